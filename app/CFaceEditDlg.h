@@ -1,0 +1,96 @@
+// The main window: face list, the three face views, the menu bar, the one
+// FaceStore, and the command table every menu, context menu, accelerator
+// and view double-click goes through.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "FaceStore.h"
+#include "Settings.h"
+#include "ResizeDialog.h"
+#include "CommandTarget.h"
+
+class CFaceListCtrl;
+class CFaceWnd;
+class CLargeFaceWnd;
+class CSmallFaceWnd;
+class CTinyFaceWnd;
+
+class CFaceEditDlg : public morvex::tk::ResizeDialog, public morvex::tk::CommandTarget {
+public:
+    explicit CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent = nullptr);
+    ~CFaceEditDlg() override;
+
+    // Runs the handler of a command identifier; false when none is listed.
+    bool OnCommand(int id) override;
+
+    morvex::FaceStore& Store() { return m_store; }
+    morvex::FaceSize DisplayMode() const { return m_displayMode; }
+    int ItemCount() const;  // the face list's item count
+    CFaceListCtrl* FaceList() const { return m_pFaceList; }
+    CFaceWnd* ViewFor(morvex::FaceSize size) const;
+
+    // The face list's thumbnails, rebuilt for the display mode / emptied so they are read again.
+    void RebuildImageList();
+    void ResetThumbnails();
+    void LoadThumbnails(int first, int last);
+    // Asks about unsaved changes, closes, checks and reopens the game files.
+    // False when the user cancelled or a save the user asked for failed.
+    bool RunReopenSequence();
+    // Saves and shows what could not be written; true when all was written.
+    bool SaveAndReport();
+
+protected:
+    using Handler = void (CFaceEditDlg::*)();
+    static const std::map<int, Handler>& CommandTable();
+
+    // File menu
+    void OnSetGameDir();
+    void OnBackupFiles();
+    void OnRestoreFiles();
+    void OnReloadFiles();
+    void OnSaveFiles();
+    void OnImportBatch();
+    void OnExportCurrent();
+    void OnExportAll();
+    void OnExportRange();
+    void OnExit();
+    // Edit menu and the views' context menus
+    void OnOpenLarge();
+    void OnOpenSmall();
+    void OnOpenTiny();
+    void OnReplace();
+    void OnFlipLargeH();
+    void OnFlipLargeV();
+    void OnFlipSmallH();
+    void OnFlipSmallV();
+    void OnFlipTinyH();
+    void OnFlipTinyV();
+    void OnMakeTiny();
+    // View menu
+    void OnPrevFace();
+    void OnNextFace();
+    void OnFirstFace();
+    void OnLastFace();
+    void OnGotoFace();
+    void OnShowLarge();
+    void OnShowSmall();
+    void OnShowTiny();
+    void OnFacePointMoved();
+    void OnAbout();
+
+    // Shared by the open commands and the batch commands.
+    void OpenBitmap(morvex::FaceSize size);
+    void ExportRange(int first, int last);
+
+    morvex::AppSettings& m_settings;
+    morvex::FaceStore m_store;
+    morvex::FaceSize m_displayMode = morvex::FaceSize::Small;
+    CFaceListCtrl* m_pFaceList = nullptr;
+    CLargeFaceWnd* m_pLargeView = nullptr;
+    CSmallFaceWnd* m_pSmallView = nullptr;
+    CTinyFaceWnd* m_pTinyView = nullptr;
+
+    // ... the window's own state (menu bar, thumbnails, accelerators) follows ...
+};

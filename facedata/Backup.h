@@ -1,0 +1,37 @@
+// Copying the eight game files into a time-stamped backup folder and back.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace morvex {
+
+// The folder that holds the executable, with its separator at the end;
+// empty when the path has no separator.
+std::string GetProgramFolder();
+// The same rule on a given executable path (last backslash, else last slash).
+std::string ProgramFolderOf(const std::string& executablePath);
+
+// "BACKUP-2006-02-15-21.05.03" for that local time (no separator).
+std::string BackupFolderName(std::time_t when);
+
+struct CopyReport {
+    std::string folder;                 // the backup folder made (with separator), or the source
+    bool folderFailed = false;          // backup: the folder could not be created; nothing copied
+    std::vector<std::string> copied;    // file names copied
+    std::vector<std::string> absent;    // file names not present at the source: no failure
+    std::vector<std::string> failed;    // file names present but not copied
+    bool Ok() const { return !folderFailed && failed.empty(); }
+};
+
+// Creates parentFolder + BackupFolderName(when) + separator and copies the
+// eight files of gameDir into it, in file order.
+CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when);
+
+// Copies each of the eight files present in sourceFolder into gameDir,
+// through a temporary file in gameDir renamed over the game's file, so a
+// failed copy never leaves half a file.
+CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& gameDir);
+
+}  // namespace morvex

@@ -1,0 +1,33 @@
+// The built-in palette and 256-colour bitmap files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "FaceFormat.h"
+
+namespace morvex {
+
+// The 1024-byte palette (blue, green, red, 0 per entry) built into Morvex.
+const uint8_t* BuiltInPalette();
+
+// Size of the bitmap file WriteBitmapFile makes for a width x height image.
+inline constexpr int kBitmapFileHeaderBytes = 14;
+inline constexpr int kBitmapInfoHeaderBytes = 40;
+inline constexpr int kBitmapPixelOffset = kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes + kPaletteBytes;  // 1078
+inline constexpr int64_t BitmapFileBytes(int width, int height) { return kBitmapPixelOffset + int64_t(width) * height; }
+
+// Writes the image as an 8-bit top-down bitmap with the palette as colour
+// table, replacing any file of that name. False when the file could not be
+// created or written in full.
+bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height);
+
+// Reads an uncompressed 8-bit bitmap of exactly width x height into image
+// (top row first). Any refusal leaves image untouched, including a file
+// whose pixel data ends early.
+bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height);
+
+// Turns an image into 32-bit pixels 0xFFRRGGBB, top row first, for display.
+void ImageToRgb32(const uint8_t* image, const uint8_t* palette, int width, int height, uint32_t* out);
+
+}  // namespace morvex

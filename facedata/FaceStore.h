@@ -1,0 +1,111 @@
+// The in-memory model of every face of one game directory: the eight open
+// files, counts, labels, face points, palette, current-face buffers, the
+// image cache and the change flags.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FaceFormat.h"
+#include "OsFile.h"
+
+namespace morvex {
+
+struct CheckResult {
+    bool baseOpened = false;      // the three base archives could be opened
+    bool formatMismatch = false;  // an opened archive had an unexpected size or header
+};
+
+// Where a slot's images and face point live.
+struct FaceAddress {
+    FaceSet set;
+    int record;      // record index in the set's archives and point file
+    int pointEntry;  // entry in the face-point table (and label row)
+};
+
+// One thing Save could not write.
+struct SaveFailure {
+    int slot;
+    uint8_t bits;  // the dirty bits that stay set because their write failed
+};
+
+struct SaveResult {
+    std::vector<SaveFailure> failures;
+    bool Ok() const { return failures.empty(); }
+};
+
+class FaceStore {
+public:
+    FaceStore();
+    ~FaceStore();
+    FaceStore(const FaceStore&) = delete;
+    FaceStore& operator=(const FaceStore&) = delete;
+
+    // Makes the block: labels, zeroed face points, the built-in palette,
+    // current-face buffers of kNeutralIndex, empty caches, clear flags.
+    // False when the allocation fails.
+    bool Initialize();
+    bool IsInitialized() const;
+    // Releases every cached image and the block.
+    void ReleaseAll();
+
+    // --- files -------------------------------------------------------------
+    CheckResult CheckFiles(const std::string& gameDir);
+    void OpenFiles(const std::string& gameDir);
+    void CloseFiles();
+    bool IsFileOpen(FaceFileId id) const;
+    bool IsFileWritable(FaceFileId id) const;
+
+    // --- counts and addressing ----------------------------------------------
+    int BaseCount() const { return m_baseCount; }
+    int ExpansionCount() const { return m_expansionCount; }
+    int FaceCount() const { return m_baseCount + m_expansionCount; }
+    bool IsValidSlot(int slot) const { return slot >= 0 && slot < FaceCount(); }
+    FaceAddress AddressOf(int slot) const;
+
+    // --- changes ---------------------------------------------------------------
+    bool IsModified() const;
+    // Writes every flagged image and face point; keeps the flags of what
+    // failed and returns it; flushes what it wrote.
+    SaveResult Save();
+    void DiscardChanges();
+
+    // --- images ------------------------------------------------------------------
+    // Reads one record's pixels into target; true only when all were read.
+    bool ReadImage(uint8_t* target, int slot, FaceSize size) const;
+    void SelectFace(int slot);
+    void CommitCurrent();
+    void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
+    void MarkFacePointChanged();
+    void RefillCache(int first, int last);
+
+    // --- access ----------------------------------------------------------------
+    int CurrentSlot() const { return m_currentSlot; }
+    void SetCurrentSlot(int slot) { m_currentSlot = slot; }
+    uint8_t* CurrentImage(FaceSize size);
+    const uint8_t* CurrentImage(FaceSize size) const;
+    const uint8_t* Palette() const;
+    const char* Label(int slot) const;
+    // The slot's entry of the face-point table (x, then y at the next byte).
+    FacePoint* FacePointOf(int slot);
+    const FacePoint* FacePointOf(int slot) const;
+    // The slot's cached image of that size, or null.
+    const uint8_t* CachedImage(int slot, FaceSize size) const;
+    uint8_t DirtyFlags(int slot) const;
+    // Number of cached images of all sizes (memory checks).
+    int CachedImageCount() const;
+
+private:
+    // ... implementation-defined members ...
+    struct Block;
+    std::unique_ptr<Block> m_block;
+    std::array<OsFile, kFaceFileCount> m_files;
+    int m_baseCount = 0;
+    int m_expansionCount = 0;
+    int m_currentSlot = 0;
+};
+
+}  // namespace morvex

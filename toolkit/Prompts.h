@@ -1,0 +1,50 @@
+// Modal questions to the user: message boxes, the open-file dialog and the
+// folder browser. Each goes through one replaceable function, so tests can
+// answer them without a person.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace morvex::tk {
+
+enum class MessageIcon { Error, Warning, Information, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MessageResult { Ok, Cancel, Yes, No };
+
+// A message box owned by owner, captioned with the application's name.
+MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok);
+
+// The open-file dialog; filters are Qt name filters ("Bitmap fils (*.bmp *.dib)").
+// Returns the chosen file's path, or nothing on cancel.
+std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters);
+
+// The folder browser: shows prompt, starts at initialFolder (or the working
+// directory when empty), offers file-system folders only. Returns the chosen
+// folder's path (without a trailing separator unless it is a root), or
+// nothing on cancel.
+std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder);
+
+// --- test seams ------------------------------------------------------------------
+struct MessageRequest {
+    QWidget* owner;
+    QString caption;
+    QString text;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
+using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
+using OpenFileHandler = std::function<std::optional<QString>(const QStringList& filters)>;
+using FolderHandler = std::function<std::optional<QString>(const QString& prompt, const QString& initialFolder)>;
+
+// Replaces the real dialog; an empty function restores it.
+void SetMessageHandler(MessageHandler handler);
+void SetOpenFileHandler(OpenFileHandler handler);
+void SetFolderHandler(FolderHandler handler);
+
+}  // namespace morvex::tk
