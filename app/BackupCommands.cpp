@@ -1,5 +1,114 @@
-// Backup and restore of the eight game files.
-#include "CFaceEditDlg.h"
+// Backup and restore of the eight game files. Backups go next to the
+// program, or into the user's data folder when the program's folder cannot
+// be written (an installed copy); restore starts its chooser there too.
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <ctime>
+#include <string>
 
-void CFaceEditDlg::OnBackupFiles() {}
-void CFaceEditDlg::OnRestoreFiles() {}
+#include "Backup.h"
+#include "CFaceEditDlg.h"
+#include "FaceFormat.h"
+#include "FolderChooser.h"
+#include "OsFile.h"
+#include "Prompts.h"
+#include "WaitCursor.h"
+#include "resource.h"
+
+namespace {
+
+QString Decoded(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+// True when a file can be created in folder (empty: the working directory).
+bool CanCreateFileIn(const std::string& folder) {
+    const std::string probe = folder + ".morvex-write-probe";
+    morvex::OsFile file;
+    if (!file.Open(probe, morvex::OpenMode::CreateWrite)) return false;
+    file.Close();
+    morvex::RemoveFile(probe);
+    return true;
+}
+
+// The folder that receives backup folders, ending with its separator.
+std::string BackupParentFolder() {
+    const std::string programFolder = morvex::GetProgramFolder();
+    if (CanCreateFileIn(programFolder)) return programFolder;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data)) return programFolder;
+    return QFile::encodeName(QDir::toNativeSeparators(data)).toStdString() + morvex::kPathSeparator;
+}
+
+QString FileLines(const std::vector<std::string>& names) {
+    QStringList lines;
+    for (const std::string& name : names) lines << Decoded(name);
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool HoldsAnyGameFile(const std::string& folder) {
+    for (std::string_view name : morvex::kFaceFileNames)
+        if (morvex::PathExists(morvex::ResolveNoCase(folder, std::string(name)))) return true;
+    return false;
+}
+
+}  // namespace
+
+void CFaceEditDlg::OnBackupFiles() {
+    morvex::CopyReport report;
+    {
+        morvex::tk::WaitCursor wait;
+        report = morvex::BackupFiles(m_settings.gamePath, BackupParentFolder(), std::time(nullptr));
+    }
+    if (report.folderFailed) {
+        morvex::tk::ShowMessage(this,
+                                QStringLiteral("备份失败!\n无法创建备份目录: %1\n(同一秒内再次备份时目录已经存在,请稍后再试)")
+                                    .arg(Decoded(report.folder)),
+                                morvex::tk::MessageIcon::Error);
+    } else if (report.copied.empty() && report.failed.empty()) {
+        // Nothing to back up: leave no empty backup folder behind.
+        QDir().rmdir(Decoded(report.folder));
+        morvex::tk::ShowMessage(this,
+                                QStringLiteral("备份失败!\n游戏目录中没有找到头像文件: %1")
+                                    .arg(Decoded(m_settings.gamePath)),
+                                morvex::tk::MessageIcon::Error);
+    } else if (!report.failed.empty()) {
+        morvex::tk::ShowMessage(this,
+                                QStringLiteral("下列文件未能备份到 %1:\n%2")
+                                    .arg(Decoded(report.folder), FileLines(report.failed)),
+                                morvex::tk::MessageIcon::Error);
+    }
+}
+
+void CFaceEditDlg::OnRestoreFiles() {
+    std::string folder = BackupParentFolder();
+    if (morvex::ChooseFolder(IDS_CHOOSE_BACKUP_DIR, folder) != morvex::IDOK) return;
+    if (!HoldsAnyGameFile(folder)) {
+        morvex::tk::ShowMessage(this,
+                                QStringLiteral("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(Decoded(folder)),
+                                morvex::tk::MessageIcon::Warning);
+        return;
+    }
+    if (m_store.IsModified() &&
+        morvex::tk::ShowMessage(this, QStringLiteral("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?"),
+                                morvex::tk::MessageIcon::Question,
+                                morvex::tk::MessageButtons::YesNo) != morvex::tk::MessageResult::Yes)
+        return;
+
+    morvex::CopyReport report;
+    {
+        morvex::tk::WaitCursor wait;
+        // The store holds the game files open for working; let go of them
+        // before they are replaced, then read the restored ones afresh.
+        m_store.CloseFiles();
+        report = morvex::RestoreFiles(folder, m_settings.gamePath);
+        m_store.DiscardChanges();
+    }
+    RunReopenSequence();
+    if (!report.failed.empty())
+        morvex::tk::ShowMessage(this,
+                                QStringLiteral("下列文件未能还原到游戏目录 %1:\n%2")
+                                    .arg(Decoded(m_settings.gamePath), FileLines(report.failed)),
+                                morvex::tk::MessageIcon::Error);
+}

@@ -1,8 +1,125 @@
-// Batch export and import of the display size.
-#include "CFaceEditDlg.h"
+// Batch export and import of the display size, and the export of the
+// current face. The range is asked for first, the folder second; a folder
+// the user confirms is remembered at once.
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <vector>
 
-void CFaceEditDlg::ExportRange(int, int) {}
-void CFaceEditDlg::OnImportBatch() {}
-void CFaceEditDlg::OnExportCurrent() {}
-void CFaceEditDlg::OnExportAll() {}
-void CFaceEditDlg::OnExportRange() {}
+#include "Batch.h"
+#include "CFaceEditDlg.h"
+#include "CRangeDlg.h"
+#include "FolderChooser.h"
+#include "Prompts.h"
+#include "WaitCursor.h"
+#include "resource.h"
+
+using morvex::FaceSize;
+
+namespace {
+
+// A message names at most this many faces or files, then says how many in all.
+constexpr int kListedItems = 12;
+
+QString JoinCapped(const QStringList& items) {
+    if (items.size() <= kListedItems) return items.join(QStringLiteral(" "));
+    return items.mid(0, kListedItems).join(QStringLiteral(" ")) +
+           QStringLiteral(" ...(共%1个)").arg(items.size());
+}
+
+QStringList FileNames(const std::vector<int>& faces, FaceSize size) {
+    QStringList names;
+    for (int slot : faces) names << QString::fromStdString(morvex::BatchFileName(slot, size));
+    return names;
+}
+
+QString ExportFailureText(const morvex::ExportReport& report, FaceSize size, const std::string& folder) {
+    QString text = QStringLiteral("下列头像未能导出!");
+    if (!report.unwritable.empty())
+        text += QStringLiteral("\n无法写入文件(目录: %1):\n%2")
+                    .arg(QFile::decodeName(folder.c_str()), JoinCapped(FileNames(report.unwritable, size)));
+    if (!report.unreadable.empty())
+        text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
+    return text;
+}
+
+QString ImportFailureText(const morvex::ImportReport& report, FaceSize size) {
+    QStringList names;
+    for (const std::string& name : report.refused) names << QFile::decodeName(name.c_str());
+    return QStringLiteral("下列图片格式不正确,未能导入!\n请指定%1×%2的256色位图:\n%3")
+        .arg(morvex::FaceWidth(size))
+        .arg(morvex::FaceHeight(size))
+        .arg(JoinCapped(names));
+}
+
+// Asks for a range of the list's faces; false on cancel.
+bool AskRange(CFaceEditDlg& dlg, RangeKind kind, int& from, int& to) {
+    CRangeDlg range(0, dlg.ItemCount() - 1, dlg.DisplayMode(), &dlg, kind);
+    if (range.DoModal() != morvex::IDOK) return false;
+    range.GetRange(from, to);
+    return true;
+}
+
+}  // namespace
+
+void CFaceEditDlg::ExportRange(int first, int last) {
+    morvex::ExportReport report;
+    {
+        morvex::tk::WaitCursor wait;
+        report = morvex::ExportFaces(m_store, m_settings.recentExportPath, m_displayMode, first, last);
+    }
+    if (!report.Ok())
+        morvex::tk::ShowMessage(this, ExportFailureText(report, m_displayMode, m_settings.recentExportPath),
+                                morvex::tk::MessageIcon::Error);
+}
+
+void CFaceEditDlg::OnExportAll() {
+    if (ItemCount() <= 0) return;
+    if (morvex::ChooseFolder(IDS_CHOOSE_EXPORT_DIR, m_settings.recentExportPath) != morvex::IDOK) return;
+    ExportRange(0, ItemCount() - 1);
+}
+
+void CFaceEditDlg::OnExportRange() {
+    if (ItemCount() <= 0) return;
+    int from = 0, to = 0;
+    if (!AskRange(*this, RangeKind::Export, from, to)) return;
+    if (morvex::ChooseFolder(IDS_CHOOSE_EXPORT_DIR, m_settings.recentExportPath) != morvex::IDOK) return;
+    ExportRange(from, to);
+}
+
+void CFaceEditDlg::OnImportBatch() {
+    if (ItemCount() <= 0) return;
+    int from = 0, to = 0;
+    if (!AskRange(*this, RangeKind::Import, from, to)) return;
+    if (morvex::ChooseFolder(IDS_CHOOSE_IMPORT_DIR, m_settings.recentImportPath) != morvex::IDOK) return;
+    morvex::ImportReport report;
+    {
+        morvex::tk::WaitCursor wait;
+        report = morvex::ImportFaces(m_store, m_settings.recentImportPath, m_displayMode, from, to);
+    }
+    // Also after an empty range: the list reads its thumbnails again.
+    ResetThumbnails();
+    if (!report.Ok())
+        morvex::tk::ShowMessage(this, ImportFailureText(report, m_displayMode), morvex::tk::MessageIcon::Warning);
+}
+
+// Writes what the current face's view of the display size shows, under the
+// name a batch export gives that face.
+void CFaceEditDlg::OnExportCurrent() {
+    const int slot = m_store.CurrentSlot();
+    if (!m_store.IsValidSlot(slot)) return;
+    if (morvex::ChooseFolder(IDS_CHOOSE_EXPORT_DIR, m_settings.recentExportPath) != morvex::IDOK) return;
+    bool written = false;
+    {
+        morvex::tk::WaitCursor wait;
+        written = morvex::ExportImage(m_settings.recentExportPath, slot, m_displayMode,
+                                      m_store.CurrentImage(m_displayMode), m_store.Palette());
+    }
+    if (!written)
+        morvex::tk::ShowMessage(
+            this,
+            QStringLiteral("头像未能导出!\n无法写入文件: %1")
+                .arg(QFile::decodeName(
+                    (m_settings.recentExportPath + morvex::BatchFileName(slot, m_displayMode)).c_str())),
+            morvex::tk::MessageIcon::Error);
+}
