@@ -1,0 +1,18 @@
+#include "FolderChooser.h"
+
+#include "OsFile.h"
+#include "PathText.h"
+#include "Prompts.h"
+#include "Strings.h"
+
+namespace morvex {
+
+int ChooseFolder(int promptId, std::string& folder) {
+    std::optional<QString> chosen = tk::BrowseForFolder(LoadString(promptId), FromPathString(folder));
+    if (!chosen || chosen->isEmpty()) return IDCANCEL;
+    folder = ToPathString(*chosen);
+    folder += kPathSeparator;
+    return IDOK;
+}
+
+}  // namespace morvex

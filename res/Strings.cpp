@@ -1,0 +1,52 @@
+#include "Strings.h"
+
+#include <map>
+
+#include "resource.h"
+
+namespace morvex {
+
+QString LoadString(int id) {
+    static const std::map<int, const char*> table = {
+        {IDS_ABOUTBOX, "关于 Morvex(&A)..."},
+        {IDS_RANGE_PROMPT_IMPORT, "批量导入%s头像(从%d~%d)"},
+        {IDS_RANGE_PROMPT_EXPORT, "批量导出%s头像(从%d~%d)"},
+        {IDS_RANGE_CAPTION_IMPORT, "批量导入范围设定"},
+        {IDS_RANGE_CAPTION_EXPORT, "批量导出范围设定"},
+        {IDS_SIZE_LARGE, "大"},
+        {IDS_SIZE_SMALL, "小"},
+        {IDS_SIZE_TINY, "微"},
+        {IDS_GOTO_PROMPT, "请输入要查看的%s头像号码(%d~%d)"},
+        {IDS_CHOOSE_GAME_DIR,
+         "请选择游戏所在目录(修改器所需文件: \nG_FaceL.S9 G_FaceS.S9 G_FaceT.S9 D_FacPnt.S9\n"
+         "G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)"},
+        {IDS_CHOOSE_IMPORT_DIR, "请选择要导入的图片文件所在目录"},
+        {IDS_CHOOSE_EXPORT_DIR, "请选择导出图片的存放目录"},
+        {IDS_CHOOSE_BACKUP_DIR, "请选择备份文件所在目录"},
+    };
+    auto it = table.find(id);
+    return it == table.end() ? QString() : QString::fromUtf8(it->second);
+}
+
+namespace text {
+const char* const kMainCaption = "Morvex 1.0 beta";
+const char* const kAboutCaption = "关于 Morvex";
+const char* const kAboutVersion = "Morvex Version 1.0";
+const char* const kAboutOk = "确定";
+const char* const kCannotOpenFiles = "无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。";
+const char* const kFormatMismatch = "部分文件格式与预期不符！";
+const char* const kSaveChangesQuestion = "头像文件数据已经被修改过,要先保存修改吗?";
+const char* const kEnterInteger = "Please enter an integer.";
+const char* const kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
+
+QString WrongBitmapText(int sizeIndex) {
+    static const char* const texts[] = {
+        "图片格式不正确!\n请指定240×240的256色位图!",
+        "图片格式不正确!\n请指定64×80的256色位图!",
+        "图片格式不正确!\n请指定32×40的256色位图!",
+    };
+    return sizeIndex >= 0 && sizeIndex < 3 ? QString::fromUtf8(texts[sizeIndex]) : QString();
+}
+}  // namespace text
+
+}  // namespace morvex

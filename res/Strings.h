@@ -1,0 +1,29 @@
+// The string resources and the fixed message texts.
+#pragma once
+
+#include <QString>
+
+namespace morvex {
+
+// The string resource of that number, or an empty string.
+QString LoadString(int id);
+
+namespace text {
+// Caption of the main window and texts of the about box.
+extern const char* const kMainCaption;
+extern const char* const kAboutCaption;
+extern const char* const kAboutVersion;
+extern const char* const kAboutOk;
+// After the game files' check.
+extern const char* const kCannotOpenFiles;
+extern const char* const kFormatMismatch;
+// The reopen and close question.
+extern const char* const kSaveChangesQuestion;
+// A bitmap of the wrong kind, per size (large, small, tiny).
+QString WrongBitmapText(int sizeIndex);
+// The number dialogs' validation messages.
+extern const char* const kEnterInteger;
+extern const char* const kEnterIntegerBetween;  // %1, %2
+}  // namespace text
+
+}  // namespace morvex

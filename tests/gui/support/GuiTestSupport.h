@@ -1,0 +1,102 @@
+// Helpers for the window tests: settings in a temporary place, synthetic game
+// folders, the main window on a folder, scripted answers to every prompt,
+// and menu commands triggered through the real menu actions.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Prompts.h"
+#include "Settings.h"
+#include "TestGameDir.h"
+
+class CFaceEditDlg;
+class QAction;
+class QMenu;
+
+namespace morvex::guitest {
+
+// Points the per-user settings at a fresh temporary folder for this process.
+// Call once, before anything reads settings (initTestCase).
+void UseTemporarySettings();
+
+// A synthetic game folder in a temporary folder. Complete: all eight files
+// at their expected sizes (no message on opening). With fewer base records
+// the check warns about the format, which ScriptedPrompts acknowledges.
+class GameDir {
+public:
+    explicit GameDir(const test::GameDirOptions& options = {});
+    // The folder string as the settings keep it, ending with the separator.
+    std::string Folder() const { return m_dir.Folder(); }
+    std::filesystem::path Path() const { return m_dir.Path(); }
+
+private:
+    test::TempDir m_dir;
+};
+
+// Answers message boxes, the folder browser, the open-file dialog and popup
+// menus from queues while alive, and records what was asked. A message box
+// with an empty queue gets Ok (Ok-only boxes) or Cancel, and counts as
+// unexpected when it offered a choice; an empty folder / file / popup queue
+// cancels.
+class ScriptedPrompts {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts();
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    void AnswerMessage(tk::MessageResult answer) { m_messageAnswers.push_back(answer); }
+    void AnswerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
+    void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
+    // The command to pick from the next popup menu (0 dismisses it).
+    void AnswerPopup(int id) { m_popupAnswers.push_back(id); }
+
+    // What was shown, in order.
+    std::vector<tk::MessageRequest> messages;
+    QStringList messageTexts() const;
+    QStringList folderPrompts;
+    QStringList folderStarts;  // initial folder handed to each browser
+    int openFileRequests = 0;
+    // Each popup's entries as "text=id", sub-menus as "text>" then their entries, separators as "-".
+    std::vector<QStringList> popups;
+    // Message boxes with a choice that had no scripted answer.
+    int unexpectedQuestions = 0;
+
+    void Clear();
+
+private:
+    std::deque<tk::MessageResult> m_messageAnswers;
+    std::deque<std::optional<QString>> m_folderAnswers;
+    std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<int> m_popupAnswers;
+};
+
+// The entries of a menu in the notation of ScriptedPrompts::popups.
+QStringList DescribeMenu(const QMenu& menu);
+
+// The main window on a game folder, shown, with its first paint done.
+class MainWindow {
+public:
+    explicit MainWindow(const std::string& gameFolder);
+    ~MainWindow();
+    CFaceEditDlg& operator*() const { return *m_dlg; }
+    CFaceEditDlg* operator->() const { return m_dlg.get(); }
+    CFaceEditDlg* get() const { return m_dlg.get(); }
+    AppSettings settings;
+
+private:
+    std::unique_ptr<CFaceEditDlg> m_dlg;
+};
+
+// The main menu's action with that identifier, or null.
+QAction* MenuAction(CFaceEditDlg& dlg, int id);
+// Triggers the main menu item with that identifier; false when there is none.
+bool TriggerMenuCommand(CFaceEditDlg& dlg, int id);
+
+}  // namespace morvex::guitest

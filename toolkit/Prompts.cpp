@@ -1,0 +1,90 @@
+#include "Prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "AppName.h"
+#include "FolderBrowser.h"
+
+namespace morvex::tk {
+
+namespace {
+MessageHandler& CurrentMessageHandler() {
+    static MessageHandler handler;
+    return handler;
+}
+OpenFileHandler& CurrentOpenFileHandler() {
+    static OpenFileHandler handler;
+    return handler;
+}
+FolderHandler& CurrentFolderHandler() {
+    static FolderHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageResult FromQt(int button, MessageButtons buttons) {
+    switch (button) {
+    case QMessageBox::Ok: return MessageResult::Ok;
+    case QMessageBox::Yes: return MessageResult::Yes;
+    case QMessageBox::No: return MessageResult::No;
+    default:
+        // Closing the box counts as its escape answer.
+        return buttons == MessageButtons::Ok ? MessageResult::Ok
+               : buttons == MessageButtons::YesNo ? MessageResult::No
+                                                  : MessageResult::Cancel;
+    }
+}
+}  // namespace
+
+MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon, MessageButtons buttons) {
+    MessageRequest request{owner, ApplicationName(), text, icon, buttons};
+    if (MessageHandler& handler = CurrentMessageHandler()) return handler(request);
+    QMessageBox box(ToQt(icon), request.caption, text, ToQt(buttons), owner);
+    box.setTextFormat(Qt::PlainText);
+    return FromQt(box.exec(), buttons);
+}
+
+std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters) {
+    if (OpenFileHandler& handler = CurrentOpenFileHandler()) return handler(filters);
+    QFileDialog dialog(owner);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
+std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder) {
+    if (FolderHandler& handler = CurrentFolderHandler()) return handler(prompt, initialFolder);
+    FolderBrowser browser(prompt, initialFolder);
+    if (browser.exec() != QDialog::Accepted) return std::nullopt;
+    QString folder = browser.SelectedFolder();
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+}
+
+void SetMessageHandler(MessageHandler handler) { CurrentMessageHandler() = std::move(handler); }
+void SetOpenFileHandler(OpenFileHandler handler) { CurrentOpenFileHandler() = std::move(handler); }
+void SetFolderHandler(FolderHandler handler) { CurrentFolderHandler() = std::move(handler); }
+
+}  // namespace morvex::tk
