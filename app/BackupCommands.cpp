@@ -2,7 +2,6 @@
 // program, or into the user's data folder when the program's folder cannot
 // be written (an installed copy); restore starts its chooser there too.
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -14,13 +13,13 @@
 #include "FaceFormat.h"
 #include "FolderChooser.h"
 #include "OsFile.h"
+#include "PathText.h"
 #include "Prompts.h"
 #include "WaitCursor.h"
 #include "resource.h"
 
 namespace {
 
-QString Decoded(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 // True when a file can be created in folder (empty: the working directory).
 bool CanCreateFileIn(const std::string& folder) {
@@ -38,12 +37,12 @@ std::string BackupParentFolder() {
     if (CanCreateFileIn(programFolder)) return programFolder;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty() || !QDir().mkpath(data)) return programFolder;
-    return QFile::encodeName(QDir::toNativeSeparators(data)).toStdString() + morvex::kPathSeparator;
+    return morvex::ToPathString(QDir::toNativeSeparators(data)) + morvex::kPathSeparator;
 }
 
 QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
-    for (const std::string& name : names) lines << Decoded(name);
+    for (const std::string& name : names) lines << morvex::FromPathString(name);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -64,19 +63,19 @@ void CFaceEditDlg::OnBackupFiles() {
     if (report.folderFailed) {
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("备份失败!\n无法创建备份目录: %1\n(同一秒内再次备份时目录已经存在,请稍后再试)")
-                                    .arg(Decoded(report.folder)),
+                                    .arg(morvex::FromPathString(report.folder)),
                                 morvex::tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
-        QDir().rmdir(Decoded(report.folder));
+        QDir().rmdir(morvex::FromPathString(report.folder));
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("备份失败!\n游戏目录中没有找到头像文件: %1")
-                                    .arg(Decoded(m_settings.gamePath)),
+                                    .arg(morvex::FromPathString(m_settings.gamePath)),
                                 morvex::tk::MessageIcon::Error);
     } else if (!report.failed.empty()) {
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("下列文件未能备份到 %1:\n%2")
-                                    .arg(Decoded(report.folder), FileLines(report.failed)),
+                                    .arg(morvex::FromPathString(report.folder), FileLines(report.failed)),
                                 morvex::tk::MessageIcon::Error);
     }
 }
@@ -86,7 +85,7 @@ void CFaceEditDlg::OnRestoreFiles() {
     if (morvex::ChooseFolder(IDS_CHOOSE_BACKUP_DIR, folder) != morvex::IDOK) return;
     if (!HoldsAnyGameFile(folder)) {
         morvex::tk::ShowMessage(this,
-                                QStringLiteral("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(Decoded(folder)),
+                                QStringLiteral("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(morvex::FromPathString(folder)),
                                 morvex::tk::MessageIcon::Warning);
         return;
     }
@@ -109,6 +108,6 @@ void CFaceEditDlg::OnRestoreFiles() {
     if (!report.failed.empty())
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("下列文件未能还原到游戏目录 %1:\n%2")
-                                    .arg(Decoded(m_settings.gamePath), FileLines(report.failed)),
+                                    .arg(morvex::FromPathString(m_settings.gamePath), FileLines(report.failed)),
                                 morvex::tk::MessageIcon::Error);
 }

@@ -1,7 +1,6 @@
 // Batch export and import of the display size, and the export of the
 // current face. The range is asked for first, the folder second; a folder
 // the user confirms is remembered at once.
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "CFaceEditDlg.h"
 #include "CRangeDlg.h"
 #include "FolderChooser.h"
+#include "PathText.h"
 #include "Prompts.h"
 #include "WaitCursor.h"
 #include "resource.h"
@@ -37,7 +37,7 @@ QString ExportFailureText(const morvex::ExportReport& report, FaceSize size, con
     QString text = QStringLiteral("下列头像未能导出!");
     if (!report.unwritable.empty())
         text += QStringLiteral("\n无法写入文件(目录: %1):\n%2")
-                    .arg(QFile::decodeName(folder.c_str()), JoinCapped(FileNames(report.unwritable, size)));
+                    .arg(morvex::FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
     if (!report.unreadable.empty())
         text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
     return text;
@@ -45,7 +45,7 @@ QString ExportFailureText(const morvex::ExportReport& report, FaceSize size, con
 
 QString ImportFailureText(const morvex::ImportReport& report, FaceSize size) {
     QStringList names;
-    for (const std::string& name : report.refused) names << QFile::decodeName(name.c_str());
+    for (const std::string& name : report.refused) names << morvex::FromPathString(name);
     return QStringLiteral("下列图片格式不正确,未能导入!\n请指定%1×%2的256色位图:\n%3")
         .arg(morvex::FaceWidth(size))
         .arg(morvex::FaceHeight(size))
@@ -119,7 +119,7 @@ void CFaceEditDlg::OnExportCurrent() {
         morvex::tk::ShowMessage(
             this,
             QStringLiteral("头像未能导出!\n无法写入文件: %1")
-                .arg(QFile::decodeName(
-                    (m_settings.recentExportPath + morvex::BatchFileName(slot, m_displayMode)).c_str())),
+                .arg(morvex::FromPathString(
+                    (m_settings.recentExportPath + morvex::BatchFileName(slot, m_displayMode)))),
             morvex::tk::MessageIcon::Error);
 }

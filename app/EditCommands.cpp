@@ -1,12 +1,12 @@
 // Open, mirror, derive and Replace on the current face. Every edit works on
 // the current-face buffers only; Replace is what commits them to the face.
-#include <QFile>
 #include <QStringList>
 
 #include "Bitmap.h"
 #include "CFaceEditDlg.h"
 #include "CFaceWnd.h"
 #include "ImageEdits.h"
+#include "PathText.h"
 #include "Prompts.h"
 #include "Strings.h"
 
@@ -30,7 +30,7 @@ void CFaceEditDlg::OpenBitmap(FaceSize size) {
     if (!buffer) return;
     std::optional<QString> chosen = morvex::tk::ChooseOpenFile(this, BitmapFilters());
     if (!chosen) return;
-    const std::string path = QFile::encodeName(*chosen).toStdString();
+    const std::string path = morvex::ToPathString(*chosen);
     if (!morvex::ReadBitmapFile(path, buffer, morvex::FaceWidth(size), morvex::FaceHeight(size))) {
         morvex::tk::ShowMessage(this, morvex::text::WrongBitmapText(morvex::SizeIndex(size)), morvex::tk::MessageIcon::Error);
         return;
