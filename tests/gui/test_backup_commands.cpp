@@ -1,0 +1,212 @@
+// Backup and restore of the eight game files through the File menu, with
+// the folder browser and the questions answered; files compared byte for byte.
+#include <QtTest>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "Backup.h"
+#include "CFaceEditDlg.h"
+#include "GuiTestSupport.h"
+#include "OsFile.h"
+#include "PathText.h"
+#include "Strings.h"
+#include "resource.h"
+
+using namespace morvex;
+using morvex::guitest::MainWindow;
+using morvex::guitest::ScriptedPrompts;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Backups of these tests land beside the test program; each test removes
+// the backup folders it made.
+class BackupFolders {
+public:
+    BackupFolders() : m_before(List()) {}
+    ~BackupFolders() {
+        for (const fs::path& made : Made()) fs::remove_all(made);
+    }
+    std::vector<fs::path> Made() const {
+        std::vector<fs::path> made;
+        for (const fs::path& folder : List())
+            if (!m_before.count(folder)) made.push_back(folder);
+        return made;
+    }
+    static std::set<fs::path> List() {
+        std::set<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(GetProgramFolder()))
+            if (entry.path().filename().string().rfind("BACKUP-", 0) == 0) folders.insert(entry.path());
+        return folders;
+    }
+
+private:
+    std::set<fs::path> m_before;
+};
+
+std::vector<uint8_t> FileBytes(const fs::path& dir, FaceFileId id) { return test::ReadBytes(test::GameFile(dir, id)); }
+
+QString BrowserAnswer(const fs::path& dir) { return FromPathString(dir.string()); }
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+class BackupCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { guitest::UseTemporarySettings(); }
+
+    void backupCopiesTheFilesSilently();
+    void backupInTheSameSecondReportsFailure();
+    void restoreReplacesOnlyFilesPresentAndShowsThem();
+    void restoreFromFolderWithoutGameFilesChangesNothing();
+    void failedCopiesAreNamed();
+};
+
+// Unsaved changes are not part of the backup: it holds the files as on disk.
+void BackupCommandsTest::backupCopiesTheFilesSilently() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    BackupFolders backups;
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+
+    QVERIFY(prompts.messages.empty());
+    const std::vector<fs::path> made = backups.Made();
+    QCOMPARE(made.size(), size_t(1));
+    QVERIFY(made[0].filename().string().rfind("BACKUP-", 0) == 0);
+    for (int id = 0; id < kFaceFileCount; ++id)
+        QVERIFY2(FileBytes(made[0], FaceFileId(id)) == FileBytes(game.Path(), FaceFileId(id)),
+                 std::string(kFaceFileNames[size_t(id)]).c_str());
+    QVERIFY(dlg->Store().IsModified());
+}
+
+// The folders of the next seconds exist already, as after a backup made a
+// moment ago: the command says so and copies nothing.
+void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    BackupFolders backups;
+    const std::time_t now = std::time(nullptr);
+    for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+    QVERIFY2(prompts.messages[0].text.contains("BACKUP-"), qPrintable(prompts.messages[0].text));
+    QCOMPARE(backups.Made().size(), size_t(5));
+    for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
+}
+
+// A folder holding only "G_FaceS.S9": with unsaved changes the user is
+// asked first (No changes nothing); then only that file is replaced, and
+// after the reopen the current face shows the restored small image.
+void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
+    guitest::GameDir game;
+    test::TempDir backup;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    test::WriteArchive(test::GameFile(backup.Path(), FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
+    std::vector<uint8_t> restored = FileBytes(backup.Path(), FaceFileId::BaseSmall);
+    for (int i = 0; i < kSmallPixelBytes; ++i) restored[size_t(RecordPixelOffset(FaceSize::Small, 0) + i)] = uint8_t(i % 7);
+    test::WriteBytes(test::GameFile(backup.Path(), FaceFileId::BaseSmall), restored);
+    std::vector<std::vector<uint8_t>> before;
+    for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+
+    prompts.AnswerFolder(BrowserAnswer(backup.Path()));
+    prompts.AnswerMessage(tk::MessageResult::No);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QCOMPARE(prompts.folderPrompts, QStringList{LoadString(IDS_CHOOSE_BACKUP_DIR)});
+    QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
+    QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
+    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+
+    prompts.Clear();
+    prompts.AnswerFolder(BrowserAnswer(backup.Path()));
+    prompts.AnswerMessage(tk::MessageResult::Yes);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QCOMPARE(prompts.messages.size(), size_t(1));  // the question only
+    QCOMPARE(prompts.unexpectedQuestions, 0);
+    for (int id = 0; id < kFaceFileCount; ++id)
+        QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) ==
+                     (FaceFileId(id) == FaceFileId::BaseSmall ? restored : before[size_t(id)]),
+                 std::string(kFaceFileNames[size_t(id)]).c_str());
+    QVERIFY(!dlg->Store().IsModified());
+    QCOMPARE(dlg->ItemCount(), kSlotCount);
+    QCOMPARE(dlg->Store().CurrentSlot(), 0);
+    const uint8_t* small = dlg->Store().CurrentImage(FaceSize::Small);
+    QCOMPARE(std::vector<uint8_t>(small, small + kSmallPixelBytes),
+             std::vector<uint8_t>(restored.begin() + RecordPixelOffset(FaceSize::Small, 0),
+                                  restored.begin() + RecordPixelOffset(FaceSize::Small, 0) + kSmallPixelBytes));
+}
+
+// Cancel does nothing; a folder without any of the eight files is refused
+// with a warning before the store lets go of its files or its changes.
+void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
+    guitest::GameDir game;
+    test::TempDir stranger;
+    test::WriteBytes(stranger.Path() / "readme.txt", {'x'});
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+
+    prompts.AnswerFolder(std::nullopt);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(prompts.messages.empty());
+
+    prompts.AnswerFolder(BrowserAnswer(stranger.Path()));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
+    QCOMPARE(prompts.unexpectedQuestions, 0);
+    QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseLarge));
+    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+}
+
+// Copies that fail for files that exist are named, in backup and restore.
+void BackupCommandsTest::failedCopiesAreNamed() {
+    guitest::GameDir game;
+    test::TempDir source;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    BackupFolders backups;
+    const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
+    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+        return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    SetWriteFaultHookForTesting({});
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+    QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
+    QVERIFY(!prompts.messages[0].text.contains("G_FaceS.S9"));
+
+    prompts.Clear();
+    test::WriteArchive(test::GameFile(source.Path(), FaceFileId::BaseTiny), FaceSize::Tiny, kBaseFaceCount);
+    const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
+    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+        return path.rfind(game.Folder(), 0) == 0;
+    });
+    prompts.AnswerFolder(BrowserAnswer(source.Path()));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    SetWriteFaultHookForTesting({});
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
+    QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseTiny), tinyBefore);
+    // The store reads the game files again.
+    QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseTiny));
+    QCOMPARE(dlg->ItemCount(), kSlotCount);
+}
+
+QTEST_MAIN(BackupCommandsTest)
+#include "test_backup_commands.moc"

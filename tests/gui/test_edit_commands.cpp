@@ -1,0 +1,254 @@
+// Open, mirror, derive, Replace and Save driven through the main window's
+// menus, the views' context menus and double-clicks, with the game files
+// checked byte for byte afterwards.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QtTest>
+
+#include "Bitmap.h"
+#include "CFaceEditDlg.h"
+#include "CFaceListCtrl.h"
+#include "CFaceWnd.h"
+#include "GuiTestSupport.h"
+#include "OsFile.h"
+#include "PathText.h"
+#include "resource.h"
+
+using namespace morvex;
+using morvex::guitest::MainWindow;
+using morvex::guitest::ScriptedPrompts;
+
+namespace {
+
+std::vector<uint8_t> Pattern(FaceSize size, int seed) {
+    std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 7 + i / 13 + size_t(seed) * 31) & 0xFF);
+    return pixels;
+}
+
+QString WriteBitmap(const test::TempDir& dir, const std::string& name, const std::vector<uint8_t>& pixels,
+                    int width, int height) {
+    const std::string path = dir.Folder() + name;
+    if (!WriteBitmapFile(path, pixels.data(), BuiltInPalette(), width, height)) qFatal("cannot write %s", name.c_str());
+    return FromPathString(path);
+}
+
+std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+    const uint8_t* image = dlg.Store().CurrentImage(size);
+    return std::vector<uint8_t>(image, image + FacePixelBytes(size));
+}
+
+// The pixels of base record `record` of the size's archive as the file holds them.
+std::vector<uint8_t> RecordOnDisk(const guitest::GameDir& game, FaceSize size, int record) {
+    std::vector<uint8_t> file = test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, size)));
+    auto at = file.begin() + RecordPixelOffset(size, record);
+    return std::vector<uint8_t>(at, at + FacePixelBytes(size));
+}
+
+std::vector<uint8_t> ArchivePattern(FaceSize size, int record) {
+    std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
+    for (int i = 0; i < FacePixelBytes(size); ++i) pixels[size_t(i)] = test::PatternPixel(size, record, i);
+    return pixels;
+}
+
+// Picks a command from the view's context menu as a right-click would.
+void ChooseFromContextMenu(ScriptedPrompts& prompts, QWidget* view, int id) {
+    prompts.AnswerPopup(id);
+    const QPoint at = view->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+}
+
+void SelectFace(CFaceEditDlg& dlg, int slot) {
+    dlg.FaceList()->SelectAndShow(slot);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.Store().CurrentSlot(), slot);
+}
+
+}  // namespace
+
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { guitest::UseTemporarySettings(); }
+
+    void refusedBitmapLeavesImage_data();
+    void refusedBitmapLeavesImage();
+    void editsReachTheirRecordsOnSave();
+    void ctrlRWithListFocusedCommits();
+    void failedSaveKeepsFlags();
+};
+
+void EditCommandsTest::refusedBitmapLeavesImage_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("fileWidth");   // 0: a file that is no bitmap at all
+    QTest::addColumn<int>("fileHeight");
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("large given a small bitmap") << int(FaceSize::Large) << 64 << 80 << false
+                                                << QStringLiteral("图片格式不正确!\n请指定240×240的256色位图!");
+    QTest::newRow("small given width and height swapped") << int(FaceSize::Small) << 80 << 64 << true
+                                                          << QStringLiteral("图片格式不正确!\n请指定64×80的256色位图!");
+    QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false
+                                            << QStringLiteral("图片格式不正确!\n请指定32×40的256色位图!");
+    QTest::newRow("tiny dialog cancelled") << int(FaceSize::Tiny) << -1 << -1 << true << QString();
+}
+
+void EditCommandsTest::refusedBitmapLeavesImage() {
+    QFETCH(int, size);
+    QFETCH(int, fileWidth);
+    QFETCH(int, fileHeight);
+    QFETCH(bool, byDoubleClick);
+    QFETCH(QString, message);
+    const FaceSize faceSize = FaceSize(size);
+    static const int kOpenCommand[] = {ID_OPEN_LARGE, ID_OPEN_SMALL, ID_OPEN_TINY};
+
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QStringList filtersAsked;
+    tk::SetOpenFileHandler([&](const QStringList& filters) -> std::optional<QString> {
+        filtersAsked = filters;
+        if (fileWidth < 0) return std::nullopt;
+        if (fileWidth == 0) {
+            test::WriteBytes(files.Path() / "notes.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+            return FromPathString(files.Folder() + "notes.bmp");
+        }
+        return WriteBitmap(files, "wrong.bmp", std::vector<uint8_t>(size_t(fileWidth * fileHeight), 9), fileWidth,
+                           fileHeight);
+    });
+    const std::vector<uint8_t> before = Current(*dlg, faceSize);
+
+    if (byDoubleClick)
+        QTest::mouseDClick(dlg->ViewFor(faceSize), Qt::LeftButton, {}, QPoint(5, 5));
+    else
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, kOpenCommand[size]));
+
+    QCOMPARE(filtersAsked, (QStringList{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"}));
+    QCOMPARE(Current(*dlg, faceSize), before);
+    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    if (message.isEmpty()) {
+        QVERIFY(prompts.messages.empty());
+    } else {
+        QCOMPARE(prompts.messageTexts(), QStringList{message});
+        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+        QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);
+        QCOMPARE(prompts.messages[0].owner, static_cast<QWidget*>(dlg.get()));
+    }
+}
+
+// Large opened and mirrored left to right, small opened and mirrored top to
+// bottom, tiny derived from the mirrored small, then Replace and Save: each
+// image lands at face 5's record and nothing else in the archives changes.
+void EditCommandsTest::editsReachTheirRecordsOnSave() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    SelectFace(*dlg, 5);
+
+    const std::vector<uint8_t> large = Pattern(FaceSize::Large, 1);
+    const std::vector<uint8_t> small = Pattern(FaceSize::Small, 2);
+    prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", large, 240, 240));
+    prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_OPEN_SMALL);
+    QCOMPARE(Current(*dlg, FaceSize::Large), large);
+    QCOMPARE(Current(*dlg, FaceSize::Small), small);
+
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Large), ID_FLIP_LARGE_H);
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_FLIP_SMALL_V);
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_MAKE_TINY);
+    QVERIFY(prompts.messages.empty());
+    // Edits stay in the current-face buffers until Replace.
+    QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
+
+    std::vector<uint8_t> wantLarge(large.size()), wantSmall(small.size()), wantTiny(size_t(kTinyPixelBytes));
+    for (int r = 0; r < 240; ++r)
+        for (int c = 0; c < 240; ++c) wantLarge[size_t(r * 240 + c)] = large[size_t(r * 240 + 239 - c)];
+    for (int r = 0; r < 80; ++r)
+        for (int c = 0; c < 64; ++c) wantSmall[size_t(r * 64 + c)] = small[size_t((79 - r) * 64 + c)];
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 32; ++c) wantTiny[size_t(r * 32 + c)] = wantSmall[size_t(2 * r * 64 + 2 * c)];
+    QCOMPARE(Current(*dlg, FaceSize::Large), wantLarge);
+    QCOMPARE(Current(*dlg, FaceSize::Small), wantSmall);
+    QCOMPARE(Current(*dlg, FaceSize::Tiny), wantTiny);
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+    // The list asks for its thumbnails again and shows the new small image.
+    dlg->FaceList()->viewport()->repaint();
+    const char* label = nullptr;
+    int image = -1;
+    dlg->FaceList()->DispInfo(5, label, image);
+    const QImage thumb = dlg->FaceList()->ImageList()->Image(image);
+    QCOMPARE(thumb.size(), QSize(64, 80));
+    const uint8_t* pal = BuiltInPalette();
+    for (int i : {0, 1, 63, 64, 2000, 5119}) {
+        const uint8_t index = wantSmall[size_t(i)];
+        QCOMPARE(thumb.pixel(i % 64, i / 64) & 0xFFFFFF,
+                 uint32_t(pal[4 * index + 2]) << 16 | uint32_t(pal[4 * index + 1]) << 8 | pal[4 * index]);
+    }
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QVERIFY(prompts.messages.empty());
+    QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
+    QCOMPARE(RecordOnDisk(game, FaceSize::Large, 5), wantLarge);
+    QCOMPARE(RecordOnDisk(game, FaceSize::Small, 5), wantSmall);
+    QCOMPARE(RecordOnDisk(game, FaceSize::Tiny, 5), wantTiny);
+    for (FaceSize size : kAllFaceSizes)
+        for (int neighbour : {4, 6}) QCOMPARE(RecordOnDisk(game, size, neighbour), ArchivePattern(size, neighbour));
+}
+
+void EditCommandsTest::ctrlRWithListFocusedCommits() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    SelectFace(*dlg, 3);
+    dlg->activateWindow();
+    dlg->FaceList()->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    QTRY_VERIFY(dlg->FaceList()->hasFocus());
+
+    QTest::keyClick(dlg->FaceList(), Qt::Key_R, Qt::ControlModifier);
+
+    QCOMPARE(dlg->Store().DirtyFlags(3), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Store().CurrentSlot(), 3);
+}
+
+// A save whose small-archive writes fail says so and keeps what it could not
+// write flagged; the next save writes it.
+void EditCommandsTest::failedSaveKeepsFlags() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const std::vector<uint8_t> small = Pattern(FaceSize::Small, 3);
+    prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+
+    const std::string smallArchive(FaceFileName(FaceFileId::BaseSmall));
+    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+        return path.size() >= smallArchive.size() && path.compare(path.size() - smallArchive.size(), smallArchive.size(), smallArchive) == 0;
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    SetWriteFaultHookForTesting({});
+
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+    QVERIFY(dlg->Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
+    QVERIFY(dlg->Store().IsModified());
+    QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), ArchivePattern(FaceSize::Small, 0));
+    QCOMPARE(RecordOnDisk(game, FaceSize::Large, 0), Current(*dlg, FaceSize::Large));
+
+    prompts.Clear();
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QVERIFY(prompts.messages.empty());
+    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), small);
+}
+
+QTEST_MAIN(EditCommandsTest)
+#include "test_edit_commands.moc"
