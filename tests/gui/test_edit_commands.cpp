@@ -59,6 +59,38 @@ void ChooseFromContextMenu(ScriptedPrompts& prompts, QWidget* view, int id) {
     QApplication::sendEvent(view, &event);
 }
 
+// The palette index whose colour lies nearest to (r, g, b).
+uint8_t NearestIndex(int r, int g, int b) {
+    const uint8_t* pal = BuiltInPalette();
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const int dr = pal[4 * i + 2] - r, dg = pal[4 * i + 1] - g, db = pal[4 * i] - b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) bestDistance = distance, best = i;
+    }
+    return uint8_t(best);
+}
+
+// A simple drawn portrait for the README picture: head, hair, eyes, mouth.
+std::vector<uint8_t> DrawnPortrait(int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width * height));
+    const uint8_t skin = NearestIndex(230, 190, 150), hair = NearestIndex(60, 40, 30), eye = NearestIndex(20, 20, 40),
+                  mouth = NearestIndex(180, 60, 60), coat = NearestIndex(60, 80, 140);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5) / width - 0.5, v = (y + 0.5) / height;
+            uint8_t c = NearestIndex(90 + int(100 * v), 120 + int(60 * v), 170);
+            const double head = (u * u) / 0.09 + (v - 0.45) * (v - 0.45) / 0.1;
+            if (v > 0.78 && u * u < 0.2 * (v - 0.6)) c = coat;
+            if (head < 1.0) c = v < 0.28 || (head > 0.75 && v < 0.45) ? hair : skin;
+            for (double ex : {-0.1, 0.1})
+                if ((u - ex) * (u - ex) + (v - 0.42) * (v - 0.42) < 0.0009) c = eye;
+            if (u * u < 0.006 && v > 0.6 && v < 0.63) c = mouth;
+            pixels[size_t(y * width + x)] = c;
+        }
+    return pixels;
+}
+
 void SelectFace(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
@@ -77,6 +109,7 @@ private slots:
     void editsReachTheirRecordsOnSave();
     void ctrlRWithListFocusedCommits();
     void failedSaveKeepsFlags();
+    void editingPicture();
 };
 
 void EditCommandsTest::refusedBitmapLeavesImage_data() {
@@ -248,6 +281,28 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QVERIFY(prompts.messages.empty());
     QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), small);
+}
+
+// Writes the README's picture of the editing workflow to the file named by
+// MORVEX_EDITING_PICTURE: a face opened, mirrored and replaced (the list's
+// thumbnail shows it). Skipped in normal runs.
+void EditCommandsTest::editingPicture() {
+    const QString target = qEnvironmentVariable("MORVEX_EDITING_PICTURE");
+    if (target.isEmpty()) QSKIP("set MORVEX_EDITING_PICTURE to write the picture");
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    dlg->resize(760, 520);
+    SelectFace(*dlg, 2);
+    prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", DrawnPortrait(240, 240), 240, 240));
+    prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", DrawnPortrait(64, 80), 64, 80));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_MAKE_TINY);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QCoreApplication::processEvents();
+    QVERIFY(dlg->grab().save(target, "PNG"));
 }
 
 QTEST_MAIN(EditCommandsTest)
