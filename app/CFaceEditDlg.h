@@ -4,7 +4,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "FaceStore.h"
 #include "Settings.h"
@@ -12,6 +14,9 @@
 #include "CommandTarget.h"
 
 class CFaceListCtrl;
+class CImageList;
+class QMenuBar;
+class QShortcut;
 class CFaceWnd;
 class CLargeFaceWnd;
 class CSmallFaceWnd;
@@ -40,6 +45,16 @@ public:
     bool RunReopenSequence();
     // Saves and shows what could not be written; true when all was written.
     bool SaveAndReport();
+
+    // The thumbnail range (first, last); empty is (0, -1).
+    std::pair<int, int> ThumbnailRange() const { return {m_thumbFirst, m_thumbLast}; }
+    const CImageList* ThumbnailImages() const { return m_imageList.get(); }
+    // How many thumbnails have been made since the window was built.
+    int ThumbnailsMade() const { return m_thumbnailsMade; }
+    QMenuBar* MainMenuBar() const;
+    // False when the store could not be set up; exec() then returns at once.
+    bool IsReady() const { return m_ready; }
+    int exec() override;
 
 protected:
     using Handler = void (CFaceEditDlg::*)();
@@ -92,5 +107,31 @@ protected:
     CSmallFaceWnd* m_pSmallView = nullptr;
     CTinyFaceWnd* m_pTinyView = nullptr;
 
-    // ... the window's own state (menu bar, thumbnails, accelerators) follows ...
+    // Esc and Enter leave the window open; closing asks about unsaved changes.
+    void reject() override;
+    void accept() override;
+    void closeEvent(QCloseEvent* event) override;
+#ifdef _WIN32
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    void CreateMenus();
+    void LayOutChildren();
+    void OnListSelectionChanged();
+    void AimLargeViewAtCurrentFace();
+    void InvalidateViews();
+    void SelectNavigationTarget(int target, bool storeAsCurrent);
+    void EmptyFaceList();
+    // Asks about unsaved changes before the window closes; false keeps it open.
+    bool ConfirmClose();
+    void CloseWindow();
+
+    bool m_ready = false;
+    bool m_closing = false;
+    std::unique_ptr<CImageList> m_imageList;
+    int m_thumbFirst = 0;
+    int m_thumbLast = -1;
+    int m_thumbnailsMade = 0;
+    QShortcut* m_replaceShortcut = nullptr;
 };

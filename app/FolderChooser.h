@@ -3,10 +3,9 @@
 
 #include <string>
 
-namespace morvex {
+#include "DialogResult.h"
 
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+namespace morvex {
 
 // Shows the folder browser with string promptId as its prompt, starting at
 // folder. On OK folder becomes the chosen folder with the platform's

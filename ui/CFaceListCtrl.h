@@ -78,10 +78,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyImageSize();
+    void ItemSelectionChanged();
 
     morvex::tk::CommandTarget* m_pOwner;
     FaceListModel* m_model;

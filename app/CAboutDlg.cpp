@@ -1,0 +1,29 @@
+#include "CAboutDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "AppIcon.h"
+#include "ResizeDialog.h"
+#include "Strings.h"
+
+namespace {
+constexpr int kAboutPointSize = 9;
+constexpr int kIconSide = 32;
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8(morvex::text::kAboutCaption));
+    setFont(morvex::tk::DialogFont(kAboutPointSize));
+    const QFont& f = font();
+    setFixedSize(morvex::tk::MapDialogSize(f, QSize(235, 55)));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(morvex::AppIcon().pixmap(kIconSide, kIconSide));
+    icon->setGeometry(QRect(morvex::tk::MapDialogRect(f, QRect(11, 17, 0, 0)).topLeft(), QSize(kIconSide, kIconSide)));
+    auto* version = new QLabel(QString::fromUtf8(morvex::text::kAboutVersion), this);
+    version->setGeometry(morvex::tk::MapDialogRect(f, QRect(40, 10, 119, 8)));
+    auto* ok = new QPushButton(QString::fromUtf8(morvex::text::kAboutOk), this);
+    ok->setDefault(true);
+    ok->setGeometry(morvex::tk::MapDialogRect(f, QRect(178, 7, 50, 16)));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

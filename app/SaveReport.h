@@ -1,0 +1,12 @@
+// The message that tells the user what Save could not write.
+#pragma once
+
+#include <QString>
+
+#include "FaceStore.h"
+
+namespace morvex {
+
+QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result);
+
+}  // namespace morvex

@@ -1,0 +1,136 @@
+#include "GuiTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CFaceEditDlg.h"
+#include "PopupMenu.h"
+
+namespace morvex::guitest {
+
+void UseTemporarySettings() {
+    static QTemporaryDir settingsDir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+}
+
+GameDir::GameDir(const test::GameDirOptions& options) { test::MakeGameDir(m_dir.Path(), options); }
+
+// --- scripted prompts ---------------------------------------------------------------
+
+namespace {
+void Describe(const QMenu& menu, QStringList& out) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            out << QStringLiteral("-");
+        } else if (action->menu()) {
+            out << action->text() + QStringLiteral(">");
+            Describe(*action->menu(), out);
+            out << QStringLiteral("<");
+        } else {
+            out << QStringLiteral("%1=%2").arg(action->text()).arg(tk::CommandOf(action));
+        }
+    }
+}
+}  // namespace
+
+QStringList DescribeMenu(const QMenu& menu) {
+    QStringList out;
+    Describe(menu, out);
+    return out;
+}
+
+ScriptedPrompts::ScriptedPrompts() {
+    tk::SetMessageHandler([this](const tk::MessageRequest& request) {
+        messages.push_back(request);
+        if (!m_messageAnswers.empty()) {
+            tk::MessageResult answer = m_messageAnswers.front();
+            m_messageAnswers.pop_front();
+            return answer;
+        }
+        if (request.buttons == tk::MessageButtons::Ok) return tk::MessageResult::Ok;
+        ++unexpectedQuestions;
+        return tk::MessageResult::Cancel;
+    });
+    tk::SetFolderHandler([this](const QString& prompt, const QString& initial) -> std::optional<QString> {
+        folderPrompts << prompt;
+        folderStarts << initial;
+        if (m_folderAnswers.empty()) return std::nullopt;
+        auto answer = m_folderAnswers.front();
+        m_folderAnswers.pop_front();
+        return answer;
+    });
+    tk::SetOpenFileHandler([this](const QStringList&) -> std::optional<QString> {
+        ++openFileRequests;
+        if (m_fileAnswers.empty()) return std::nullopt;
+        auto answer = m_fileAnswers.front();
+        m_fileAnswers.pop_front();
+        return answer;
+    });
+    tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
+        popups.push_back(DescribeMenu(menu));
+        if (m_popupAnswers.empty()) return 0;
+        int id = m_popupAnswers.front();
+        m_popupAnswers.pop_front();
+        return id;
+    });
+}
+
+ScriptedPrompts::~ScriptedPrompts() {
+    tk::SetMessageHandler({});
+    tk::SetFolderHandler({});
+    tk::SetOpenFileHandler({});
+    tk::SetPopupHandler({});
+}
+
+QStringList ScriptedPrompts::messageTexts() const {
+    QStringList texts;
+    for (const tk::MessageRequest& m : messages) texts << m.text;
+    return texts;
+}
+
+void ScriptedPrompts::Clear() {
+    messages.clear();
+    folderPrompts.clear();
+    folderStarts.clear();
+    openFileRequests = 0;
+    popups.clear();
+    unexpectedQuestions = 0;
+    m_messageAnswers.clear();
+    m_folderAnswers.clear();
+    m_fileAnswers.clear();
+    m_popupAnswers.clear();
+}
+
+// --- the main window -------------------------------------------------------------------
+
+MainWindow::MainWindow(const std::string& gameFolder) {
+    settings.gamePath = gameFolder;
+    m_dlg = std::make_unique<CFaceEditDlg>(settings);
+    m_dlg->show();
+    if (!QTest::qWaitForWindowExposed(m_dlg.get())) qWarning("main window not exposed");
+    QCoreApplication::processEvents();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MenuAction(CFaceEditDlg& dlg, int id) {
+    QMenuBar* bar = dlg.MainMenuBar();
+    return bar ? tk::FindCommand(bar, id) : nullptr;
+}
+
+bool TriggerMenuCommand(CFaceEditDlg& dlg, int id) {
+    QAction* action = MenuAction(dlg, id);
+    if (!action) return false;
+    action->trigger();
+    return true;
+}
+
+}  // namespace morvex::guitest

@@ -1,0 +1,194 @@
+#include "CFaceWnd.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "Bitmap.h"
+#include "Menus.h"
+#include "PopupMenu.h"
+#include "resource.h"
+
+using morvex::FaceSize;
+
+namespace {
+// The mask's shape relative to the face point.
+constexpr int kEllipseWidth = 160;
+constexpr int kEllipseHeight = 180;
+constexpr int kBarLeft = 30;
+constexpr int kBarTop = 160;
+constexpr int kBarPaintedRight = 129;  // the painted bar ends one column before the grabbable one
+constexpr int kBarHitRight = 130;
+constexpr int kBarBottom = 180;
+constexpr int kMaskWhite = 255;
+// What a view shows when it has no image or palette yet.
+constexpr QRgb kNoImageColour = qRgb(128, 128, 128);
+
+QImage FaceImage(const uint8_t* image, const uint8_t* palette, FaceSize size) {
+    QImage out(morvex::FaceWidth(size), morvex::FaceHeight(size), QImage::Format_RGB32);
+    if (!image || !palette) {
+        out.fill(kNoImageColour);
+        return out;
+    }
+    // Format_RGB32 rows are 0xFFRRGGBB words with no padding at these widths.
+    morvex::ImageToRgb32(image, palette, out.width(), out.height(), reinterpret_cast<uint32_t*>(out.bits()));
+    return out;
+}
+
+int ContextPopupOf(FaceSize size) {
+    switch (size) {
+    case FaceSize::Large: return morvex::res::kLargeViewPopup;
+    case FaceSize::Small: return morvex::res::kSmallViewPopup;
+    case FaceSize::Tiny: return morvex::res::kTinyViewPopup;
+    }
+    return morvex::res::kSmallViewPopup;
+}
+
+int OpenCommandOf(FaceSize size) {
+    switch (size) {
+    case FaceSize::Large: return ID_OPEN_LARGE;
+    case FaceSize::Small: return ID_OPEN_SMALL;
+    case FaceSize::Tiny: return ID_OPEN_TINY;
+    }
+    return ID_OPEN_SMALL;
+}
+}  // namespace
+
+// --- CFaceWnd ---------------------------------------------------------------------
+
+CFaceWnd::CFaceWnd(FaceSize size, morvex::tk::CommandTarget* owner, QWidget* parent)
+    : QFrame(parent), m_pOwner(owner), m_size(size) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kClientEdge);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::ArrowCursor);
+    resize(WindowSize());
+}
+
+CFaceWnd::~CFaceWnd() = default;
+
+QSize CFaceWnd::WindowSize() const {
+    return QSize(morvex::FaceWidth(m_size) + 2 * kClientEdge, morvex::FaceHeight(m_size) + 2 * kClientEdge);
+}
+
+QImage CFaceWnd::Compose() const { return FaceImage(m_pImage, m_pPalette, m_size); }
+
+void CFaceWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Whole-pixel scaling only: on dense screens each face pixel becomes a block.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect client = contentsRect();
+    painter.drawImage(QRect(client.topLeft(), QSize(morvex::FaceWidth(m_size), morvex::FaceHeight(m_size))),
+                      Compose());
+    drawFrame(&painter);
+}
+
+void CFaceWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_pOwner) m_pOwner->OnCommand(OpenCommandOf(m_size));
+}
+
+void CFaceWnd::contextMenuEvent(QContextMenuEvent* event) {
+    morvex::tk::TrackPopupMenu(morvex::res::ContextPopup(ContextPopupOf(m_size)), event->globalPos(), m_pOwner,
+                               this);
+}
+
+QPoint CFaceWnd::ClientPos(const QPointF& widgetPos) const {
+    return widgetPos.toPoint() - contentsRect().topLeft();
+}
+
+CSmallFaceWnd::CSmallFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
+    : CFaceWnd(FaceSize::Small, owner, parent) {}
+
+CTinyFaceWnd::CTinyFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
+    : CFaceWnd(FaceSize::Tiny, owner, parent) {}
+
+// --- CLargeFaceWnd ----------------------------------------------------------------
+
+CLargeFaceWnd::CLargeFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
+    : CFaceWnd(FaceSize::Large, owner, parent) {
+    // Moves must arrive whatever the button state, so that leaving the view
+    // can be noticed during a drag.
+    setMouseTracking(true);
+}
+
+bool CLargeFaceWnd::InPaintedMask(int px, int py, int x, int y) {
+    if (px >= x + kBarLeft && px < x + kBarPaintedRight && py >= y + kBarTop && py < y + kBarBottom) return true;
+    // The ellipse inscribed in (x, y)-(x + 160, y + 180), sampled at pixel centres.
+    const double rx = kEllipseWidth / 2.0, ry = kEllipseHeight / 2.0;
+    const double dx = (px + 0.5 - (x + rx)) / rx;
+    const double dy = (py + 0.5 - (y + ry)) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+bool CLargeFaceWnd::HitTest(int mx, int my, int x, int y) {
+    if (mx >= x + kBarLeft && mx < x + kBarHitRight && my >= y + kBarTop && my < y + kBarBottom) return true;
+    const double dx = (mx - x - kEllipseWidth / 2) * 0.0125;
+    const double dy = (my - y - kEllipseHeight / 2) * 0.011111111111111112;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+QImage CLargeFaceWnd::ComposeMasked(const uint8_t* image, const uint8_t* palette, int x, int y) {
+    QImage out = FaceImage(image, palette, FaceSize::Large);
+    for (int py = 0; py < out.height(); ++py) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(py));
+        for (int px = 0; px < out.width(); ++px) {
+            const int m = InPaintedMask(px, py, x, y) ? kMaskWhite : 0;
+            const QRgb f = row[px];
+            row[px] = qRgb(Blend(m, qRed(f)), Blend(m, qGreen(f)), Blend(m, qBlue(f)));
+        }
+    }
+    return out;
+}
+
+QImage CLargeFaceWnd::Compose() const {
+    const int x = m_pPointX ? *m_pPointX : 0;
+    const int y = m_pPointY ? *m_pPointY : 0;
+    return ComposeMasked(m_pImage, m_pPalette, x, y);
+}
+
+void CLargeFaceWnd::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pPointX || !m_pPointY) return;
+    const QPoint p = ClientPos(event->position());
+    if (!HitTest(p.x(), p.y(), *m_pPointX, *m_pPointY)) return;
+    m_bDragging = true;
+    m_nLastX = p.x();
+    m_nLastY = p.y();
+    setCursor(Qt::CrossCursor);
+}
+
+void CLargeFaceWnd::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_bDragging) return;
+    // Qt keeps sending moves to a pressed widget after the mouse has left it;
+    // leaving ends the drag, as it does without a button held.
+    if (!rect().contains(event->position().toPoint())) {
+        EndDrag();
+        return;
+    }
+    const QPoint p = ClientPos(event->position());
+    const int newX = std::clamp(*m_pPointX + (p.x() - m_nLastX), 0, morvex::kFacePointMaxX);
+    const int newY = std::clamp(*m_pPointY + (p.y() - m_nLastY), 0, morvex::kFacePointMaxY);
+    // The last position follows the mouse even when the mask stopped at a limit.
+    m_nLastX = p.x();
+    m_nLastY = p.y();
+    setCursor(Qt::CrossCursor);
+    *m_pPointX = uint8_t(newX);
+    *m_pPointY = uint8_t(newY);
+    update();
+    if (m_pOwner) m_pOwner->OnCommand(ID_FACE_POINT_MOVED);
+}
+
+void CLargeFaceWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_bDragging) EndDrag();
+}
+
+void CLargeFaceWnd::leaveEvent(QEvent* event) {
+    EndDrag();
+    CFaceWnd::leaveEvent(event);
+}
+
+void CLargeFaceWnd::EndDrag() {
+    setCursor(Qt::ArrowCursor);
+    m_bDragging = false;
+}

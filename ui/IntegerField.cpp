@@ -1,0 +1,72 @@
+#include "IntegerField.h"
+
+#include <QLineEdit>
+#include <climits>
+
+#include "Prompts.h"
+#include "Strings.h"
+#include "resource.h"
+
+namespace morvex {
+
+namespace {
+bool IsBlank(QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void FocusAndSelect(QLineEdit* edit) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+}  // namespace
+
+std::optional<int> ParseLeadingInteger(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    bool any = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        any = true;
+        if (value <= INT_MAX) value = value * 10 + (text[i].unicode() - '0');
+    }
+    if (!any) return std::nullopt;
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return int(value);
+}
+
+bool ReadIntegerField(QWidget* dialog, QLineEdit* edit, int& value) {
+    std::optional<int> parsed = ParseLeadingInteger(edit->text());
+    if (!parsed) {
+        tk::ShowMessage(dialog, QString::fromUtf8(text::kEnterInteger), tk::MessageIcon::Warning);
+        FocusAndSelect(edit);
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
+bool CheckIntegerRange(QWidget* dialog, QLineEdit* lastRead, int value, int lowest, int highest) {
+    if (value >= lowest && value <= highest) return true;
+    tk::ShowMessage(dialog, QString::fromUtf8(text::kEnterIntegerBetween).arg(lowest).arg(highest),
+                    tk::MessageIcon::Warning);
+    FocusAndSelect(lastRead);
+    return false;
+}
+
+QString SizeWord(FaceSize size) { return LoadString(IDS_SIZE_LARGE + SizeIndex(size)); }
+
+QString FormatPrompt(const QString& format, const QString& word, int lowest, int highest) {
+    QString out = format;
+    qsizetype at = out.indexOf(QStringLiteral("%s"));
+    if (at >= 0) out.replace(at, 2, word);
+    // The numbers go in after the word, so a word can never be taken for a placeholder.
+    at = out.indexOf(QStringLiteral("%d"), at < 0 ? 0 : at + word.size());
+    if (at >= 0) out.replace(at, 2, QString::number(lowest));
+    at = out.indexOf(QStringLiteral("%d"), at < 0 ? 0 : at);
+    if (at >= 0) out.replace(at, 2, QString::number(highest));
+    return out;
+}
+
+}  // namespace morvex
