@@ -1,0 +1,279 @@
+// The file layer on the Win32 file API. Path strings are UTF-8 and go to
+// the wide-character calls, so folders with any name work whatever the
+// system's code page is. Share modes are mandatory on Windows: while the
+// store holds a game file for working, other programs can only read it, and
+// only when they allow writing themselves.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// <windows.h> maps ReplaceFile to ReplaceFileA/W; ours is a plain function.
+#undef ReplaceFile
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "OsFile.h"
+#include "OsFileInternal.h"
+
+namespace morvex {
+namespace {
+
+// One ReadFile/WriteFile call moves at most this many bytes (a DWORD count).
+constexpr size_t kMaxTransferBytes = size_t(1) << 30;
+// The buffer of a whole-file copy.
+constexpr size_t kCopyChunkBytes = size_t(1) << 20;
+
+// UTF-8 to UTF-16; nothing for bytes that are not UTF-8 or for an embedded
+// NUL, which the wide calls would take as the end of a shorter path.
+std::optional<std::wstring> ToWide(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    if (path.empty()) return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), int(path.size()), nullptr, 0);
+    if (length <= 0) return std::nullopt;
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), int(path.size()), wide.data(), length);
+    return wide;
+}
+
+std::string ToUtf8(const wchar_t* text, size_t length) {
+    if (length == 0) return std::string();
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, int(length), nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return std::string();
+    std::string narrow(size_t(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, int(length), narrow.data(), bytes, nullptr, nullptr);
+    return narrow;
+}
+
+HANDLE AsHandle(void* handle) { return handle ? static_cast<HANDLE>(handle) : INVALID_HANDLE_VALUE; }
+
+OVERLAPPED At(int64_t offset) {
+    OVERLAPPED position{};
+    position.Offset = DWORD(uint64_t(offset) & 0xFFFFFFFFu);
+    position.OffsetHigh = DWORD(uint64_t(offset) >> 32);
+    return position;
+}
+
+// Working access was refused because the file or its medium cannot be
+// written (read-only attribute, read-only share or write-protected disk),
+// not because another program holds it.
+bool RefusedAsReadOnly(DWORD error, const std::wstring& path) {
+    if (error == ERROR_WRITE_PROTECT) return true;
+    if (error != ERROR_ACCESS_DENIED) return false;
+    // Denied with or without the read-only attribute (a share or folder the
+    // user may read but not write): reading is still worth a try. A folder
+    // is denied for other reasons.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+HANDLE OpenWide(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
+    return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+// --- OsFile -------------------------------------------------------------------
+
+OsFile::~OsFile() { Close(); }
+
+OsFile::OsFile(OsFile&& other) noexcept
+    : m_path(std::move(other.m_path)),
+      m_writable(std::exchange(other.m_writable, false)),
+      m_appendOffset(std::exchange(other.m_appendOffset, 0)),
+      m_handle(std::exchange(other.m_handle, nullptr)) {}
+
+OsFile& OsFile::operator=(OsFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_path = std::move(other.m_path);
+        m_writable = std::exchange(other.m_writable, false);
+        m_appendOffset = std::exchange(other.m_appendOffset, 0);
+        m_handle = std::exchange(other.m_handle, nullptr);
+    }
+    return *this;
+}
+
+bool OsFile::Open(const std::string& path, OpenMode mode) {
+    Close();
+    const std::optional<std::wstring> wide = ToWide(path);
+    if (!wide) return false;
+
+    DWORD access = GENERIC_READ;
+    DWORD share = FILE_SHARE_READ;
+    DWORD disposition = OPEN_EXISTING;
+    switch (mode) {
+        case OpenMode::CheckRead:
+            break;
+        case OpenMode::Working:
+            access = GENERIC_READ | GENERIC_WRITE;
+            break;
+        case OpenMode::ReadShared:
+            share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+            break;
+        case OpenMode::CreateWrite:
+            access = GENERIC_READ | GENERIC_WRITE;
+            disposition = CREATE_ALWAYS;
+            break;
+    }
+
+    HANDLE handle = OpenWide(*wide, access, share, disposition);
+    bool writable = (access & GENERIC_WRITE) != 0;
+    if (handle == INVALID_HANDLE_VALUE && mode == OpenMode::Working && RefusedAsReadOnly(GetLastError(), *wide)) {
+        handle = OpenWide(*wide, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+        writable = false;
+    }
+    if (handle == INVALID_HANDLE_VALUE) return false;
+
+    m_handle = handle;
+    m_path = path;
+    m_writable = writable;
+    m_appendOffset = 0;
+    return true;
+}
+
+void OsFile::Close() {
+    if (m_handle) CloseHandle(AsHandle(m_handle));
+    m_handle = nullptr;
+    m_writable = false;
+    m_appendOffset = 0;
+    m_path.clear();
+}
+
+bool OsFile::IsOpen() const { return m_handle != nullptr; }
+
+int64_t OsFile::Size() const {
+    LARGE_INTEGER size;
+    if (!IsOpen() || !GetFileSizeEx(AsHandle(m_handle), &size)) return -1;
+    return size.QuadPart;
+}
+
+int64_t OsFile::ReadAt(int64_t offset, void* buffer, size_t len) const {
+    if (!IsOpen() || offset < 0) return -1;
+    auto* target = static_cast<unsigned char*>(buffer);
+    size_t done = 0;
+    while (done < len) {
+        const DWORD chunk = DWORD(std::min(len - done, kMaxTransferBytes));
+        OVERLAPPED position = At(offset + int64_t(done));
+        DWORD got = 0;
+        if (!ReadFile(AsHandle(m_handle), target + done, chunk, &got, &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) break;
+            return -1;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    return int64_t(done);
+}
+
+bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
+    if (!IsWritable() || offset < 0) return false;
+    if (detail::WriteShouldFail(m_path, offset, len)) return false;
+    const auto* source = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    while (done < len) {
+        const DWORD chunk = DWORD(std::min(len - done, kMaxTransferBytes));
+        OVERLAPPED position = At(offset + int64_t(done));
+        DWORD put = 0;
+        if (!WriteFile(AsHandle(m_handle), source + done, chunk, &put, &position) || put == 0) return false;
+        done += put;
+    }
+    return true;
+}
+
+bool OsFile::Append(const void* data, size_t len) {
+    if (!WriteAt(m_appendOffset, data, len)) return false;
+    m_appendOffset += int64_t(len);
+    return true;
+}
+
+bool OsFile::Flush() {
+    if (!IsOpen()) return false;
+    if (!m_writable) return true;  // nothing of ours to bring to the device
+    return FlushFileBuffers(AsHandle(m_handle)) != 0;
+}
+
+// --- folders and whole files --------------------------------------------------
+
+bool PathExists(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    return wide && !wide->empty() && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsDirectory(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    if (!wide || wide->empty()) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateFolder(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    return wide && !wide->empty() && CreateDirectoryW(wide->c_str(), nullptr) != 0;
+}
+
+bool CopyWholeFile(const std::string& source, const std::string& target) {
+    // Not CopyFileW: the store holds the game files sharing reads only, and
+    // a reader must then allow writing, which CopyFileW's open does not.
+    OsFile from;
+    if (!from.Open(source, OpenMode::ReadShared)) return false;
+    OsFile to;
+    if (!to.Open(target, OpenMode::CreateWrite)) return false;
+    std::vector<unsigned char> buffer(kCopyChunkBytes);
+    for (int64_t offset = 0;;) {
+        const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!to.Append(buffer.data(), size_t(got))) return false;
+        offset += got;
+    }
+    return to.Flush();
+}
+
+bool ReplaceFile(const std::string& source, const std::string& target) {
+    const std::optional<std::wstring> from = ToWide(source);
+    const std::optional<std::wstring> to = ToWide(target);
+    return from && to && !from->empty() && !to->empty() &&
+           MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool RemoveFile(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    return wide && !wide->empty() && DeleteFileW(wide->c_str()) != 0;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    std::optional<std::wstring> pattern = ToWide(folder);
+    if (!pattern) return names;
+    if (!pattern->empty() && pattern->back() != L'\\' && pattern->back() != L'/') pattern->push_back(L'\\');
+    pattern->push_back(L'*');
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(pattern->c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(ToUtf8(name.data(), name.size()));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+std::string ExecutablePath() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (length == 0) return std::string();
+        if (length < buffer.size()) return ToUtf8(buffer.data(), length);
+        if (buffer.size() >= 32768) return std::string();  // longer than any Windows path
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace morvex

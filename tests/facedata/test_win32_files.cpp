@@ -1,0 +1,168 @@
+// What only the Windows file layer does: mandatory share modes while the
+// store holds the game files, the read-only attribute, and folder names
+// outside the ANSI code page.
+#ifdef _WIN32
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// <windows.h> maps ReplaceFile to ReplaceFileA/W; ours is a plain function.
+#undef ReplaceFile
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FaceFormat.h"
+#include "FaceStore.h"
+#include "OsFile.h"
+#include "TestGameDir.h"
+
+namespace morvex {
+namespace {
+
+using test::TempDir;
+
+std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
+
+std::string GameFilePath(const std::string& folder, FaceFileId id) { return folder + std::string(FaceFileName(id)); }
+
+class HeldGameFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::MakeGameDir(dir.Path());
+        ASSERT_TRUE(holder.Initialize());
+        ASSERT_TRUE(holder.CheckFiles(dir.Folder()).baseOpened);
+        holder.OpenFiles(dir.Folder());
+        for (int id = 0; id < kFaceFileCount; ++id) ASSERT_TRUE(holder.IsFileWritable(FaceFileId(id)));
+    }
+    TempDir dir;
+    FaceStore holder;
+};
+
+TEST_F(HeldGameFiles, SecondWorkingOrCheckOpenIsRefusedAsSharingViolation) {
+    const std::string large = GameFilePath(dir.Folder(), FaceFileId::BaseLarge);
+    for (OpenMode mode : {OpenMode::Working, OpenMode::CheckRead}) {
+        OsFile second;
+        const bool opened = second.Open(large, mode);
+        const DWORD error = GetLastError();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(error, DWORD(ERROR_SHARING_VIOLATION));
+    }
+}
+
+TEST_F(HeldGameFiles, CheckByAnotherStoreCannotOpenTheBaseArchives) {
+    FaceStore other;
+    ASSERT_TRUE(other.Initialize());
+    const CheckResult result = other.CheckFiles(dir.Folder());
+    EXPECT_FALSE(result.baseOpened);
+    EXPECT_FALSE(result.formatMismatch);
+    EXPECT_EQ(other.FaceCount(), 0);
+}
+
+TEST_F(HeldGameFiles, SharedReaderAndCopyStillGetTheBytes) {
+    const std::string tiny = GameFilePath(dir.Folder(), FaceFileId::BaseTiny);
+    OsFile reader;
+    ASSERT_TRUE(reader.Open(tiny, OpenMode::ReadShared));
+    uint8_t pixel = 0;
+    ASSERT_EQ(reader.ReadAt(RecordPixelOffset(FaceSize::Tiny, 3), &pixel, 1), 1);
+    EXPECT_EQ(pixel, test::PatternPixel(FaceSize::Tiny, 3, 0));
+
+    const std::string copy = dir.Folder() + "copy.S9";
+    ASSERT_TRUE(CopyWholeFile(tiny, copy));
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "copy.S9"), test::ReadBytes(dir.Path() / "G_FaceT.S9"));
+}
+
+TEST(Win32ReadOnlyAttribute, WorkingOpenFallsBackToReading) {
+    TempDir dir;
+    const std::filesystem::path file = dir.Path() / "D_FacPnt.S9";
+    test::WritePointFile(file, FaceSet::Base, kBaseFaceCount);
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    OsFile working;
+    ASSERT_TRUE(working.Open(file.string(), OpenMode::Working));
+    EXPECT_FALSE(working.IsWritable());
+    const uint8_t point[2] = {1, 2};
+    EXPECT_FALSE(working.WriteAt(0, point, sizeof point));
+    uint8_t first[2] = {};
+    EXPECT_EQ(working.ReadAt(0, first, sizeof first), 2);
+    working.Close();
+
+    EXPECT_FALSE(OsFile().Open(file.string(), OpenMode::CreateWrite));
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A game directory and a backup folder whose names the ANSI code page of
+// most systems cannot spell.
+TEST(Win32WidePaths, FoldersOutsideTheCodePageWork) {
+    TempDir dir;
+    const std::string name = Utf8(u8"三國志 头像 Ærø");
+    const std::string game = dir.Folder() + name + kPathSeparator;
+    ASSERT_TRUE(CreateFolder(game));
+    EXPECT_FALSE(CreateFolder(game));
+    EXPECT_TRUE(IsDirectory(game));
+    // The folder carries the real UTF-16 name, not a code page's guess at it.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / std::filesystem::path(u8"三國志 头像 Ærø")));
+    const std::vector<std::string> entries = ListFolder(dir.Folder());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), name), entries.end());
+
+    test::MakeGameDir(dir.Path() / std::filesystem::path(u8"三國志 头像 Ærø"));
+    FaceStore store;
+    ASSERT_TRUE(store.Initialize());
+    const CheckResult result = store.CheckFiles(game);
+    EXPECT_TRUE(result.baseOpened);
+    EXPECT_FALSE(result.formatMismatch);
+    EXPECT_EQ(store.FaceCount(), kSlotCount);
+    store.OpenFiles(game);
+    EXPECT_TRUE(store.IsFileWritable(FaceFileId::BaseLarge));
+    store.CloseFiles();
+
+    const std::string backup = dir.Folder() + Utf8(u8"备份-Ω") + kPathSeparator;
+    ASSERT_TRUE(CreateFolder(backup));
+    ASSERT_TRUE(CopyWholeFile(GameFilePath(game, FaceFileId::BaseSmall), backup + "G_FaceS.S9"));
+    OsFile copy;
+    ASSERT_TRUE(copy.Open(backup + "G_FaceS.S9", OpenMode::CheckRead));
+    EXPECT_EQ(copy.Size(), ExpectedArchiveBytes(FaceSet::Base, FaceSize::Small));
+
+    const std::string made = backup + Utf8(u8"新.bmp");
+    OsFile created;
+    ASSERT_TRUE(created.Open(made, OpenMode::CreateWrite));
+    ASSERT_TRUE(created.Append("BM", 2));
+    created.Close();
+    EXPECT_TRUE(PathExists(made));
+    EXPECT_TRUE(ReplaceFile(made, backup + Utf8(u8"旧.bmp")));
+    EXPECT_FALSE(PathExists(made));
+    EXPECT_TRUE(RemoveFile(backup + Utf8(u8"旧.bmp")));
+}
+
+TEST(Win32WidePaths, CaseInsensitiveNamesResolveAsGiven) {
+    TempDir dir;
+    test::WritePointFile(dir.Path() / "D_FacPnt.S9", FaceSet::Base, 1);
+    // The file system matches any case, so the name asked for is the answer.
+    EXPECT_EQ(ResolveNoCase(dir.Folder(), "d_facpnt.s9"), dir.Folder() + "d_facpnt.s9");
+    OsFile file;
+    EXPECT_TRUE(file.Open(ResolveNoCase(dir.Folder(), "d_facpnt.s9"), OpenMode::CheckRead));
+}
+
+TEST(Win32WidePaths, BytesThatAreNotUtf8OrHoldNulOpenNothing) {
+    TempDir dir;
+    test::WritePointFile(dir.Path() / "D_FacPnt.S9", FaceSet::Base, 1);
+    OsFile file;
+    EXPECT_FALSE(file.Open(dir.Folder() + "D_FacPnt.S9" + std::string(1, '\0') + "x", OpenMode::CheckRead));
+    EXPECT_FALSE(file.Open(dir.Folder() + "\xB6\xFE.S9", OpenMode::CreateWrite));
+    EXPECT_FALSE(CreateFolder(dir.Folder() + "\xC0\xAF"));
+    EXPECT_EQ(ListFolder(dir.Folder()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace morvex
+
+#endif  // _WIN32
