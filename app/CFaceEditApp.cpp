@@ -1,6 +1,5 @@
 #include "CFaceEditApp.h"
 
-#include <QStyle>
 #include <QStyleFactory>
 
 #include "AppName.h"
@@ -18,13 +17,22 @@ CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CFaceEditApp::Run() {
-    m_settings = morvex::ReadSettings();
+    morvex::RunEditorSession();
+    return 0;
+}
+
+namespace morvex {
+
+AppSettings RunEditorSession() {
+    AppSettings settings = ReadSettings();
     {
-        CFaceEditDlg dialog(m_settings);
-        morvex::ArmScreenshot(dialog);
+        CFaceEditDlg dialog(settings);
+        ArmScreenshot(dialog);
         dialog.exec();
     }
     // Every way out of the window comes here, so the folders are always kept.
-    morvex::WriteSettings(m_settings);
-    return 0;
+    WriteSettings(settings);
+    return settings;
 }
+
+}  // namespace morvex

@@ -10,11 +10,15 @@ class CFaceEditApp : public QApplication {
     Q_OBJECT
 public:
     CFaceEditApp(int& argc, char** argv);
-    // Reads the settings, runs the main window, writes the settings back.
+    // The session: see RunEditorSession.
     int Run();
-
-    const morvex::AppSettings& Settings() const { return m_settings; }
-
-private:
-    morvex::AppSettings m_settings;
 };
+
+namespace morvex {
+
+// Reads the settings, runs the main window modally until it closes, and
+// writes the settings back, however the window was closed. Returns what the
+// settings held at the end.
+AppSettings RunEditorSession();
+
+}  // namespace morvex

@@ -23,6 +23,7 @@ class CSmallFaceWnd;
 class CTinyFaceWnd;
 
 class CFaceEditDlg : public morvex::tk::ResizeDialog, public morvex::tk::CommandTarget {
+    Q_OBJECT
 public:
     explicit CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent = nullptr);
     ~CFaceEditDlg() override;

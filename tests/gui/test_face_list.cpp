@@ -1,0 +1,253 @@
+// The face list: labels, the cache hint that decides which thumbnails are
+// read and made, navigation, goto, display modes and the context menu.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include "CFaceEditDlg.h"
+#include "CFaceListCtrl.h"
+#include "CGotoDlg.h"
+#include "GuiTestSupport.h"
+#include "resource.h"
+
+using namespace morvex;
+using guitest::MainWindow;
+
+namespace {
+QString LabelOf(CFaceListCtrl* list, int item) {
+    return list->model()->data(list->model()->index(item, 0), Qt::DisplayRole).toString();
+}
+bool HasImage(CFaceListCtrl* list, int item) {
+    return !list->model()->data(list->model()->index(item, 0), Qt::DecorationRole).isNull();
+}
+// Lets the list paint, which is when it sends its cache hint.
+void Repaint(CFaceListCtrl* list) {
+    list->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+// Answers the next goto dialog with a typed text, or cancels it.
+void AnswerGoto(const QString& text, bool ok) {
+    QTimer::singleShot(0, [text, ok] {
+        auto* dialog = qobject_cast<CGotoDlg*>(QApplication::activeModalWidget());
+        if (!dialog) QFAIL("no goto dialog");
+        if (ok) {
+            dialog->NumberEdit()->setText(text);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+}  // namespace
+
+class TestFaceList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<guitest::GameDir> m_game;
+    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+
+private slots:
+    void initTestCase() {
+        guitest::UseTemporarySettings();
+        m_game = std::make_unique<guitest::GameDir>();
+    }
+    void init() { m_prompts = std::make_unique<guitest::ScriptedPrompts>(); }
+    void cleanup() {
+        QCOMPARE(m_prompts->unexpectedQuestions, 0);
+        m_prompts.reset();
+    }
+
+    void labelsNameBothSets() {
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        QCOMPARE(list->ItemCount(), kSlotCount);
+        QCOMPARE(LabelOf(list, 0), QStringLiteral("[000]"));
+        QCOMPARE(LabelOf(list, 785), QStringLiteral("[785]"));
+        QCOMPARE(LabelOf(list, 786), QStringLiteral("[800]"));
+        QCOMPARE(LabelOf(list, 835), QStringLiteral("[849]"));
+        QCOMPARE(list->FirstSelected(), 0);
+        QCOMPARE(dlg->Store().CurrentSlot(), 0);
+        QVERIFY(m_prompts->messages.empty());
+    }
+
+    void paintingHintsExactlyTheVisibleItems() {
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        Repaint(list);
+        const auto visible = list->VisibleRange();
+        QCOMPARE(visible.first, 0);
+        QVERIFY(visible.second > 0 && visible.second < kSlotCount - 1);
+        QCOMPARE(dlg->ThumbnailRange(), visible);
+        QCOMPARE(dlg->ThumbnailImages()->Count(), visible.second + 1);
+        QVERIFY(HasImage(list, visible.second));
+        QVERIFY(!HasImage(list, visible.second + 1));
+        // Only the hinted slots (and changed images) stay in the cache.
+        QVERIFY(dlg->Store().CachedImageCount() <= kFaceSizeCount * (visible.second + 1));
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        Repaint(list);
+        QCOMPARE(dlg->ThumbnailRange().second, kSlotCount - 1);
+        QVERIFY(!HasImage(list, 0));
+        QVERIFY(dlg->Store().CachedImageCount() <= kFaceSizeCount * (dlg->ThumbnailImages()->Count()));
+    }
+
+    void hintInsideTheRangeMakesNothingOnePastRebuildsAll() {
+        MainWindow dlg(m_game->Folder());
+        Repaint(dlg->FaceList());
+        const auto [first, last] = dlg->ThumbnailRange();
+        const int made = dlg->ThumbnailsMade();
+        dlg->LoadThumbnails(first, last);
+        dlg->LoadThumbnails(first + 1, last - 1);
+        QCOMPARE(dlg->ThumbnailsMade(), made);
+        dlg->LoadThumbnails(first, last + 1);
+        QCOMPARE(dlg->ThumbnailsMade(), made + (last + 1 - first + 1));
+        QCOMPARE(dlg->ThumbnailRange(), std::make_pair(first, last + 1));
+        QCOMPARE(dlg->ThumbnailImages()->Count(), last + 2 - first);
+        dlg->ResetThumbnails();
+        QCOMPARE(dlg->ThumbnailRange(), std::make_pair(0, -1));
+        QCOMPARE(dlg->ThumbnailImages()->Count(), 0);
+    }
+
+    void thumbnailShowsTheSlotsImage() {
+        MainWindow dlg(m_game->Folder());
+        Repaint(dlg->FaceList());
+        const QImage thumbnail = dlg->ThumbnailImages()->Image(3);
+        QCOMPARE(thumbnail.size(), QSize(64, 80));
+        const uint8_t* cached = dlg->Store().CachedImage(3, FaceSize::Small);
+        QVERIFY(cached);
+        const uint8_t* pal = dlg->Store().Palette();
+        const uint8_t index = cached[10 * 64 + 5];
+        QCOMPARE(thumbnail.pixel(5, 10), qRgb(pal[4 * index + 2], pal[4 * index + 1], pal[4 * index]));
+    }
+
+    void navigationStopsAtTheEnds_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("target");
+        QTest::newRow("previous at the first") << 0 << ID_PREV_FACE << 0;
+        QTest::newRow("previous") << 10 << ID_PREV_FACE << 9;
+        QTest::newRow("next") << 10 << ID_NEXT_FACE << 11;
+        QTest::newRow("next at the last") << kSlotCount - 1 << ID_NEXT_FACE << kSlotCount - 1;
+        QTest::newRow("first") << 400 << ID_FIRST_FACE << 0;
+        QTest::newRow("last") << 5 << ID_LAST_FACE << kSlotCount - 1;
+    }
+    void navigationStopsAtTheEnds() {
+        QFETCH(int, start);
+        QFETCH(int, command);
+        QFETCH(int, target);
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        list->SelectAndShow(start);
+        QCOMPARE(dlg->Store().CurrentSlot(), start);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
+        QCOMPARE(list->FirstSelected(), target);
+        QCOMPARE(dlg->Store().CurrentSlot(), target);
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(target, 0))));
+        // The views show the slot's images.
+        const uint8_t* tiny = dlg->Store().CurrentImage(FaceSize::Tiny);
+        QCOMPARE(int(tiny[7]), int(test::PatternPixel(FaceSize::Tiny, dlg->Store().AddressOf(target).record, 7)));
+    }
+
+    void withoutSelectionTheCurrentFaceStaysAndCounts() {
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        list->SelectAndShow(20);
+        list->selectionModel()->clearSelection();
+        QCOMPARE(list->FirstSelected(), -1);
+        QCOMPARE(dlg->Store().CurrentSlot(), 20);
+        dlg->OnCommand(ID_NEXT_FACE);
+        QCOMPARE(list->FirstSelected(), 21);
+        // Goto starts from 0 when nothing is selected.
+        list->selectionModel()->clearSelection();
+        int startShown = -1;
+        QTimer::singleShot(0, [&startShown] {
+            auto* dialog = qobject_cast<CGotoDlg*>(QApplication::activeModalWidget());
+            if (!dialog) QFAIL("no goto dialog");
+            startShown = dialog->NumberEdit()->text().toInt();
+            dialog->reject();
+        });
+        dlg->OnCommand(ID_GOTO_FACE);
+        QCOMPARE(startShown, 0);
+        QCOMPARE(dlg->Store().CurrentSlot(), 21);
+    }
+
+    void oneFaceListAndEmptyList() {
+        test::GameDirOptions one;
+        one.baseRecords = 1;
+        one.withExpansion = false;
+        guitest::GameDir small(one);
+        {
+            MainWindow dlg(small.Folder());
+            QCOMPARE(m_prompts->messageTexts(), QStringList{QString::fromUtf8("部分文件格式与预期不符！")});
+            QCOMPARE(dlg->ItemCount(), 1);
+            for (int command : {ID_LAST_FACE, ID_NEXT_FACE, ID_FIRST_FACE, ID_PREV_FACE}) {
+                dlg->OnCommand(command);
+                QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
+            }
+        }
+        m_prompts->Clear();
+        test::TempDir empty;
+        MainWindow dlg(empty.Folder());
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+        QCOMPARE(dlg->ItemCount(), 0);
+        for (int command : {ID_NEXT_FACE, ID_LAST_FACE, ID_GOTO_FACE}) dlg->OnCommand(command);
+        QCOMPARE(dlg->FaceList()->FirstSelected(), -1);
+        // The display mode still switches.
+        dlg->OnCommand(ID_SHOW_TINY);
+        QCOMPARE(dlg->DisplayMode(), FaceSize::Tiny);
+    }
+
+    void gotoTakesPositionsNotLabels() {
+        MainWindow dlg(m_game->Folder());
+        AnswerGoto(QStringLiteral("800"), true);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_GOTO_FACE));
+        QCOMPARE(dlg->FaceList()->FirstSelected(), 800);
+        QCOMPARE(dlg->Store().CurrentSlot(), 800);
+        QCOMPARE(LabelOf(dlg->FaceList(), 800), QStringLiteral("[814]"));
+        AnswerGoto(QString(), false);
+        dlg->OnCommand(ID_GOTO_FACE);
+        QCOMPARE(dlg->Store().CurrentSlot(), 800);
+    }
+
+    void displayModeSwitchesThumbnailsOnlyWhenItChanges() {
+        MainWindow dlg(m_game->Folder());
+        Repaint(dlg->FaceList());
+        const CImageList* before = dlg->ThumbnailImages();
+        const int made = dlg->ThumbnailsMade();
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_SMALL));
+        QCOMPARE(dlg->ThumbnailImages(), before);
+        QCOMPARE(dlg->ThumbnailsMade(), made);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_LARGE));
+        QCOMPARE(dlg->DisplayMode(), FaceSize::Large);
+        QCOMPARE(dlg->ThumbnailImages()->ImageSize(), QSize(240, 240));
+        Repaint(dlg->FaceList());
+        QCOMPARE(dlg->ThumbnailImages()->Image(0).size(), QSize(240, 240));
+        // The current face stays.
+        QCOMPARE(dlg->Store().CurrentSlot(), 0);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_TINY));
+        Repaint(dlg->FaceList());
+        QCOMPARE(dlg->ThumbnailImages()->Image(0).size(), QSize(32, 40));
+    }
+
+    void contextMenuOffersBrowseDisplayAndBatch() {
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        m_prompts->AnswerPopup(ID_NEXT_FACE);
+        const QPoint at(10, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        const QStringList expected = {
+            "浏览选择>", "前一张(&P)=32803", "后一张(&N)=32802", "第一张(&F)=32804", "最末张(&L)=32805",
+            "转到(&G)...=32806", "<", "-", "显示方式>", "大头像(&L)=32807", "小头像(&S)=32808", "微头像(&T)=32809", "<",
+            "-", "批量导入(&I)...=32834", "导出头像(&E)>", "当前头像(&C)=32831", "全部头像(&A)=32832",
+            "范围(&G)...=32833", "<"};
+        QCOMPARE(m_prompts->popups.back(), expected);
+        QCOMPARE(list->FirstSelected(), 1);
+    }
+};
+
+QTEST_MAIN(TestFaceList)
+#include "test_face_list.moc"

@@ -1,0 +1,286 @@
+// The main window: menus, layout and anchors, keys that must not close it,
+// the reopen sequence, closing with unsaved changes, and saves that fail.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSizeGrip>
+#include <QTimer>
+#include <QtTest>
+
+#include "CAboutDlg.h"
+#include "CFaceEditDlg.h"
+#include "CFaceListCtrl.h"
+#include "CFaceWnd.h"
+#include "GuiTestSupport.h"
+#include "OsFile.h"
+#include "resource.h"
+
+using namespace morvex;
+using guitest::MainWindow;
+using tk::MessageResult;
+
+namespace {
+const QString kQuestion = QString::fromUtf8("头像文件数据已经被修改过,要先保存修改吗?");
+
+FacePoint PointOnDisk(const guitest::GameDir& game, int entry) {
+    const auto bytes = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BasePoints));
+    return FacePoint{bytes[size_t(2 * entry)], bytes[size_t(2 * entry + 1)]};
+}
+
+// Moves slot's face point by one and flags it, as a drag step does.
+void ChangeFacePoint(CFaceEditDlg& dlg, int slot) {
+    dlg.FaceList()->SelectAndShow(slot);
+    FacePoint* point = dlg.Store().FacePointOf(slot);
+    point->x = uint8_t(point->x == 0 ? 1 : point->x - 1);
+    dlg.OnCommand(ID_FACE_POINT_MOVED);
+    QVERIFY(dlg.Store().IsModified());
+}
+
+// Makes every write to the game's point file fail while alive.
+struct FailingPointFile {
+    FailingPointFile() {
+        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+            return path.find(FaceFileName(FaceFileId::BasePoints)) != std::string::npos;
+        });
+    }
+    ~FailingPointFile() { SetWriteFaultHookForTesting({}); }
+};
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<guitest::GameDir> m_game;
+    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+
+private slots:
+    void initTestCase() { guitest::UseTemporarySettings(); }
+    void init() {
+        // A fresh folder per test: several of them write into the game files.
+        m_game = std::make_unique<guitest::GameDir>();
+        m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    }
+    void cleanup() {
+        QCOMPARE(m_prompts->unexpectedQuestions, 0);
+        m_prompts.reset();
+        m_game.reset();
+    }
+
+    void menuBarCarriesEveryCommand() {
+        MainWindow dlg(m_game->Folder());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta"));
+        const QList<QAction*> top = dlg->MainMenuBar()->actions();
+        QStringList titles;
+        for (QAction* a : top) titles << a->text();
+        QCOMPARE(titles, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
+        QCOMPARE(guitest::DescribeMenu(*top[0]->menu()),
+                 (QStringList{"指定游戏目录(&P)...=32814", "-", "备份相关文件(&B)=32838", "还原相关文件(&V)...=32839", "-",
+                              "重读文件(&R)=32815", "保存文件(&S)=32821", "-", "批量导入(&I)...=32834", "导出头像(&E)>",
+                              "当前头像(&C)=32831", "全部头像(&A)=32832", "范围(&G)...=32833", "<", "-", "退出(&X)=32820"}));
+        QCOMPARE(guitest::DescribeMenu(*top[1]->menu()),
+                 (QStringList{"指定(&P)>", "大头像(&L)...=32775", "小头像(&S)...=32788", "微头像(&T)...=32789", "<", "-",
+                              "替换(&R)=32791"}));
+        QCOMPARE(guitest::DescribeMenu(*top[2]->menu()),
+                 (QStringList{"浏览选择(&B)>", "前一张(&P)=32803", "后一张(&N)=32802", "第一张(&F)=32804",
+                              "最末张(&L)=32805", "转到(&G)...=32806", "<", "-", "显示方式(&M)>", "大头像(&L)=32807",
+                              "小头像(&S)=32808", "微头像(&T)=32809", "<"}));
+        QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=16"}));
+        QVERIFY(!dlg->OnCommand(12345));
+    }
+
+    void aboutBoxOpensFromItsMenu() {
+        MainWindow dlg(m_game->Folder());
+        bool seen = false;
+        QTimer::singleShot(0, [&seen] {
+            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
+            if (about) about->accept();
+        });
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, IDM_ABOUTBOX));
+        QVERIFY(seen);
+    }
+
+    void layoutAndAnchorsFollowTheWindow() {
+        MainWindow dlg(m_game->Folder());
+        QWidget* list = dlg->FaceList();
+        QWidget* large = dlg->ViewFor(FaceSize::Large);
+        QWidget* small = dlg->ViewFor(FaceSize::Small);
+        QWidget* tiny = dlg->ViewFor(FaceSize::Tiny);
+        auto check = [&](QSize client) {
+            const int W = client.width(), H = client.height();
+            QCOMPARE(large->geometry(), QRect(W - 248, 4, 244, 244));
+            QCOMPARE(small->geometry(), QRect(W - 248, 268, 68, 84));
+            QCOMPARE(tiny->geometry(), QRect(W - 248 + 72, 268, 36, 44));
+            QCOMPARE(list->geometry(), QRect(4, 4, W - 262, H - 8));
+        };
+        const QSize initialClient = dlg->ClientSize();
+        check(initialClient);
+        QCOMPARE(dlg->minimumSize(), dlg->size());
+        dlg->resize(dlg->size() + QSize(120, 75));
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg->ClientSize(), initialClient + QSize(120, 75));
+        check(dlg->ClientSize());
+        dlg->resize(dlg->size() - QSize(119, 1));
+        QCoreApplication::processEvents();
+        check(dlg->ClientSize());
+        // The grip sits in the bottom-right corner.
+        const QRect grip = dlg->SizeGrip()->geometry();
+        QCOMPARE(grip.bottomRight(), QPoint(dlg->ClientSize().width() - 1, dlg->ClientSize().height() - 1));
+    }
+
+    void enterAndEscapeLeaveTheWindowOpen() {
+        MainWindow dlg(m_game->Folder());
+        for (QWidget* target : {static_cast<QWidget*>(dlg.get()), static_cast<QWidget*>(dlg->FaceList())}) {
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Enter);
+        }
+        QVERIFY(dlg->isVisible());
+    }
+
+    void reopenAsksFirstAndFollowsTheAnswer_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel keeps everything") << int(MessageResult::Cancel);
+        QTest::newRow("no throws the change away") << int(MessageResult::No);
+        QTest::newRow("yes writes it first") << int(MessageResult::Yes);
+    }
+    void reopenAsksFirstAndFollowsTheAnswer() {
+        QFETCH(int, answer);
+        MainWindow dlg(m_game->Folder());
+        const FacePoint stored = PointOnDisk(*m_game, 5);
+        ChangeFacePoint(*dlg, 5);
+        const FacePoint changed = *dlg->Store().FacePointOf(5);
+        m_prompts->AnswerMessage(MessageResult(answer));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].text, kQuestion);
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
+        QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNoCancel);
+        QCOMPARE(m_prompts->messages[0].owner, static_cast<QWidget*>(dlg.get()));
+        const FacePoint now = *dlg->Store().FacePointOf(5);
+        const FacePoint onDisk = PointOnDisk(*m_game, 5);
+        switch (MessageResult(answer)) {
+        case MessageResult::Cancel:
+            QVERIFY(dlg->Store().IsModified());
+            QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
+            QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseLarge));
+            QCOMPARE(now.x, changed.x);
+            QCOMPARE(onDisk.x, stored.x);
+            break;
+        case MessageResult::No:
+            QVERIFY(!dlg->Store().IsModified());
+            QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
+            QCOMPARE(now.x, stored.x);
+            QCOMPARE(onDisk.x, stored.x);
+            break;
+        default:
+            QVERIFY(!dlg->Store().IsModified());
+            QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
+            QCOMPARE(onDisk.x, changed.x);
+            QCOMPARE(now.x, changed.x);
+            break;
+        }
+        // Without changes the reopen asks nothing.
+        if (!dlg->Store().IsModified()) {
+            m_prompts->Clear();
+            dlg->OnCommand(ID_RELOAD_FILES);
+            QVERIFY(m_prompts->messages.empty());
+            QCOMPARE(dlg->Store().CurrentSlot(), 0);
+        }
+    }
+
+    void closingWithChangesAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("exit, cancel") << int(MessageResult::Cancel) << false << false;
+        QTest::newRow("exit, no") << int(MessageResult::No) << false << true;
+        QTest::newRow("exit, yes") << int(MessageResult::Yes) << false << true;
+        QTest::newRow("close box, cancel") << int(MessageResult::Cancel) << true << false;
+        QTest::newRow("close box, yes") << int(MessageResult::Yes) << true << true;
+    }
+    void closingWithChangesAsks() {
+        QFETCH(int, answer);
+        QFETCH(bool, byCloseBox);
+        QFETCH(bool, closes);
+        MainWindow dlg(m_game->Folder());
+        const FacePoint stored = PointOnDisk(*m_game, 7);
+        ChangeFacePoint(*dlg, 7);
+        const FacePoint changed = *dlg->Store().FacePointOf(7);
+        m_prompts->AnswerMessage(MessageResult(answer));
+        if (byCloseBox) dlg->close();
+        else QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXIT));
+        QCOMPARE(m_prompts->messageTexts(), QStringList{kQuestion});
+        QCOMPARE(dlg->isVisible(), !closes);
+        const FacePoint onDisk = PointOnDisk(*m_game, 7);
+        QCOMPARE(onDisk.x, MessageResult(answer) == MessageResult::Yes ? changed.x : stored.x);
+        if (!closes) QVERIFY(dlg->Store().IsModified());
+        else QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    }
+
+    void closingWithoutChangesAsksNothing() {
+        MainWindow dlg(m_game->Folder());
+        dlg->close();
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(m_prompts->messages.empty());
+    }
+
+    void failedSaveSaysWhatAndKeepsTheFlags() {
+        MainWindow dlg(m_game->Folder());
+        const FacePoint stored = PointOnDisk(*m_game, 3);
+        ChangeFacePoint(*dlg, 3);
+        {
+            FailingPointFile failing;
+            QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+            QCOMPARE(m_prompts->messages.size(), size_t(1));
+            QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+            QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("[003]")));
+            QCOMPARE(dlg->Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QCOMPARE(PointOnDisk(*m_game, 3).x, stored.x);
+
+            // Closing with Yes and a failing save keeps the window open.
+            m_prompts->Clear();
+            m_prompts->AnswerMessage(MessageResult::Yes);
+            dlg->OnCommand(ID_EXIT);
+            QVERIFY(dlg->isVisible());
+            QCOMPARE(m_prompts->messages.size(), size_t(2));
+            QCOMPARE(m_prompts->messages[1].icon, tk::MessageIcon::Error);
+
+            // A reopen whose save failed stops and keeps everything as it was.
+            m_prompts->Clear();
+            m_prompts->AnswerMessage(MessageResult::Yes);
+            dlg->OnCommand(ID_RELOAD_FILES);
+            QCOMPARE(m_prompts->messages.size(), size_t(2));
+            QCOMPARE(dlg->FaceList()->FirstSelected(), 3);
+            QCOMPARE(dlg->Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BasePoints));
+        }
+        // Once the file can be written again, the same save goes through.
+        m_prompts->Clear();
+        dlg->OnCommand(ID_SAVE_FILES);
+        QVERIFY(m_prompts->messages.empty());
+        QVERIFY(!dlg->Store().IsModified());
+        QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Store().FacePointOf(3)->x);
+    }
+
+    void missingGameFilesOpenAnEmptyWindow() {
+        test::TempDir empty;
+        MainWindow dlg(empty.Folder());
+        QCOMPARE(m_prompts->messageTexts(),
+                 QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。")});
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+        QCOMPARE(dlg->ItemCount(), 0);
+        QVERIFY(dlg->isVisible());
+        // The directory chosen now is used by the next reopen.
+        m_prompts->Clear();
+        m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SET_GAME_DIR));
+        QCOMPARE(dlg->ItemCount(), 0);
+        dlg->OnCommand(ID_RELOAD_FILES);
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
+        QVERIFY(m_prompts->messages.empty());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,146 @@
+// The three remembered folders: where they live, reading at start and
+// writing at the end of every session, and the folder chooser.
+#include <QSettings>
+#include <QTimer>
+#include <QtTest>
+
+#include "AppName.h"
+#include "CFaceEditApp.h"
+#include "CFaceEditDlg.h"
+#include "FolderChooser.h"
+#include "GuiTestSupport.h"
+#include "OsFile.h"
+#include "Strings.h"
+#include "resource.h"
+
+using namespace morvex;
+
+namespace {
+void ClearStore() {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+    store.clear();
+    store.sync();
+}
+
+// Runs a whole session; `during` acts on the open main window and closes it.
+AppSettings Session(const std::function<void(CFaceEditDlg&)>& during) {
+    QTimer::singleShot(0, [during] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<CFaceEditDlg*>(w); dlg && dlg->isVisible()) return during(*dlg);
+        QFAIL("no main window");
+    });
+    return RunEditorSession();
+}
+}  // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+    std::unique_ptr<guitest::GameDir> m_game;
+
+private slots:
+    void initTestCase() {
+        guitest::UseTemporarySettings();
+        m_game = std::make_unique<guitest::GameDir>();
+    }
+    void init() { ClearStore(); }
+
+    void storedUnderTheExecutablesNameInGroupConfig() {
+        WriteSettings(AppSettings{"/games/a/", "/out/", ""});
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+        QCOMPARE(tk::ApplicationName(), QStringLiteral("gui_test_settings"));
+        QCOMPARE(store.value("Config/GamePath").toString(), QStringLiteral("/games/a/"));
+        QCOMPARE(store.value("Config/RecentExportPath").toString(), QStringLiteral("/out/"));
+        // Written even when empty.
+        QVERIFY(store.contains("Config/RecentImportPath"));
+        QCOMPARE(store.value("Config/RecentImportPath").toString(), QString());
+        const AppSettings back = ReadSettings();
+        QCOMPARE(back.gamePath, std::string("/games/a/"));
+        QCOMPARE(back.recentExportPath, std::string("/out/"));
+        QCOMPARE(back.recentImportPath, std::string());
+    }
+
+    void missingValuesReadEmpty() {
+        const AppSettings settings = ReadSettings();
+        QVERIFY(settings.gamePath.empty() && settings.recentExportPath.empty() && settings.recentImportPath.empty());
+    }
+
+    void valuesAreUsedExactlyAsStored() {
+        // No separator is added or taken away when reading.
+        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", "中文/"});
+        const AppSettings back = ReadSettings();
+        QCOMPARE(back.gamePath, std::string("/games/no-separator"));
+        QCOMPARE(back.recentExportPath, std::string("C:\\\\"));
+        QCOMPARE(back.recentImportPath, std::string("中文/"));
+    }
+
+    void chooserAppendsTheSeparatorOnOkOnly() {
+        guitest::ScriptedPrompts prompts;
+        std::string folder = "/start/here/";
+        prompts.AnswerFolder(QStringLiteral("/chosen/dir"));
+        QCOMPARE(ChooseFolder(IDS_CHOOSE_GAME_DIR, folder), IDOK);
+        QCOMPARE(folder, std::string("/chosen/dir") + kPathSeparator);
+        QCOMPARE(prompts.folderStarts, QStringList{"/start/here/"});
+        QVERIFY(prompts.folderPrompts[0].contains('\n'));
+        QVERIFY(prompts.folderPrompts[0].startsWith(QString::fromUtf8("请选择游戏所在目录")));
+        // A root comes back with its separator and gets one more.
+        prompts.AnswerFolder(QStringLiteral("/"));
+        QCOMPARE(ChooseFolder(IDS_CHOOSE_EXPORT_DIR, folder), IDOK);
+        QCOMPARE(folder, std::string("/") + kPathSeparator);
+        QCOMPARE(prompts.folderPrompts[1], QString::fromUtf8("请选择导出图片的存放目录"));
+        prompts.AnswerFolder(std::nullopt);
+        QCOMPARE(ChooseFolder(IDS_CHOOSE_IMPORT_DIR, folder), IDCANCEL);
+        QCOMPARE(folder, std::string("/") + kPathSeparator);
+    }
+
+    // The session reads the folders before the window opens and writes them
+    // back however it closes, changed or not.
+    void sessionReadsAtStartAndWritesAtEveryClose_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("exit command") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("changes thrown away") << 2;
+    }
+    void sessionReadsAtStartAndWritesAtEveryClose() {
+        QFETCH(int, how);
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        WriteSettings(AppSettings{game.Folder(), "", "/import/"});
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName()).remove("Config/RecentExportPath");
+        int itemsSeen = -1;
+        const AppSettings end = Session([&](CFaceEditDlg& dlg) {
+            itemsSeen = dlg.ItemCount();
+            prompts.AnswerFolder(QStringLiteral("/new/game"));
+            dlg.OnCommand(ID_SET_GAME_DIR);
+            if (how == 0) guitest::TriggerMenuCommand(dlg, ID_EXIT);
+            if (how == 1) dlg.close();
+            if (how == 2) {
+                dlg.OnCommand(ID_FACE_POINT_MOVED);
+                prompts.AnswerMessage(tk::MessageResult::No);
+                dlg.close();
+            }
+        });
+        QCOMPARE(itemsSeen, kSlotCount);  // the game folder came from the settings
+        QCOMPARE(end.gamePath, std::string("/new/game") + kPathSeparator);
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+        QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(end.gamePath));
+        QVERIFY(store.contains("Config/RecentExportPath"));
+        QCOMPARE(store.value("Config/RecentImportPath").toString(), QStringLiteral("/import/"));
+        QCOMPARE(prompts.unexpectedQuestions, 0);
+    }
+
+    void cancellingTheChooserChangesNothing() {
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        WriteSettings(AppSettings{game.Folder(), "", ""});
+        const AppSettings end = Session([&](CFaceEditDlg& dlg) {
+            prompts.AnswerFolder(std::nullopt);
+            guitest::TriggerMenuCommand(dlg, ID_SET_GAME_DIR);
+            dlg.OnCommand(ID_EXIT);
+        });
+        QCOMPARE(end.gamePath, game.Folder());
+        QCOMPARE(ReadSettings().gamePath, game.Folder());
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
