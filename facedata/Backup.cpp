@@ -1,0 +1,82 @@
+// Whole-file copies of the eight game files into a backup folder and back.
+#include "Backup.h"
+
+#include "FaceFormat.h"
+#include "OsFile.h"
+
+namespace morvex {
+namespace {
+
+constexpr const char* kBackupPrefix = "BACKUP-";
+constexpr const char* kBackupTimeFormat = "%Y-%m-%d-%H.%M.%S";
+// A restored file is copied under this suffix first and renamed into place,
+// so the game's file is either the old one or the whole new one.
+constexpr const char* kRestoreTempSuffix = ".morvex-restore";
+
+}  // namespace
+
+std::string ProgramFolderOf(const std::string& executablePath) {
+    size_t at = executablePath.rfind('\\');
+    if (at == std::string::npos) at = executablePath.rfind('/');
+    if (at == std::string::npos) return std::string();
+    return executablePath.substr(0, at + 1);
+}
+
+std::string GetProgramFolder() { return ProgramFolderOf(ExecutablePath()); }
+
+std::string BackupFolderName(std::time_t when) {
+    std::string name = kBackupPrefix;
+    const std::tm* local = std::localtime(&when);
+    char text[128];
+    if (local != nullptr && std::strftime(text, sizeof text, kBackupTimeFormat, local) > 0) name += text;
+    return name;
+}
+
+CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
+    CopyReport report;
+    const std::string folder = parentFolder + BackupFolderName(when);
+    report.folder = folder + kPathSeparator;
+    // An existing folder (a second backup in the same second) is never mixed into.
+    if (!CreateFolder(folder)) {
+        report.folderFailed = true;
+        return report;
+    }
+    for (std::string_view fileName : kFaceFileNames) {
+        const std::string name(fileName);
+        const std::string source = ResolveNoCase(gameDir, name);
+        if (!PathExists(source)) {
+            report.absent.push_back(name);
+            continue;
+        }
+        if (CopyWholeFile(source, report.folder + name))
+            report.copied.push_back(name);
+        else
+            report.failed.push_back(name);
+    }
+    return report;
+}
+
+CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& gameDir) {
+    CopyReport report;
+    report.folder = sourceFolder;
+    for (std::string_view fileName : kFaceFileNames) {
+        const std::string name(fileName);
+        const std::string source = ResolveNoCase(sourceFolder, name);
+        if (!PathExists(source)) {
+            report.absent.push_back(name);
+            continue;
+        }
+        // The game's own file whatever the case of its name, else the usual name.
+        const std::string target = ResolveNoCase(gameDir, name);
+        const std::string temp = gameDir + name + kRestoreTempSuffix;
+        if (CopyWholeFile(source, temp) && ReplaceFile(temp, target)) {
+            report.copied.push_back(name);
+        } else {
+            RemoveFile(temp);
+            report.failed.push_back(name);
+        }
+    }
+    return report;
+}
+
+}  // namespace morvex

@@ -1,0 +1,99 @@
+// Batch export and import of one face size as "%03d" + letter + ".bmp" files.
+#include "Batch.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "Bitmap.h"
+#include "FaceStore.h"
+#include "OsFile.h"
+
+namespace morvex {
+namespace {
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Import files often come from Windows, where "012s.bmp" and "012S.bmp" are
+// the same file. The folder is listed once, the first time a name is not
+// found as written, instead of once for every absent file of the range.
+class FolderNames {
+public:
+    explicit FolderNames(std::string folder) : m_folder(std::move(folder)) {}
+
+    // The name as it is in the folder, or empty when the folder has no such file.
+    std::string Find(const std::string& name) {
+        if (PathExists(m_folder + name)) return name;
+        if (!m_listed) {
+            for (const std::string& entry : ListFolder(m_folder)) m_byLowerName.emplace(LowerAscii(entry), entry);
+            m_listed = true;
+        }
+        auto it = m_byLowerName.find(LowerAscii(name));
+        return it == m_byLowerName.end() ? std::string() : it->second;
+    }
+
+private:
+    std::string m_folder;
+    bool m_listed = false;
+    std::map<std::string, std::string> m_byLowerName;  // the folder's first entry of a name wins
+};
+
+}  // namespace
+
+std::string BatchFileName(int slot, FaceSize size, const std::string& extension) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", slot);
+    return std::string(number) + SizeLetter(size) + extension;
+}
+
+ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+                         const std::string& extension) {
+    ExportReport report;
+    std::vector<uint8_t> scratch(size_t(FacePixelBytes(size)));
+    for (int slot = first; slot <= last; ++slot) {
+        const uint8_t* image = store.CachedImage(slot, size);
+        if (image == nullptr) {
+            // A record the game file does not hold in full gets no file: a
+            // bitmap of stale scratch bytes would pass for the face.
+            if (!store.ReadImage(scratch.data(), slot, size)) {
+                report.unreadable.push_back(slot);
+                continue;
+            }
+            image = scratch.data();
+        }
+        if (WriteBitmapFile(folder + BatchFileName(slot, size, extension), image, store.Palette(), FaceWidth(size),
+                            FaceHeight(size)))
+            ++report.written;
+        else
+            report.unwritable.push_back(slot);
+    }
+    return report;
+}
+
+bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette) {
+    return WriteBitmapFile(folder + BatchFileName(slot, size), image, palette, FaceWidth(size), FaceHeight(size));
+}
+
+ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize size, int first, int last) {
+    ImportReport report;
+    FolderNames names(folder);
+    std::vector<uint8_t> work(size_t(FacePixelBytes(size)));
+    for (int slot = first; slot <= last; ++slot) {
+        const std::string name = names.Find(BatchFileName(slot, size));
+        if (name.empty()) continue;  // no file for this face: normal
+        if (!ReadBitmapFile(folder + name, work.data(), FaceWidth(size), FaceHeight(size))) {
+            report.refused.push_back(name);
+            continue;
+        }
+        store.StoreImage(slot, size, work.data());
+        ++report.imported;
+        report.importedSlots.push_back(slot);
+    }
+    return report;
+}
+
+}  // namespace morvex

@@ -1,0 +1,130 @@
+// 256-colour bitmap files: written top-down with the built-in palette; read
+// when uncompressed, 8 bits a pixel and exactly the expected size.
+#include "Bitmap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ImageEdits.h"
+#include "OsFile.h"
+
+namespace morvex {
+namespace {
+
+constexpr uint16_t kBitmapType = 0x4D42;  // "BM"
+constexpr uint16_t kBitsPerPixel = 8;
+constexpr uint32_t kUncompressed = 0;
+// The two resolution fields differ, as the game's tools have always written them.
+constexpr int32_t kXPelsPerMeter = 0;
+constexpr int32_t kYPelsPerMeter = 72;
+
+// Offsets within the file header and the info header.
+constexpr int kOffType = 0;
+constexpr int kOffFileSize = 2;
+constexpr int kOffPixelOffset = 10;
+constexpr int kOffInfoSize = 0;
+constexpr int kOffWidth = 4;
+constexpr int kOffHeight = 8;
+constexpr int kOffPlanes = 12;
+constexpr int kOffBitCount = 14;
+constexpr int kOffCompression = 16;
+constexpr int kOffXPels = 24;
+constexpr int kOffYPels = 28;
+constexpr int kOffColoursUsed = 32;
+
+void Put16(uint8_t* at, uint16_t v) {
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* at, uint32_t v) {
+    for (int b = 0; b < 4; ++b) at[b] = uint8_t(v >> (8 * b));
+}
+uint16_t Get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
+uint32_t Get32(const uint8_t* at) {
+    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
+}
+
+}  // namespace
+
+bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
+    const int64_t total = BitmapFileBytes(width, height);
+    // The whole file in one buffer and one write.
+    std::vector<uint8_t> bytes(size_t(total), 0);
+    uint8_t* file = bytes.data();
+    Put16(file + kOffType, kBitmapType);
+    Put32(file + kOffFileSize, uint32_t(total));
+    Put32(file + kOffPixelOffset, uint32_t(kBitmapPixelOffset));
+
+    uint8_t* info = file + kBitmapFileHeaderBytes;
+    Put32(info + kOffInfoSize, uint32_t(kBitmapInfoHeaderBytes));
+    Put32(info + kOffWidth, uint32_t(width));
+    Put32(info + kOffHeight, uint32_t(-height));  // negative: top row first
+    Put16(info + kOffPlanes, 1);
+    Put16(info + kOffBitCount, kBitsPerPixel);
+    Put32(info + kOffCompression, kUncompressed);
+    Put32(info + kOffXPels, uint32_t(kXPelsPerMeter));
+    Put32(info + kOffYPels, uint32_t(kYPelsPerMeter));
+    Put32(info + kOffColoursUsed, uint32_t(kPaletteEntries));
+
+    std::memcpy(info + kBitmapInfoHeaderBytes, palette, kPaletteBytes);
+    std::memcpy(file + kBitmapPixelOffset, image, size_t(width) * size_t(height));
+
+    OsFile out;
+    if (!out.Open(path, OpenMode::CreateWrite)) return false;
+    const bool written = out.Append(file, bytes.size());
+    out.Close();
+    return written;
+}
+
+bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height) {
+    OsFile in;
+    if (!in.Open(path, OpenMode::ReadShared)) return false;
+
+    const size_t pixelBytes = size_t(width) * size_t(height);
+    // A file as WriteBitmapFile makes it arrives in this one read.
+    std::vector<uint8_t> bytes(size_t(kBitmapPixelOffset) + pixelBytes);
+    const int64_t got = in.ReadAt(0, bytes.data(), bytes.size());
+    if (got < kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes) return false;
+
+    const uint8_t* file = bytes.data();
+    if (Get16(file + kOffType) != kBitmapType) return false;
+    const uint8_t* info = file + kBitmapFileHeaderBytes;
+    const int32_t fileWidth = int32_t(Get32(info + kOffWidth));
+    const int32_t fileHeight = int32_t(Get32(info + kOffHeight));
+    if (Get16(info + kOffBitCount) != kBitsPerPixel) return false;
+    if (Get32(info + kOffCompression) != kUncompressed) return false;
+    if (fileWidth != width) return false;
+    if (std::llabs(int64_t(fileHeight)) != height) return false;
+
+    // Later info headers are longer; the pixels are wherever bfOffBits says.
+    const int64_t pixelOffset = Get32(file + kOffPixelOffset);
+    std::vector<uint8_t> pixels;
+    const uint8_t* source = nullptr;
+    if (pixelOffset + int64_t(pixelBytes) <= got) {
+        source = file + pixelOffset;
+    } else {
+        // A file that ends inside its pixel data is refused: half a picture
+        // would be stored over the old one without anyone noticing.
+        pixels.resize(pixelBytes);
+        if (in.ReadAt(pixelOffset, pixels.data(), pixelBytes) != int64_t(pixelBytes)) return false;
+        source = pixels.data();
+    }
+    in.Close();
+
+    std::memcpy(image, source, pixelBytes);
+    if (fileHeight > 0) FlipVertical(image, width, height);  // bottom-up file
+    return true;
+}
+
+void ImageToRgb32(const uint8_t* image, const uint8_t* palette, int width, int height, uint32_t* out) {
+    uint32_t colours[kPaletteEntries];
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const uint8_t* entry = palette + i * 4;  // blue, green, red, 0
+        colours[i] = 0xFF000000u | (uint32_t(entry[2]) << 16) | (uint32_t(entry[1]) << 8) | entry[0];
+    }
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i) out[i] = colours[image[i]];
+}
+
+}  // namespace morvex
