@@ -99,8 +99,15 @@ public:
     int CachedImageCount() const;
 
 private:
-    // ... implementation-defined members ...
     struct Block;
+    // Labels follow the slots' addresses, which depend on the counts.
+    void BuildLabels();
+    void ReadFacePoints(FaceSet set, int firstEntry);
+    bool ReadRecord(uint8_t* target, int slot, FaceSize size) const;
+    // One archive's part of the file check: its record count, or -1 when it
+    // cannot be opened; sets mismatch when its size or header is unexpected.
+    int CheckArchive(const std::string& gameDir, FaceSet set, FaceSize size, bool& mismatch) const;
+
     std::unique_ptr<Block> m_block;
     std::array<OsFile, kFaceFileCount> m_files;
     int m_baseCount = 0;

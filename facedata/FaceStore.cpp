@@ -1,0 +1,322 @@
+// The face store: the block of fixed tables, the image cache with its
+// change flags, the current face and the writing back of changes.
+#include "FaceStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "Bitmap.h"
+
+namespace morvex {
+
+// Every fixed-size table, allocated together once.
+struct FaceStore::Block {
+    std::array<std::array<char, kLabelBytes>, kSlotCount> labels;
+    std::array<FacePoint, kSlotCount> points;
+    std::array<uint8_t, kPaletteBytes> palette;
+    std::array<uint8_t, kLargePixelBytes> currentLarge;
+    std::array<uint8_t, kSmallPixelBytes> currentSmall;
+    std::array<uint8_t, kTinyPixelBytes> currentTiny;
+    std::array<std::array<std::unique_ptr<uint8_t[]>, kSlotCount>, kFaceSizeCount> cache;
+    std::array<uint8_t, kSlotCount> dirty;
+
+    uint8_t* Current(FaceSize size) {
+        switch (size) {
+            case FaceSize::Large: return currentLarge.data();
+            case FaceSize::Small: return currentSmall.data();
+            case FaceSize::Tiny: break;
+        }
+        return currentTiny.data();
+    }
+    std::unique_ptr<uint8_t[]>& Cached(int slot, FaceSize size) { return cache[SizeIndex(size)][size_t(slot)]; }
+
+    void ReleaseCache() {
+        for (auto& sizeCache : cache)
+            for (auto& image : sizeCache) image.reset();
+    }
+};
+
+namespace {
+
+bool InTable(int slot) { return slot >= 0 && slot < kSlotCount; }
+
+// A new cached image of that size, all zeros, or null when memory is short.
+std::unique_ptr<uint8_t[]> NewImage(FaceSize size) {
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(FacePixelBytes(size))]());
+}
+
+}  // namespace
+
+FaceStore::FaceStore() = default;
+FaceStore::~FaceStore() = default;
+
+bool FaceStore::Initialize() {
+    m_block.reset();
+    std::unique_ptr<Block> block(new (std::nothrow) Block());
+    if (!block) return false;
+    block->points.fill(FacePoint{0, 0});
+    std::memcpy(block->palette.data(), BuiltInPalette(), kPaletteBytes);
+    block->currentLarge.fill(kNeutralIndex);
+    block->currentSmall.fill(kNeutralIndex);
+    block->currentTiny.fill(kNeutralIndex);
+    block->dirty.fill(0);
+    m_block = std::move(block);
+    BuildLabels();
+    return true;
+}
+
+bool FaceStore::IsInitialized() const { return m_block != nullptr; }
+
+void FaceStore::ReleaseAll() {
+    if (m_block) m_block->ReleaseCache();
+    m_block.reset();
+}
+
+// --- files ---------------------------------------------------------------------
+
+void FaceStore::OpenFiles(const std::string& gameDir) {
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
+        m_files[size_t(i)].Open(path, OpenMode::Working);
+    }
+    if (!m_block) return;
+    ReadFacePoints(FaceSet::Base, 0);
+    ReadFacePoints(FaceSet::Expansion, kExpansionFirstEntry);
+}
+
+// Only whole entries that were read replace the table's; a short or missing
+// file leaves the rest as it was.
+void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
+    const OsFile& file = m_files[size_t(PointFile(set))];
+    if (!file.IsOpen()) return;
+    const int entries = SetFaceCount(set);
+    std::vector<uint8_t> bytes(size_t(entries * kFacePointBytes));
+    const int64_t got = file.ReadAt(0, bytes.data(), bytes.size());
+    if (got <= 0) return;
+    const int whole = int(got / kFacePointBytes);
+    for (int k = 0; k < whole; ++k)
+        m_block->points[size_t(firstEntry + k)] =
+            FacePoint{bytes[size_t(k * kFacePointBytes)], bytes[size_t(k * kFacePointBytes + 1)]};
+}
+
+void FaceStore::CloseFiles() {
+    for (OsFile& file : m_files) file.Close();
+}
+
+bool FaceStore::IsFileOpen(FaceFileId id) const { return m_files[size_t(id)].IsOpen(); }
+bool FaceStore::IsFileWritable(FaceFileId id) const { return m_files[size_t(id)].IsWritable(); }
+
+// --- counts and addressing --------------------------------------------------------
+
+// Slots number the base faces first and the expansion faces directly after
+// them. With fewer than 786 base records (short archives) the expansion set
+// moves down with the slots: slot s below the base count is base record s
+// and face-point entry s; slot s from the base count is expansion record
+// s - baseCount and face-point entry kExpansionFirstEntry + (s - baseCount),
+// so each face is read from and written back to the same record and entry.
+// Labels follow the address, so a complete base set gives [000]-[785] and
+// [800]-[849]. Slots beyond the face count keep the complete-set layout.
+FaceAddress FaceStore::AddressOf(int slot) const {
+    const int expansionStart = IsValidSlot(slot) ? m_baseCount : kBaseFaceCount;
+    if (slot < expansionStart) return FaceAddress{FaceSet::Base, slot, slot};
+    const int record = slot - expansionStart;
+    return FaceAddress{FaceSet::Expansion, record, kExpansionFirstEntry + record};
+}
+
+void FaceStore::BuildLabels() {
+    if (!m_block) return;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const FaceAddress address = AddressOf(slot);
+        const int number = address.set == FaceSet::Base ? address.record : kExpansionLabelFirst + address.record;
+        std::snprintf(m_block->labels[size_t(slot)].data(), kLabelBytes, "[%03d]", number);
+    }
+}
+
+// --- changes ---------------------------------------------------------------------
+
+bool FaceStore::IsModified() const {
+    if (!m_block) return false;
+    return std::any_of(m_block->dirty.begin(), m_block->dirty.end(), [](uint8_t bits) { return bits != 0; });
+}
+
+SaveResult FaceStore::Save() {
+    SaveResult result;
+    if (!m_block) return result;
+
+    struct Written {
+        int slot;
+        uint8_t bit;
+        FaceFileId file;
+    };
+    std::vector<Written> written;
+    std::array<uint8_t, kSlotCount> failed{};
+
+    auto write = [&](int slot, uint8_t bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
+        OsFile& file = m_files[size_t(id)];
+        if (data && file.IsWritable() && file.WriteAt(offset, data, len))
+            written.push_back(Written{slot, bit, id});
+        else
+            failed[size_t(slot)] |= bit;
+    };
+
+    for (int slot = 0; slot < FaceCount(); ++slot) {
+        const uint8_t bits = m_block->dirty[size_t(slot)];
+        if (bits == 0) continue;
+        const FaceAddress address = AddressOf(slot);
+        for (FaceSize size : kAllFaceSizes) {
+            if (!(bits & DirtyBit(size))) continue;
+            write(slot, DirtyBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
+                  m_block->Cached(slot, size).get(), size_t(FacePixelBytes(size)));
+        }
+        if (bits & FACE_DIRTY_POINT)
+            write(slot, FACE_DIRTY_POINT, PointFile(address.set), FacePointOffset(address.record),
+                  &m_block->points[size_t(address.pointEntry)], kFacePointBytes);
+    }
+
+    // A change counts as saved only once its file reached the device; what
+    // went to a file that would not flush stays flagged.
+    std::array<bool, kFaceFileCount> used{}, flushed{};
+    for (const Written& w : written) used[size_t(w.file)] = true;
+    for (int i = 0; i < kFaceFileCount; ++i)
+        if (used[size_t(i)]) flushed[size_t(i)] = m_files[size_t(i)].Flush();
+    for (const Written& w : written)
+        if (!flushed[size_t(w.file)]) failed[size_t(w.slot)] |= w.bit;
+
+    for (int slot = 0; slot < FaceCount(); ++slot) {
+        uint8_t& bits = m_block->dirty[size_t(slot)];
+        if (bits == 0) continue;
+        bits = failed[size_t(slot)];
+        if (bits != 0) result.failures.push_back(SaveFailure{slot, bits});
+    }
+    return result;
+}
+
+void FaceStore::DiscardChanges() {
+    if (m_block) {
+        m_block->dirty.fill(0);
+        m_block->ReleaseCache();
+    }
+    m_currentSlot = -1;
+}
+
+// --- images --------------------------------------------------------------------------
+
+// Reads the slot's record straight into target; true only when every pixel
+// byte was read. A short read may have changed part of target.
+bool FaceStore::ReadRecord(uint8_t* target, int slot, FaceSize size) const {
+    if (!target || !IsValidSlot(slot)) return false;
+    const FaceAddress address = AddressOf(slot);
+    const OsFile& file = m_files[size_t(ArchiveFile(address.set, size))];
+    const size_t len = size_t(FacePixelBytes(size));
+    return file.ReadAt(RecordPixelOffset(size, address.record), target, len) == int64_t(len);
+}
+
+bool FaceStore::ReadImage(uint8_t* target, int slot, FaceSize size) const {
+    if (!target) return false;
+    std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
+    if (!ReadRecord(pixels.data(), slot, size)) return false;  // target stays as it was
+    std::memcpy(target, pixels.data(), pixels.size());
+    return true;
+}
+
+void FaceStore::SelectFace(int slot) {
+    m_currentSlot = slot;
+    if (!m_block) return;
+    for (FaceSize size : kAllFaceSizes) {
+        uint8_t* current = m_block->Current(size);
+        const size_t len = size_t(FacePixelBytes(size));
+        const uint8_t* cached = InTable(slot) ? m_block->Cached(slot, size).get() : nullptr;
+        if (cached)
+            std::memcpy(current, cached, len);
+        else if (!ReadRecord(current, slot, size))
+            std::memset(current, kNeutralIndex, len);  // never show the previous face under this one's number
+    }
+}
+
+void FaceStore::CommitCurrent() {
+    if (!m_block || !IsValidSlot(m_currentSlot)) return;
+    for (FaceSize size : kAllFaceSizes) StoreImage(m_currentSlot, size, m_block->Current(size));
+}
+
+void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
+    if (!m_block || !pixels || !IsValidSlot(slot)) return;
+    std::unique_ptr<uint8_t[]>& image = m_block->Cached(slot, size);
+    if (!image) image = NewImage(size);
+    if (!image) return;
+    std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
+    m_block->dirty[size_t(slot)] |= DirtyBit(size);
+}
+
+void FaceStore::MarkFacePointChanged() {
+    if (!m_block || !IsValidSlot(m_currentSlot)) return;
+    m_block->dirty[size_t(m_currentSlot)] |= FACE_DIRTY_POINT;
+}
+
+void FaceStore::RefillCache(int first, int last) {
+    if (!m_block) return;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        for (FaceSize size : kAllFaceSizes)
+            if (!(m_block->dirty[size_t(slot)] & DirtyBit(size))) m_block->Cached(slot, size).reset();
+
+    first = std::max(first, 0);
+    last = std::min(last, FaceCount() - 1);
+    for (int slot = first; slot <= last; ++slot) {
+        for (FaceSize size : kAllFaceSizes) {
+            if (m_block->dirty[size_t(slot)] & DirtyBit(size)) continue;
+            std::unique_ptr<uint8_t[]> image = NewImage(size);
+            if (!image) continue;
+            // An unreadable record is cached as zeros rather than half a record.
+            if (!ReadRecord(image.get(), slot, size)) std::memset(image.get(), 0, size_t(FacePixelBytes(size)));
+            m_block->Cached(slot, size) = std::move(image);
+        }
+    }
+}
+
+// --- access ------------------------------------------------------------------------
+
+uint8_t* FaceStore::CurrentImage(FaceSize size) { return m_block ? m_block->Current(size) : nullptr; }
+
+const uint8_t* FaceStore::CurrentImage(FaceSize size) const {
+    return m_block ? m_block->Current(size) : nullptr;
+}
+
+const uint8_t* FaceStore::Palette() const { return m_block ? m_block->palette.data() : BuiltInPalette(); }
+
+const char* FaceStore::Label(int slot) const {
+    if (!m_block || !InTable(slot)) return "";
+    return m_block->labels[size_t(slot)].data();
+}
+
+FacePoint* FaceStore::FacePointOf(int slot) {
+    if (!m_block || !InTable(slot)) return nullptr;
+    return &m_block->points[size_t(AddressOf(slot).pointEntry)];
+}
+
+const FacePoint* FaceStore::FacePointOf(int slot) const {
+    if (!m_block || !InTable(slot)) return nullptr;
+    return &m_block->points[size_t(AddressOf(slot).pointEntry)];
+}
+
+const uint8_t* FaceStore::CachedImage(int slot, FaceSize size) const {
+    if (!m_block || !InTable(slot)) return nullptr;
+    return m_block->cache[size_t(SizeIndex(size))][size_t(slot)].get();
+}
+
+uint8_t FaceStore::DirtyFlags(int slot) const {
+    if (!m_block || !InTable(slot)) return 0;
+    return m_block->dirty[size_t(slot)];
+}
+
+int FaceStore::CachedImageCount() const {
+    if (!m_block) return 0;
+    int count = 0;
+    for (const auto& sizeCache : m_block->cache)
+        for (const auto& image : sizeCache) count += image ? 1 : 0;
+    return count;
+}
+
+}  // namespace morvex

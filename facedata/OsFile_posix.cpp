@@ -1,0 +1,248 @@
+// The file layer on POSIX calls. Windows share modes are emulated with
+// advisory whole-file locks (flock), which belong to one open file
+// description, so two holders in one process exclude each other as two
+// programs do:
+//   Working    holds an exclusive lock: nobody else may work on the file or
+//              check it;
+//   CheckRead  holds a shared lock and fails while someone works on the file;
+//   ReadShared and CreateWrite take no lock (copying, bitmaps, restore).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "OsFile.h"
+#include "OsFileInternal.h"
+
+namespace morvex {
+namespace {
+
+// The buffer of a whole-file copy.
+constexpr size_t kCopyChunkBytes = size_t(1) << 20;
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool LockWithoutWaiting(int fd, int operation) {
+    int result;
+    do {
+        result = ::flock(fd, operation | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool IsRegularFile(int fd) {
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The errors with which a file or medium refuses writing but may allow reading.
+bool RefusedAsReadOnly(int error) { return error == EACCES || error == EROFS || error == EPERM; }
+
+}  // namespace
+
+OsFile::~OsFile() { Close(); }
+
+OsFile::OsFile(OsFile&& other) noexcept
+    : m_path(std::move(other.m_path)),
+      m_writable(std::exchange(other.m_writable, false)),
+      m_appendOffset(std::exchange(other.m_appendOffset, 0)),
+      m_fd(std::exchange(other.m_fd, -1)) {}
+
+OsFile& OsFile::operator=(OsFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_path = std::move(other.m_path);
+        m_writable = std::exchange(other.m_writable, false);
+        m_appendOffset = std::exchange(other.m_appendOffset, 0);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+bool OsFile::Open(const std::string& path, OpenMode mode) {
+    Close();
+    if (path.empty()) return false;
+
+    int fd = -1;
+    bool writable = false;
+    int lock = 0;
+    switch (mode) {
+        case OpenMode::CheckRead:
+            fd = OpenRetrying(path, O_RDONLY);
+            lock = LOCK_SH;
+            break;
+        case OpenMode::Working:
+            fd = OpenRetrying(path, O_RDWR);
+            writable = fd >= 0;
+            if (fd < 0 && RefusedAsReadOnly(errno)) fd = OpenRetrying(path, O_RDONLY);
+            lock = LOCK_EX;
+            break;
+        case OpenMode::ReadShared:
+            fd = OpenRetrying(path, O_RDONLY);
+            break;
+        case OpenMode::CreateWrite:
+            fd = OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+            writable = fd >= 0;
+            break;
+    }
+    if (fd < 0) return false;
+    if (!IsRegularFile(fd) || (lock != 0 && !LockWithoutWaiting(fd, lock))) {
+        ::close(fd);
+        return false;
+    }
+
+    m_fd = fd;
+    m_path = path;
+    m_writable = writable;
+    m_appendOffset = 0;
+    return true;
+}
+
+void OsFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);  // also drops the lock
+    m_fd = -1;
+    m_writable = false;
+    m_appendOffset = 0;
+    m_path.clear();
+}
+
+bool OsFile::IsOpen() const { return m_fd >= 0; }
+
+int64_t OsFile::Size() const {
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return -1;
+    return int64_t(info.st_size);
+}
+
+int64_t OsFile::ReadAt(int64_t offset, void* buffer, size_t len) const {
+    if (m_fd < 0 || offset < 0) return -1;
+    auto* target = static_cast<unsigned char*>(buffer);
+    size_t done = 0;
+    while (done < len) {
+        const size_t chunk = std::min(len - done, size_t(INT_MAX));
+        const ssize_t got = ::pread(m_fd, target + done, chunk, off_t(offset + int64_t(done)));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;  // end of file
+        done += size_t(got);
+    }
+    return int64_t(done);
+}
+
+bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
+    if (!IsWritable() || offset < 0) return false;
+    if (detail::WriteShouldFail(m_path, offset, len)) return false;
+    const auto* source = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    while (done < len) {
+        const size_t chunk = std::min(len - done, size_t(INT_MAX));
+        const ssize_t put = ::pwrite(m_fd, source + done, chunk, off_t(offset + int64_t(done)));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (put == 0) return false;
+        done += size_t(put);
+    }
+    return true;
+}
+
+bool OsFile::Append(const void* data, size_t len) {
+    if (!WriteAt(m_appendOffset, data, len)) return false;
+    m_appendOffset += int64_t(len);
+    return true;
+}
+
+bool OsFile::Flush() {
+    if (m_fd < 0) return false;
+    if (!m_writable) return true;  // nothing of ours to bring to the device
+    int result;
+    do {
+        result = ::fsync(m_fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// --- folders and whole files --------------------------------------------------
+
+bool PathExists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
+
+bool CopyWholeFile(const std::string& source, const std::string& target) {
+    OsFile from;
+    if (!from.Open(source, OpenMode::ReadShared)) return false;
+    // Copying a file onto itself would truncate it before reading it.
+    struct stat sourceInfo, targetInfo;
+    if (::stat(source.c_str(), &sourceInfo) == 0 && ::stat(target.c_str(), &targetInfo) == 0 &&
+        sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino)
+        return false;
+    OsFile to;
+    if (!to.Open(target, OpenMode::CreateWrite)) return false;
+    std::vector<unsigned char> buffer(kCopyChunkBytes);
+    for (int64_t offset = 0;;) {
+        const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!to.Append(buffer.data(), size_t(got))) return false;
+        offset += got;
+    }
+    return to.Flush();
+}
+
+bool ReplaceFile(const std::string& source, const std::string& target) {
+    return !source.empty() && !target.empty() && ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    // The directory's own order is arbitrary; sorting makes the first
+    // case-insensitive match the same on every run.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return std::string();
+        if (size_t(length) < buffer.size()) return std::string(buffer.data(), size_t(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace morvex
