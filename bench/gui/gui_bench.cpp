@@ -1,0 +1,148 @@
+// Window-layer speed, as ratios against plain baselines measured in the same
+// run: thumbnails made while paging through the face list versus reading the
+// same records and converting them with a plain loop, and the main window's
+// start-up versus showing an empty window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <chrono>
+#include <vector>
+
+#include "Bitmap.h"
+#include "CFaceEditDlg.h"
+#include "CFaceListCtrl.h"
+#include "FaceStore.h"
+#include "TestGameDir.h"
+#include "resource.h"
+
+using namespace morvex;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const test::TempDir& DemoDir() {
+    static test::TempDir dir;
+    static bool made = false;
+    if (!made) {
+        test::MakeGameDir(dir.Path());
+        made = true;
+    }
+    return dir;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void PaintNow(CFaceListCtrl* list) {
+    list->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+// Pages through the whole list from the first face to the last; returns the
+// ranges the list asked thumbnails for.
+std::vector<std::pair<int, int>> PageThrough(CFaceEditDlg& dlg) {
+    CFaceListCtrl* list = dlg.FaceList();
+    QScrollBar* bar = list->verticalScrollBar();
+    std::vector<std::pair<int, int>> ranges;
+    for (int value = 0;; value += bar->pageStep()) {
+        bar->setValue(std::min(value, bar->maximum()));
+        PaintNow(list);
+        ranges.push_back(dlg.ThumbnailRange());
+        if (value >= bar->maximum()) break;
+    }
+    bar->setValue(0);
+    return ranges;
+}
+
+// The baseline: the same records read (all three sizes, as the cache does)
+// and the display size converted to 32-bit pixels by hand.
+void ReadAndConvert(const FaceStore& store, FaceSize mode, const std::vector<std::pair<int, int>>& ranges) {
+    std::vector<uint8_t> buffers[kFaceSizeCount];
+    for (FaceSize size : kAllFaceSizes) buffers[SizeIndex(size)].resize(size_t(FacePixelBytes(size)));
+    std::vector<uint32_t> rgb(size_t(FacePixelBytes(mode)));
+    const uint8_t* pal = store.Palette();
+    for (auto [first, last] : ranges)
+        for (int slot = first; slot <= last; ++slot) {
+            for (FaceSize size : kAllFaceSizes) store.ReadImage(buffers[SizeIndex(size)].data(), slot, size);
+            const std::vector<uint8_t>& image = buffers[SizeIndex(mode)];
+            for (size_t i = 0; i < image.size(); ++i) {
+                const uint8_t* e = pal + 4 * image[i];
+                rgb[i] = 0xFF000000u | uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0];
+            }
+            benchmark::DoNotOptimize(rgb.data());
+        }
+}
+
+void BM_ThumbnailPaging(benchmark::State& state) {
+    const FaceSize mode = FaceSize(state.range(0));
+    AppSettings settings;
+    settings.gamePath = DemoDir().Folder();
+    CFaceEditDlg dlg(settings);
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.OnCommand(ID_SHOW_LARGE + SizeIndex(mode));
+    std::vector<std::pair<int, int>> ranges = PageThrough(dlg);  // warm-up and the ranges to replay
+    Clock::duration listTime{}, plainTime{};
+    for (auto _ : state) {
+        const int before = dlg.ThumbnailsMade();
+        dlg.ResetThumbnails();
+        auto t0 = Clock::now();
+        PageThrough(dlg);
+        auto t1 = Clock::now();
+        ReadAndConvert(dlg.Store(), mode, ranges);
+        auto t2 = Clock::now();
+        listTime += t1 - t0;
+        plainTime += t2 - t1;
+        state.counters["thumbnails"] = dlg.ThumbnailsMade() - before;
+    }
+    const double ratio = Seconds(listTime) / Seconds(plainTime);
+    state.counters["list_ms"] = Seconds(listTime) * 1000 / double(state.iterations());
+    state.counters["plain_ms"] = Seconds(plainTime) * 1000 / double(state.iterations());
+    state.counters["ratio"] = ratio;
+    state.SetLabel(ratio <= 2.0 ? "ratio <= 2" : "RATIO ABOVE 2");
+}
+BENCHMARK(BM_ThumbnailPaging)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartUp(benchmark::State& state) {
+    AppSettings settings;
+    settings.gamePath = DemoDir().Folder();
+    Clock::duration windowTime{}, emptyTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        QSize size;
+        {
+            CFaceEditDlg dlg(settings);
+            dlg.show();
+            dlg.repaint();
+            dlg.FaceList()->viewport()->repaint();
+            QCoreApplication::processEvents();
+            size = dlg.size();
+        }
+        auto t1 = Clock::now();
+        {
+            QWidget empty;
+            empty.resize(size);
+            empty.show();
+            empty.repaint();
+            QCoreApplication::processEvents();
+        }
+        auto t2 = Clock::now();
+        windowTime += t1 - t0;
+        emptyTime += t2 - t1;
+    }
+    state.counters["window_ms"] = Seconds(windowTime) * 1000 / double(state.iterations());
+    state.counters["empty_ms"] = Seconds(emptyTime) * 1000 / double(state.iterations());
+    state.counters["ratio"] = Seconds(windowTime) / Seconds(emptyTime);
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
