@@ -1,6 +1,7 @@
 // Batch export and import of one face size as "%03d" + letter + ".bmp" files.
 #include "Batch.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -82,6 +83,9 @@ ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize s
     ImportReport report;
     FolderNames names(folder);
     std::vector<uint8_t> work(size_t(FacePixelBytes(size)));
+    // Only faces the store holds can take an image.
+    first = std::max(first, 0);
+    last = std::min(last, store.FaceCount() - 1);
     for (int slot = first; slot <= last; ++slot) {
         const std::string name = names.Find(BatchFileName(slot, size));
         if (name.empty()) continue;  // no file for this face: normal

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "Batch.h"
+#include "Bitmap.h"
+#include "FaceStore.h"
+#include "TestGameDir.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::vector<uint8_t> Record(FaceSize size, int record) {
+    std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = test::PatternPixel(size, record, int(i));
+    return pixels;
+}
+
+std::vector<uint8_t> Filled(FaceSize size, uint8_t value) { return std::vector<uint8_t>(size_t(FacePixelBytes(size)), value); }
+
+// The pixels of a bitmap file written by WriteBitmapFile.
+std::vector<uint8_t> FilePixels(const fs::path& path) {
+    std::vector<uint8_t> bytes = test::ReadBytes(path);
+    if (bytes.size() < size_t(kBitmapPixelOffset)) return {};
+    return std::vector<uint8_t>(bytes.begin() + kBitmapPixelOffset, bytes.end());
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// One complete game directory shared by the tests that only read it.
+class BatchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_game = new TempDir;
+        test::MakeGameDir(s_game->Path());
+    }
+    static void TearDownTestSuite() {
+        delete s_game;
+        s_game = nullptr;
+    }
+    void SetUp() override { Open(m_store, s_game->Folder()); }
+
+    static void Open(FaceStore& store, const std::string& folder) {
+        ASSERT_TRUE(store.Initialize());
+        ASSERT_TRUE(store.CheckFiles(folder).baseOpened);
+        store.OpenFiles(folder);
+        ASSERT_EQ(store.FaceCount(), kSlotCount);
+    }
+
+    static TempDir* s_game;
+    FaceStore m_store;
+    TempDir m_out;
+};
+TempDir* BatchTest::s_game = nullptr;
+
+TEST(BatchFileNames, SlotNumberSizeLetterAndExtension) {
+    EXPECT_EQ(BatchFileName(0, FaceSize::Large), "000L.bmp");
+    EXPECT_EQ(BatchFileName(786, FaceSize::Small), "786S.bmp");
+    EXPECT_EQ(BatchFileName(835, FaceSize::Tiny), "835T.bmp");
+    EXPECT_EQ(BatchFileName(12, FaceSize::Tiny, ".dib"), "012T.dib");
+}
+
+TEST_F(BatchTest, ExportAllSmallWritesEveryFaceFromItsRecord) {
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Small, 0, kSlotCount - 1);
+    EXPECT_TRUE(report.Ok());
+    EXPECT_EQ(report.written, kSlotCount);
+    const std::set<std::string> names = Names(m_out.Path());
+    ASSERT_EQ(names.size(), size_t(kSlotCount));
+    EXPECT_EQ(*names.begin(), "000S.bmp");
+    EXPECT_EQ(*names.rbegin(), "835S.bmp");
+    // Slot and the record that holds it: the expansion's records follow the base's slots.
+    for (const auto& [slot, record] : {std::pair{0, 0}, std::pair{785, 785}, std::pair{786, 0}, std::pair{835, 49}}) {
+        const fs::path file = m_out.Path() / BatchFileName(slot, FaceSize::Small);
+        EXPECT_EQ(int64_t(fs::file_size(file)), 6198);
+        EXPECT_EQ(FilePixels(file), Record(FaceSize::Small, record)) << slot;
+    }
+    EXPECT_EQ(m_store.CachedImageCount(), 0);  // export caches nothing
+}
+
+TEST_F(BatchTest, FaceLabelledEightHundredIsExportedAsSlotNumber) {
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Large, 785, 786);
+    EXPECT_EQ(report.written, 2);
+    EXPECT_EQ(Names(m_out.Path()), (std::set<std::string>{"785L.bmp", "786L.bmp"}));
+    EXPECT_EQ(FilePixels(m_out.Path() / "786L.bmp"), Record(FaceSize::Large, 0));
+    EXPECT_EQ(int64_t(fs::file_size(m_out.Path() / "786L.bmp")), 58678);
+}
+
+TEST_F(BatchTest, ExportWritesTheUnsavedImageAndReplacesOldFiles) {
+    test::WriteBytes(m_out.Path() / "010T.bmp", std::vector<uint8_t>(9000, 1));
+    const std::vector<uint8_t> stored = Filled(FaceSize::Tiny, 77);
+    m_store.StoreImage(10, FaceSize::Tiny, stored.data());
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Tiny, 9, 11);
+    EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(FilePixels(m_out.Path() / "010T.bmp"), stored);
+    EXPECT_EQ(FilePixels(m_out.Path() / "011T.bmp"), Record(FaceSize::Tiny, 11));
+    EXPECT_EQ(m_store.DirtyFlags(10), FACE_DIRTY_TINY);  // export changes no flag
+    EXPECT_EQ(m_store.DirtyFlags(9), 0);
+}
+
+TEST_F(BatchTest, EmptyRangeExportsNothing) {
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Small, 10, 3);
+    EXPECT_EQ(report.written, 0);
+    EXPECT_TRUE(report.Ok());
+    EXPECT_TRUE(Names(m_out.Path()).empty());
+}
+
+TEST_F(BatchTest, FilesThatCannotBeCreatedAreReported) {
+    fs::create_directory(m_out.Path() / "011S.bmp");  // a folder in the file's place
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Small, 10, 12);
+    EXPECT_EQ(report.written, 2);
+    EXPECT_EQ(report.unwritable, std::vector<int>{11});
+    EXPECT_TRUE(fs::exists(m_out.Path() / "012S.bmp"));
+
+    const ExportReport missing = ExportFaces(m_store, m_out.Folder() + "none" + kPathSeparator, FaceSize::Small, 0, 1);
+    EXPECT_EQ(missing.unwritable, (std::vector<int>{0, 1}));
+}
+
+// A record cut short in the game file gets no bitmap: stale scratch bytes
+// would otherwise be written as that face.
+TEST_F(BatchTest, RecordsThatCannotBeReadGetNoFile) {
+    TempDir game;
+    test::MakeGameDir(game.Path(), {.withExpansion = false});
+    FaceStore store;
+    ASSERT_TRUE(store.Initialize());
+    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
+    store.OpenFiles(game.Folder());
+    const fs::path small = test::GameFile(game.Path(), FaceFileId::BaseSmall);
+    fs::resize_file(small, fs::file_size(small) - 100);  // the last record loses its end
+    const ExportReport report = ExportFaces(store, m_out.Folder(), FaceSize::Small, 784, 785);
+    EXPECT_EQ(report.written, 1);
+    EXPECT_EQ(report.unreadable, std::vector<int>{785});
+    EXPECT_EQ(Names(m_out.Path()), std::set<std::string>{"784S.bmp"});
+}
+
+TEST_F(BatchTest, ExportImageWritesOneBufferUnderItsBatchName) {
+    const std::vector<uint8_t> image = Filled(FaceSize::Large, 200);
+    EXPECT_TRUE(ExportImage(m_out.Folder(), 786, FaceSize::Large, image.data(), BuiltInPalette()));
+    EXPECT_EQ(FilePixels(m_out.Path() / "786L.bmp"), image);
+    EXPECT_FALSE(ExportImage(m_out.Folder() + "none" + kPathSeparator, 1, FaceSize::Large, image.data(), BuiltInPalette()));
+}
+
+// The folder holds a good 010S, a good "012s.bmp" (Windows names ignore
+// case), 011S swapped to 80 x 64, a 013S that ends inside its pixels, and
+// 014L, which a small import never looks at.
+TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
+    TempDir game, in;
+    test::MakeGameDir(game.Path());
+    FaceStore store;
+    ASSERT_TRUE(store.Initialize());
+    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
+    store.OpenFiles(game.Folder());
+    store.SelectFace(10);
+    store.MarkFacePointChanged();
+    const std::vector<uint8_t> shownBefore(store.CurrentImage(FaceSize::Small),
+                                           store.CurrentImage(FaceSize::Small) + kSmallPixelBytes);
+
+    const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), twelve = Filled(FaceSize::Small, 12);
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    fs::resize_file(in.Path() / "013S.bmp", 6000);
+    const std::vector<uint8_t> large = Filled(FaceSize::Large, 14);
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
+
+    const ImportReport report = ImportFaces(store, in.Folder(), FaceSize::Small, 9, 15);
+    EXPECT_EQ(report.imported, 2);
+    EXPECT_EQ(report.importedSlots, (std::vector<int>{10, 12}));
+    EXPECT_EQ(report.refused, (std::vector<std::string>{"011S.bmp", "013S.bmp"}));
+    for (int slot = 9; slot <= 15; ++slot) {
+        const uint8_t expected = slot == 10 ? FACE_DIRTY_SMALL | FACE_DIRTY_POINT : slot == 12 ? FACE_DIRTY_SMALL : 0;
+        EXPECT_EQ(store.DirtyFlags(slot), expected) << slot;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(store.CachedImage(12, FaceSize::Small), store.CachedImage(12, FaceSize::Small) + kSmallPixelBytes),
+              twelve);
+    // The current face's buffers keep what they showed.
+    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Small), store.CurrentImage(FaceSize::Small) + kSmallPixelBytes),
+              shownBefore);
+
+    ASSERT_TRUE(store.Save().Ok());
+    const std::vector<uint8_t> archive = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BaseSmall));
+    auto record = [&](int k) {
+        auto at = archive.begin() + RecordPixelOffset(FaceSize::Small, k);
+        return std::vector<uint8_t>(at, at + kSmallPixelBytes);
+    };
+    EXPECT_EQ(record(10), ten);
+    EXPECT_EQ(record(12), twelve);
+    for (int k : {9, 11, 13, 14}) EXPECT_EQ(record(k), Record(FaceSize::Small, k)) << k;
+}
+
+TEST(BatchImport, EmptyRangeReadsNothing) {
+    TempDir game, in;
+    test::MakeGameDir(game.Path(), {.withExpansion = false});
+    FaceStore store;
+    ASSERT_TRUE(store.Initialize());
+    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
+    store.OpenFiles(game.Folder());
+    const std::vector<uint8_t> tiny = Filled(FaceSize::Tiny, 5);
+    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
+    const ImportReport report = ImportFaces(store, in.Folder(), FaceSize::Tiny, 10, 3);
+    EXPECT_EQ(report.imported, 0);
+    EXPECT_FALSE(store.IsModified());
+}
+
+}  // namespace
+}  // namespace morvex
