@@ -1,0 +1,154 @@
+// The file check: which archives open, the size and header test, and the
+// face counts derived from the record counts.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FaceStore.h"
+#include "StoreTestFiles.h"
+#include "TestGameDir.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+constexpr int kFull = kBaseFaceCount;
+constexpr int kExp = kExpansionFaceCount;
+
+struct CheckCase {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;  // changes the complete directory
+    bool baseOpened;
+    bool formatMismatch;
+    int baseCount;
+    int expansionCount;
+};
+
+void Archive(const fs::path& dir, FaceFileId id, int records, std::optional<uint32_t> header = std::nullopt) {
+    const FaceSet set = int(id) < 3 ? FaceSet::Base : FaceSet::Expansion;
+    const FaceSize size = FaceSize(int(id) % 3);
+    test::WriteSparseArchive(test::GameFile(dir, id), set, size, records, {}, header);
+}
+
+void Bytes(const fs::path& dir, FaceFileId id, size_t count) {
+    test::WriteBytes(test::GameFile(dir, id), std::vector<uint8_t>(count, 0x01));
+}
+
+void Remove(const fs::path& dir, FaceFileId id) { fs::remove(test::GameFile(dir, id)); }
+
+TEST(FileCheck, CountsAndMessagesFollowTheArchives) {
+    using Id = FaceFileId;
+    const CheckCase cases[] = {
+        {"complete", [](const fs::path&) {}, true, false, kFull, kExp},
+        {"no face-point files", [](const fs::path& d) { Remove(d, Id::BasePoints); Remove(d, Id::ExpansionPoints); },
+         true, false, kFull, kExp},
+        {"base large one record longer", [](const fs::path& d) { Archive(d, Id::BaseLarge, kFull + 1); },
+         true, true, kFull, kExp},
+        {"base small one record shorter", [](const fs::path& d) { Archive(d, Id::BaseSmall, kFull - 1); },
+         true, true, kFull - 1, kExp},
+        {"base tiny half a record longer",
+         [](const fs::path& d) { Bytes(d, Id::BaseTiny, size_t(ExpectedArchiveBytes(FaceSet::Base, FaceSize::Tiny) + 600)); },
+         true, true, kFull, kExp},
+        {"header differs from size", [](const fs::path& d) { Archive(d, Id::BaseTiny, kFull, 12345u); },
+         true, true, kFull, kExp},
+        {"empty base large", [](const fs::path& d) { Bytes(d, Id::BaseLarge, 0); }, true, true, 0, kExp},
+        {"3-byte base small", [](const fs::path& d) { Bytes(d, Id::BaseSmall, 3); }, true, true, 0, kExp},
+        {"3-byte expansion tiny", [](const fs::path& d) { Bytes(d, Id::ExpansionTiny, 3); }, true, true, kFull, 0},
+        {"base tiny missing after a bad base large",
+         [](const fs::path& d) { Archive(d, Id::BaseLarge, 3); Remove(d, Id::BaseTiny); }, false, false, 0, 0},
+        {"base large missing", [](const fs::path& d) { Remove(d, Id::BaseLarge); }, false, false, 0, 0},
+        {"expansion small missing", [](const fs::path& d) { Remove(d, Id::ExpansionSmall); }, true, false, kFull, 0},
+        {"expansion small missing after a bad base small",
+         [](const fs::path& d) { Archive(d, Id::BaseSmall, kFull + 2); Remove(d, Id::ExpansionSmall); },
+         true, true, kFull, 0},
+        {"expansion small missing before a bad expansion tiny",
+         [](const fs::path& d) { Remove(d, Id::ExpansionSmall); Archive(d, Id::ExpansionTiny, 7); },
+         true, false, kFull, 0},
+        {"expansion large longer, tiny shorter",
+         [](const fs::path& d) { Archive(d, Id::ExpansionLarge, kExp + 10); Archive(d, Id::ExpansionTiny, kExp - 8); },
+         true, true, kFull, kExp - 8},
+        {"lower-case names",
+         [](const fs::path& d) {
+             for (int i = 0; i < kFaceFileCount; ++i) {
+                 const fs::path from = test::GameFile(d, FaceFileId(i));
+                 std::string lower = from.filename().string();
+                 for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+                 fs::rename(from, d / lower);
+             }
+         },
+         true, false, kFull, kExp},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});
+        c.spoil(dir.Path());
+        FaceStore store;
+        ASSERT_TRUE(store.Initialize());
+        const CheckResult result = store.CheckFiles(dir.Folder());
+        EXPECT_EQ(result.baseOpened, c.baseOpened);
+        EXPECT_EQ(result.formatMismatch, c.formatMismatch);
+        EXPECT_EQ(store.BaseCount(), c.baseCount);
+        EXPECT_EQ(store.ExpansionCount(), c.expansionCount);
+        EXPECT_EQ(store.FaceCount(), c.baseCount + c.expansionCount);
+        for (int i = 0; i < kFaceFileCount; ++i) EXPECT_FALSE(store.IsFileOpen(FaceFileId(i))) << "check leaves files closed";
+    }
+}
+
+TEST(FileCheck, AnArchiveNotFoundAsAFileCountsAsMissing) {
+    TempDir dir;
+    test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});
+    fs::remove(test::GameFile(dir.Path(), FaceFileId::BaseSmall));
+    fs::create_directory(test::GameFile(dir.Path(), FaceFileId::BaseSmall));
+    FaceStore store;
+    EXPECT_FALSE(store.CheckFiles(dir.Folder()).baseOpened);
+    EXPECT_FALSE(store.CheckFiles(dir.Folder() + "no-such-folder/").baseOpened);
+}
+
+TEST(FileCheck, ASecondStoreCannotCheckFilesTheFirstWorksOn) {
+    TempDir dir;
+    test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});
+    FaceStore first, second;
+    ASSERT_TRUE(first.Initialize());
+    ASSERT_TRUE(second.Initialize());
+    ASSERT_TRUE(first.CheckFiles(dir.Folder()).baseOpened);
+    first.OpenFiles(dir.Folder());
+    ASSERT_TRUE(first.IsFileWritable(FaceFileId::BaseLarge));
+
+    const CheckResult refused = second.CheckFiles(dir.Folder());
+    EXPECT_FALSE(refused.baseOpened);
+    EXPECT_EQ(second.FaceCount(), 0);
+    second.OpenFiles(dir.Folder());
+    for (int i = 0; i < kFaceFileCount; ++i) EXPECT_FALSE(second.IsFileOpen(FaceFileId(i)));
+
+    first.CloseFiles();
+    EXPECT_TRUE(second.CheckFiles(dir.Folder()).baseOpened);
+    EXPECT_EQ(second.FaceCount(), kSlotCount);
+}
+
+TEST(FileCheck, SizesAreTakenInTheirLow32Bits) {
+    // A header holds 32 bits; an archive 4 GiB longer than expected looks
+    // exactly as expected to the game and to the check.
+    TempDir dir;
+    test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});
+    const fs::path tiny = test::GameFile(dir.Path(), FaceFileId::BaseTiny);
+    std::error_code ec;
+    fs::resize_file(tiny, fs::file_size(tiny) + (uint64_t(1) << 32), ec);
+    if (ec) GTEST_SKIP() << "no room for a sparse 4 GiB file";
+    FaceStore store;
+    const CheckResult result = store.CheckFiles(dir.Folder());
+    fs::remove(tiny);
+    EXPECT_TRUE(result.baseOpened);
+    EXPECT_FALSE(result.formatMismatch);
+    EXPECT_EQ(store.BaseCount(), kFull);
+}
+
+}  // namespace
+}  // namespace morvex
