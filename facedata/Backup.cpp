@@ -48,10 +48,14 @@ CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFold
             report.absent.push_back(name);
             continue;
         }
-        if (CopyWholeFile(source, report.folder + name))
+        const std::string target = report.folder + name;
+        if (CopyWholeFile(source, target)) {
             report.copied.push_back(name);
-        else
+        } else {
+            // Half a file in a backup would later be restored over a good one.
+            RemoveFile(target);
             report.failed.push_back(name);
+        }
     }
     return report;
 }

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cctype>
+#include <set>
+
+#include "Backup.h"
+#include "FaceFormat.h"
+#include "OsFile.h"
+#include "TestGameDir.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Backup and restore never look inside the files: small distinct contents do.
+std::vector<uint8_t> Content(std::string_view name, int version) {
+    std::vector<uint8_t> bytes(name.begin(), name.end());
+    bytes.resize(3000 + name.size() * 10 + size_t(version), uint8_t(version));
+    return bytes;
+}
+
+void WriteGameFiles(const fs::path& dir, int version, int count = kFaceFileCount) {
+    for (int i = 0; i < count; ++i) test::WriteBytes(dir / std::string(kFaceFileNames[i]), Content(kFaceFileNames[i], version));
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+const std::vector<std::string> kAllNames(kFaceFileNames.begin(), kFaceFileNames.end());
+
+TEST(ProgramFolder, UpToTheLastSeparator) {
+    struct Case { const char* path; const char* folder; };
+    for (Case c : {Case{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex\\"}, Case{"/usr/local/bin/morvex", "/usr/local/bin/"},
+                   Case{"/opt/a\\b/Morvex.exe", "/opt/a\\"},  // a backslash is looked for first
+                   Case{"Morvex.exe", ""}, Case{"", ""}})
+        EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
+    const std::string folder = GetProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), kPathSeparator);
+    EXPECT_EQ(ExecutablePath().rfind(folder, 0), 0u);
+}
+
+TEST(BackupName, LocalTimeWithTwentyFourHourClock) {
+    EXPECT_EQ(BackupFolderName(LocalTime(2006, 2, 15, 9, 5, 3)), "BACKUP-2006-02-15-09.05.03");
+    EXPECT_EQ(BackupFolderName(LocalTime(2006, 2, 15, 21, 5, 3)), "BACKUP-2006-02-15-21.05.03");
+}
+
+TEST(Backup, CopiesTheEightFilesAndNeverReusesAFolder) {
+    TempDir game, programs;
+    WriteGameFiles(game.Path(), 1);
+    const std::time_t when = LocalTime(2006, 2, 15, 21, 5, 3);
+    const CopyReport first = BackupFiles(game.Folder(), programs.Folder(), when);
+    EXPECT_TRUE(first.Ok());
+    EXPECT_EQ(first.folder, programs.Folder() + "BACKUP-2006-02-15-21.05.03" + kPathSeparator);
+    EXPECT_EQ(first.copied, kAllNames);
+    for (const std::string& name : kAllNames)
+        EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / name), Content(name, 1)) << name;
+
+    // A second backup in the same second copies nothing into the first one.
+    WriteGameFiles(game.Path(), 2);
+    const CopyReport second = BackupFiles(game.Folder(), programs.Folder(), when);
+    EXPECT_TRUE(second.folderFailed);
+    EXPECT_TRUE(second.copied.empty());
+    EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / kAllNames[0]), Content(kAllNames[0], 1));
+
+    // No program folder to make it in.
+    EXPECT_TRUE(BackupFiles(game.Folder(), programs.Folder() + "none" + kPathSeparator, when).folderFailed);
+}
+
+TEST(Backup, BaseGameOnlyAndNamesInAnyCase) {
+    TempDir game, programs;
+    for (FaceFileId id : {FaceFileId::BaseLarge, FaceFileId::BaseSmall, FaceFileId::BaseTiny, FaceFileId::BasePoints}) {
+        std::string name(FaceFileName(id));
+        if (id == FaceFileId::BaseSmall)
+            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        test::WriteBytes(game.Path() / name, Content(FaceFileName(id), 1));
+    }
+    const CopyReport report = BackupFiles(game.Folder(), programs.Folder(), LocalTime(2006, 2, 15, 9, 5, 3));
+    EXPECT_TRUE(report.Ok());
+    EXPECT_EQ(report.copied, (std::vector<std::string>{"G_FaceL.S9", "G_FaceS.S9", "G_FaceT.S9", "D_FacPnt.S9"}));
+    EXPECT_EQ(report.absent, (std::vector<std::string>{"G_FacLPK.S9", "G_FacSPK.S9", "G_FacTPK.S9", "D_FcPtPK.S9"}));
+    EXPECT_EQ(Names(report.folder), (std::set<std::string>{"G_FaceL.S9", "G_FaceS.S9", "G_FaceT.S9", "D_FacPnt.S9"}));
+    EXPECT_EQ(test::ReadBytes(fs::path(report.folder) / "G_FaceS.S9"), Content("G_FaceS.S9", 1));
+}
+
+TEST(Backup, FailedCopyIsReportedAndLeavesNoPartialFile) {
+    TempDir game, programs;
+    WriteGameFiles(game.Path(), 1);
+    SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+        return path.find("BACKUP-") != std::string::npos && path.find("G_FaceT.S9") != std::string::npos;
+    });
+    const CopyReport report = BackupFiles(game.Folder(), programs.Folder(), LocalTime(2006, 2, 15, 9, 5, 3));
+    SetWriteFaultHookForTesting(nullptr);
+    EXPECT_FALSE(report.Ok());
+    EXPECT_EQ(report.failed, std::vector<std::string>{"G_FaceT.S9"});
+    EXPECT_EQ(report.copied.size(), size_t(kFaceFileCount - 1));
+    EXPECT_FALSE(fs::exists(fs::path(report.folder) / "G_FaceT.S9"));
+}
+
+TEST(Restore, ReplacesOnlyTheFilesTheFolderHolds) {
+    TempDir game, backup;
+    WriteGameFiles(game.Path(), 1);
+    test::WriteBytes(backup.Path() / "G_FaceS.S9", Content("G_FaceS.S9", 2));
+    const CopyReport report = RestoreFiles(backup.Folder(), game.Folder());
+    EXPECT_TRUE(report.Ok());
+    EXPECT_EQ(report.copied, std::vector<std::string>{"G_FaceS.S9"});
+    EXPECT_EQ(report.absent.size(), size_t(kFaceFileCount - 1));
+    for (const std::string& name : kAllNames)
+        EXPECT_EQ(test::ReadBytes(game.Path() / name), Content(name, name == "G_FaceS.S9" ? 2 : 1)) << name;
+    EXPECT_EQ(Names(game.Path()).size(), size_t(kFaceFileCount));  // no temporary file left
+}
+
+TEST(Restore, ReplacesTheGameFileWhateverTheCaseOfItsName) {
+    TempDir game, backup;
+    test::WriteBytes(game.Path() / "g_facel.s9", Content("G_FaceL.S9", 1));
+    test::WriteBytes(backup.Path() / "G_FACEL.S9", Content("G_FaceL.S9", 2));
+    test::WriteBytes(backup.Path() / "D_FacPnt.S9", Content("D_FacPnt.S9", 2));  // the game lacks it
+    const CopyReport report = RestoreFiles(backup.Folder(), game.Folder());
+    EXPECT_EQ(report.copied, (std::vector<std::string>{"G_FaceL.S9", "D_FacPnt.S9"}));
+    EXPECT_EQ(Names(game.Path()), (std::set<std::string>{"g_facel.s9", "D_FacPnt.S9"}));
+    EXPECT_EQ(test::ReadBytes(game.Path() / "g_facel.s9"), Content("G_FaceL.S9", 2));
+}
+
+// A copy that breaks off (a full disk) leaves the game's file whole.
+TEST(Restore, FailedCopyKeepsTheGameFile) {
+    TempDir game, backup;
+    WriteGameFiles(game.Path(), 1);
+    WriteGameFiles(backup.Path(), 2);
+    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+        return path.rfind(game.Folder(), 0) == 0 && path.find("G_FacLPK.S9") != std::string::npos;
+    });
+    const CopyReport report = RestoreFiles(backup.Folder(), game.Folder());
+    SetWriteFaultHookForTesting(nullptr);
+    EXPECT_EQ(report.failed, std::vector<std::string>{"G_FacLPK.S9"});
+    EXPECT_EQ(report.copied.size(), size_t(kFaceFileCount - 1));
+    for (const std::string& name : kAllNames)
+        EXPECT_EQ(test::ReadBytes(game.Path() / name), Content(name, name == "G_FacLPK.S9" ? 1 : 2)) << name;
+    EXPECT_EQ(Names(game.Path()).size(), size_t(kFaceFileCount));
+}
+
+}  // namespace
+}  // namespace morvex
