@@ -77,6 +77,20 @@ HANDLE OpenWide(const std::wstring& path, DWORD access, DWORD share, DWORD dispo
     return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The volume and file index that name one file however the path spells it
+// (dir\.\file, 8.3 short names, other letter case); nothing when it is missing.
+std::optional<std::pair<DWORD, uint64_t>> FileIdentity(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    if (!wide || wide->empty()) return std::nullopt;
+    HANDLE handle = OpenWide(*wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return std::make_pair(info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
 }  // namespace
 
 // --- OsFile -------------------------------------------------------------------
@@ -103,7 +117,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
 bool OsFile::Open(const std::string& path, OpenMode mode) {
     Close();
     const std::optional<std::wstring> wide = ToWide(path);
-    if (!wide) return false;
+    if (!wide || wide->empty()) return false;
 
     DWORD access = GENERIC_READ;
     DWORD share = FILE_SHARE_READ;
@@ -130,6 +144,11 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
         writable = false;
     }
     if (handle == INVALID_HANDLE_VALUE) return false;
+    // Device names ("NUL", "COM1") open in any folder; only disk files count.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return false;
+    }
 
     m_handle = handle;
     m_path = path;
@@ -223,6 +242,9 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
     // a reader must then allow writing, which CopyFileW's open does not.
     OsFile from;
     if (!from.Open(source, OpenMode::ReadShared)) return false;
+    // Copying a file onto itself would truncate it before reading it.
+    const auto sourceId = FileIdentity(source);
+    if (!sourceId || sourceId == FileIdentity(target)) return false;
     OsFile to;
     if (!to.Open(target, OpenMode::CreateWrite)) return false;
     std::vector<unsigned char> buffer(kCopyChunkBytes);
@@ -262,6 +284,9 @@ std::vector<std::string> ListFolder(const std::string& folder) {
         if (name != L"." && name != L"..") names.push_back(ToUtf8(name.data(), name.size()));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
+    // Sorted as on every platform, so the first case-insensitive match is
+    // the same on every run.
+    std::sort(names.begin(), names.end());
     return names;
 }
 
