@@ -102,6 +102,28 @@ TEST(FileCheck, CountsAndMessagesFollowTheArchives) {
     }
 }
 
+TEST(FileCheck, AWrittenOutCompleteGameDirectoryOpensWithAllFaces) {
+    TempDir dir;
+    test::MakeGameDir(dir.Path());
+    FaceStore store;
+    ASSERT_TRUE(store.Initialize());
+    const CheckResult result = store.CheckFiles(dir.Folder());
+    EXPECT_TRUE(result.baseOpened);
+    EXPECT_FALSE(result.formatMismatch);
+    EXPECT_EQ(store.FaceCount(), kSlotCount);
+    store.OpenFiles(dir.Folder());
+    for (int slot : {0, 400, 785, 786, 835}) {
+        store.SelectFace(slot);
+        const FaceAddress address = store.AddressOf(slot);
+        for (FaceSize size : kAllFaceSizes)
+            for (int i : {0, FacePixelBytes(size) / 2, FacePixelBytes(size) - 1})
+                ASSERT_EQ(store.CurrentImage(size)[i], test::PatternPixel(size, address.record, i)) << slot;
+        const FacePoint expected = test::PatternPoint(address.set, address.record);
+        EXPECT_EQ(store.FacePointOf(slot)->x, expected.x);
+        EXPECT_EQ(store.FacePointOf(slot)->y, expected.y);
+    }
+}
+
 TEST(FileCheck, AnArchiveNotFoundAsAFileCountsAsMissing) {
     TempDir dir;
     test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});

@@ -152,6 +152,7 @@ TEST_F(SaveTest, ChangesToAFileThatIsNotOpenStayFlagged) {
     EXPECT_EQ(RecordOnDisk(1, FaceSize::Tiny), Filled(FaceSize::Tiny, 0x44));
 }
 
+#ifndef _WIN32  // the Windows layer's own tests cover its read-only files
 TEST_F(SaveTest, AReadOnlyArchiveStillShowsItsFacesButKeepsTheirChanges) {
     test::MakeSparseGameDir(dir.Path());
     test::ReadOnlyFile readOnly(File(FaceFileId::BaseTiny));
@@ -172,6 +173,8 @@ TEST_F(SaveTest, AReadOnlyArchiveStillShowsItsFacesButKeepsTheirChanges) {
     EXPECT_EQ(RecordOnDisk(48, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
     EXPECT_EQ(RecordOnDisk(48, FaceSize::Small), Filled(FaceSize::Small, 0x55));
 }
+
+#endif
 
 TEST_F(SaveTest, WithoutTheExpansionNoSaveTouchesItsFiles) {
     test::SparseDirOptions options;
