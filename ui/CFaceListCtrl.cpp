@@ -19,8 +19,10 @@ CImageList::CImageList(QSize imageSize, int initialCapacity) : m_imageSize(image
     m_images.reserve(size_t(initialCapacity));
 }
 
-QImage CImageList::Image(int index) const {
-    return index >= 0 && index < Count() ? m_images[size_t(index)] : QImage();
+void CImageList::Add(QImage image) { m_images.push_back(QPixmap::fromImage(std::move(image))); }
+
+QPixmap CImageList::Pixmap(int index) const {
+    return index >= 0 && index < Count() ? m_images[size_t(index)] : QPixmap();
 }
 
 // --- FaceListModel ----------------------------------------------------------------
@@ -36,7 +38,7 @@ QVariant FaceListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return label ? QString::fromLatin1(label) : QString();
     const CImageList* images = m_list->ImageList();
     if (!images) return QVariant();
-    QImage thumbnail = images->Image(image);
+    QPixmap thumbnail = images->Pixmap(image);
     return thumbnail.isNull() ? QVariant() : QVariant(thumbnail);
 }
 

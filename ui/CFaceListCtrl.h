@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QImage>
 #include <QListView>
+#include <QPixmap>
 #include <functional>
 #include <vector>
 
@@ -19,14 +20,16 @@ public:
     CImageList(QSize imageSize, int initialCapacity);
     QSize ImageSize() const { return m_imageSize; }
     int Count() const { return int(m_images.size()); }
-    void Add(QImage image) { m_images.push_back(std::move(image)); }
+    // Kept as pixmaps: ready to draw, so painting converts nothing.
+    void Add(QImage image);
     void RemoveAll() { m_images.clear(); }
-    // The image, or a null image for an index outside the list.
-    QImage Image(int index) const;
+    // The image, or a null one for an index outside the list.
+    QPixmap Pixmap(int index) const;
+    QImage Image(int index) const { return Pixmap(index).toImage(); }
 
 private:
     QSize m_imageSize;
-    std::vector<QImage> m_images;
+    std::vector<QPixmap> m_images;
 };
 
 class CFaceListCtrl;
