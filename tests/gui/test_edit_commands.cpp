@@ -197,7 +197,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     // Edits stay in the current-face buffers until Replace.
     QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
 
-    std::vector<uint8_t> wantLarge(large.size()), wantSmall(small.size()), wantTiny(size_t(kTinyPixelBytes));
+    std::vector<uint8_t> wantLarge(large.size()), wantSmall(small.size()), wantTiny(static_cast<size_t>(kTinyPixelBytes));
     for (int r = 0; r < 240; ++r)
         for (int c = 0; c < 240; ++c) wantLarge[size_t(r * 240 + c)] = large[size_t(r * 240 + 239 - c)];
     for (int r = 0; r < 80; ++r)
