@@ -132,9 +132,10 @@ TEST_F(BatchTest, RecordsThatCannotBeReadGetNoFile) {
     FaceStore store;
     ASSERT_TRUE(store.Initialize());
     ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
-    store.OpenFiles(game.Folder());
+    // After the check has counted 786 faces, the last record loses its end.
     const fs::path small = test::GameFile(game.Path(), FaceFileId::BaseSmall);
-    fs::resize_file(small, fs::file_size(small) - 100);  // the last record loses its end
+    fs::resize_file(small, fs::file_size(small) - 100);
+    store.OpenFiles(game.Folder());
     const ExportReport report = ExportFaces(store, m_out.Folder(), FaceSize::Small, 784, 785);
     EXPECT_EQ(report.written, 1);
     EXPECT_EQ(report.unreadable, std::vector<int>{785});

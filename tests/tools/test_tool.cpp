@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Bitmap.h"
+#include "FaceFormat.h"
+#include "TestGameDir.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs morvex-tool with the arguments, collecting its exit code and output.
+Outcome RunTool(const std::vector<std::string>& args) {
+    static TempDir capture;
+    std::string command = Quoted(MORVEX_TOOL_PATH);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    outcome.out = ReadText(capture.Path() / "out");
+    outcome.err = ReadText(capture.Path() / "err");
+    return outcome;
+}
+
+std::vector<uint8_t> ReadWhole(const fs::path& path) {
+    std::vector<uint8_t> bytes(size_t(fs::file_size(path)));
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes;
+}
+
+std::vector<uint8_t> RecordOf(const std::vector<uint8_t>& archive, FaceSize size, int record) {
+    auto at = archive.begin() + RecordPixelOffset(size, record);
+    return std::vector<uint8_t>(at, at + FacePixelBytes(size));
+}
+
+std::vector<uint8_t> BitmapPixels(const fs::path& path) {
+    const std::vector<uint8_t> bytes = ReadWhole(path);
+    return std::vector<uint8_t>(bytes.begin() + kBitmapPixelOffset, bytes.end());
+}
+
+std::string ArchiveName(FaceSet set, FaceSize size) { return std::string(FaceFileName(ArchiveFile(set, size))); }
+
+// One demo game made by the tool itself, shared by the tests.
+class ToolTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_root = new TempDir;
+        const Outcome demo = RunTool({"demo", GameDir()});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    }
+    static void TearDownTestSuite() {
+        delete s_root;
+        s_root = nullptr;
+    }
+    // Without a separator at the end, as users type it.
+    static std::string GameDir() { return (s_root->Path() / "game").string(); }
+    static fs::path GamePath() { return s_root->Path() / "game"; }
+
+    static TempDir* s_root;
+    TempDir m_work;
+};
+TempDir* ToolTest::s_root = nullptr;
+
+TEST_F(ToolTest, HelpNamesEveryCommand) {
+    const Outcome help = RunTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+// Every bad command line gets one line on stderr and exit code 2, and
+// neither the game files nor the output folder are touched.
+TEST_F(ToolTest, BadArgumentsChangeNothing) {
+    const std::string game = GameDir();
+    const std::string out = (m_work.Path() / "out").string();
+    const std::string in = m_work.SubFolder("in");
+    const std::string missing = (m_work.Path() / "missing").string();
+    const std::string notGame = m_work.SubFolder("empty");
+    const std::vector<uint8_t> tinyBefore = ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
+    WriteBitmapFile(in + "000T.bmp", std::vector<uint8_t>(kTinyPixelBytes, 9).data(), BuiltInPalette(), 32, 40);
+
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frob"},
+        {"--bogus"},
+        {"check"},
+        {"check", missing},
+        {"check", game, "--size", "small"},
+        {"demo"},
+        {"export", game, out},
+        {"export", game, out, "--size", "huge"},
+        {"export", game, out, "--size", "small", "--from", "x"},
+        {"export", game, out, "--size", "small", "--from", "-1"},
+        {"export", game, out, "--size", "small", "--to", std::to_string(kSlotCount)},
+        {"export", game, out, "--size"},
+        {"export", missing, out, "--size", "large"},
+        {"export", notGame, out, "--size", "large"},
+        {"import", game, missing, "--size", "tiny"},
+        {"import", game, in, "--size", "tiny", "--from", "0", "--to", "900"},
+        {"import", notGame, in, "--size", "tiny"},
+        {"import", game, in, "extra", "--size", "tiny"},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        const Outcome outcome = RunTool(args);
+        EXPECT_EQ(outcome.exitCode, 2) << line;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << line << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << line << outcome.out;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), tinyBefore);
+}
+
+TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
+    const Outcome good = RunTool({"check", GameDir()});
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.out, "Base faces: 786\nExpansion faces: 50\n");
+
+    const Outcome none = RunTool({"check", m_work.Folder()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "Base faces: 0\nExpansion faces: 0\n"
+                        "无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n");
+
+    // A base small archive one record short: a warning, and the counts follow the file.
+    const fs::path game = m_work.Path() / "short";
+    fs::create_directories(game);
+    for (FaceSize size : kAllFaceSizes)
+        test::WriteArchive(game / ArchiveName(FaceSet::Base, size), size,
+                           size == FaceSize::Small ? kBaseFaceCount - 1 : kBaseFaceCount);
+    const Outcome warned = RunTool({"check", game.string()});
+    EXPECT_EQ(warned.exitCode, 0);
+    EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n部分文件格式与预期不符！\n");
+}
+
+// demo (in the suite's set-up), export with a file in the way, then an
+// import of edited, refused and absent files, checked byte by byte.
+TEST_F(ToolTest, ExportThenImportSession) {
+    for (FaceSet set : {FaceSet::Base, FaceSet::Expansion})
+        for (FaceSize size : kAllFaceSizes)
+            EXPECT_EQ(int64_t(fs::file_size(GamePath() / ArchiveName(set, size))), ExpectedArchiveBytes(set, size));
+
+    const fs::path out = m_work.Path() / "new" / "out";  // made by the export
+    fs::create_directories(out / "787T.bmp");            // a folder where a file should go
+    const Outcome exported = RunTool({"export", GameDir(), out.string(), "--size", "tiny", "--from", "784", "--to", "787"});
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_NE(exported.out.find("Wrote 3 tiny face files"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("787T.bmp"), std::string::npos) << exported.out;
+    const std::vector<uint8_t> baseTiny = ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
+    const std::vector<uint8_t> expansionTiny = ReadWhole(GamePath() / ArchiveName(FaceSet::Expansion, FaceSize::Tiny));
+    EXPECT_EQ(BitmapPixels(out / "784T.bmp"), RecordOf(baseTiny, FaceSize::Tiny, 784));
+    EXPECT_EQ(BitmapPixels(out / "786T.bmp"), RecordOf(expansionTiny, FaceSize::Tiny, 0));
+    EXPECT_EQ(int64_t(fs::file_size(out / "786T.bmp")), BitmapFileBytes(32, 40));
+
+    // 785 edited, 786 replaced by a bitmap of the wrong size, 784 exported as
+    // it was, 787 absent (its place is a folder).
+    const std::vector<uint8_t> edited(kTinyPixelBytes, 200);
+    ASSERT_TRUE(WriteBitmapFile((out / "785T.bmp").string(), edited.data(), BuiltInPalette(), 32, 40));
+    ASSERT_TRUE(WriteBitmapFile((out / "786T.bmp").string(), edited.data(), BuiltInPalette(), 40, 32));
+    const Outcome imported = RunTool({"import", GameDir(), out.string(), "--size", "tiny", "--from", "784", "--to", "787"});
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_NE(imported.out.find("Imported 2 tiny faces"), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("Refused: 786T.bmp"), std::string::npos) << imported.out;
+
+    std::vector<uint8_t> expected = baseTiny;
+    std::copy(edited.begin(), edited.end(), expected.begin() + RecordPixelOffset(FaceSize::Tiny, 785));
+    EXPECT_EQ(ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), expected);
+    EXPECT_EQ(ReadWhole(GamePath() / ArchiveName(FaceSet::Expansion, FaceSize::Tiny)), expansionTiny);
+
+    const Outcome check = RunTool({"check", GameDir()});
+    EXPECT_EQ(check.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,33 @@
+// The command line of morvex-tool, parsed and checked for form only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FaceFormat.h"
+
+namespace morvex::tool {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // the work failed in part or whole
+inline constexpr int kExitUsage = 2;   // bad arguments: nothing was changed
+
+struct Arguments {
+    bool help = false;
+    std::string command;
+    std::vector<std::string> operands;
+    std::optional<FaceSize> size;
+    std::optional<int> from;
+    std::optional<int> to;
+};
+
+// False with a one-line message in *error when the command line is malformed.
+bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::string* error);
+
+// "large", "small" or "tiny" (any case).
+std::optional<FaceSize> ParseSize(const std::string& text);
+
+const char* UsageText();
+
+}  // namespace morvex::tool

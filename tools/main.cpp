@@ -1,0 +1,26 @@
+// morvex-tool: demo game, file check, batch export and import without the editor.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ToolArguments.h"
+#include "ToolCommands.h"
+
+int main(int argc, char** argv) {
+    using namespace morvex::tool;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Arguments parsed;
+    std::string error;
+    if (!ParseArguments(args, &parsed, &error)) {
+        std::cerr << "morvex-tool: " << error << " (see morvex-tool --help)\n";
+        return kExitUsage;
+    }
+    if (parsed.help) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (parsed.command == "demo") return RunDemo(parsed, std::cout, std::cerr);
+    if (parsed.command == "check") return RunCheck(parsed, std::cout, std::cerr);
+    if (parsed.command == "export") return RunExport(parsed, std::cout, std::cerr);
+    return RunImport(parsed, std::cout, std::cerr);
+}
