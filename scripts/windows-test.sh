@@ -105,6 +105,25 @@ expect_size "$GAME/G_FaceT.S9" 1018660
 expect_size "$GAME/G_FacLPK.S9" 2880804
 expect_size "$GAME/G_FacSPK.S9" 256804
 expect_size "$GAME/G_FacTPK.S9" 64804
-tool check "$(winpath "$GAME")"
+CHECK_OUT=$(tool check "$(winpath "$GAME")") || exit 1
+echo "$CHECK_OUT"
+grep -q "Base faces: 786" <<<"$CHECK_OUT" || fail "check did not count 786 base faces"
+grep -q "Expansion faces: 50" <<<"$CHECK_OUT" || fail "check did not count 50 expansion faces"
+
+# Small faces are 64x80: a 256-colour bitmap of 14 + 40 + 1024 + 5120 bytes.
+SMALL_BMP_BYTES=6198
+tool export "$(winpath "$GAME")" "$(winpath "$SESSION/out")" --size small --from 0 --to 9
+[ "$(ls "$SESSION/out" | wc -l)" -eq 10 ] || fail "export wrote $(ls "$SESSION/out" | wc -l) files, expected 10"
+for n in 000 009; do expect_size "$SESSION/out/${n}S.bmp" "$SMALL_BMP_BYTES"; done
+
+# Import face 5's picture as face 7, then export face 7 again: the game file
+# now holds face 5's pixels at face 7, and no game file changed its size.
+mkdir -p "$SESSION/in"
+cp "$SESSION/out/005S.bmp" "$SESSION/in/007S.bmp"
+tool import "$(winpath "$GAME")" "$(winpath "$SESSION/in")" --size small --from 7 --to 7
+expect_size "$GAME/G_FaceS.S9" 4036900
+tool export "$(winpath "$GAME")" "$(winpath "$SESSION/again")" --size small --from 7 --to 7
+cmp -s "$SESSION/again/007S.bmp" "$SESSION/out/005S.bmp" || fail "imported face 7 does not read back as face 5's picture"
+cmp -s "$SESSION/out/005S.bmp" "$SESSION/out/007S.bmp" && fail "faces 5 and 7 of the demo game were equal before the import"
 
 echo "windows-test: all Windows tests passed"

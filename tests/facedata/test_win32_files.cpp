@@ -86,6 +86,14 @@ TEST(Win32ReadOnlyAttribute, WorkingOpenFallsBackToReading) {
     const std::filesystem::path file = dir.Path() / "D_FacPnt.S9";
     test::WritePointFile(file, FaceSet::Base, kBaseFaceCount);
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Wine run as root keeps writing such files as the Unix root may.
+    HANDLE probe = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "the read-only attribute does not stop writing here";
+    }
 
     OsFile working;
     ASSERT_TRUE(working.Open(file.string(), OpenMode::Working));
