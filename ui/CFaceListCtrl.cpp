@@ -27,6 +27,8 @@ QPixmap CImageList::Pixmap(int index) const {
 
 // --- FaceListModel ----------------------------------------------------------------
 
+FaceListModel::FaceListModel(CFaceListCtrl* list) : QAbstractListModel(list), m_list(list) {}
+
 int FaceListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count; }
 
 QVariant FaceListModel::data(const QModelIndex& index, int role) const {

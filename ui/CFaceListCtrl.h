@@ -37,7 +37,7 @@ class CFaceListCtrl;
 class FaceListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit FaceListModel(CFaceListCtrl* list) : m_list(list) {}
+    explicit FaceListModel(CFaceListCtrl* list);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     void SetCount(int count);
