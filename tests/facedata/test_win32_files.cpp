@@ -3,12 +3,6 @@
 // outside the ANSI code page.
 #ifdef _WIN32
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 // <windows.h> maps ReplaceFile to ReplaceFileA/W; ours is a plain function.
 #undef ReplaceFile
@@ -16,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
