@@ -3,7 +3,8 @@
 # with MinGW-w64 and runs them under Wine. Needs g++-mingw-w64-x86-64-posix,
 # googletest (the sources in /usr/src/googletest) and wine64.
 #   scripts/windows-test.sh           build in build-windows/ and test
-# Environment: MORVEX_WINDOWS_BUILD (build folder), WINE (the 64-bit loader).
+# Environment: MORVEX_WINDOWS_BUILD (build folder), WINE (the 64-bit loader);
+# GoogleTest's own GTEST_FILTER reaches the tests through Wine.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${MORVEX_WINDOWS_BUILD:-$ROOT/build-windows}
