@@ -5,8 +5,9 @@
 # build/app/Morvex and build/demo-game (build/tools/morvex-tool demo build/demo-game).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-exe="$root/build/app/Morvex"
-demo="$root/build/demo-game"
+build="${MORVEX_BUILD_DIR:-$root/build}"
+exe="$build/app/Morvex"
+demo="$build/demo-game"
 out="$root/docs/main-window.png"
 [ -x "$exe" ] || { echo "missing $exe: build first (./dev.sh build)" >&2; exit 1; }
 [ -d "$demo" ] || { echo "missing $demo: run build/tools/morvex-tool demo $demo" >&2; exit 1; }

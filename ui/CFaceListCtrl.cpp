@@ -8,9 +8,11 @@
 #include "PopupMenu.h"
 
 namespace {
-// Room around each thumbnail and its label in the icon grid.
-constexpr int kGridMarginX = 16;
-constexpr int kGridMarginY = 10;
+// Room around each thumbnail and its label: inside an item, and between items.
+constexpr int kItemMarginX = 8;
+constexpr int kItemMarginY = 6;
+constexpr int kGridSpacingX = 8;
+constexpr int kGridSpacingY = 4;
 }  // namespace
 
 // --- CImageList -------------------------------------------------------------------
@@ -33,6 +35,8 @@ int FaceListModel::rowCount(const QModelIndex& parent) const { return parent.isV
 
 QVariant FaceListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_count) return QVariant();
+    // Every item has the cell's size, whether its thumbnail is made yet or not.
+    if (role == Qt::SizeHintRole) return m_list->ItemSize();
     if (role != Qt::DisplayRole && role != Qt::DecorationRole) return QVariant();
     const char* label = nullptr;
     int image = -1;
@@ -81,13 +85,21 @@ void CFaceListCtrl::ApplyImageSize() {
     const QSize image = m_images->ImageSize();
     const QFontMetrics metrics(font());
     const int labelWidth = metrics.horizontalAdvance(QStringLiteral("[000]"));
+    m_itemSize = QSize(std::max(image.width(), labelWidth) + kItemMarginX, image.height() + metrics.height() + kItemMarginY);
     setIconSize(image);
-    setGridSize(QSize(std::max(image.width(), labelWidth) + kGridMarginX,
-                      image.height() + metrics.height() + kGridMarginY));
+    setGridSize(m_itemSize + QSize(kGridSpacingX, kGridSpacingY));
 }
 
 void CFaceListCtrl::SetItemCount(int count) {
+    // With the same number of items (a new display mode) the selection stays,
+    // without the current face being loaded again.
+    const int selected = count == ItemCount() ? FirstSelected() : -1;
     m_model->SetCount(count);
+    if (selected >= 0) {
+        m_silentSelection = true;
+        SelectAndShow(selected);
+        m_silentSelection = false;
+    }
     viewport()->update();
 }
 
@@ -154,5 +166,5 @@ void CFaceListCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CFaceListCtrl::ItemSelectionChanged() {
-    if (m_selectionChanged) m_selectionChanged();
+    if (m_selectionChanged && !m_silentSelection) m_selectionChanged();
 }

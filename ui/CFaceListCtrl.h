@@ -77,6 +77,7 @@ public:
 
     // Used by the model.
     void DispInfo(int item, const char*& label, int& image) const;
+    QSize ItemSize() const { return m_itemSize; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,4 +93,6 @@ private:
     DispInfoFn m_dispInfo;
     CacheHintFn m_cacheHint;
     SelectionFn m_selectionChanged;
+    QSize m_itemSize;
+    bool m_silentSelection = false;
 };

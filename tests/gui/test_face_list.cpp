@@ -220,13 +220,19 @@ private slots:
         QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_SMALL));
         QCOMPARE(dlg->ThumbnailImages(), before);
         QCOMPARE(dlg->ThumbnailsMade(), made);
+        // An edit not yet committed survives the switch: the face is not loaded again.
+        dlg->FaceList()->SelectAndShow(5);
+        uint8_t* small = dlg->Store().CurrentImage(FaceSize::Small);
+        small[0] = uint8_t(small[0] + 1);
+        const uint8_t edited = small[0];
         QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_LARGE));
         QCOMPARE(dlg->DisplayMode(), FaceSize::Large);
+        QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
+        QCOMPARE(dlg->Store().CurrentImage(FaceSize::Small)[0], edited);
         QCOMPARE(dlg->ThumbnailImages()->ImageSize(), QSize(240, 240));
         Repaint(dlg->FaceList());
         QCOMPARE(dlg->ThumbnailImages()->Image(0).size(), QSize(240, 240));
-        // The current face stays.
-        QCOMPARE(dlg->Store().CurrentSlot(), 0);
+        QCOMPARE(dlg->Store().CurrentSlot(), 5);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_TINY));
         Repaint(dlg->FaceList());
         QCOMPARE(dlg->ThumbnailImages()->Image(0).size(), QSize(32, 40));
