@@ -22,13 +22,12 @@ std::string LowerAscii(std::string text) {
 // Import files often come from Windows, where "012s.bmp" and "012S.bmp" are
 // the same file. The folder is listed once, the first time a name is not
 // found as written, instead of once for every absent file of the range.
-class FolderNames {
+class OtherCaseNames {
 public:
-    explicit FolderNames(std::string folder) : m_folder(std::move(folder)) {}
+    explicit OtherCaseNames(std::string folder) : m_folder(std::move(folder)) {}
 
-    // The name as it is in the folder, or empty when the folder has no such file.
+    // The folder's entry that equals name ignoring case, or empty.
     std::string Find(const std::string& name) {
-        if (PathExists(m_folder + name)) return name;
         if (!m_listed) {
             for (const std::string& entry : ListFolder(m_folder)) m_byLowerName.emplace(LowerAscii(entry), entry);
             m_listed = true;
@@ -81,15 +80,24 @@ bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8
 
 ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize size, int first, int last) {
     ImportReport report;
-    FolderNames names(folder);
+    OtherCaseNames otherCase(folder);
     std::vector<uint8_t> work(size_t(FacePixelBytes(size)));
+    auto read = [&](const std::string& name) {
+        return ReadBitmapFile(folder + name, work.data(), FaceWidth(size), FaceHeight(size));
+    };
     // Only faces the store holds can take an image.
     first = std::max(first, 0);
     last = std::min(last, store.FaceCount() - 1);
     for (int slot = first; slot <= last; ++slot) {
-        const std::string name = names.Find(BatchFileName(slot, size));
-        if (name.empty()) continue;  // no file for this face: normal
-        if (!ReadBitmapFile(folder + name, work.data(), FaceWidth(size), FaceHeight(size))) {
+        // The usual name is simply tried; only a failure asks whether the file is there at all.
+        std::string name = BatchFileName(slot, size);
+        bool ok = read(name);
+        if (!ok && !PathExists(folder + name)) {
+            name = otherCase.Find(name);
+            if (name.empty()) continue;  // no file for this face: normal
+            ok = read(name);
+        }
+        if (!ok) {
             report.refused.push_back(name);
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ImageEdits.h"
@@ -49,9 +50,10 @@ uint32_t Get32(const uint8_t* at) {
 
 bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
     const int64_t total = BitmapFileBytes(width, height);
-    // The whole file in one buffer and one write.
-    std::vector<uint8_t> bytes(size_t(total), 0);
-    uint8_t* file = bytes.data();
+    // The whole file in one buffer and one write; every byte is set below.
+    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(total)]);
+    uint8_t* file = bytes.get();
+    std::memset(file, 0, kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes);
     Put16(file + kOffType, kBitmapType);
     Put32(file + kOffFileSize, uint32_t(total));
     Put32(file + kOffPixelOffset, uint32_t(kBitmapPixelOffset));
@@ -72,7 +74,7 @@ bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_
 
     OsFile out;
     if (!out.Open(path, OpenMode::CreateWrite)) return false;
-    const bool written = out.Append(file, bytes.size());
+    const bool written = out.Append(file, size_t(total));
     out.Close();
     return written;
 }
@@ -83,11 +85,12 @@ bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int heig
 
     const size_t pixelBytes = size_t(width) * size_t(height);
     // A file as WriteBitmapFile makes it arrives in this one read.
-    std::vector<uint8_t> bytes(size_t(kBitmapPixelOffset) + pixelBytes);
-    const int64_t got = in.ReadAt(0, bytes.data(), bytes.size());
+    const size_t wholeFile = size_t(kBitmapPixelOffset) + pixelBytes;
+    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[wholeFile]);  // filled by the read
+    const int64_t got = in.ReadAt(0, bytes.get(), wholeFile);
     if (got < kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes) return false;
 
-    const uint8_t* file = bytes.data();
+    const uint8_t* file = bytes.get();
     if (Get16(file + kOffType) != kBitmapType) return false;
     const uint8_t* info = file + kBitmapFileHeaderBytes;
     const int32_t fileWidth = int32_t(Get32(info + kOffWidth));
@@ -99,16 +102,16 @@ bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int heig
 
     // Later info headers are longer; the pixels are wherever bfOffBits says.
     const int64_t pixelOffset = Get32(file + kOffPixelOffset);
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;
     const uint8_t* source = nullptr;
     if (pixelOffset + int64_t(pixelBytes) <= got) {
         source = file + pixelOffset;
     } else {
         // A file that ends inside its pixel data is refused: half a picture
         // would be stored over the old one without anyone noticing.
-        pixels.resize(pixelBytes);
-        if (in.ReadAt(pixelOffset, pixels.data(), pixelBytes) != int64_t(pixelBytes)) return false;
-        source = pixels.data();
+        pixels.reset(new uint8_t[pixelBytes]);
+        if (in.ReadAt(pixelOffset, pixels.get(), pixelBytes) != int64_t(pixelBytes)) return false;
+        source = pixels.get();
     }
     in.Close();
 

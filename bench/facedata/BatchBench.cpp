@@ -1,0 +1,110 @@
+// Batch export and import of all faces of one size, each beside the plain
+// calls that do the same reads and writes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "Batch.h"
+#include "BenchSupport.h"
+#include "Bitmap.h"
+
+namespace morvex::bench {
+namespace {
+
+void ExportAll(benchmark::State& state, FaceSize size) {
+    FaceStore store;
+    OpenStore(store);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string out = EmptyFolder("export");
+        state.ResumeTiming();
+        const ExportReport report = ExportFaces(store, out, size, 0, kSlotCount - 1);
+        if (report.written != kSlotCount) state.SkipWithError("export failed");
+    }
+}
+
+// Reads each record into a bitmap file image behind a fixed header and
+// writes it to a new file.
+void ExportAllPlain(benchmark::State& state, FaceSize size) {
+    const int base = PlainOpen(ArchivePath(0, size), O_RDONLY);
+    const int expansion = PlainOpen(ArchivePath(kExpansionFirstEntry, size), O_RDONLY);
+    std::vector<uint8_t> file(size_t(BitmapFileBytes(FaceWidth(size), FaceHeight(size))), 0);
+    std::memcpy(file.data() + kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes, BuiltInPalette(), kPaletteBytes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string out = EmptyFolder("export-plain");
+        state.ResumeTiming();
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            PlainReadAt(slot < kBaseFaceCount ? base : expansion, RecordPixelOffset(size, RecordOfSlot(slot)),
+                        file.data() + kBitmapPixelOffset, size_t(FacePixelBytes(size)));
+            PlainWriteFile(out + BatchFileName(slot, size), file.data(), file.size());
+        }
+    }
+    ::close(base);
+    ::close(expansion);
+}
+
+// The bitmap files of every face of the size, written once.
+const std::string& ImportFolder(FaceSize size) {
+    static std::string folders[kFaceSizeCount];
+    std::string& folder = folders[SizeIndex(size)];
+    if (folder.empty()) {
+        FaceStore store;
+        OpenStore(store);
+        folder = EmptyFolder(std::string("import-") + SizeName(size));
+        ExportFaces(store, folder, size, 0, kSlotCount - 1);
+    }
+    return folder;
+}
+
+void ImportAllAndSave(benchmark::State& state, FaceSize size) {
+    const std::string& in = ImportFolder(size);
+    FaceStore store;
+    OpenStore(store);
+    for (auto _ : state) {
+        const ImportReport report = ImportFaces(store, in, size, 0, kSlotCount - 1);
+        const SaveResult saved = store.Save();
+        if (report.imported != kSlotCount || !saved.Ok()) state.SkipWithError("import failed");
+    }
+}
+
+// Reads every file whole and writes its pixels at the record's offset; like
+// Save, brings each archive written to the device before it is done.
+void ImportAllPlain(benchmark::State& state, FaceSize size) {
+    const std::string& in = ImportFolder(size);
+    const int base = PlainOpen(ArchivePath(0, size), O_RDWR);
+    const int expansion = PlainOpen(ArchivePath(kExpansionFirstEntry, size), O_RDWR);
+    std::vector<uint8_t> file(size_t(BitmapFileBytes(FaceWidth(size), FaceHeight(size))));
+    for (auto _ : state) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const int fd = PlainOpen(in + BatchFileName(slot, size), O_RDONLY);
+            if (fd < 0 || ::read(fd, file.data(), file.size()) != ssize_t(file.size())) state.SkipWithError("read");
+            ::close(fd);
+            const int archive = slot < kBaseFaceCount ? base : expansion;
+            ::pwrite(archive, file.data() + kBitmapPixelOffset, size_t(FacePixelBytes(size)),
+                     off_t(RecordPixelOffset(size, RecordOfSlot(slot))));
+        }
+        ::fsync(base);
+        ::fsync(expansion);
+    }
+    ::close(base);
+    ::close(expansion);
+}
+
+void Register() {
+    for (FaceSize size : kAllFaceSizes) {
+        const std::string name = std::string("ExportFaces/") + SizeName(size);
+        Paired(benchmark::RegisterBenchmark(name.c_str(), ExportAll, size), benchmark::kMillisecond);
+        Paired(benchmark::RegisterBenchmark((name + kPlainSuffix).c_str(), ExportAllPlain, size), benchmark::kMillisecond);
+    }
+    for (FaceSize size : kAllFaceSizes) {
+        const std::string name = std::string("ImportFaces+Save/") + SizeName(size);
+        Paired(benchmark::RegisterBenchmark(name.c_str(), ImportAllAndSave, size), benchmark::kMillisecond);
+        Paired(benchmark::RegisterBenchmark((name + kPlainSuffix).c_str(), ImportAllPlain, size), benchmark::kMillisecond);
+    }
+}
+
+const bool registered = (Register(), true);
+
+}  // namespace
+}  // namespace morvex::bench
