@@ -9,6 +9,7 @@
 #include "CFaceEditDlg.h"
 #include "CFaceListCtrl.h"
 #include "CFaceWnd.h"
+#include "DemoGame.h"
 #include "GuiTestSupport.h"
 #include "OsFile.h"
 #include "PathText.h"
@@ -289,8 +290,9 @@ void EditCommandsTest::failedSaveKeepsFlags() {
 void EditCommandsTest::editingPicture() {
     const QString target = qEnvironmentVariable("MORVEX_EDITING_PICTURE");
     if (target.isEmpty()) QSKIP("set MORVEX_EDITING_PICTURE to write the picture");
-    guitest::GameDir game;
-    test::TempDir files;
+    test::TempDir game, files;
+    std::string error;
+    QVERIFY2(WriteDemoGame(game.Folder(), &error), error.c_str());
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
     dlg->resize(760, 520);
