@@ -13,6 +13,20 @@ constexpr const char* kBackupTimeFormat = "%Y-%m-%d-%H.%M.%S";
 // so the game's file is either the old one or the whole new one.
 constexpr const char* kRestoreTempSuffix = ".morvex-restore";
 
+// Copies each of the eight files that sourceFolder holds (its name in any
+// case) in file order with copy(name, source), and records the outcome.
+template <typename CopyOne>
+void CopyEachFile(const std::string& sourceFolder, CopyReport& report, CopyOne copy) {
+    for (std::string_view fileName : kFaceFileNames) {
+        const std::string name(fileName);
+        const std::string source = ResolveNoCase(sourceFolder, name);
+        if (!PathExists(source))
+            report.absent.push_back(name);
+        else
+            (copy(name, source) ? report.copied : report.failed).push_back(name);
+    }
+}
+
 }  // namespace
 
 std::string ProgramFolderOf(const std::string& executablePath) {
@@ -41,45 +55,27 @@ CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFold
         report.folderFailed = true;
         return report;
     }
-    for (std::string_view fileName : kFaceFileNames) {
-        const std::string name(fileName);
-        const std::string source = ResolveNoCase(gameDir, name);
-        if (!PathExists(source)) {
-            report.absent.push_back(name);
-            continue;
-        }
+    CopyEachFile(gameDir, report, [&](const std::string& name, const std::string& source) {
         const std::string target = report.folder + name;
-        if (CopyWholeFile(source, target)) {
-            report.copied.push_back(name);
-        } else {
-            // Half a file in a backup would later be restored over a good one.
-            RemoveFile(target);
-            report.failed.push_back(name);
-        }
-    }
+        if (CopyWholeFile(source, target)) return true;
+        // Half a file in a backup would later be restored over a good one.
+        RemoveFile(target);
+        return false;
+    });
     return report;
 }
 
 CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& gameDir) {
     CopyReport report;
     report.folder = sourceFolder;
-    for (std::string_view fileName : kFaceFileNames) {
-        const std::string name(fileName);
-        const std::string source = ResolveNoCase(sourceFolder, name);
-        if (!PathExists(source)) {
-            report.absent.push_back(name);
-            continue;
-        }
+    CopyEachFile(sourceFolder, report, [&](const std::string& name, const std::string& source) {
         // The game's own file whatever the case of its name, else the usual name.
         const std::string target = ResolveNoCase(gameDir, name);
         const std::string temp = gameDir + name + kRestoreTempSuffix;
-        if (CopyWholeFile(source, temp) && ReplaceFile(temp, target)) {
-            report.copied.push_back(name);
-        } else {
-            RemoveFile(temp);
-            report.failed.push_back(name);
-        }
-    }
+        if (CopyWholeFile(source, temp) && ReplaceFile(temp, target)) return true;
+        RemoveFile(temp);
+        return false;
+    });
     return report;
 }
 

@@ -50,19 +50,13 @@ Outcome RunTool(const std::vector<std::string>& args) {
     return outcome;
 }
 
-std::vector<uint8_t> ReadWhole(const fs::path& path) {
-    std::vector<uint8_t> bytes(size_t(fs::file_size(path)));
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
-}
-
 std::vector<uint8_t> RecordOf(const std::vector<uint8_t>& archive, FaceSize size, int record) {
     auto at = archive.begin() + RecordPixelOffset(size, record);
     return std::vector<uint8_t>(at, at + FacePixelBytes(size));
 }
 
 std::vector<uint8_t> BitmapPixels(const fs::path& path) {
-    const std::vector<uint8_t> bytes = ReadWhole(path);
+    const std::vector<uint8_t> bytes = test::ReadBytes(path);
     return std::vector<uint8_t>(bytes.begin() + kBitmapPixelOffset, bytes.end());
 }
 
@@ -104,7 +98,7 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
     const std::string in = m_work.SubFolder("in");
     const std::string missing = (m_work.Path() / "missing").string();
     const std::string notGame = m_work.SubFolder("empty");
-    const std::vector<uint8_t> tinyBefore = ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
+    const std::vector<uint8_t> tinyBefore = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
     WriteBitmapFile(in + "000T.bmp", std::vector<uint8_t>(kTinyPixelBytes, 9).data(), BuiltInPalette(), 32, 40);
 
     const std::vector<std::vector<std::string>> cases = {
@@ -138,7 +132,7 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
     }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(missing));
-    EXPECT_EQ(ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), tinyBefore);
+    EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), tinyBefore);
 }
 
 TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
@@ -175,8 +169,8 @@ TEST_F(ToolTest, ExportThenImportSession) {
     EXPECT_EQ(exported.exitCode, 1);
     EXPECT_NE(exported.out.find("Wrote 3 tiny face files"), std::string::npos) << exported.out;
     EXPECT_NE(exported.out.find("787T.bmp"), std::string::npos) << exported.out;
-    const std::vector<uint8_t> baseTiny = ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
-    const std::vector<uint8_t> expansionTiny = ReadWhole(GamePath() / ArchiveName(FaceSet::Expansion, FaceSize::Tiny));
+    const std::vector<uint8_t> baseTiny = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
+    const std::vector<uint8_t> expansionTiny = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Expansion, FaceSize::Tiny));
     EXPECT_EQ(BitmapPixels(out / "784T.bmp"), RecordOf(baseTiny, FaceSize::Tiny, 784));
     EXPECT_EQ(BitmapPixels(out / "786T.bmp"), RecordOf(expansionTiny, FaceSize::Tiny, 0));
     EXPECT_EQ(int64_t(fs::file_size(out / "786T.bmp")), BitmapFileBytes(32, 40));
@@ -193,8 +187,8 @@ TEST_F(ToolTest, ExportThenImportSession) {
 
     std::vector<uint8_t> expected = baseTiny;
     std::copy(edited.begin(), edited.end(), expected.begin() + RecordPixelOffset(FaceSize::Tiny, 785));
-    EXPECT_EQ(ReadWhole(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), expected);
-    EXPECT_EQ(ReadWhole(GamePath() / ArchiveName(FaceSet::Expansion, FaceSize::Tiny)), expansionTiny);
+    EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), expected);
+    EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Expansion, FaceSize::Tiny)), expansionTiny);
 
     const Outcome check = RunTool({"check", GameDir()});
     EXPECT_EQ(check.exitCode, 0);
