@@ -29,6 +29,11 @@ namespace {
 constexpr size_t kCopyChunkBytes = size_t(1) << 20;
 
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+    // A NUL inside the name would open the shorter path before it.
+    if (path.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return -1;
+    }
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);

@@ -38,6 +38,13 @@ protected:
         store.OpenFiles(dir.Folder());
     }
     fs::path File(FaceFileId id) const { return test::GameFile(dir.Path(), id); }
+    // Shortens a game file the store holds: Windows refuses resizing a file
+    // held for working, so the store lets go of its files meanwhile.
+    void Truncate(FaceFileId id, int64_t bytes) {
+        store.CloseFiles();
+        fs::resize_file(File(id), uint64_t(bytes));
+        store.OpenFiles(dir.Folder());
+    }
     void ExpectRecord(const uint8_t* image, FaceSet set, FaceSize size, int record) const {
         EXPECT_EQ(Bytes(image, size), test::RecordPattern(set, size, record))
             << "size " << SizeIndex(size) << " record " << record;
@@ -130,7 +137,7 @@ TEST_F(OpenStore, SelectFaceTakesCachedImagesAndStoreImageLeavesTheCurrentFace) 
 TEST_F(OpenStore, SelectFaceShowsNeutralWhereARecordCannotBeReadInFull) {
     Open();
     // The small archive now ends half-way into record 2's pixels.
-    fs::resize_file(File(FaceFileId::BaseSmall), uint64_t(RecordPixelOffset(FaceSize::Small, 2) + 100));
+    Truncate(FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 2) + 100);
     for (int slot : {2, 785}) {
         store.SelectFace(0);  // a readable face first, so leftovers would show
         store.SelectFace(slot);
@@ -143,7 +150,7 @@ TEST_F(OpenStore, SelectFaceShowsNeutralWhereARecordCannotBeReadInFull) {
 
 TEST_F(OpenStore, ReadImageIsTrueOnlyForAWholeRecordAndOtherwiseLeavesTheTarget) {
     Open();
-    fs::resize_file(File(FaceFileId::BaseTiny), uint64_t(RecordPixelOffset(FaceSize::Tiny, 2) + 1));
+    Truncate(FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 2) + 1);
     std::vector<uint8_t> target(static_cast<size_t>(kLargePixelBytes));
     EXPECT_TRUE(store.ReadImage(target.data(), 786, FaceSize::Large));
     ExpectRecord(target.data(), FaceSet::Expansion, FaceSize::Large, 0);
@@ -193,7 +200,7 @@ TEST_F(OpenStore, RefillCacheHoldsExactlyTheRangeAndTheChangedImages) {
 
 TEST_F(OpenStore, RefillCacheCachesZerosForAnUnreadableRecord) {
     Open();
-    fs::resize_file(File(FaceFileId::BaseLarge), uint64_t(RecordPixelOffset(FaceSize::Large, 1) + 10));
+    Truncate(FaceFileId::BaseLarge, RecordPixelOffset(FaceSize::Large, 1) + 10);
     store.RefillCache(1, 1);
     EXPECT_EQ(Bytes(store.CachedImage(1, FaceSize::Large), FaceSize::Large), Filled(FaceSize::Large, 0));
     ExpectRecord(store.CachedImage(1, FaceSize::Small), FaceSet::Base, FaceSize::Small, 1);

@@ -1,9 +1,7 @@
 // The POSIX file layer: share-mode emulation, read-only fallback, positioned
 // reads and writes, whole-file copies, folders and case-insensitive names.
-#ifndef _WIN32
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -60,23 +58,6 @@ TEST(OsFileOpen, WorkingOpensOnlyExistingRegularFiles) {
     EXPECT_FALSE(file.Open(dir.SubFolder("G_FaceS.S9"), OpenMode::CheckRead));
     EXPECT_FALSE(file.Open("", OpenMode::CheckRead));
     EXPECT_FALSE(file.IsOpen());
-}
-
-TEST(OsFileOpen, WorkingFallsBackToReadOnlyWhenTheFileRefusesWriting) {
-    TempDir dir;
-    const std::string path = MakeFile(dir, "D_FacPnt.S9", {7, 8});
-    test::ReadOnlyFile readOnly(dir.Path() / "D_FacPnt.S9");
-    if (!readOnly.Works()) GTEST_SKIP() << "this machine cannot make a file refuse writing";
-    OsFile file;
-    ASSERT_TRUE(file.Open(path, OpenMode::Working));
-    EXPECT_FALSE(file.IsWritable());
-    uint8_t bytes[2] = {};
-    EXPECT_EQ(file.ReadAt(0, bytes, 2), 2);
-    EXPECT_EQ(bytes[1], 8);
-    const uint8_t zero[2] = {0, 0};
-    EXPECT_FALSE(file.WriteAt(0, zero, 2));
-    OsFile checker;
-    EXPECT_FALSE(checker.Open(path, OpenMode::CheckRead)) << "still held for working";
 }
 
 TEST(OsFileIo, ReadsCountWhatWasThereAndWritesLandAtTheirOffset) {
@@ -171,6 +152,26 @@ TEST(OsFileFolders, FolderAndFileCalls) {
     EXPECT_FALSE(IsDirectory(exe));
 }
 
+// Case-sensitive names and a file mode that refuses writing are POSIX matters;
+// the Windows layer has its own tests of these.
+#ifndef _WIN32
+TEST(OsFileOpen, WorkingFallsBackToReadOnlyWhenTheFileRefusesWriting) {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "D_FacPnt.S9", {7, 8});
+    test::ReadOnlyFile readOnly(dir.Path() / "D_FacPnt.S9");
+    if (!readOnly.Works()) GTEST_SKIP() << "this machine cannot make a file refuse writing";
+    OsFile file;
+    ASSERT_TRUE(file.Open(path, OpenMode::Working));
+    EXPECT_FALSE(file.IsWritable());
+    uint8_t bytes[2] = {};
+    EXPECT_EQ(file.ReadAt(0, bytes, 2), 2);
+    EXPECT_EQ(bytes[1], 8);
+    const uint8_t zero[2] = {0, 0};
+    EXPECT_FALSE(file.WriteAt(0, zero, 2));
+    OsFile checker;
+    EXPECT_FALSE(checker.Open(path, OpenMode::CheckRead)) << "still held for working";
+}
+
 TEST(OsFileNames, ResolveNoCasePrefersTheExactNameThenAnyCase) {
     TempDir dir;
     const std::string folder = dir.Folder();
@@ -205,7 +206,7 @@ TEST(OsFileNames, EmptyFolderMeansTheCurrentDirectory) {
     EXPECT_TRUE(opened);
 }
 
+#endif  // !_WIN32
+
 }  // namespace
 }  // namespace morvex
-
-#endif  // !_WIN32
