@@ -20,11 +20,8 @@
 #include "Prompts.h"
 #include "SaveReport.h"
 #include "Strings.h"
+#include "SystemMenu.h"
 #include "resource.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 using morvex::FaceSize;
 using morvex::tk::MessageButtons;
@@ -147,32 +144,20 @@ int CFaceEditDlg::exec() {
 void CFaceEditDlg::CreateMenus() {
     auto* bar = new QMenuBar(this);
     morvex::tk::FillMenuBar(bar, morvex::res::MainMenu(), this);
-#ifndef _WIN32
-    // Without a system menu to carry it, the about item gets a menu of its own.
-    morvex::tk::FillMenuBar(bar, {morvex::res::HelpMenu()}, this);
-#endif
     SetMenuBar(bar);
-#ifdef _WIN32
-    HMENU system = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
-    const QString about = morvex::LoadString(IDS_ABOUTBOX);
-    if (system && !about.isEmpty()) {
-        AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(system, MF_STRING, IDM_ABOUTBOX, reinterpret_cast<const wchar_t*>(about.utf16()));
-    }
-#endif
+    // The about item goes to the system menu; without one it gets a menu of its own.
+    if (!morvex::AppendSystemMenuItem(this, morvex::LoadString(IDS_ABOUTBOX), IDM_ABOUTBOX))
+        morvex::tk::FillMenuBar(bar, {morvex::res::HelpMenu()}, this);
 }
 
-#ifdef _WIN32
 bool CFaceEditDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    MSG* msg = static_cast<MSG*>(message);
-    if (eventType == "windows_generic_MSG" && msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == IDM_ABOUTBOX) {
+    if (morvex::SystemMenuCommand(eventType, message) == IDM_ABOUTBOX) {
         OnCommand(IDM_ABOUTBOX);
         *result = 0;
         return true;
     }
     return ResizeDialog::nativeEvent(eventType, message, result);
 }
-#endif
 
 QMenuBar* CFaceEditDlg::MainMenuBar() const { return MenuBar(); }
 

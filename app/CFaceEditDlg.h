@@ -112,9 +112,8 @@ protected:
     void reject() override;
     void accept() override;
     void closeEvent(QCloseEvent* event) override;
-#ifdef _WIN32
+    // The about item of the system menu, where there is one.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-#endif
 
 private:
     void CreateMenus();

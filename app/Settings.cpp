@@ -1,23 +1,34 @@
 #include "Settings.h"
 
 #include <QSettings>
+#include <memory>
 
 #include "AppName.h"
 #include "PathText.h"
 
 namespace morvex {
 
-// Per user, native format, under the executable's name with no company level.
 namespace {
 constexpr const char* kGroup = "Config";
 constexpr const char* kGamePath = "GamePath";
 constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
 
+// On Windows the registry key Software\<name>\Config of the current user;
+// elsewhere <name>.conf in the user's configuration folder.
+std::unique_ptr<QSettings> OpenStore() {
+#ifdef _WIN32
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + tk::ApplicationName(),
+                                       QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+#endif
+}
 }  // namespace
 
 AppSettings ReadSettings() {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+    std::unique_ptr<QSettings> opened = OpenStore();
+    QSettings& store = *opened;
     store.beginGroup(kGroup);
     AppSettings settings;
     settings.gamePath = ToPathString(store.value(kGamePath).toString());
@@ -27,7 +38,8 @@ AppSettings ReadSettings() {
 }
 
 void WriteSettings(const AppSettings& settings) {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+    std::unique_ptr<QSettings> opened = OpenStore();
+    QSettings& store = *opened;
     store.beginGroup(kGroup);
     store.setValue(kGamePath, FromPathString(settings.gamePath));
     store.setValue(kRecentExportPath, FromPathString(settings.recentExportPath));

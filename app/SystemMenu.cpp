@@ -1,0 +1,40 @@
+#include "SystemMenu.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#ifdef _WIN32
+// Kept apart from the rest of the window code: windows.h defines IDOK,
+// LoadString, min and max as macros.
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+namespace morvex {
+
+#ifdef _WIN32
+namespace {
+// The system reserves the low four bits of system-command identifiers.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+}  // namespace
+
+bool AppendSystemMenuItem(QWidget* window, const QString& text, int id) {
+    HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(window->winId()), FALSE);
+    if (!menu || text.isEmpty()) return false;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, UINT_PTR(id), reinterpret_cast<LPCWSTR>(text.utf16()));
+    return true;
+}
+
+int SystemMenuCommand(const QByteArray& eventType, void* message) {
+    if (eventType != "windows_generic_MSG" || !message) return 0;
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message != WM_SYSCOMMAND) return 0;
+    return int(msg->wParam & kSystemCommandMask);
+}
+#else
+bool AppendSystemMenuItem(QWidget*, const QString&, int) { return false; }
+int SystemMenuCommand(const QByteArray&, void*) { return 0; }
+#endif
+
+}  // namespace morvex
