@@ -26,6 +26,9 @@ const char* SizeName(FaceSize size) {
     return "";
 }
 
+// "1 small face", "3 small faces".
+std::string Count(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
 bool RequireFolder(const std::string& path, const char* what, std::ostream& err) {
     if (IsDirectory(path)) return true;
     err << "morvex-tool: " << what << " is not a folder: " << path << "\n";
@@ -113,7 +116,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
 
     const ExportReport report = ExportFaces(store, outDir, size, range.first, range.last);
-    out << "Wrote " << report.written << " " << SizeName(size) << " face files to " << outDir << "\n";
+    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << outDir << "\n";
     for (int slot : report.unreadable)
         out << "Not written: " << BatchFileName(slot, size) << " (face " << slot
             << " cannot be read in full from the game files)\n";
@@ -135,7 +138,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     const ImportReport report = ImportFaces(store, inDir, size, range.first, range.last);
     const SaveResult saved = store.Save();
-    out << "Imported " << report.imported << " " << SizeName(size) << " faces from " << inDir << "\n";
+    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir << "\n";
     for (const std::string& name : report.refused)
         out << "Refused: " << name << " (not an uncompressed 256-colour bitmap of " << FaceWidth(size) << "x"
             << FaceHeight(size) << ")\n";
