@@ -1,0 +1,170 @@
+// The toolkit layer on real Qt widgets: anchors and minimum size of the
+// resizable dialog, dialog units, message boxes, popup menus, the folder
+// browser and the wait cursor.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QTimer>
+#include <QtTest>
+
+#include "AppName.h"
+#include "FolderBrowser.h"
+#include "Menus.h"
+#include "PopupMenu.h"
+#include "Prompts.h"
+#include "ResizeDialog.h"
+#include "TestGameDir.h"
+#include "WaitCursor.h"
+#include "resource.h"
+
+using namespace morvex;
+
+namespace {
+struct Recorder : tk::CommandTarget {
+    std::vector<int> ids;
+    bool OnCommand(int id) override {
+        ids.push_back(id);
+        return true;
+    }
+};
+
+// Runs `act` on the next popup or modal window once it is up.
+void WhenShown(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activePopupWidget();
+        if (!w) w = QApplication::activeModalWidget();
+        if (!w) QFAIL("nothing shown");
+        act(w);
+    });
+}
+}  // namespace
+
+class TestToolkit : public QObject {
+    Q_OBJECT
+private slots:
+    void anchorsMoveEdgesByTheirShareOfTheChange() {
+        tk::ResizeDialog dialog;
+        dialog.resize(400, 300);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* stretch = new QWidget(dialog.Client());
+        auto* right = new QWidget(dialog.Client());
+        auto* half = new QWidget(dialog.Client());
+        stretch->setGeometry(10, 10, 100, 100);
+        right->setGeometry(300, 10, 50, 50);
+        half->setGeometry(20, 200, 40, 40);
+        dialog.SetAnchor(stretch, {0, 0, 1, 1});
+        dialog.SetAnchor(right, {1, 0, 1, 0});
+        dialog.SetAnchor(half, {0.5f, 1, 0.5f, 1});
+        dialog.FinishLayout();
+        QCOMPARE(dialog.minimumSize(), QSize(400, 300));
+        dialog.resize(500, 340);
+        QCoreApplication::processEvents();
+        QCOMPARE(stretch->geometry(), QRect(10, 10, 200, 140));
+        QCOMPARE(right->geometry(), QRect(400, 10, 50, 50));
+        QCOMPARE(half->geometry(), QRect(70, 240, 40, 40));
+        // Odd steps do not drift: back to the start gives the start.
+        for (int w : {433, 471, 401, 400}) {
+            dialog.resize(w, 300);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(half->geometry(), QRect(20, 200, 40, 40));
+        QCOMPARE(stretch->geometry(), QRect(10, 10, 100, 100));
+        // The size grip stays in the bottom-right corner.
+        QCOMPARE(dialog.SizeGrip()->geometry().bottomRight(),
+                 QPoint(dialog.Client()->width() - 1, dialog.Client()->height() - 1));
+    }
+
+    void dialogUnitsScaleWithTheFont() {
+        const QFont font = tk::DialogFont(9);
+        const tk::DialogBaseUnits base = tk::BaseUnitsOf(font);
+        QVERIFY(base.x > 0 && base.y > 0);
+        QCOMPARE(tk::MapDialogRect(font, QRect(0, 0, 4, 8)), QRect(0, 0, base.x, base.y));
+        QCOMPARE(tk::MapDialogRect(font, QRect(8, 16, 40, 80)), QRect(2 * base.x, 2 * base.y, 10 * base.x, 10 * base.y));
+        const tk::DialogBaseUnits larger = tk::BaseUnitsOf(tk::DialogFont(18));
+        QVERIFY(larger.y > base.y);
+    }
+
+    void messageBoxIsCaptionedWithTheApplicationsName() {
+        QCOMPARE(tk::ApplicationName(), QStringLiteral("gui_test_toolkit"));
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttonCount = 0;
+        WhenShown([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) QFAIL("not a message box");
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttonCount = int(box->buttons().size());
+            box->button(QMessageBox::No)->click();
+        });
+        const auto answer = tk::ShowMessage(nullptr, QStringLiteral("line one\nline two"), tk::MessageIcon::Information,
+                                            tk::MessageButtons::YesNoCancel);
+        QCOMPARE(answer, tk::MessageResult::No);
+        QCOMPARE(title, QStringLiteral("gui_test_toolkit"));
+        QCOMPARE(text, QStringLiteral("line one\nline two"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(buttonCount, 3);
+        // Closing a question counts as Cancel.
+        WhenShown([](QWidget* w) { w->close(); });
+        QCOMPARE(tk::ShowMessage(nullptr, QStringLiteral("?"), tk::MessageIcon::Error, tk::MessageButtons::YesNoCancel),
+                 tk::MessageResult::Cancel);
+    }
+
+    void popupSendsTheChosenCommandAndNothingOnDismiss() {
+        Recorder owner;
+        const res::MenuEntry& popup = res::ContextPopup(res::kSmallViewPopup);
+        QPoint shownAt;
+        WhenShown([&](QWidget* w) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            if (!menu) QFAIL("not a menu");
+            shownAt = menu->pos();
+            menu->setActiveAction(tk::FindCommand(menu, ID_MAKE_TINY));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60), &owner, nullptr), ID_MAKE_TINY);
+        QCOMPARE(owner.ids, std::vector<int>{ID_MAKE_TINY});
+        QCOMPARE(shownAt, QPoint(50, 60));
+        WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60), &owner, nullptr), 0);
+        QCOMPARE(owner.ids.size(), size_t(1));
+    }
+
+    void folderBrowserStartsAtTheFolderAndReportsTheSelection() {
+        test::TempDir dir;
+        const QString sub = QString::fromStdString(dir.SubFolder("faces"));
+        const QString start = QDir::toNativeSeparators(QDir::cleanPath(sub));
+        tk::FolderBrowser browser(QStringLiteral("first line\nsecond line"), sub);
+        QCOMPARE(browser.SelectedFolder(), start);
+        QCOMPARE(browser.StatusText()->text(), start);
+        QVERIFY(browser.findChildren<QLabel*>().front()->text().contains('\n'));
+        for (QPushButton* button : browser.findChildren<QPushButton*>())
+            QVERIFY(button->text().contains("OK") || button->text().contains("Cancel"));
+        // An empty start is the working directory.
+        tk::FolderBrowser fromCwd(QStringLiteral("p"), QString());
+        QCOMPARE(fromCwd.SelectedFolder(), QDir::toNativeSeparators(QDir::currentPath()));
+        // Through the real dialog: OK returns the selection, Cancel nothing.
+        WhenShown([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>(start));
+        WhenShown([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>());
+    }
+
+    void waitCursorLastsForItsScope() {
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            tk::WaitCursor wait;
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestToolkit)
+#include "test_toolkit.moc"
