@@ -76,6 +76,8 @@ bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_
     if (!out.Open(path, OpenMode::CreateWrite)) return false;
     const bool written = out.Append(file, size_t(total));
     out.Close();
+    // A file cut short (a full disk) is not left behind to pass for a picture.
+    if (!written) RemoveFile(path);
     return written;
 }
 

@@ -111,10 +111,15 @@ TEST(BitmapFile, RoundTripsEverySizeAndReplacesOldFiles) {
     EXPECT_EQ(BitmapFileBytes(64, 80), 6198);
 }
 
-TEST(BitmapFile, WriteIntoMissingFolderFails) {
+TEST(BitmapFile, FailedWritesAreReportedAndLeaveNoFile) {
     TempDir dir;
     const std::vector<uint8_t> image = Picture(32, 40);
-    EXPECT_FALSE(WriteBitmapFile(dir.Folder() + "none/t.bmp", image.data(), BuiltInPalette(), 32, 40));
+    EXPECT_FALSE(WriteBitmapFile(dir.Folder() + "none" + kPathSeparator + "t.bmp", image.data(), BuiltInPalette(), 32, 40));
+    SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });  // a full disk
+    const bool written = WriteBitmapFile(dir.Folder() + "full.bmp", image.data(), BuiltInPalette(), 32, 40);
+    SetWriteFaultHookForTesting(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "full.bmp"));
 }
 
 TEST(BitmapFile, BottomUpAndTopDownReadTheSame) {
