@@ -1,6 +1,9 @@
 #include "NumberDialogLayout.h"
 
-#include <QWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "ResizeDialog.h"
 
@@ -13,6 +16,31 @@ void PlaceDialog(QWidget* dialog, int widthUnits, int heightUnits) {
 
 void PlaceControl(QWidget* dialog, QWidget* control, const QRect& dialogUnits) {
     control->setGeometry(tk::MapDialogRect(dialog->font(), dialogUnits));
+}
+
+OkCancel AddOkCancel(QDialog* dialog, const QRect& okUnits, const QRect& cancelUnits) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setDefault(true);
+    PlaceControl(dialog, ok, okUnits);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    PlaceControl(dialog, cancel, cancelUnits);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    ok->setFocus(Qt::OtherFocusReason);
+    return OkCancel{ok, cancel};
+}
+
+QLineEdit* AddNumberEdit(QWidget* dialog, int value, const QRect& dialogUnits) {
+    auto* edit = new QLineEdit(QString::number(value), dialog);
+    PlaceControl(dialog, edit, dialogUnits);
+    return edit;
+}
+
+QLabel* AddLabel(QWidget* dialog, const QString& text, const QRect& dialogUnits) {
+    auto* label = new QLabel(text, dialog);
+    label->setTextFormat(Qt::PlainText);
+    PlaceControl(dialog, label, dialogUnits);
+    return label;
 }
 
 }  // namespace morvex

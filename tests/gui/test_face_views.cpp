@@ -14,14 +14,7 @@ using namespace morvex;
 
 namespace {
 
-struct Recorder : tk::CommandTarget {
-    std::vector<int> ids;
-    bool OnCommand(int id) override {
-        ids.push_back(id);
-        return true;
-    }
-    int Count(int id) const { return int(std::count(ids.begin(), ids.end(), id)); }
-};
+using Recorder = guitest::CommandRecorder;
 
 // A palette whose entry i is (blue, green, red) = (i, 255 - i, i / 2): every
 // channel differs between neighbouring entries.

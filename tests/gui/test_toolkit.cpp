@@ -13,6 +13,7 @@
 
 #include "AppName.h"
 #include "FolderBrowser.h"
+#include "GuiTestSupport.h"
 #include "Menus.h"
 #include "PopupMenu.h"
 #include "Prompts.h"
@@ -24,13 +25,7 @@
 using namespace morvex;
 
 namespace {
-struct Recorder : tk::CommandTarget {
-    std::vector<int> ids;
-    bool OnCommand(int id) override {
-        ids.push_back(id);
-        return true;
-    }
-};
+using Recorder = guitest::CommandRecorder;
 
 // Runs `act` on the next popup or modal window once it is up.
 void WhenShown(std::function<void(QWidget*)> act) {

@@ -8,11 +8,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "CFaceEditDlg.h"
 #include "PopupMenu.h"
 
 namespace morvex::guitest {
+
+int CommandRecorder::Count(int id) const { return int(std::count(ids.begin(), ids.end(), id)); }
 
 void UseTemporarySettings() {
     static QTemporaryDir settingsDir;

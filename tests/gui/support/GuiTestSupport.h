@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandTarget.h"
 #include "Prompts.h"
 #include "Settings.h"
 #include "TestGameDir.h"
@@ -20,6 +21,16 @@ class QAction;
 class QMenu;
 
 namespace morvex::guitest {
+
+// Records the commands it is sent, in order.
+struct CommandRecorder : tk::CommandTarget {
+    std::vector<int> ids;
+    bool OnCommand(int id) override {
+        ids.push_back(id);
+        return true;
+    }
+    int Count(int id) const;
+};
 
 // Points the per-user settings at a fresh temporary folder for this process.
 // Call once, before anything reads settings (initTestCase).
