@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "ImageEdits.h"
 #include "OsFile.h"
@@ -16,7 +15,7 @@ namespace {
 constexpr uint16_t kBitmapType = 0x4D42;  // "BM"
 constexpr uint16_t kBitsPerPixel = 8;
 constexpr uint32_t kUncompressed = 0;
-// The two resolution fields differ, as the game's tools have always written them.
+// The resolution fields as face bitmaps carry them: 0 across, 72 down.
 constexpr int32_t kXPelsPerMeter = 0;
 constexpr int32_t kYPelsPerMeter = 72;
 

@@ -20,7 +20,7 @@ std::vector<uint8_t> Picture(int width, int height, int seed = 0) {
 }
 
 // A bitmap file as other programs make them.
-struct BitmapSpec {
+struct BitmapLayout {
     int32_t width = 64;
     int32_t height = -80;  // negative: top-down
     uint16_t bitCount = 8;
@@ -36,7 +36,7 @@ void Put(std::vector<uint8_t>& b, size_t at, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-std::vector<uint8_t> MakeBitmap(const BitmapSpec& s, const std::vector<uint8_t>& rows) {
+std::vector<uint8_t> MakeBitmap(const BitmapLayout& s, const std::vector<uint8_t>& rows) {
     const size_t tableEnd = 14 + s.infoSize + size_t(s.colours) * 4;
     const size_t offset = tableEnd;  // pixels right after the colour table
     const size_t count = s.pixelBytes < 0 ? rows.size() : size_t(s.pixelBytes);
@@ -125,8 +125,8 @@ TEST(BitmapFile, FailedWritesAreReportedAndLeaveNoFile) {
 TEST(BitmapFile, BottomUpAndTopDownReadTheSame) {
     TempDir dir;
     const std::vector<uint8_t> image = Picture(64, 80);
-    BitmapSpec topDown;
-    BitmapSpec bottomUp;
+    BitmapLayout topDown;
+    BitmapLayout bottomUp;
     bottomUp.height = 80;
     // Another program's colour table, and only 16 colours listed: the pixels stay as they are.
     bottomUp.colours = 16;
@@ -142,7 +142,7 @@ TEST(BitmapFile, BottomUpAndTopDownReadTheSame) {
 TEST(BitmapFile, LongerInfoHeaderFoundThroughPixelOffset) {
     TempDir dir;
     const std::vector<uint8_t> image = Picture(32, 40);
-    BitmapSpec v5;
+    BitmapLayout v5;
     v5.width = 32;
     v5.height = -40;
     v5.infoSize = 124;
@@ -155,20 +155,20 @@ TEST(BitmapFile, LongerInfoHeaderFoundThroughPixelOffset) {
 TEST(BitmapFile, RefusedFilesLeaveTheBufferUntouched) {
     struct Case {
         const char* what;
-        BitmapSpec spec;
+        BitmapLayout spec;
     };
-    auto with = [](auto change) { BitmapSpec s; change(s); return s; };
+    auto with = [](auto change) { BitmapLayout s; change(s); return s; };
     const std::vector<Case> cases = {
-        {"24-bit", with([](BitmapSpec& s) { s.bitCount = 24; s.colours = 0; s.pixelBytes = 64 * 80 * 3; })},
-        {"4-bit", with([](BitmapSpec& s) { s.bitCount = 4; s.colours = 16; s.pixelBytes = 64 * 80 / 2; })},
-        {"run-length", with([](BitmapSpec& s) { s.compression = 1; })},
-        {"not BM", with([](BitmapSpec& s) { s.type = "MB"; })},
-        {"width and height swapped", with([](BitmapSpec& s) { s.width = 80; s.height = -64; })},
-        {"wrong height", with([](BitmapSpec& s) { s.height = 79; })},
-        {"negative width", with([](BitmapSpec& s) { s.width = -64; })},
-        {"most negative height", with([](BitmapSpec& s) { s.height = INT32_MIN; })},
-        {"pixel data ends early", with([](BitmapSpec& s) { s.pixelBytes = 64 * 80 - 1; })},
-        {"pixel offset beyond the file", with([](BitmapSpec& s) { s.declaredOffset = 1 << 20; })},
+        {"24-bit", with([](BitmapLayout& s) { s.bitCount = 24; s.colours = 0; s.pixelBytes = 64 * 80 * 3; })},
+        {"4-bit", with([](BitmapLayout& s) { s.bitCount = 4; s.colours = 16; s.pixelBytes = 64 * 80 / 2; })},
+        {"run-length", with([](BitmapLayout& s) { s.compression = 1; })},
+        {"not BM", with([](BitmapLayout& s) { s.type = "MB"; })},
+        {"width and height swapped", with([](BitmapLayout& s) { s.width = 80; s.height = -64; })},
+        {"wrong height", with([](BitmapLayout& s) { s.height = 79; })},
+        {"negative width", with([](BitmapLayout& s) { s.width = -64; })},
+        {"most negative height", with([](BitmapLayout& s) { s.height = INT32_MIN; })},
+        {"pixel data ends early", with([](BitmapLayout& s) { s.pixelBytes = 64 * 80 - 1; })},
+        {"pixel offset beyond the file", with([](BitmapLayout& s) { s.declaredOffset = 1 << 20; })},
     };
     TempDir dir;
     const std::vector<uint8_t> rows = Picture(64, 80, 9);
