@@ -155,7 +155,7 @@ TEST(BitmapFile, LongerInfoHeaderFoundThroughPixelOffset) {
 TEST(BitmapFile, RefusedFilesLeaveTheBufferUntouched) {
     struct Case {
         const char* what;
-        BitmapLayout spec;
+        BitmapLayout layout;
     };
     auto with = [](auto change) { BitmapLayout s; change(s); return s; };
     const std::vector<Case> cases = {
@@ -174,7 +174,7 @@ TEST(BitmapFile, RefusedFilesLeaveTheBufferUntouched) {
     const std::vector<uint8_t> rows = Picture(64, 80, 9);
     const std::vector<uint8_t> before(size_t(64 * 80), 0x42);
     for (const Case& c : cases) {
-        WriteBytes(dir.Path() / "x.bmp", MakeBitmap(c.spec, rows));
+        WriteBytes(dir.Path() / "x.bmp", MakeBitmap(c.layout, rows));
         std::vector<uint8_t> image = before;
         EXPECT_FALSE(ReadBitmapFile(dir.Folder() + "x.bmp", image.data(), 64, 80)) << c.what;
         EXPECT_EQ(image, before) << c.what;
