@@ -92,6 +92,19 @@ std::vector<uint8_t> DrawnPortrait(int width, int height) {
     return pixels;
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 void SelectFace(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
@@ -108,6 +121,7 @@ private slots:
     void refusedBitmapLeavesImage_data();
     void refusedBitmapLeavesImage();
     void editsReachTheirRecordsOnSave();
+    void editsRepaintTheirView();
     void ctrlRWithListFocusedCommits();
     void failedSaveKeepsFlags();
     void editingPicture();
@@ -233,6 +247,40 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     QCOMPARE(RecordOnDisk(game, FaceSize::Tiny, 5), wantTiny);
     for (FaceSize size : kAllFaceSizes)
         for (int neighbour : {4, 6}) QCOMPARE(RecordOnDisk(game, size, neighbour), ArchivePattern(size, neighbour));
+}
+
+// Each command from a view's context menu repaints the view whose buffer it
+// changed: deriving the tiny image, chosen on the small view, repaints the tiny one.
+void EditCommandsTest::editsRepaintTheirView() {
+    struct Case {
+        int command;
+        FaceSize menuOf;
+        FaceSize repainted;
+    };
+    const Case cases[] = {
+        {ID_OPEN_LARGE, FaceSize::Large, FaceSize::Large},   {ID_OPEN_SMALL, FaceSize::Small, FaceSize::Small},
+        {ID_OPEN_TINY, FaceSize::Tiny, FaceSize::Tiny},      {ID_FLIP_LARGE_H, FaceSize::Large, FaceSize::Large},
+        {ID_FLIP_LARGE_V, FaceSize::Large, FaceSize::Large}, {ID_FLIP_SMALL_H, FaceSize::Small, FaceSize::Small},
+        {ID_FLIP_SMALL_V, FaceSize::Small, FaceSize::Small}, {ID_FLIP_TINY_H, FaceSize::Tiny, FaceSize::Tiny},
+        {ID_FLIP_TINY_V, FaceSize::Tiny, FaceSize::Tiny},    {ID_MAKE_TINY, FaceSize::Small, FaceSize::Tiny},
+    };
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    for (const Case& c : cases) {
+        const FaceSize size = c.repainted;
+        if (c.command == ID_OPEN_LARGE || c.command == ID_OPEN_SMALL || c.command == ID_OPEN_TINY)
+            prompts.AnswerOpenFile(
+                WriteBitmap(files, "face.bmp", Pattern(size, c.command), FaceWidth(size), FaceHeight(size)));
+        QCoreApplication::processEvents();
+        PaintCounter counter(dlg->ViewFor(size));
+        const std::vector<uint8_t> before = Current(*dlg, size);
+        ChooseFromContextMenu(prompts, dlg->ViewFor(c.menuOf), c.command);
+        QVERIFY2(Current(*dlg, size) != before, qPrintable(QString::number(c.command)));
+        QTRY_VERIFY2(counter.paints > 0, qPrintable(QString::number(c.command)));
+        prompts.Clear();
+    }
 }
 
 void EditCommandsTest::ctrlRWithListFocusedCommits() {
