@@ -61,10 +61,12 @@ void CFaceEditDlg::OnBackupFiles() {
         report = morvex::BackupFiles(m_settings.gamePath, BackupParentFolder(), std::time(nullptr));
     }
     if (report.folderFailed) {
-        morvex::tk::ShowMessage(this,
-                                QStringLiteral("备份失败!\n无法创建备份目录: %1\n(同一秒内再次备份时目录已经存在,请稍后再试)")
-                                    .arg(morvex::FromPathString(report.folder)),
-                                morvex::tk::MessageIcon::Error);
+        const QString reason = morvex::IsDirectory(report.folder)
+                                   ? QStringLiteral("该目录已经存在,同一秒内只能备份一次,请稍后再试!")
+                                   : QStringLiteral("请确认该位置可以写入!");
+        morvex::tk::ShowMessage(
+            this, QStringLiteral("备份失败!\n无法创建备份目录: %1\n%2").arg(morvex::FromPathString(report.folder), reason),
+            morvex::tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
         QDir().rmdir(morvex::FromPathString(report.folder));

@@ -100,7 +100,8 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY2(prompts.messages[0].text.contains("BACKUP-"), qPrintable(prompts.messages[0].text));
+    QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && prompts.messages[0].text.contains(QStringLiteral("已经存在")),
+             qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
     for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
 }
