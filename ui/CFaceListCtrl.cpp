@@ -2,7 +2,11 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+#include <unordered_map>
 
 #include "Menus.h"
 #include "PopupMenu.h"
@@ -13,6 +17,55 @@ constexpr int kItemMarginX = 8;
 constexpr int kItemMarginY = 6;
 constexpr int kGridSpacingX = 8;
 constexpr int kGridSpacingY = 4;
+
+// Draws a thumbnail with its label under it: the picture 1:1 and unblended
+// (selection is shown by the label and a frame), so painting a page of
+// thumbnails costs little more than copying them.
+class ThumbnailDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QRect cell = option.rect;
+        const QPixmap pixmap = index.data(Qt::DecorationRole).value<QPixmap>();
+        const QSize imageSize = option.decorationSize;
+        const QRect imageRect(cell.left() + (cell.width() - imageSize.width()) / 2, cell.top() + kItemMarginY / 2,
+                              imageSize.width(), imageSize.height());
+        if (!pixmap.isNull()) painter->drawPixmap(imageRect.topLeft(), pixmap);
+        const QRect textRect(cell.left(), imageRect.bottom() + 1, cell.width(), cell.bottom() - imageRect.bottom());
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        if (selected) {
+            const int textWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 4;
+            const QRect highlight(textRect.center().x() - textWidth / 2, textRect.top(), textWidth,
+                                  option.fontMetrics.height());
+            painter->fillRect(highlight, palette.brush(QPalette::Highlight));
+            painter->setPen(palette.color(QPalette::Highlight));
+            painter->drawRect(imageRect.adjusted(-1, -1, 0, 0));
+        }
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QStaticText& label = LabelText(index.data(Qt::DisplayRole).toString(), option.font);
+        painter->drawStaticText(textRect.center().x() - int(label.size().width()) / 2, textRect.top(), label);
+    }
+
+private:
+    // Labels are laid out once; a page of thumbnails then draws them without shaping text.
+    const QStaticText& LabelText(const QString& text, const QFont& font) const {
+        if (font != m_labelFont) {
+            m_labels.clear();
+            m_labelFont = font;
+        }
+        auto [it, added] = m_labels.try_emplace(text, text);
+        if (added) {
+            it->second.setTextFormat(Qt::PlainText);
+            it->second.prepare(QTransform(), font);
+        }
+        return it->second;
+    }
+
+    mutable std::unordered_map<QString, QStaticText> m_labels;
+    mutable QFont m_labelFont;
+};
 }  // namespace
 
 // --- CImageList -------------------------------------------------------------------
@@ -69,6 +122,7 @@ CFaceListCtrl::CFaceListCtrl(morvex::tk::CommandTarget* owner, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setModel(m_model);
+    setItemDelegate(new ThumbnailDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ItemSelectionChanged(); });
 }
 
