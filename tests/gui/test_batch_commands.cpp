@@ -23,6 +23,7 @@
 using namespace morvex;
 using morvex::guitest::MainWindow;
 using morvex::guitest::ScriptedPrompts;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -115,7 +116,7 @@ private slots:
 
     void exportRangeWritesReplacedImage();
     void exportAllInTinyDisplay();
-    void exportReportsUnwritableFilesOnce();
+    void exportReportsFailedFacesOnce();
     void importChangesOnlyFacesFound();
     void reversedRangeTouchesNoFile();
     void cancelKeepsRememberedFolder();
@@ -171,17 +172,19 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     QVERIFY(prompts.messages.empty());
 }
 
-// Files that cannot be written are all named in one message at the end;
-// the others are written.
-void BatchCommandsTest::exportReportsUnwritableFilesOnce() {
+// Faces that could not be exported are all named in one message at the end:
+// 833 whose file cannot be written, and 835 whose record went missing from
+// its game file after the check (the archive was cut short while open).
+void BatchCommandsTest::exportReportsFailedFacesOnce() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
-        return path.find("011S.bmp") != std::string::npos || path.find("013S.bmp") != std::string::npos;
-    });
-    RangeAnswer range(std::pair{10, 14});
+    const fs::path archive = test::GameFile(game.Path(), ArchiveFile(FaceSet::Expansion, FaceSize::Small));
+    fs::resize_file(archive, fs::file_size(archive) - kSmallPixelBytes / 2);
+    SetWriteFaultHookForTesting(
+        [](const std::string& path, int64_t, size_t) { return path.find("833S.bmp") != std::string::npos; });
+    RangeAnswer range(std::pair{833, 835});
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
     SetWriteFaultHookForTesting({});
@@ -189,9 +192,10 @@ void BatchCommandsTest::exportReportsUnwritableFilesOnce() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     const QString text = prompts.messages[0].text;
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY2(text.contains("011S.bmp") && text.contains("013S.bmp"), qPrintable(text));
-    QVERIFY2(!text.contains("010S.bmp") && !text.contains("012S.bmp") && !text.contains("014S.bmp"), qPrintable(text));
-    for (const char* name : {"010S.bmp", "012S.bmp", "014S.bmp"}) QVERIFY(std::filesystem::exists(out.Path() / name));
+    QVERIFY2(text.contains("833S.bmp") && text.contains("835S.bmp") && !text.contains("834S.bmp"), qPrintable(text));
+    QCOMPARE(test::ReadBytes(out.Path() / "834S.bmp"),
+             BitmapBytes(ArchivePattern(FaceSize::Small, 834 - kBaseFaceCount), FaceSize::Small));
+    QVERIFY(!fs::exists(out.Path() / "835S.bmp"));
 }
 
 // Of the range 10-14 the folder holds a good 010S, a good 014S, a refused
