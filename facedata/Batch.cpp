@@ -81,9 +81,11 @@ bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8
 ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize size, int first, int last) {
     ImportReport report;
     OtherCaseNames otherCase(folder);
-    std::vector<uint8_t> work(size_t(FacePixelBytes(size)));
+    std::vector<uint8_t> file;  // one buffer for every file read
+    const uint8_t* pixels = nullptr;
     auto read = [&](const std::string& name) {
-        return ReadBitmapFile(folder + name, work.data(), FaceWidth(size), FaceHeight(size));
+        pixels = ReadBitmapPixels(folder + name, FaceWidth(size), FaceHeight(size), &file);
+        return pixels != nullptr;
     };
     // Only faces the store holds can take an image.
     first = std::max(first, 0);
@@ -101,7 +103,7 @@ ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize s
             report.refused.push_back(name);
             continue;
         }
-        store.StoreImage(slot, size, work.data());
+        store.StoreImage(slot, size, pixels);
         ++report.imported;
         report.importedSlots.push_back(slot);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ImageEdits.h"
 #include "OsFile.h"
@@ -80,44 +81,48 @@ bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_
     return written;
 }
 
-bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height) {
+const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer) {
     OsFile in;
-    if (!in.Open(path, OpenMode::ReadShared)) return false;
+    if (!in.Open(path, OpenMode::ReadShared)) return nullptr;
 
     const size_t pixelBytes = size_t(width) * size_t(height);
     // A file as WriteBitmapFile makes it arrives in this one read.
     const size_t wholeFile = size_t(kBitmapPixelOffset) + pixelBytes;
-    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[wholeFile]);  // filled by the read
-    const int64_t got = in.ReadAt(0, bytes.get(), wholeFile);
-    if (got < kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes) return false;
+    if (buffer->size() < wholeFile) buffer->resize(wholeFile);
+    const int64_t got = in.ReadAt(0, buffer->data(), wholeFile);
+    if (got < kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes) return nullptr;
 
-    const uint8_t* file = bytes.get();
-    if (Get16(file + kOffType) != kBitmapType) return false;
+    const uint8_t* file = buffer->data();
+    if (Get16(file + kOffType) != kBitmapType) return nullptr;
     const uint8_t* info = file + kBitmapFileHeaderBytes;
     const int32_t fileWidth = int32_t(Get32(info + kOffWidth));
     const int32_t fileHeight = int32_t(Get32(info + kOffHeight));
-    if (Get16(info + kOffBitCount) != kBitsPerPixel) return false;
-    if (Get32(info + kOffCompression) != kUncompressed) return false;
-    if (fileWidth != width) return false;
-    if (std::llabs(int64_t(fileHeight)) != height) return false;
+    if (Get16(info + kOffBitCount) != kBitsPerPixel) return nullptr;
+    if (Get32(info + kOffCompression) != kUncompressed) return nullptr;
+    if (fileWidth != width) return nullptr;
+    if (std::llabs(int64_t(fileHeight)) != height) return nullptr;
 
     // Later info headers are longer; the pixels are wherever bfOffBits says.
     const int64_t pixelOffset = Get32(file + kOffPixelOffset);
-    std::unique_ptr<uint8_t[]> pixels;
-    const uint8_t* source = nullptr;
+    uint8_t* pixels = nullptr;
     if (pixelOffset + int64_t(pixelBytes) <= got) {
-        source = file + pixelOffset;
+        pixels = buffer->data() + pixelOffset;
     } else {
         // A file that ends inside its pixel data is refused: half a picture
         // would be stored over the old one without anyone noticing.
-        pixels.reset(new uint8_t[pixelBytes]);
-        if (in.ReadAt(pixelOffset, pixels.get(), pixelBytes) != int64_t(pixelBytes)) return false;
-        source = pixels.get();
+        if (buffer->size() < wholeFile + pixelBytes) buffer->resize(wholeFile + pixelBytes);
+        pixels = buffer->data() + wholeFile;
+        if (in.ReadAt(pixelOffset, pixels, pixelBytes) != int64_t(pixelBytes)) return nullptr;
     }
-    in.Close();
+    if (fileHeight > 0) FlipVertical(pixels, width, height);  // bottom-up file
+    return pixels;
+}
 
-    std::memcpy(image, source, pixelBytes);
-    if (fileHeight > 0) FlipVertical(image, width, height);  // bottom-up file
+bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height) {
+    std::vector<uint8_t> buffer;
+    const uint8_t* pixels = ReadBitmapPixels(path, width, height, &buffer);
+    if (pixels == nullptr) return false;
+    std::memcpy(image, pixels, size_t(width) * size_t(height));
     return true;
 }
 

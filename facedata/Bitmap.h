@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FaceFormat.h"
 
@@ -26,6 +27,11 @@ bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_
 // (top row first). Any refusal leaves image untouched, including a file
 // whose pixel data ends early.
 bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height);
+
+// ReadBitmapFile without the copy: checks and reads the file into *buffer
+// (grown as needed, so one buffer serves many calls) and returns the
+// pixels, top row first, inside it; null when the file is refused.
+const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer);
 
 // Turns an image into 32-bit pixels 0xFFRRGGBB, top row first, for display.
 void ImageToRgb32(const uint8_t* image, const uint8_t* palette, int width, int height, uint32_t* out);
