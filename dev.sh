@@ -80,11 +80,13 @@ cmd_test() {
 cmd_bench() {
   need_packages "${BASE_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
   configure_build "$ROOT/build-bench" -DMORVEX_BENCH=ON -DMORVEX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+  local failed=0
   for b in "$ROOT"/build-bench/bench/*_bench; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b") =="
-    (cd "$ROOT/build-bench" && QT_QPA_PLATFORM=offscreen "$b")
+    (cd "$ROOT/build-bench" && QT_QPA_PLATFORM=offscreen "$b") || { echo "$(basename "$b"): a ratio missed its goal"; failed=1; }
   done
+  return $failed
 }
 
 case "${1:-}" in

@@ -132,7 +132,7 @@ void FaceStore::BuildLabels() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const FaceAddress address = AddressOf(slot);
         const int number = address.set == FaceSet::Base ? address.record : kExpansionLabelFirst + address.record;
-        std::snprintf(m_block->labels[size_t(slot)].data(), kLabelBytes, "[%03d]", number);
+        std::snprintf(m_block->labels[size_t(slot)].data(), kLabelBytes, "[%03d]", unsigned(number) % 1000u);
     }
 }
 

@@ -15,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-// In one read: the base large archive is 45 MB.
-std::vector<uint8_t> ReadWhole(const fs::path& path) {
-    std::vector<uint8_t> bytes(size_t(fs::file_size(path)));
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
-}
-
 std::vector<uint8_t> Pixels(const std::vector<uint8_t>& archive, FaceSize size, int record) {
     auto at = archive.begin() + RecordPixelOffset(size, record);
     return std::vector<uint8_t>(at, at + FacePixelBytes(size));
@@ -60,7 +53,7 @@ TEST(DemoGame, EveryFaceIsItsOwnPictureInAllThreeSizes) {
     for (FaceSet set : {FaceSet::Base, FaceSet::Expansion}) {
         std::array<std::vector<uint8_t>, kFaceSizeCount> archives;
         for (FaceSize size : kAllFaceSizes)
-            archives[SizeIndex(size)] = ReadWhole(dir.Path() / std::string(FaceFileName(ArchiveFile(set, size))));
+            archives[SizeIndex(size)] = test::ReadBytes(dir.Path() / std::string(FaceFileName(ArchiveFile(set, size))));
         for (FaceSize size : kAllFaceSizes) {
             std::set<size_t> distinct;
             const std::vector<uint8_t>& archive = archives[SizeIndex(size)];
