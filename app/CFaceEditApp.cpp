@@ -1,18 +1,12 @@
 #include "CFaceEditApp.h"
 
-#include <QStyleFactory>
-
 #include "AppName.h"
 #include "CFaceEditDlg.h"
+#include "Look.h"
 #include "Screenshot.h"
 
-namespace {
-// One look on every platform, chosen before any window exists.
-constexpr const char* kStyle = "Fusion";
-}  // namespace
-
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
-    setStyle(QStyleFactory::create(QString::fromLatin1(kStyle)));
+    morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
 }
 

@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "CFaceEditDlg.h"
 #include "CFaceListCtrl.h"
 #include "FaceStore.h"
+#include "Look.h"
 #include "TestGameDir.h"
 #include "resource.h"
 
@@ -21,6 +25,10 @@ using namespace morvex;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Paging through the list may take at most this much longer than reading and
+// converting the same records by hand.
+constexpr double kPagingRatioGoal = 2.0;
 
 const test::TempDir& DemoDir() {
     static test::TempDir dir;
@@ -109,9 +117,17 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     // The list's own work (reading and making thumbnails) against the same baseline;
     // the rest of the paging time is Qt painting and scrolling the view.
     state.counters["hint_ratio"] = Seconds(hintTime) / Seconds(plainTime);
-    state.SetLabel(ratio <= 2.0 ? "ratio <= 2" : "ratio above 2");
 }
-BENCHMARK(BM_ThumbnailPaging)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(5);
+// Repeated and compared by medians: the machines are shared.
+BENCHMARK(BM_ThumbnailPaging)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_StartUp(benchmark::State& state) {
     AppSettings settings;
@@ -144,15 +160,47 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["empty_ms"] = Seconds(emptyTime) * 1000 / double(state.iterations());
     state.counters["ratio"] = Seconds(windowTime) / Seconds(emptyTime);
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Keeps each benchmark's median ratio beside the usual console output.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            shown.push_back(run);
+            auto it = run.counters.find("ratio");
+            if (!run.error_occurred && it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(shown);
+    }
+    std::map<std::string, double> ratios;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tk::ApplyLook();  // measured in the look the editor has
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+
+    int over = 0;
+    std::printf("\nPaging through the face list against reading and converting the same records (goal: at most %.2f):\n",
+                kPagingRatioGoal);
+    for (const auto& [name, ratio] : reporter.ratios) {
+        if (name.find("ThumbnailPaging") == std::string::npos) continue;
+        const bool ok = ratio <= kPagingRatioGoal;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
+    }
+    std::printf("Start-up of the main window against an empty window (reported, no goal):\n");
+    for (const auto& [name, ratio] : reporter.ratios)
+        if (name.find("StartUp") != std::string::npos) std::printf("  %-44s ratio %.1f\n", name.c_str(), ratio);
+    return over == 0 ? 0 : 1;
 }
