@@ -127,4 +127,10 @@ tool export "$(winpath "$GAME")" "$(winpath "$SESSION/again")" --size small --fr
 cmp -s "$SESSION/again/007S.bmp" "$SESSION/out/005S.bmp" || fail "imported face 7 does not read back as face 5's picture"
 cmp -s "$SESSION/out/005S.bmp" "$SESSION/out/007S.bmp" && fail "faces 5 and 7 of the demo game were equal before the import"
 
+# A folder name outside any ANSI code page reaches the file layer intact
+# (the programs run with the UTF-8 code page).
+UNICODE_OUT="$SESSION/导出 头像"
+tool export "$(winpath "$GAME")" "$(winpath "$UNICODE_OUT")" --size tiny --from 0 --to 0
+expect_size "$UNICODE_OUT/000T.bmp" 2358
+
 echo "windows-test: all Windows tests passed"
