@@ -5,6 +5,7 @@
 
 #include "AppName.h"
 #include "FolderBrowser.h"
+#include "OpenFileDialog.h"
 
 namespace morvex::tk {
 
@@ -67,9 +68,7 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
 std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters) {
     if (OpenFileHandler& handler = CurrentOpenFileHandler()) return handler(filters);
     QFileDialog dialog(owner);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(filters);
+    ConfigureOpenFileDialog(dialog, filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }

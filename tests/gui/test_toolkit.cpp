@@ -2,7 +2,10 @@
 // resizable dialog, dialog units, message boxes, popup menus, the folder
 // browser and the wait cursor.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +18,7 @@
 #include "FolderBrowser.h"
 #include "GuiTestSupport.h"
 #include "Menus.h"
+#include "OpenFileDialog.h"
 #include "PopupMenu.h"
 #include "Prompts.h"
 #include "ResizeDialog.h"
@@ -148,6 +152,34 @@ private slots:
         QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>(start));
         WhenShown([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
         QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>());
+    }
+
+    void openFileFiltersMatchTheirOwnPatterns() {
+        struct Case {
+            QString name;
+            QStringList patterns;
+        } cases[] = {
+            {"Bitmap fils (*.bmp; *.dib)", {"*.bmp", "*.dib"}},
+            {"All files (*.*)", {"*"}},
+            {"Odd (x.bmp;y.bmp z.bmp)", {"x.bmp", "y.bmp", "z.bmp"}},
+            {"No patterns", {"*"}},
+        };
+        for (const Case& c : cases) QCOMPARE(tk::FilterPatterns(c.name), c.patterns);
+
+        QFileDialog dialog;
+        const QStringList names{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"};
+        tk::ConfigureOpenFileDialog(dialog, names);
+        QCOMPARE(dialog.nameFilters(), names);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        QCOMPARE(model->nameFilters(), (QStringList{"*.bmp", "*.dib"}));
+        // The user picks the second filter in the dialog's type box.
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        emit types->textActivated(types->currentText());
+        QCOMPARE(model->nameFilters(), QStringList{"*"});
     }
 
     void waitCursorLastsForItsScope() {

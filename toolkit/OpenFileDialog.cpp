@@ -1,0 +1,35 @@
+#include "OpenFileDialog.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QRegularExpression>
+
+namespace morvex::tk {
+
+QStringList FilterPatterns(const QString& visibleName) {
+    const qsizetype open = visibleName.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = visibleName.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return {QStringLiteral("*")};
+    QStringList patterns;
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    for (const QString& pattern : visibleName.mid(open + 1, close - open - 1).split(separators, Qt::SkipEmptyParts))
+        patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+    return patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
+}
+
+void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleNames) {
+    // Qt reads a filter's patterns from its name by splitting on blanks only,
+    // which would turn "*.bmp;" into a pattern of its own; its own dialog is
+    // used so the listed files can follow our patterns instead.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(visibleNames);
+    auto apply = [&dialog](const QString& visibleName) {
+        if (auto* model = dialog.findChild<QFileSystemModel*>()) model->setNameFilters(FilterPatterns(visibleName));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, apply);
+    if (!visibleNames.isEmpty()) apply(visibleNames.first());
+}
+
+}  // namespace morvex::tk
