@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "CheckTexts.h"
+
 namespace morvex {
 
 // The string resource of that number, or an empty string.
@@ -15,8 +17,6 @@ extern const char* const kAboutCaption;
 extern const char* const kAboutVersion;
 extern const char* const kAboutOk;
 // After the game files' check.
-extern const char* const kCannotOpenFiles;
-extern const char* const kFormatMismatch;
 // The reopen and close question.
 extern const char* const kSaveChangesQuestion;
 // A bitmap of the wrong kind, per size (large, small, tiny).

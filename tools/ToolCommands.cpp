@@ -94,10 +94,10 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     out << "Base faces: " << store.BaseCount() << "\n";
     out << "Expansion faces: " << store.ExpansionCount() << "\n";
     if (!check.baseOpened) {
-        out << kCannotOpenFilesText << "\n";
+        out << text::kCannotOpenFiles << "\n";
         return kExitFailed;
     }
-    if (check.formatMismatch) out << kFormatMismatchText << "\n";
+    if (check.formatMismatch) out << text::kFormatMismatch << "\n";
     return kExitOk;
 }
 
