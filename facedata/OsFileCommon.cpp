@@ -1,5 +1,6 @@
 // The parts of the file layer that do not depend on the platform: name
-// matching, nested folder creation and the write-fault test seam.
+// matching, nested folder creation, appending, whole-file copies and the
+// write-fault test seam.
 #include <mutex>
 #include <string>
 #include <utility>
@@ -75,6 +76,33 @@ bool CreateFolders(const std::string& path) {
     }
     if (!IsDirectory(path)) CreateFolder(path);
     return IsDirectory(path);
+}
+
+bool OsFile::Append(const void* data, size_t len) {
+    if (!WriteAt(m_appendOffset, data, len)) return false;
+    m_appendOffset += int64_t(len);
+    return true;
+}
+
+bool CopyWholeFile(const std::string& source, const std::string& target) {
+    // Our own loop rather than the system's copy call: the store holds the
+    // game files for working, and only a reader that shares writing gets in.
+    OsFile from;
+    if (!from.Open(source, OpenMode::ReadShared)) return false;
+    // Copying a file onto itself would truncate it before reading it.
+    if (detail::IsSameFile(source, target)) return false;
+    OsFile to;
+    if (!to.Open(target, OpenMode::CreateWrite)) return false;
+    constexpr size_t kCopyChunkBytes = size_t(1) << 20;
+    std::vector<unsigned char> buffer(kCopyChunkBytes);
+    for (int64_t offset = 0;;) {
+        const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!to.Append(buffer.data(), size_t(got))) return false;
+        offset += got;
+    }
+    return to.Flush();
 }
 
 }  // namespace morvex

@@ -25,9 +25,6 @@
 namespace morvex {
 namespace {
 
-// The buffer of a whole-file copy.
-constexpr size_t kCopyChunkBytes = size_t(1) << 20;
-
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     // A NUL inside the name would open the shorter path before it.
     if (path.find('\0') != std::string::npos) {
@@ -168,12 +165,6 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
     return true;
 }
 
-bool OsFile::Append(const void* data, size_t len) {
-    if (!WriteAt(m_appendOffset, data, len)) return false;
-    m_appendOffset += int64_t(len);
-    return true;
-}
-
 bool OsFile::Flush() {
     if (m_fd < 0) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
@@ -198,26 +189,13 @@ bool IsDirectory(const std::string& path) {
 
 bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
 
-bool CopyWholeFile(const std::string& source, const std::string& target) {
-    OsFile from;
-    if (!from.Open(source, OpenMode::ReadShared)) return false;
-    // Copying a file onto itself would truncate it before reading it.
+namespace detail {
+bool IsSameFile(const std::string& source, const std::string& target) {
     struct stat sourceInfo, targetInfo;
-    if (::stat(source.c_str(), &sourceInfo) == 0 && ::stat(target.c_str(), &targetInfo) == 0 &&
-        sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino)
-        return false;
-    OsFile to;
-    if (!to.Open(target, OpenMode::CreateWrite)) return false;
-    std::vector<unsigned char> buffer(kCopyChunkBytes);
-    for (int64_t offset = 0;;) {
-        const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
-        if (got < 0) return false;
-        if (got == 0) break;
-        if (!to.Append(buffer.data(), size_t(got))) return false;
-        offset += got;
-    }
-    return to.Flush();
+    return ::stat(source.c_str(), &sourceInfo) == 0 && ::stat(target.c_str(), &targetInfo) == 0 &&
+           sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino;
 }
+}  // namespace detail
 
 bool ReplaceFile(const std::string& source, const std::string& target) {
     return !source.empty() && !target.empty() && ::rename(source.c_str(), target.c_str()) == 0;

@@ -27,8 +27,6 @@ namespace {
 
 // One ReadFile/WriteFile call moves at most this many bytes (a DWORD count).
 constexpr size_t kMaxTransferBytes = size_t(1) << 30;
-// The buffer of a whole-file copy.
-constexpr size_t kCopyChunkBytes = size_t(1) << 20;
 
 // UTF-8 to UTF-16; nothing for bytes that are not UTF-8 or for an embedded
 // NUL, which the wide calls would take as the end of a shorter path.
@@ -206,12 +204,6 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
     return true;
 }
 
-bool OsFile::Append(const void* data, size_t len) {
-    if (!WriteAt(m_appendOffset, data, len)) return false;
-    m_appendOffset += int64_t(len);
-    return true;
-}
-
 bool OsFile::Flush() {
     if (!IsOpen()) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
@@ -237,26 +229,14 @@ bool CreateFolder(const std::string& path) {
     return wide && !wide->empty() && CreateDirectoryW(wide->c_str(), nullptr) != 0;
 }
 
-bool CopyWholeFile(const std::string& source, const std::string& target) {
-    // Not CopyFileW: the store holds the game files sharing reads only, and
-    // a reader must then allow writing, which CopyFileW's open does not.
-    OsFile from;
-    if (!from.Open(source, OpenMode::ReadShared)) return false;
-    // Copying a file onto itself would truncate it before reading it.
+namespace detail {
+// A file whose identity cannot be taken counts as the same: better no copy
+// than one that truncates its own source.
+bool IsSameFile(const std::string& source, const std::string& target) {
     const auto sourceId = FileIdentity(source);
-    if (!sourceId || sourceId == FileIdentity(target)) return false;
-    OsFile to;
-    if (!to.Open(target, OpenMode::CreateWrite)) return false;
-    std::vector<unsigned char> buffer(kCopyChunkBytes);
-    for (int64_t offset = 0;;) {
-        const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
-        if (got < 0) return false;
-        if (got == 0) break;
-        if (!to.Append(buffer.data(), size_t(got))) return false;
-        offset += got;
-    }
-    return to.Flush();
+    return !sourceId || sourceId == FileIdentity(target);
 }
+}  // namespace detail
 
 bool ReplaceFile(const std::string& source, const std::string& target) {
     const std::optional<std::wstring> from = ToWide(source);
