@@ -4,6 +4,7 @@
 #   ./dev.sh test    build and run every test (plain, then ASan+UBSan, then Windows under Wine)
 #   ./dev.sh bench   build and run the benchmarks
 #   ./dev.sh build   configure and build only
+#   ./dev.sh pictures  renew the README's pictures (docs/*.png) under Xvfb
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -89,10 +90,19 @@ cmd_bench() {
   return $failed
 }
 
+cmd_pictures() {
+  need_packages "${BASE_PACKAGES[@]}"
+  configure_build "$ROOT/build"
+  demo_dir "$ROOT/build" >/dev/null
+  "$ROOT/scripts/screenshot.sh"
+  "$ROOT/scripts/editing-picture.sh" build
+}
+
 case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
   bench) cmd_bench ;;
   build) cmd_build ;;
-  *) echo "usage: ./dev.sh run|test|bench|build" >&2; exit 2 ;;
+  pictures) cmd_pictures ;;
+  *) echo "usage: ./dev.sh run|test|bench|build|pictures" >&2; exit 2 ;;
 esac
