@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -53,20 +54,19 @@ std::string BatchFileName(int slot, FaceSize size, const std::string& extension)
 ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
                          const std::string& extension) {
     ExportReport report;
-    std::vector<uint8_t> scratch(size_t(FacePixelBytes(size)));
+    // Every face goes into one prepared file image: the cached image is copied
+    // into its pixels, or the record is read straight into them.
+    BitmapFileBuffer file(store.Palette(), FaceWidth(size), FaceHeight(size));
     for (int slot = first; slot <= last; ++slot) {
-        const uint8_t* image = store.CachedImage(slot, size);
-        if (image == nullptr) {
+        if (const uint8_t* cached = store.CachedImage(slot, size)) {
+            std::memcpy(file.Pixels(), cached, size_t(FacePixelBytes(size)));
+        } else if (!store.ReadImage(file.Pixels(), slot, size)) {
             // A record the game file does not hold in full gets no file: a
-            // bitmap of stale scratch bytes would pass for the face.
-            if (!store.ReadImage(scratch.data(), slot, size)) {
-                report.unreadable.push_back(slot);
-                continue;
-            }
-            image = scratch.data();
+            // bitmap of stale bytes would pass for the face.
+            report.unreadable.push_back(slot);
+            continue;
         }
-        if (WriteBitmapFile(folder + BatchFileName(slot, size, extension), image, store.Palette(), FaceWidth(size),
-                            FaceHeight(size)))
+        if (file.WriteTo(folder + BatchFileName(slot, size, extension)))
             ++report.written;
         else
             report.unwritable.push_back(slot);

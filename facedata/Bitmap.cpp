@@ -48,14 +48,11 @@ uint32_t Get32(const uint8_t* at) {
 
 }  // namespace
 
-bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
-    const int64_t total = BitmapFileBytes(width, height);
-    // The whole file in one buffer and one write; every byte is set below.
-    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(total)]);
-    uint8_t* file = bytes.get();
-    std::memset(file, 0, kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes);
+BitmapFileBuffer::BitmapFileBuffer(const uint8_t* palette, int width, int height)
+    : m_bytes(size_t(BitmapFileBytes(width, height)), 0) {
+    uint8_t* file = m_bytes.data();
     Put16(file + kOffType, kBitmapType);
-    Put32(file + kOffFileSize, uint32_t(total));
+    Put32(file + kOffFileSize, uint32_t(m_bytes.size()));
     Put32(file + kOffPixelOffset, uint32_t(kBitmapPixelOffset));
 
     uint8_t* info = file + kBitmapFileHeaderBytes;
@@ -68,17 +65,23 @@ bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_
     Put32(info + kOffXPels, uint32_t(kXPelsPerMeter));
     Put32(info + kOffYPels, uint32_t(kYPelsPerMeter));
     Put32(info + kOffColoursUsed, uint32_t(kPaletteEntries));
-
     std::memcpy(info + kBitmapInfoHeaderBytes, palette, kPaletteBytes);
-    std::memcpy(file + kBitmapPixelOffset, image, size_t(width) * size_t(height));
+}
 
+bool BitmapFileBuffer::WriteTo(const std::string& path) const {
     OsFile out;
     if (!out.Open(path, OpenMode::CreateWrite)) return false;
-    const bool written = out.Append(file, size_t(total));
+    const bool written = out.Append(m_bytes.data(), m_bytes.size());
     out.Close();
     // A file cut short (a full disk) is not left behind to pass for a picture.
     if (!written) RemoveFile(path);
     return written;
+}
+
+bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
+    BitmapFileBuffer file(palette, width, height);
+    std::memcpy(file.Pixels(), image, size_t(width) * size_t(height));
+    return file.WriteTo(path);
 }
 
 const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer) {

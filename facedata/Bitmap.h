@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <vector>
 
 #include "FaceFormat.h"
 
@@ -17,6 +18,20 @@ inline constexpr int kBitmapFileHeaderBytes = 14;
 inline constexpr int kBitmapInfoHeaderBytes = 40;
 inline constexpr int kBitmapPixelOffset = kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes + kPaletteBytes;  // 1078
 inline constexpr int64_t BitmapFileBytes(int width, int height) { return kBitmapPixelOffset + int64_t(width) * height; }
+
+// A bitmap file as WriteBitmapFile makes it, headers and colour table filled
+// once; the pixels go straight into it, so a batch writes each file in one
+// piece without building it anew.
+class BitmapFileBuffer {
+public:
+    BitmapFileBuffer(const uint8_t* palette, int width, int height);
+    uint8_t* Pixels() { return m_bytes.data() + kBitmapPixelOffset; }
+    // Creates or replaces the file; a file that could not be written in full is removed.
+    bool WriteTo(const std::string& path) const;
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
 
 // Writes the image as an 8-bit top-down bitmap with the palette as colour
 // table, replacing any file of that name. False when the file could not be

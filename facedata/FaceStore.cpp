@@ -216,11 +216,14 @@ bool FaceStore::ReadRecord(uint8_t* target, int slot, FaceSize size) const {
 }
 
 bool FaceStore::ReadImage(uint8_t* target, int slot, FaceSize size) const {
-    if (!target) return false;
-    std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
-    if (!ReadRecord(pixels.data(), slot, size)) return false;  // target stays as it was
-    std::memcpy(target, pixels.data(), pixels.size());
-    return true;
+    if (!target || !IsValidSlot(slot)) return false;
+    // A record the file does not hold in full is refused before anything is
+    // read, so target stays as it was; only a failing device could still
+    // leave it half read.
+    const FaceAddress address = AddressOf(slot);
+    const OsFile& file = m_files[size_t(ArchiveFile(address.set, size))];
+    if (file.Size() < RecordPixelOffset(size, address.record) + FacePixelBytes(size)) return false;
+    return ReadRecord(target, slot, size);
 }
 
 void FaceStore::SelectFace(int slot) {
