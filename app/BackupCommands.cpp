@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // True when a file can be created in folder (empty: the working directory).
 bool CanCreateFileIn(const std::string& folder) {
     const std::string probe = folder + ".morvex-write-probe";
