@@ -20,7 +20,10 @@
 #endif
 #endif
 
+#include <gtest/gtest.h>
+
 #include "FaceFormat.h"
+#include "FaceStore.h"
 #include "OsFile.h"
 #include "TestGameDir.h"
 
@@ -164,5 +167,20 @@ private:
     std::filesystem::path m_path;
 };
 #endif
+
+// A store that has checked and opened a sparse game directory.
+class OpenStoreTest : public ::testing::Test {
+protected:
+    void Open(const SparseDirOptions& options = {}) {
+        MakeSparseGameDir(dir.Path(), options);
+        ASSERT_TRUE(store.Initialize());
+        ASSERT_TRUE(store.CheckFiles(dir.Folder()).baseOpened);
+        store.OpenFiles(dir.Folder());
+    }
+    std::filesystem::path File(FaceFileId id) const { return GameFile(dir.Path(), id); }
+
+    TempDir dir;
+    FaceStore store;
+};
 
 }  // namespace morvex::test

@@ -28,16 +28,8 @@ std::vector<uint8_t> Filled(FaceSize size, uint8_t value) { return std::vector<u
 
 bool SamePoint(const FacePoint* a, FacePoint b) { return a && a->x == b.x && a->y == b.y; }
 
-// A store that has checked and opened a sparse game directory.
-class OpenStore : public ::testing::Test {
+class OpenStore : public test::OpenStoreTest {
 protected:
-    void Open(const test::SparseDirOptions& options = {}) {
-        test::MakeSparseGameDir(dir.Path(), options);
-        ASSERT_TRUE(store.Initialize());
-        ASSERT_TRUE(store.CheckFiles(dir.Folder()).baseOpened);
-        store.OpenFiles(dir.Folder());
-    }
-    fs::path File(FaceFileId id) const { return test::GameFile(dir.Path(), id); }
     // Shortens a game file the store holds: Windows refuses resizing a file
     // held for working, so the store lets go of its files meanwhile.
     void Truncate(FaceFileId id, int64_t bytes) {
@@ -49,9 +41,6 @@ protected:
         EXPECT_EQ(Bytes(image, size), test::RecordPattern(set, size, record))
             << "size " << SizeIndex(size) << " record " << record;
     }
-
-    TempDir dir;
-    FaceStore store;
 };
 
 TEST(FaceStoreBlock, InitializeMakesTheTablesAndReleaseAllDropsThem) {

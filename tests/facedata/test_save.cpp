@@ -20,15 +20,8 @@ using test::TempDir;
 
 std::vector<uint8_t> Filled(FaceSize size, uint8_t value) { return std::vector<uint8_t>(size_t(FacePixelBytes(size)), value); }
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public test::OpenStoreTest {
 protected:
-    void Open(const test::SparseDirOptions& options = {}) {
-        test::MakeSparseGameDir(dir.Path(), options);
-        ASSERT_TRUE(store.Initialize());
-        ASSERT_TRUE(store.CheckFiles(dir.Folder()).baseOpened);
-        store.OpenFiles(dir.Folder());
-    }
-    fs::path File(FaceFileId id) const { return test::GameFile(dir.Path(), id); }
     std::vector<uint8_t> OnDisk(FaceFileId id, int64_t offset, size_t len) const { return test::ReadAt(File(id), offset, len); }
     std::vector<uint8_t> RecordOnDisk(int slot, FaceSize size) const {
         const FaceAddress address = store.AddressOf(slot);
@@ -50,9 +43,6 @@ protected:
         for (FaceSize size : kAllFaceSizes) EXPECT_EQ(RecordOnDisk(slot, size), Filled(size, value)) << SizeIndex(size);
         EXPECT_EQ(PointOnDisk(slot), (std::vector<uint8_t>{uint8_t(value % 79), uint8_t(value % 58)}));
     }
-
-    TempDir dir;
-    FaceStore store;
 };
 
 TEST_F(SaveTest, WritesEachChangeAtItsFixedPosition) {
