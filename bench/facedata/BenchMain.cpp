@@ -8,43 +8,26 @@
 #include <vector>
 
 #include "BenchSupport.h"
-
-namespace {
-
-// Keeps the real time of every run beside the usual console output.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> shown;
-        for (const Run& run : runs) {
-            // With repetitions only the median counts; without, the one run.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            shown.push_back(run);
-            if (!run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(shown);
-    }
-    std::map<std::string, double> times;
-};
-
-}  // namespace
+#include "MedianReporter.h"
 
 int main(int argc, char** argv) {
     using namespace morvex::bench;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::map<std::string, double> times;
+    for (const auto& run : reporter.Kept()) times[run.run_name.function_name] = run.GetAdjustedRealTime();
 
     const std::string suffix = kPlainSuffix;
     int over = 0;
     std::printf("\nMorvex against the plain calls doing the same I/O (goal: at most %.2f):\n", kRatioGoal);
-    for (const auto& [name, plainTime] : reporter.times) {
+    for (const auto& [name, plainTime] : times) {
         if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
         const std::string subject = name.substr(0, name.size() - suffix.size());
-        auto it = reporter.times.find(subject);
-        if (it == reporter.times.end() || plainTime <= 0) continue;
+        auto it = times.find(subject);
+        if (it == times.end() || plainTime <= 0) continue;
         const double ratio = it->second / plainTime;
         const bool ok = ratio <= kRatioGoal;
         over += ok ? 0 : 1;

@@ -18,6 +18,7 @@
 #include "CFaceListCtrl.h"
 #include "FaceStore.h"
 #include "Look.h"
+#include "MedianReporter.h"
 #include "TestGameDir.h"
 #include "resource.h"
 
@@ -162,22 +163,6 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median ratio beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> shown;
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            shown.push_back(run);
-            auto it = run.counters.find("ratio");
-            if (!run.error_occurred && it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(shown);
-    }
-    std::map<std::string, double> ratios;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,21 +171,24 @@ int main(int argc, char** argv) {
     tk::ApplyLook();  // measured in the look the editor has
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    morvex::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::map<std::string, double> ratios;
+    for (const auto& run : reporter.Kept())
+        if (auto it = run.counters.find("ratio"); it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
 
     int over = 0;
     std::printf("\nPaging through the face list against reading and converting the same records (goal: at most %.2f):\n",
                 kPagingRatioGoal);
-    for (const auto& [name, ratio] : reporter.ratios) {
+    for (const auto& [name, ratio] : ratios) {
         if (name.find("ThumbnailPaging") == std::string::npos) continue;
         const bool ok = ratio <= kPagingRatioGoal;
         over += ok ? 0 : 1;
         std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
     }
     std::printf("Start-up of the main window against an empty window (reported, no goal):\n");
-    for (const auto& [name, ratio] : reporter.ratios)
+    for (const auto& [name, ratio] : ratios)
         if (name.find("StartUp") != std::string::npos) std::printf("  %-44s ratio %.1f\n", name.c_str(), ratio);
     return over == 0 ? 0 : 1;
 }
