@@ -8,15 +8,15 @@
 #include <ctime>
 #include <string>
 
-#include "Backup.h"
-#include "CFaceEditDlg.h"
-#include "FaceFormat.h"
-#include "FolderChooser.h"
-#include "OsFile.h"
-#include "PathText.h"
-#include "Prompts.h"
-#include "WaitCursor.h"
-#include "resource.h"
+#include "facedata/Backup.h"
+#include "app/CFaceEditDlg.h"
+#include "facedata/FaceFormat.h"
+#include "app/FolderChooser.h"
+#include "facedata/OsFile.h"
+#include "app/PathText.h"
+#include "toolkit/Prompts.h"
+#include "toolkit/WaitCursor.h"
+#include "res/resource.h"
 
 namespace {
 

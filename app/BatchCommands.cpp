@@ -5,14 +5,14 @@
 #include <QStringList>
 #include <vector>
 
-#include "Batch.h"
-#include "CFaceEditDlg.h"
-#include "CRangeDlg.h"
-#include "FolderChooser.h"
-#include "PathText.h"
-#include "Prompts.h"
-#include "WaitCursor.h"
-#include "resource.h"
+#include "facedata/Batch.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CRangeDlg.h"
+#include "app/FolderChooser.h"
+#include "app/PathText.h"
+#include "toolkit/Prompts.h"
+#include "toolkit/WaitCursor.h"
+#include "res/resource.h"
 
 using morvex::FaceSize;
 

@@ -1,11 +1,11 @@
-#include "CAboutDlg.h"
+#include "app/CAboutDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "AppIcon.h"
-#include "ResizeDialog.h"
-#include "Strings.h"
+#include "app/AppIcon.h"
+#include "toolkit/ResizeDialog.h"
+#include "res/Strings.h"
 
 namespace {
 constexpr int kAboutPointSize = 9;

@@ -1,9 +1,9 @@
-#include "CFaceEditApp.h"
+#include "app/CFaceEditApp.h"
 
-#include "AppName.h"
-#include "CFaceEditDlg.h"
-#include "Look.h"
-#include "Screenshot.h"
+#include "toolkit/AppName.h"
+#include "app/CFaceEditDlg.h"
+#include "toolkit/Look.h"
+#include "app/Screenshot.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();

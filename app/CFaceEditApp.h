@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "Settings.h"
+#include "app/Settings.h"
 
 class CFaceEditApp : public QApplication {
     Q_OBJECT

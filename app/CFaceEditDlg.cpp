@@ -1,4 +1,4 @@
-#include "CFaceEditDlg.h"
+#include "app/CFaceEditDlg.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,20 +8,20 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "AppIcon.h"
-#include "Bitmap.h"
-#include "CAboutDlg.h"
-#include "CFaceListCtrl.h"
-#include "CFaceWnd.h"
-#include "CGotoDlg.h"
-#include "DialogResult.h"
-#include "FolderChooser.h"
-#include "PopupMenu.h"
-#include "Prompts.h"
-#include "SaveReport.h"
-#include "Strings.h"
-#include "SystemMenu.h"
-#include "resource.h"
+#include "app/AppIcon.h"
+#include "facedata/Bitmap.h"
+#include "app/CAboutDlg.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CFaceWnd.h"
+#include "ui/CGotoDlg.h"
+#include "toolkit/DialogResult.h"
+#include "app/FolderChooser.h"
+#include "toolkit/PopupMenu.h"
+#include "toolkit/Prompts.h"
+#include "app/SaveReport.h"
+#include "res/Strings.h"
+#include "app/SystemMenu.h"
+#include "res/resource.h"
 
 using morvex::FaceSize;
 using morvex::tk::MessageButtons;

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "FaceStore.h"
-#include "Settings.h"
-#include "ResizeDialog.h"
-#include "CommandTarget.h"
+#include "facedata/FaceStore.h"
+#include "app/Settings.h"
+#include "toolkit/ResizeDialog.h"
+#include "toolkit/CommandTarget.h"
 
 class CFaceListCtrl;
 class CImageList;

@@ -2,13 +2,13 @@
 // the current-face buffers only; Replace is what commits them to the face.
 #include <QStringList>
 
-#include "Bitmap.h"
-#include "CFaceEditDlg.h"
-#include "CFaceWnd.h"
-#include "ImageEdits.h"
-#include "PathText.h"
-#include "Prompts.h"
-#include "Strings.h"
+#include "facedata/Bitmap.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceWnd.h"
+#include "facedata/ImageEdits.h"
+#include "app/PathText.h"
+#include "toolkit/Prompts.h"
+#include "res/Strings.h"
 
 using morvex::FaceSize;
 

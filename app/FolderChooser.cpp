@@ -1,9 +1,9 @@
-#include "FolderChooser.h"
+#include "app/FolderChooser.h"
 
-#include "OsFile.h"
-#include "PathText.h"
-#include "Prompts.h"
-#include "Strings.h"
+#include "facedata/OsFile.h"
+#include "app/PathText.h"
+#include "toolkit/Prompts.h"
+#include "res/Strings.h"
 
 namespace morvex {
 

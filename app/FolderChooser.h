@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "DialogResult.h"
+#include "toolkit/DialogResult.h"
 
 namespace morvex {
 

@@ -1,4 +1,4 @@
-#include "SaveReport.h"
+#include "app/SaveReport.h"
 
 #include <QStringList>
 

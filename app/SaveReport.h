@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "FaceStore.h"
+#include "facedata/FaceStore.h"
 
 namespace morvex {
 

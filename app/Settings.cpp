@@ -1,10 +1,10 @@
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include <QSettings>
 #include <memory>
 
-#include "AppName.h"
-#include "PathText.h"
+#include "toolkit/AppName.h"
+#include "app/PathText.h"
 
 namespace morvex {
 

@@ -1,7 +1,7 @@
 // Morvex: editor for the face images of the game's face archives.
 #include <QGuiApplication>
 
-#include "CFaceEditApp.h"
+#include "app/CFaceEditApp.h"
 
 int main(int argc, char** argv) {
     // Face pixels are shown in whole blocks on dense screens, never blurred.

@@ -1,8 +1,8 @@
 // Whole-file copies of the eight game files into a backup folder and back.
-#include "Backup.h"
+#include "facedata/Backup.h"
 
-#include "FaceFormat.h"
-#include "OsFile.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/OsFile.h"
 
 namespace morvex {
 namespace {

@@ -1,5 +1,5 @@
 // Batch export and import of one face size as "%03d" + letter + ".bmp" files.
-#include "Batch.h"
+#include "facedata/Batch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "Bitmap.h"
-#include "FaceStore.h"
-#include "OsFile.h"
+#include "facedata/Bitmap.h"
+#include "facedata/FaceStore.h"
+#include "facedata/OsFile.h"
 
 namespace morvex {
 namespace {

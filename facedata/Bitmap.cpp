@@ -1,14 +1,14 @@
 // 256-colour bitmap files: written top-down with the built-in palette; read
 // when uncompressed, 8 bits a pixel and exactly the expected size.
-#include "Bitmap.h"
+#include "facedata/Bitmap.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "ImageEdits.h"
-#include "OsFile.h"
+#include "facedata/ImageEdits.h"
+#include "facedata/OsFile.h"
 
 namespace morvex {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 #include <vector>
 
-#include "FaceFormat.h"
+#include "facedata/FaceFormat.h"
 
 namespace morvex {
 

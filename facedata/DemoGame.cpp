@@ -1,14 +1,14 @@
 // Draws the demo faces: a background, hair, a head, eyes, a mouth and the
 // shoulders at the face point, and the label number on a plate.
-#include "DemoGame.h"
+#include "facedata/DemoGame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "FaceFormat.h"
-#include "OsFile.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/OsFile.h"
 
 namespace morvex {
 namespace {

@@ -1,6 +1,6 @@
 // The face store: the block of fixed tables, the image cache with its
 // change flags, the current face and the writing back of changes.
-#include "FaceStore.h"
+#include "facedata/FaceStore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Bitmap.h"
+#include "facedata/Bitmap.h"
 
 namespace morvex {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FaceStore.h"
+#include "facedata/FaceStore.h"
 
 namespace morvex {
 

@@ -1,11 +1,11 @@
 // Mirroring and the tiny image derived from the small one, on plain buffers.
-#include "ImageEdits.h"
+#include "facedata/ImageEdits.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "FaceFormat.h"
+#include "facedata/FaceFormat.h"
 
 namespace morvex {
 

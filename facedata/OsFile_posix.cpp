@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "OsFile.h"
-#include "OsFileInternal.h"
+#include "facedata/OsFile.h"
+#include "facedata/OsFileInternal.h"
 
 namespace morvex {
 namespace {

@@ -1,5 +1,5 @@
 // The game's palette as the 1024-byte colour table bitmaps and archives use.
-#include "Bitmap.h"
+#include "facedata/Bitmap.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@ namespace morvex {
 namespace {
 
 constexpr std::array<uint32_t, kPaletteEntries> kPaletteRgb = {
-#include "palette.inc"
+#include "res/palette.inc"
 };
 
 std::array<uint8_t, kPaletteBytes> BuildTable() {

@@ -1,7 +1,7 @@
-#include "Menus.h"
+#include "res/Menus.h"
 
-#include "Strings.h"
-#include "resource.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 namespace morvex::res {
 

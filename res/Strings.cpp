@@ -1,8 +1,8 @@
-#include "Strings.h"
+#include "res/Strings.h"
 
 #include <map>
 
-#include "resource.h"
+#include "res/resource.h"
 
 namespace morvex {
 

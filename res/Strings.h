@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "CheckTexts.h"
+#include "res/CheckTexts.h"
 
 namespace morvex {
 

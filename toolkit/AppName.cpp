@@ -1,4 +1,4 @@
-#include "AppName.h"
+#include "toolkit/AppName.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

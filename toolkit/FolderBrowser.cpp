@@ -1,4 +1,4 @@
-#include "FolderBrowser.h"
+#include "toolkit/FolderBrowser.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "AppName.h"
+#include "toolkit/AppName.h"
 
 namespace morvex::tk {
 

@@ -1,4 +1,4 @@
-#include "OpenFileDialog.h"
+#include "toolkit/OpenFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

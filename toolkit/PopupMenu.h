@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "CommandTarget.h"
-#include "Menus.h"
+#include "toolkit/CommandTarget.h"
+#include "res/Menus.h"
 
 class QMenu;
 class QMenuBar;

@@ -1,11 +1,11 @@
-#include "Prompts.h"
+#include "toolkit/Prompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "AppName.h"
-#include "FolderBrowser.h"
-#include "OpenFileDialog.h"
+#include "toolkit/AppName.h"
+#include "toolkit/FolderBrowser.h"
+#include "toolkit/OpenFileDialog.h"
 
 namespace morvex::tk {
 

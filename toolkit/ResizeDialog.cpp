@@ -1,4 +1,4 @@
-#include "ResizeDialog.h"
+#include "toolkit/ResizeDialog.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "WaitCursor.h"
+#include "toolkit/WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>

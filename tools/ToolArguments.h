@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceFormat.h"
+#include "facedata/FaceFormat.h"
 
 namespace morvex::tool {
 

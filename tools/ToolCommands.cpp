@@ -1,12 +1,12 @@
-#include "ToolCommands.h"
+#include "tools/ToolCommands.h"
 
 #include <string>
 
-#include "Batch.h"
-#include "CheckTexts.h"
-#include "DemoGame.h"
-#include "FaceStore.h"
-#include "OsFile.h"
+#include "facedata/Batch.h"
+#include "res/CheckTexts.h"
+#include "facedata/DemoGame.h"
+#include "facedata/FaceStore.h"
+#include "facedata/OsFile.h"
 
 namespace morvex::tool {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "ToolArguments.h"
+#include "tools/ToolArguments.h"
 
 namespace morvex::tool {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ToolArguments.h"
-#include "ToolCommands.h"
+#include "tools/ToolArguments.h"
+#include "tools/ToolCommands.h"
 
 int main(int argc, char** argv) {
     using namespace morvex::tool;

@@ -1,4 +1,4 @@
-#include "CFaceListCtrl.h"
+#include "ui/CFaceListCtrl.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -8,8 +8,8 @@
 #include <QStyledItemDelegate>
 #include <unordered_map>
 
-#include "Menus.h"
-#include "PopupMenu.h"
+#include "res/Menus.h"
+#include "toolkit/PopupMenu.h"
 
 namespace {
 // Room around each thumbnail and its label: inside an item, and between items.

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "CommandTarget.h"
+#include "toolkit/CommandTarget.h"
 
 // The thumbnails of one display mode: images of one size, image k for
 // slot first + k of the owner's thumbnail range.

@@ -1,14 +1,14 @@
-#include "CFaceWnd.h"
+#include "ui/CFaceWnd.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "Bitmap.h"
-#include "Menus.h"
-#include "PopupMenu.h"
-#include "resource.h"
+#include "facedata/Bitmap.h"
+#include "res/Menus.h"
+#include "toolkit/PopupMenu.h"
+#include "res/resource.h"
 
 using morvex::FaceSize;
 

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <cstdint>
 
-#include "CommandTarget.h"
-#include "FaceFormat.h"
+#include "toolkit/CommandTarget.h"
+#include "facedata/FaceFormat.h"
 
 class CFaceWnd : public QFrame {
     Q_OBJECT

@@ -1,14 +1,14 @@
-#include "CGotoDlg.h"
+#include "ui/CGotoDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogResult.h"
-#include "IntegerField.h"
-#include "NumberDialogLayout.h"
-#include "Strings.h"
-#include "resource.h"
+#include "toolkit/DialogResult.h"
+#include "ui/IntegerField.h"
+#include "ui/NumberDialogLayout.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 CGotoDlg::CGotoDlg(int lowest, int highest, morvex::FaceSize size, int number, QWidget* parent)
     : QDialog(parent), m_lowest(lowest), m_highest(highest), m_size(size), m_number(number) {

@@ -1,14 +1,14 @@
-#include "CRangeDlg.h"
+#include "ui/CRangeDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "DialogResult.h"
-#include "IntegerField.h"
-#include "NumberDialogLayout.h"
-#include "Strings.h"
-#include "resource.h"
+#include "toolkit/DialogResult.h"
+#include "ui/IntegerField.h"
+#include "ui/NumberDialogLayout.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 CRangeDlg::CRangeDlg(int lowest, int highest, morvex::FaceSize size, QWidget* parent, RangeKind kind)
     : QDialog(parent), m_lowest(lowest), m_highest(highest), m_size(size), m_kind(kind) {

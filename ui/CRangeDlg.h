@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "FaceFormat.h"
+#include "facedata/FaceFormat.h"
 
 class QLineEdit;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "IntegerField.h"
+#include "ui/IntegerField.h"
 
 #include <QLineEdit>
 #include <climits>
 
-#include "Prompts.h"
-#include "Strings.h"
-#include "resource.h"
+#include "toolkit/Prompts.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 namespace morvex {
 

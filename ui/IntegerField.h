@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "FaceFormat.h"
+#include "facedata/FaceFormat.h"
 
 class QLineEdit;
 class QWidget;

@@ -1,11 +1,11 @@
-#include "NumberDialogLayout.h"
+#include "ui/NumberDialogLayout.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ResizeDialog.h"
+#include "toolkit/ResizeDialog.h"
 
 namespace morvex {
 

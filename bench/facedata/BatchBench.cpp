@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "Batch.h"
+#include "facedata/Batch.h"
 #include "BenchSupport.h"
-#include "Bitmap.h"
+#include "facedata/Bitmap.h"
 
 namespace morvex::bench {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "DemoGame.h"
-#include "FaceFormat.h"
-#include "FaceStore.h"
+#include "facedata/DemoGame.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/FaceStore.h"
 #include "TestGameDir.h"
 
 namespace morvex::bench {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "CFaceEditDlg.h"
-#include "CFaceListCtrl.h"
-#include "FaceStore.h"
-#include "Look.h"
+#include "facedata/Bitmap.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceListCtrl.h"
+#include "facedata/FaceStore.h"
+#include "toolkit/Look.h"
 #include "MedianReporter.h"
 #include "TestGameDir.h"
-#include "resource.h"
+#include "res/resource.h"
 
 using namespace morvex;
 using Clock = std::chrono::steady_clock;

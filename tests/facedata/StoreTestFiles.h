@@ -22,9 +22,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FaceFormat.h"
-#include "FaceStore.h"
-#include "OsFile.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/FaceStore.h"
+#include "facedata/OsFile.h"
 #include "TestGameDir.h"
 
 namespace morvex::test {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <set>
 
-#include "Backup.h"
-#include "FaceFormat.h"
-#include "OsFile.h"
+#include "facedata/Backup.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/OsFile.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "Batch.h"
-#include "Bitmap.h"
-#include "FaceStore.h"
+#include "facedata/Batch.h"
+#include "facedata/Bitmap.h"
+#include "facedata/FaceStore.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Bitmap.h"
+#include "facedata/Bitmap.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string_view>
 
-#include "DemoGame.h"
-#include "FaceStore.h"
+#include "facedata/DemoGame.h"
+#include "facedata/FaceStore.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "FaceStore.h"
+#include "facedata/Bitmap.h"
+#include "facedata/FaceStore.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceStore.h"
+#include "facedata/FaceStore.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <vector>
 
-#include "FaceFormat.h"
-#include "ImageEdits.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/ImageEdits.h"
 
 namespace morvex {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "OsFile.h"
+#include "facedata/OsFile.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Bitmap.h"
+#include "facedata/Bitmap.h"
 
 namespace morvex {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceStore.h"
+#include "facedata/FaceStore.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "FaceFormat.h"
-#include "FaceStore.h"
-#include "OsFile.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/FaceStore.h"
+#include "facedata/OsFile.h"
 #include "TestGameDir.h"
 
 namespace morvex {

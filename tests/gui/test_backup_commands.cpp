@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <set>
 
-#include "Backup.h"
-#include "CFaceEditDlg.h"
+#include "facedata/Backup.h"
+#include "app/CFaceEditDlg.h"
 #include "GuiTestSupport.h"
-#include "OsFile.h"
-#include "PathText.h"
-#include "Strings.h"
-#include "resource.h"
+#include "facedata/OsFile.h"
+#include "app/PathText.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;

@@ -9,16 +9,16 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "Batch.h"
-#include "Bitmap.h"
-#include "CFaceEditDlg.h"
-#include "CFaceListCtrl.h"
-#include "CRangeDlg.h"
+#include "facedata/Batch.h"
+#include "facedata/Bitmap.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CRangeDlg.h"
 #include "GuiTestSupport.h"
-#include "OsFile.h"
-#include "PathText.h"
-#include "Strings.h"
-#include "resource.h"
+#include "facedata/OsFile.h"
+#include "app/PathText.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;

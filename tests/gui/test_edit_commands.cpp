@@ -5,15 +5,15 @@
 #include <QContextMenuEvent>
 #include <QtTest>
 
-#include "Bitmap.h"
-#include "CFaceEditDlg.h"
-#include "CFaceListCtrl.h"
-#include "CFaceWnd.h"
-#include "DemoGame.h"
+#include "facedata/Bitmap.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CFaceWnd.h"
+#include "facedata/DemoGame.h"
 #include "GuiTestSupport.h"
-#include "OsFile.h"
-#include "PathText.h"
-#include "resource.h"
+#include "facedata/OsFile.h"
+#include "app/PathText.h"
+#include "res/resource.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;

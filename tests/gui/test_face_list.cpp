@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "CFaceEditDlg.h"
-#include "CFaceListCtrl.h"
-#include "CGotoDlg.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CGotoDlg.h"
 #include "GuiTestSupport.h"
-#include "resource.h"
+#include "res/resource.h"
 
 using namespace morvex;
 using guitest::MainWindow;

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "CFaceWnd.h"
+#include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
-#include "resource.h"
+#include "res/resource.h"
 
 using namespace morvex;
 

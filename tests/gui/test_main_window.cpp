@@ -7,13 +7,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "CAboutDlg.h"
-#include "CFaceEditDlg.h"
-#include "CFaceListCtrl.h"
-#include "CFaceWnd.h"
+#include "app/CAboutDlg.h"
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
-#include "OsFile.h"
-#include "resource.h"
+#include "facedata/OsFile.h"
+#include "res/resource.h"
 
 using namespace morvex;
 using guitest::MainWindow;

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "CGotoDlg.h"
-#include "CRangeDlg.h"
-#include "DialogResult.h"
+#include "ui/CGotoDlg.h"
+#include "ui/CRangeDlg.h"
+#include "toolkit/DialogResult.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;

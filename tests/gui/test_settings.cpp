@@ -4,14 +4,14 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "AppName.h"
-#include "CFaceEditApp.h"
-#include "CFaceEditDlg.h"
-#include "FolderChooser.h"
+#include "toolkit/AppName.h"
+#include "app/CFaceEditApp.h"
+#include "app/CFaceEditDlg.h"
+#include "app/FolderChooser.h"
 #include "GuiTestSupport.h"
-#include "OsFile.h"
-#include "Strings.h"
-#include "resource.h"
+#include "facedata/OsFile.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 using namespace morvex;
 

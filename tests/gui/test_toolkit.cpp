@@ -14,17 +14,17 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "AppName.h"
-#include "FolderBrowser.h"
+#include "toolkit/AppName.h"
+#include "toolkit/FolderBrowser.h"
 #include "GuiTestSupport.h"
-#include "Menus.h"
-#include "OpenFileDialog.h"
-#include "PopupMenu.h"
-#include "Prompts.h"
-#include "ResizeDialog.h"
+#include "res/Menus.h"
+#include "toolkit/OpenFileDialog.h"
+#include "toolkit/PopupMenu.h"
+#include "toolkit/Prompts.h"
+#include "toolkit/ResizeDialog.h"
 #include "TestGameDir.h"
-#include "WaitCursor.h"
-#include "resource.h"
+#include "toolkit/WaitCursor.h"
+#include "res/resource.h"
 
 using namespace morvex;
 

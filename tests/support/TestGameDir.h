@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "FaceFormat.h"
-#include "OsFile.h"
+#include "facedata/FaceFormat.h"
+#include "facedata/OsFile.h"
 
 namespace morvex::test {
 

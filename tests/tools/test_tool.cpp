@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Bitmap.h"
-#include "FaceFormat.h"
+#include "facedata/Bitmap.h"
+#include "facedata/FaceFormat.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "CFaceEditDlg.h"
-#include "PopupMenu.h"
+#include "app/CFaceEditDlg.h"
+#include "toolkit/PopupMenu.h"
 
 namespace morvex::guitest {
 
@@ -29,6 +29,19 @@ GameDir::GameDir(const test::GameDirOptions& options) { test::MakeGameDir(m_dir.
 // --- scripted prompts ---------------------------------------------------------------
 
 namespace {
+
+// The first queued answer, or none; a cancelled dialog is queued as none too.
+// (Read through a plain string: GCC 12 warns falsely when an optional<QString>
+// is copied out of a container.)
+std::optional<QString> TakeFront(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    const bool given = answers.front().has_value();
+    QString text = given ? *answers.front() : QString();
+    answers.pop_front();
+    if (!given) return std::nullopt;
+    return text;
+}
+
 void Describe(const QMenu& menu, QStringList& out) {
     for (QAction* action : menu.actions()) {
         if (action->isSeparator()) {
@@ -65,17 +78,11 @@ ScriptedPrompts::ScriptedPrompts() {
     tk::SetFolderHandler([this](const QString& prompt, const QString& initial) -> std::optional<QString> {
         folderPrompts << prompt;
         folderStarts << initial;
-        if (m_folderAnswers.empty()) return std::nullopt;
-        auto answer = m_folderAnswers.front();
-        m_folderAnswers.pop_front();
-        return answer;
+        return TakeFront(m_folderAnswers);
     });
     tk::SetOpenFileHandler([this](const QStringList&) -> std::optional<QString> {
         ++openFileRequests;
-        if (m_fileAnswers.empty()) return std::nullopt;
-        auto answer = m_fileAnswers.front();
-        m_fileAnswers.pop_front();
-        return answer;
+        return TakeFront(m_fileAnswers);
     });
     tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
         popups.push_back(DescribeMenu(menu));

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandTarget.h"
-#include "Prompts.h"
-#include "Settings.h"
+#include "toolkit/CommandTarget.h"
+#include "toolkit/Prompts.h"
+#include "app/Settings.h"
 #include "TestGameDir.h"
 
 class CFaceEditDlg;
