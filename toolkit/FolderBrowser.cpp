@@ -1,67 +1,72 @@
 #include "toolkit/FolderBrowser.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QHeaderView>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QTreeView>
-#include <QVBoxLayout>
+#include <vector>
 
 #include "toolkit/AppName.h"
 
 namespace morvex::tk {
 
+namespace {
+// Moves every item of the dialog's grid one row down, so that row 0 is free.
+void FreeTopRow(QGridLayout* grid) {
+    struct Placed {
+        QLayoutItem* item;
+        int row, column, rowSpan, columnSpan;
+    };
+    std::vector<Placed> items;
+    while (grid->count() > 0) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(0, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+        p.item = grid->takeAt(0);
+        items.push_back(p);
+    }
+    for (const Placed& p : items) grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
+}
+}  // namespace
+
 FolderBrowser::FolderBrowser(const QString& prompt, const QString& initialFolder, QWidget* parent)
-    : QDialog(parent) {
+    : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::ShowDirsOnly, true);
+    setFileMode(QFileDialog::Directory);
+    setAcceptMode(QFileDialog::AcceptOpen);
     setWindowTitle(ApplicationName());
-    auto* layout = new QVBoxLayout(this);
-    auto* promptLabel = new QLabel(prompt, this);
-    promptLabel->setTextFormat(Qt::PlainText);
-    promptLabel->setWordWrap(true);
-    layout->addWidget(promptLabel);
 
-    m_status = new QLabel(this);
-    m_status->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_status);
+    m_prompt = new QLabel(prompt, this);
+    m_prompt->setTextFormat(Qt::PlainText);
+    m_prompt->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        FreeTopRow(grid);
+        grid->addWidget(m_prompt, 0, 0, 1, grid->columnCount());
+    }
 
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    m_model->setReadOnly(true);
-    m_model->setRootPath(QString());
-    m_tree = new QTreeView(this);
-    m_tree->setModel(m_model);
-    for (int column = 1; column < m_model->columnCount(); ++column) m_tree->hideColumn(column);
-    m_tree->header()->hide();
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addWidget(m_tree, 1);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateStatus(); });
     const QString start = initialFolder.isEmpty() ? QDir::currentPath() : initialFolder;
     if (!SelectFolder(start)) SelectFolder(QDir::currentPath());
-    resize(420, 480);
-}
-
-QString FolderBrowser::SelectedFolder() const {
-    const QModelIndex index = m_tree->currentIndex();
-    return index.isValid() ? QDir::toNativeSeparators(m_model->filePath(index)) : QString();
+    resize(560, 420);
 }
 
 bool FolderBrowser::SelectFolder(const QString& path) {
-    const QModelIndex index = m_model->index(QDir::cleanPath(QDir::fromNativeSeparators(path)));
-    if (!index.isValid()) return false;
-    m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
-    UpdateStatus();
+    const QFileInfo info(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+    if (!info.isDir()) return false;
+    const QString folder = info.absoluteFilePath();
+    const QDir dir(folder);
+    if (dir.isRoot()) {
+        setDirectory(folder);
+        return true;
+    }
+    setDirectory(info.absolutePath());
+    selectFile(info.fileName());
     return true;
 }
 
-void FolderBrowser::UpdateStatus() { m_status->setText(SelectedFolder()); }
+QString FolderBrowser::SelectedFolder() const {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return QString();
+    return QDir::toNativeSeparators(QDir::cleanPath(files.first()));
+}
 
 }  // namespace morvex::tk

@@ -1,31 +1,27 @@
-// The folder browser dialog: a tree of the file system's folders, the
-// prompt above it, the selected folder's path as status text, OK and Cancel.
+// The folder browser: Qt's own directory dialog (never the platform's, so it
+// looks and behaves the same everywhere) with the prompt above the file
+// view, a path field, a new-folder button, and the starting folder selected.
 #pragma once
 
-#include <QDialog>
+#include <QFileDialog>
 #include <QString>
 
-class QFileSystemModel;
 class QLabel;
-class QTreeView;
 
 namespace morvex::tk {
 
-class FolderBrowser : public QDialog {
+class FolderBrowser : public QFileDialog {
     Q_OBJECT
 public:
     FolderBrowser(const QString& prompt, const QString& initialFolder, QWidget* parent = nullptr);
-    // The selected folder's path, empty when nothing is selected.
+    // The folder OK would return now, in native separators; empty when none.
     QString SelectedFolder() const;
+    // Shows folder's parent with folder selected; false when it is no folder.
     bool SelectFolder(const QString& path);
-    QLabel* StatusText() const { return m_status; }
+    QLabel* Prompt() const { return m_prompt; }
 
 private:
-    void UpdateStatus();
-
-    QFileSystemModel* m_model;
-    QTreeView* m_tree;
-    QLabel* m_status;
+    QLabel* m_prompt;
 };
 
 }  // namespace morvex::tk

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -139,11 +141,16 @@ private slots:
         const QString sub = QString::fromStdString(dir.SubFolder("faces"));
         const QString start = QDir::toNativeSeparators(QDir::cleanPath(sub));
         tk::FolderBrowser browser(QStringLiteral("first line\nsecond line"), sub);
+        // Qt's own dialog: a path field, a new-folder button, folders only.
+        QVERIFY(browser.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(browser.fileMode(), QFileDialog::Directory);
+        QVERIFY(browser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+        QVERIFY(browser.findChild<QToolButton*>(QStringLiteral("newFolderButton")));
+        QCOMPARE(browser.Prompt()->text(), QStringLiteral("first line\nsecond line"));
+        // The starting folder is selected inside its parent.
+        QCOMPARE(QDir::cleanPath(browser.directory().absolutePath()),
+                 QDir::cleanPath(QFileInfo(QDir::cleanPath(sub)).absolutePath()));
         QCOMPARE(browser.SelectedFolder(), start);
-        QCOMPARE(browser.StatusText()->text(), start);
-        QVERIFY(browser.findChildren<QLabel*>().front()->text().contains('\n'));
-        for (QPushButton* button : browser.findChildren<QPushButton*>())
-            QVERIFY(button->text().contains("OK") || button->text().contains("Cancel"));
         // An empty start is the working directory.
         tk::FolderBrowser fromCwd(QStringLiteral("p"), QString());
         QCOMPARE(fromCwd.SelectedFolder(), QDir::toNativeSeparators(QDir::currentPath()));
