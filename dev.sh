@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev xvfb xauth fonts-wqy-microhei)
+BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-wqy-microhei)
 BENCH_PACKAGES=(libbenchmark-dev)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64)
 

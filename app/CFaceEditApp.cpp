@@ -4,10 +4,12 @@
 #include "app/CFaceEditDlg.h"
 #include "toolkit/Look.h"
 #include "app/Screenshot.h"
+#include "toolkit/Translation.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
+    morvex::tk::InstallQtTranslation();
 }
 
 int CFaceEditApp::Run() {

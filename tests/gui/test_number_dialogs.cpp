@@ -9,6 +9,7 @@
 #include "ui/CGotoDlg.h"
 #include "ui/CRangeDlg.h"
 #include "toolkit/DialogResult.h"
+#include "toolkit/Translation.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
@@ -27,6 +28,9 @@ void Show(QDialog& dialog) {
 class TestNumberDialogs : public QObject {
     Q_OBJECT
 private slots:
+    // With Qt's texts in Chinese the validation messages stay our English ones.
+    void initTestCase() { QVERIFY(tk::InstallQtTranslation()); }
+
     void promptsNameTheSizeAndBounds() {
         CGotoDlg go(0, 835, FaceSize::Large, 0, nullptr);
         QCOMPARE(go.Prompt()->text(), QString::fromUtf8("请输入要查看的大头像号码(0~835)"));

@@ -24,6 +24,7 @@
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/ResizeDialog.h"
+#include "toolkit/Translation.h"
 #include "TestGameDir.h"
 #include "toolkit/WaitCursor.h"
 #include "res/resource.h"
@@ -159,6 +160,21 @@ private slots:
         QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>(start));
         WhenShown([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
         QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>());
+    }
+
+    void qtTextsAreChinese() {
+        QVERIFY(tk::InstallQtTranslation());
+        QVERIFY(tk::InstallQtTranslation());  // a second call changes nothing
+        QMessageBox box(QMessageBox::Question, QStringLiteral("c"), QStringLiteral("t"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+        QStringList texts;
+        for (QAbstractButton* button : box.buttons()) texts << button->text();
+        for (const QString& english : {"&Yes", "&No", "Cancel", "OK"}) QVERIFY2(!texts.contains(english), qPrintable(texts.join(',')));
+        QVERIFY(texts.join(QString()).contains(QString::fromUtf8("取消")));
+        tk::FolderBrowser browser(QStringLiteral("p"), QString());
+        QStringList labels;
+        for (QLabel* label : browser.findChildren<QLabel*>()) labels << label->text();
+        QVERIFY2(!labels.contains(QStringLiteral("Look in:")), qPrintable(labels.join(',')));
     }
 
     void openFileFiltersMatchTheirOwnPatterns() {
