@@ -2,7 +2,6 @@
 // program, or into the user's data folder when the program's folder cannot
 // be written (an installed copy); restore starts its chooser there too.
 #include <QDir>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <ctime>
@@ -14,6 +13,8 @@
 #include "app/FolderChooser.h"
 #include "facedata/OsFile.h"
 #include "app/PathText.h"
+#include "app/RestoreChooser.h"
+#include "app/StatusReport.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
 #include "res/resource.h"
@@ -34,9 +35,8 @@ bool CanCreateFileIn(const std::string& folder) {
 std::string BackupParentFolder() {
     const std::string programFolder = morvex::GetProgramFolder();
     if (CanCreateFileIn(programFolder)) return programFolder;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !QDir().mkpath(data)) return programFolder;
-    return morvex::ToPathString(QDir::toNativeSeparators(data)) + morvex::kPathSeparator;
+    const std::string data = morvex::UserDataFolder();
+    return data.empty() ? programFolder : data;
 }
 
 QString FileLines(const std::vector<std::string>& names) {
@@ -71,9 +71,12 @@ void CFaceEditDlg::OnBackupFiles() {
         QDir().rmdir(morvex::FromPathString(report.folder));
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("备份失败!\n游戏目录中没有找到头像文件: %1")
-                                    .arg(morvex::FromPathString(m_settings.gamePath)),
+                                    .arg(morvex::ShownFolder(m_settings.gamePath)),
                                 morvex::tk::MessageIcon::Error);
-    } else if (!report.failed.empty()) {
+    } else {
+        ShowStatus(morvex::BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
+    }
+    if (!report.folderFailed && !report.failed.empty()) {
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("下列文件未能备份到 %1:\n%2")
                                     .arg(morvex::FromPathString(report.folder), FileLines(report.failed)),
@@ -83,7 +86,9 @@ void CFaceEditDlg::OnBackupFiles() {
 
 void CFaceEditDlg::OnRestoreFiles() {
     std::string folder = BackupParentFolder();
-    if (morvex::ChooseFolder(IDS_CHOOSE_BACKUP_DIR, folder) != morvex::IDOK) return;
+    if (morvex::ChooseRestoreFolder(this, morvex::FindBackupFolders(morvex::BackupSearchFolders()), folder, folder) !=
+        morvex::IDOK)
+        return;
     if (!HoldsAnyGameFile(folder)) {
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(morvex::FromPathString(folder)),
@@ -106,9 +111,10 @@ void CFaceEditDlg::OnRestoreFiles() {
         m_store.DiscardChanges();
     }
     RunReopenSequence();
+    ShowStatus(morvex::RestoredStatus(int(report.copied.size()), int(report.failed.size()), folder, m_settings.gamePath));
     if (!report.failed.empty())
         morvex::tk::ShowMessage(this,
                                 QStringLiteral("下列文件未能还原到游戏目录 %1:\n%2")
-                                    .arg(morvex::FromPathString(m_settings.gamePath), FileLines(report.failed)),
+                                    .arg(morvex::ShownFolder(m_settings.gamePath), FileLines(report.failed)),
                                 morvex::tk::MessageIcon::Error);
 }

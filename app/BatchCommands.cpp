@@ -10,6 +10,8 @@
 #include "ui/CRangeDlg.h"
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
+#include "app/ExportOverwrite.h"
+#include "app/StatusReport.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
 #include "res/resource.h"
@@ -63,11 +65,17 @@ bool AskRange(CFaceEditDlg& dlg, RangeKind kind, int& from, int& to) {
 }  // namespace
 
 void CFaceEditDlg::ExportRange(int first, int last) {
+    if (!morvex::ConfirmExportOverwrite(this, m_settings.recentExportPath, m_displayMode, first, last)) {
+        ShowStatus(morvex::ExportDeclinedStatus(m_settings.recentExportPath));
+        return;
+    }
     morvex::ExportReport report;
     {
         morvex::tk::WaitCursor wait;
         report = morvex::ExportFaces(m_store, m_settings.recentExportPath, m_displayMode, first, last);
     }
+    ShowStatus(morvex::ExportedStatus(report.written, int(report.unreadable.size() + report.unwritable.size()),
+                                      m_displayMode, m_settings.recentExportPath));
     if (!report.Ok())
         morvex::tk::ShowMessage(this, ExportFailureText(report, m_displayMode, m_settings.recentExportPath),
                                 morvex::tk::MessageIcon::Error);
@@ -99,6 +107,8 @@ void CFaceEditDlg::OnImportBatch() {
     }
     // Also after an empty range: the list reads its thumbnails again.
     ResetThumbnails();
+    ShowStatus(morvex::ImportedStatus(report.imported, int(report.refused.size()), m_displayMode,
+                                      m_settings.recentImportPath));
     if (!report.Ok())
         morvex::tk::ShowMessage(this, ImportFailureText(report, m_displayMode), morvex::tk::MessageIcon::Warning);
 }
@@ -109,12 +119,17 @@ void CFaceEditDlg::OnExportCurrent() {
     const int slot = m_store.CurrentSlot();
     if (!m_store.IsValidSlot(slot)) return;
     if (morvex::ChooseFolder(IDS_CHOOSE_EXPORT_DIR, m_settings.recentExportPath) != morvex::IDOK) return;
+    if (!morvex::ConfirmExportOverwrite(this, m_settings.recentExportPath, m_displayMode, slot, slot)) {
+        ShowStatus(morvex::ExportDeclinedStatus(m_settings.recentExportPath));
+        return;
+    }
     bool written = false;
     {
         morvex::tk::WaitCursor wait;
         written = morvex::ExportImage(m_settings.recentExportPath, slot, m_displayMode,
                                       m_store.CurrentImage(m_displayMode), m_store.Palette());
     }
+    ShowStatus(morvex::ExportedStatus(written ? 1 : 0, written ? 0 : 1, m_displayMode, m_settings.recentExportPath));
     if (!written)
         morvex::tk::ShowMessage(
             this,

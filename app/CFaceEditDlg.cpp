@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStatusBar>
 #include <algorithm>
 
 #include "app/AppIcon.h"
@@ -19,6 +20,7 @@
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
 #include "app/SaveReport.h"
+#include "app/StatusReport.h"
 #include "res/Strings.h"
 #include "app/SystemMenu.h"
 #include "res/resource.h"
@@ -93,6 +95,7 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
     m_pTinyView = new CTinyFaceWnd(this, Client());
     m_pFaceList = new CFaceListCtrl(this, Client());
     CreateMenus();
+    SetStatusBar(new QStatusBar(this));
 
     if (!m_store.Initialize()) return;  // exec() ends at once
     m_ready = true;
@@ -117,7 +120,7 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
     connect(m_replaceShortcut, &QShortcut::activated, this, [this] { OnCommand(ID_REPLACE); });
 
     const QSize client = morvex::tk::MapDialogSize(font(), QSize(kMainWidthUnits, kMainHeightUnits));
-    resize(client.width(), client.height() + MenuBar()->sizeHint().height());
+    resize(SizeForClient(client));
     layout()->activate();
     LayOutChildren();
     SetAnchor(m_pFaceList, {0, 0, 1, 1});
@@ -326,8 +329,14 @@ void CFaceEditDlg::OnFacePointMoved() { m_store.MarkFacePointChanged(); }
 
 // --- files ------------------------------------------------------------------------
 
+void CFaceEditDlg::ShowStatus(const QString& text) { StatusBar()->showMessage(text); }
+QString CFaceEditDlg::StatusText() const { return StatusBar()->currentMessage(); }
+
 bool CFaceEditDlg::SaveAndReport() {
+    const int changed = morvex::ChangedFaceCount(m_store);
     const morvex::SaveResult result = m_store.Save();
+    const int failed = int(result.failures.size());
+    ShowStatus(morvex::SavedStatus(changed - failed, failed, m_settings.gamePath));
     if (result.Ok()) return true;
     morvex::tk::ShowMessage(this, morvex::DescribeSaveFailures(m_store, result), MessageIcon::Error);
     return false;
@@ -347,11 +356,13 @@ bool CFaceEditDlg::RunReopenSequence() {
     m_store.DiscardChanges();
     const morvex::CheckResult check = m_store.CheckFiles(m_settings.gamePath);
     if (!check.baseOpened) {
-        morvex::tk::ShowMessage(this, QString::fromUtf8(morvex::text::kCannotOpenFiles), MessageIcon::Error);
+        morvex::tk::ShowMessage(this, morvex::CheckMessage(morvex::text::kCannotOpenFiles, check, m_settings.gamePath),
+                                MessageIcon::Error);
         return true;
     }
     if (check.formatMismatch)
-        morvex::tk::ShowMessage(this, QString::fromUtf8(morvex::text::kFormatMismatch), MessageIcon::Warning);
+        morvex::tk::ShowMessage(this, morvex::CheckMessage(morvex::text::kFormatMismatch, check, m_settings.gamePath),
+                                MessageIcon::Warning);
     m_store.OpenFiles(m_settings.gamePath);
     RebuildImageList();
     m_store.SetCurrentSlot(0);

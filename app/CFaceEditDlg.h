@@ -16,6 +16,7 @@
 class CFaceListCtrl;
 class CImageList;
 class QMenuBar;
+class QStatusBar;
 class QShortcut;
 class CFaceWnd;
 class CLargeFaceWnd;
@@ -46,6 +47,9 @@ public:
     bool RunReopenSequence();
     // Saves and shows what could not be written; true when all was written.
     bool SaveAndReport();
+    // The status line: what the last command did.
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
 
     // The thumbnail range (first, last); empty is (0, -1).
     std::pair<int, int> ThumbnailRange() const { return {m_thumbFirst, m_thumbLast}; }

@@ -14,9 +14,26 @@
 
 namespace morvex {
 
+// Why the file check failed or warned, for the one file it names.
+enum class CheckProblem {
+    None,        // nothing to report
+    Missing,     // the file is not in the folder
+    InUse,       // another program holds the file for working
+    Unreadable,  // the file exists but cannot be opened for reading
+    WrongSize,   // the file's size or header is not the game's
+};
+
+struct CheckFailure {
+    CheckProblem problem = CheckProblem::None;
+    FaceFileId file = FaceFileId::BaseLarge;
+};
+
 struct CheckResult {
     bool baseOpened = false;      // the three base archives could be opened
     bool formatMismatch = false;  // an opened archive had an unexpected size or header
+    // The base archive that could not be opened, else the first archive of
+    // an unexpected size or header; None when the check is clean.
+    CheckFailure failure;
 };
 
 // Where a slot's images and face point live.
@@ -105,8 +122,10 @@ private:
     void ReadFacePoints(FaceSet set, int firstEntry);
     bool ReadRecord(uint8_t* target, int slot, FaceSize size) const;
     // One archive's part of the file check: its record count, or -1 when it
-    // cannot be opened; sets mismatch when its size or header is unexpected.
-    int CheckArchive(const std::string& gameDir, FaceSet set, FaceSize size, bool& mismatch) const;
+    // cannot be opened (failure says why); sets mismatch (and failure, when
+    // still clean) when its size or header is unexpected.
+    int CheckArchive(const std::string& gameDir, FaceSet set, FaceSize size, bool& mismatch,
+                     CheckFailure& failure) const;
 
     std::unique_ptr<Block> m_block;
     std::array<OsFile, kFaceFileCount> m_files;

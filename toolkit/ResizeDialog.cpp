@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSizeGrip>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -68,6 +69,23 @@ QSize ResizeDialog::ClientSize() const { return m_client->size(); }
 void ResizeDialog::SetMenuBar(QMenuBar* menuBar) {
     m_menuBar = menuBar;
     layout()->setMenuBar(menuBar);
+}
+
+void ResizeDialog::SetStatusBar(QStatusBar* statusBar) {
+    m_statusBar = statusBar;
+    // The client area keeps its own grip in its corner.
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* box = static_cast<QBoxLayout*>(layout());
+    box->addWidget(statusBar);
+    box->setStretchFactor(m_client, 1);
+}
+
+QSize ResizeDialog::SizeForClient(const QSize& client) const {
+    int height = client.height();
+    if (m_menuBar) height += m_menuBar->sizeHint().height();
+    if (m_statusBar) height += m_statusBar->sizeHint().height();
+    return QSize(client.width(), height);
 }
 
 void ResizeDialog::SetAnchor(QWidget* child, const Anchor& anchor) {

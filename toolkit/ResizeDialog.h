@@ -10,6 +10,7 @@
 
 class QMenuBar;
 class QSizeGrip;
+class QStatusBar;
 
 namespace morvex::tk {
 
@@ -43,6 +44,11 @@ public:
     QSize ClientSize() const;
     void SetMenuBar(QMenuBar* menuBar);
     QMenuBar* MenuBar() const { return m_menuBar; }
+    // A status line under the client area; its height is not part of the client.
+    void SetStatusBar(QStatusBar* statusBar);
+    QStatusBar* StatusBar() const { return m_statusBar; }
+    // The window size that gives the client area that size.
+    QSize SizeForClient(const QSize& client) const;
     QSizeGrip* SizeGrip() const { return m_sizeGrip; }
 
     // Registers child (a child of Client()) with its current geometry as the
@@ -66,6 +72,7 @@ private:
 
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
+    QStatusBar* m_statusBar = nullptr;
     QSizeGrip* m_sizeGrip = nullptr;
     std::vector<Anchored> m_anchored;
     QSize m_lastClientSize;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "facedata/Batch.h"
+#include "res/CheckDetail.h"
 #include "res/CheckTexts.h"
 #include "facedata/DemoGame.h"
 #include "facedata/FaceStore.h"
@@ -94,10 +95,11 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     out << "Base faces: " << store.BaseCount() << "\n";
     out << "Expansion faces: " << store.ExpansionCount() << "\n";
     if (!check.baseOpened) {
-        out << text::kCannotOpenFiles << "\n";
+        out << text::kCannotOpenFiles << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
         return kExitFailed;
     }
-    if (check.formatMismatch) out << text::kFormatMismatch << "\n";
+    if (check.formatMismatch)
+        out << text::kFormatMismatch << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
     return kExitOk;
 }
 

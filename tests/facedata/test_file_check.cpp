@@ -102,6 +102,45 @@ TEST(FileCheck, CountsAndMessagesFollowTheArchives) {
     }
 }
 
+// The check names the one file its message is about, and why.
+TEST(FileCheck, TheFailureNamesTheFileAndWhy) {
+    using Id = FaceFileId;
+    using P = CheckProblem;
+    struct FailureCase {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        CheckProblem problem;
+        FaceFileId file;
+    };
+    const FailureCase cases[] = {
+        {"complete", [](const fs::path&) {}, P::None, Id::BaseLarge},
+        {"base small missing", [](const fs::path& d) { Remove(d, Id::BaseSmall); }, P::Missing, Id::BaseSmall},
+        {"base tiny longer", [](const fs::path& d) { Archive(d, Id::BaseTiny, kFull + 1); }, P::WrongSize, Id::BaseTiny},
+        {"expansion large shorter", [](const fs::path& d) { Archive(d, Id::ExpansionLarge, kExp - 1); }, P::WrongSize,
+         Id::ExpansionLarge},
+        {"the first of two wrong sizes",
+         [](const fs::path& d) { Archive(d, Id::BaseSmall, 5); Archive(d, Id::ExpansionTiny, 5); }, P::WrongSize,
+         Id::BaseSmall},
+        {"a missing base archive outweighs a wrong size",
+         [](const fs::path& d) { Archive(d, Id::BaseLarge, 3); Remove(d, Id::BaseTiny); }, P::Missing, Id::BaseTiny},
+        {"a folder in the archive's place",
+         [](const fs::path& d) { Remove(d, Id::BaseLarge); fs::create_directory(test::GameFile(d, Id::BaseLarge)); },
+         P::Unreadable, Id::BaseLarge},
+        {"expansion missing is no fault", [](const fs::path& d) { Remove(d, Id::ExpansionSmall); }, P::None,
+         Id::BaseLarge},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});
+        c.spoil(dir.Path());
+        FaceStore store;
+        const CheckFailure failure = store.CheckFiles(dir.Folder()).failure;
+        EXPECT_EQ(failure.problem, c.problem);
+        EXPECT_EQ(failure.file, c.file);
+    }
+}
+
 TEST(FileCheck, AWrittenOutCompleteGameDirectoryOpensWithAllFaces) {
     TempDir dir;
     test::MakeGameDir(dir.Path());
@@ -146,6 +185,8 @@ TEST(FileCheck, ASecondStoreCannotCheckFilesTheFirstWorksOn) {
 
     const CheckResult refused = second.CheckFiles(dir.Folder());
     EXPECT_FALSE(refused.baseOpened);
+    EXPECT_EQ(refused.failure.problem, CheckProblem::InUse);
+    EXPECT_EQ(refused.failure.file, FaceFileId::BaseLarge);
     EXPECT_EQ(second.FaceCount(), 0);
     second.OpenFiles(dir.Folder());
     for (int i = 0; i < kFaceFileCount; ++i) EXPECT_FALSE(second.IsFileOpen(FaceFileId(i)));

@@ -62,6 +62,7 @@ private slots:
 
     void backupCopiesTheFilesSilently();
     void backupInTheSameSecondReportsFailure();
+    void restoreOffersTheBackupsFoundNewestFirst();
     void restoreReplacesOnlyFilesPresentAndShowsThem();
     void restoreFromFolderWithoutGameFilesChangesNothing();
     void failedCopiesAreNamed();
@@ -84,6 +85,48 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
         QVERIFY2(FileBytes(made[0], FaceFileId(id)) == FileBytes(game.Path(), FaceFileId(id)),
                  std::string(kFaceFileNames[size_t(id)]).c_str());
     QVERIFY(dlg->Store().IsModified());
+    // Only the status line says where the backup went.
+    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已备份 8 个文件到 ") + FromPathString(made[0].string()) +
+                                    QChar(kPathSeparator));
+}
+
+// The backups found beside the program (and in the user's data folder) are
+// offered newest first; picking one restores from it, and the status line
+// names both folders.
+void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    BackupFolders backups;
+    const std::string older = GetProgramFolder() + "BACKUP-2998-01-01-00.00.00";
+    const std::string newer = GetProgramFolder() + "BACKUP-2999-01-01-00.00.00";
+    for (const std::string& folder : {older, newer}) {
+        fs::create_directory(folder);
+        test::WriteArchive(test::GameFile(folder, FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
+    }
+    std::vector<uint8_t> newest = FileBytes(newer, FaceFileId::BaseSmall);
+    newest[size_t(RecordPixelOffset(FaceSize::Small, 0))] ^= 0x5A;
+    test::WriteBytes(test::GameFile(newer, FaceFileId::BaseSmall), newest);
+
+    prompts.AnswerRestoreList(0);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QCOMPARE(prompts.restoreLists.size(), size_t(1));
+    const std::vector<std::string>& listed = prompts.restoreLists[0];
+    QVERIFY(listed.size() >= 2);
+    QCOMPARE(listed[0], newer + kPathSeparator);
+    QCOMPARE(listed[1], older + kPathSeparator);
+    QVERIFY(prompts.folderPrompts.isEmpty());
+    QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
+    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已从 %1 还原 1 个文件到游戏目录 %2")
+                                    .arg(FromPathString(newer + kPathSeparator), FromPathString(game.Folder())));
+
+    // Cancelling the list restores nothing and asks for no folder.
+    prompts.Clear();
+    const std::vector<uint8_t> now = FileBytes(game.Path(), FaceFileId::BaseSmall);
+    prompts.AnswerRestoreList(std::nullopt);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(prompts.folderPrompts.isEmpty());
+    QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), now);
 }
 
 // The folders of the next seconds exist already, as after a backup made a

@@ -116,6 +116,7 @@ private slots:
 
     void exportRangeWritesReplacedImage();
     void exportAllInTinyDisplay();
+    void exportAsksOnceBeforeOverwriting();
     void exportReportsFailedFacesOnce();
     void importChangesOnlyFacesFound();
     void reversedRangeTouchesNoFile();
@@ -170,6 +171,53 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     // Slot 786 is the expansion's first face (labelled [800]).
     QCOMPARE(test::ReadBytes(out.Path() / "786T.bmp"), BitmapBytes(ArchivePattern(FaceSize::Tiny, 0), FaceSize::Tiny));
     QVERIFY(prompts.messages.empty());
+    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已导出 836 个微头像到 ") + QString::fromStdString(out.Folder()));
+}
+
+// Files of the export in the folder already: one question for all of them;
+// No writes none, Yes writes every one.
+void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
+    guitest::GameDir game;
+    test::TempDir out;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    for (const char* name : {"003S.bmp", "005S.bmp", "009S.bmp", "004T.bmp"})
+        test::WriteBytes(out.Path() / name, std::vector<uint8_t>{'o', 'l', 'd'});
+    const std::vector<uint8_t> old{'o', 'l', 'd'};
+
+    RangeAnswer range(std::pair{2, 6});
+    prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerMessage(tk::MessageResult::No);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
+    QVERIFY2(prompts.messages[0].text.contains(QString::fromUtf8("已有 2 个同名文件")) &&
+                 prompts.messages[0].text.contains(QString::fromStdString(out.Folder())),
+             qPrintable(prompts.messages[0].text));
+    QCOMPARE(FilesIn(out), (std::vector<std::string>{"003S.bmp", "004T.bmp", "005S.bmp", "009S.bmp"}));
+    QCOMPARE(test::ReadBytes(out.Path() / "003S.bmp"), old);
+    QVERIFY(dlg->StatusText().contains(QString::fromUtf8("没有导出头像")));
+
+    prompts.Clear();
+    RangeAnswer again(std::pair{2, 6});
+    prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerMessage(tk::MessageResult::Yes);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    for (int slot = 2; slot <= 6; ++slot)
+        QCOMPARE(test::ReadBytes(out.Path() / BatchFileName(slot, FaceSize::Small)),
+                 BitmapBytes(ArchivePattern(FaceSize::Small, slot), FaceSize::Small));
+    QCOMPARE(test::ReadBytes(out.Path() / "009S.bmp"), old);
+    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已导出 5 个小头像到 ") + QString::fromStdString(out.Folder()));
+
+    // Nothing in the way: no question.
+    prompts.Clear();
+    test::TempDir fresh;
+    RangeAnswer third(std::pair{2, 6});
+    prompts.AnswerFolder(BrowserAnswer(fresh));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(prompts.messages.empty());
+    QCOMPARE(FilesIn(fresh).size(), size_t(5));
 }
 
 // Faces that could not be exported are all named in one message at the end:
@@ -313,13 +361,16 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     QVERIFY(prompts.messages.empty());
     QVERIFY(!dlg->Store().IsModified());
 
+    // The file is there now: the export asks before replacing it.
     SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });
     prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_CURRENT));
     SetWriteFaultHookForTesting({});
-    QCOMPARE(prompts.messages.size(), size_t(1));
-    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY(prompts.messages[0].text.contains("786L.bmp"));
+    QCOMPARE(prompts.messages.size(), size_t(2));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
+    QCOMPARE(prompts.messages[1].icon, tk::MessageIcon::Error);
+    QVERIFY(prompts.messages[1].text.contains("786L.bmp"));
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing_data() {

@@ -241,6 +241,9 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
     QVERIFY(prompts.messages.empty());
+    // The status line says how many faces went into which folder.
+    QCOMPARE(dlg->StatusText(),
+             QString::fromUtf8("已保存 1 个头像的修改到游戏目录 ") + QString::fromStdString(game.Folder()));
     QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 5), wantLarge);
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 5), wantSmall);
@@ -320,6 +323,9 @@ void EditCommandsTest::failedSaveKeepsFlags() {
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+    QVERIFY2(dlg->StatusText().contains(QString::fromUtf8("已保存 0 个头像")) &&
+                 dlg->StatusText().contains(QString::fromUtf8("另有 1 个头像未能写入")),
+             qPrintable(dlg->StatusText()));
     QVERIFY(dlg->Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
     QVERIFY(dlg->Store().IsModified());
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), ArchivePattern(FaceSize::Small, 0));
@@ -328,6 +334,9 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     prompts.Clear();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
     QVERIFY(prompts.messages.empty());
+    QVERIFY(dlg->StatusText().startsWith(QString::fromUtf8("已保存 1 个头像")));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QCOMPARE(dlg->StatusText(), QString::fromUtf8("没有需要保存的修改。"));
     QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), small);
 }

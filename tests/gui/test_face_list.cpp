@@ -180,7 +180,9 @@ private slots:
         guitest::GameDir small(one);
         {
             MainWindow dlg(small.Folder());
-            QCOMPARE(m_prompts->messageTexts(), QStringList{QString::fromUtf8("部分文件格式与预期不符！")});
+            QCOMPARE(m_prompts->messageTexts(),
+                     QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录: ") + QString::fromStdString(small.Folder()) +
+                                 QString::fromUtf8(", G_FaceL.S9 文件大小与预期不符")});
             QCOMPARE(dlg->ItemCount(), 1);
             for (int command : {ID_LAST_FACE, ID_NEXT_FACE, ID_FIRST_FACE, ID_PREV_FACE}) {
                 dlg->OnCommand(command);

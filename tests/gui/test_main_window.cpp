@@ -266,8 +266,11 @@ private slots:
     void missingGameFilesOpenAnEmptyWindow() {
         test::TempDir empty;
         MainWindow dlg(empty.Folder());
+        // The message keeps its text; its own last line names the folder and the reason.
         QCOMPARE(m_prompts->messageTexts(),
-                 QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。")});
+                 QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
+                                               "查找目录: ") +
+                             QString::fromStdString(empty.Folder()) + QString::fromUtf8(", G_FaceL.S9 文件不存在")});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());

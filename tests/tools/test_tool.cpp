@@ -143,7 +143,8 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome none = RunTool({"check", m_work.Folder()});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "Base faces: 0\nExpansion faces: 0\n"
-                        "无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n");
+                        "无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
+                        "查找目录: " + m_work.Folder() + ", G_FaceL.S9 文件不存在\n");
 
     // A base small archive one record short: a warning, and the counts follow the file.
     const fs::path game = m_work.Path() / "short";
@@ -153,7 +154,8 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
                            size == FaceSize::Small ? kBaseFaceCount - 1 : kBaseFaceCount);
     const Outcome warned = RunTool({"check", game.string()});
     EXPECT_EQ(warned.exitCode, 0);
-    EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n部分文件格式与预期不符！\n");
+    EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n部分文件格式与预期不符！\n查找目录: " + game.string() +
+                              std::string(1, kPathSeparator) + ", G_FaceS.S9 文件大小与预期不符\n");
 }
 
 // demo (in the suite's set-up), export with a file in the way, then an

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/CFaceEditDlg.h"
+#include "app/RestoreChooser.h"
 #include "toolkit/PopupMenu.h"
 
 namespace morvex::guitest {
@@ -64,6 +65,13 @@ QStringList DescribeMenu(const QMenu& menu) {
 }
 
 ScriptedPrompts::ScriptedPrompts() {
+    SetRestoreListHandler([this](const std::vector<std::string>& listed) -> std::optional<int> {
+        restoreLists.push_back(listed);
+        if (m_restoreListAnswers.empty()) return kOtherFolder;
+        std::optional<int> choice = m_restoreListAnswers.front();
+        m_restoreListAnswers.pop_front();
+        return choice;
+    });
     tk::SetMessageHandler([this](const tk::MessageRequest& request) {
         messages.push_back(request);
         if (!m_messageAnswers.empty()) {
@@ -94,6 +102,7 @@ ScriptedPrompts::ScriptedPrompts() {
 }
 
 ScriptedPrompts::~ScriptedPrompts() {
+    SetRestoreListHandler({});
     tk::SetMessageHandler({});
     tk::SetFolderHandler({});
     tk::SetOpenFileHandler({});
@@ -112,11 +121,13 @@ void ScriptedPrompts::Clear() {
     folderStarts.clear();
     openFileRequests = 0;
     popups.clear();
+    restoreLists.clear();
     unexpectedQuestions = 0;
     m_messageAnswers.clear();
     m_folderAnswers.clear();
     m_fileAnswers.clear();
     m_popupAnswers.clear();
+    m_restoreListAnswers.clear();
 }
 
 // --- the main window -------------------------------------------------------------------

@@ -67,6 +67,9 @@ public:
     void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
     // The command to pick from the next popup menu (0 dismisses it).
     void AnswerPopup(int id) { m_popupAnswers.push_back(id); }
+    // The row to pick from the next list of backups (kOtherFolder goes on to
+    // the folder browser, nothing cancels); unscripted lists go on to the browser.
+    void AnswerRestoreList(std::optional<int> choice) { m_restoreListAnswers.push_back(choice); }
 
     // What was shown, in order.
     std::vector<tk::MessageRequest> messages;
@@ -76,6 +79,8 @@ public:
     int openFileRequests = 0;
     // Each popup's entries as "text=id", sub-menus as "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
+    // The backup folders each restore list offered.
+    std::vector<std::vector<std::string>> restoreLists;
     // Message boxes with a choice that had no scripted answer.
     int unexpectedQuestions = 0;
 
@@ -86,6 +91,7 @@ private:
     std::deque<std::optional<QString>> m_folderAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
     std::deque<int> m_popupAnswers;
+    std::deque<std::optional<int>> m_restoreListAnswers;
 };
 
 // The entries of a menu in the notation of ScriptedPrompts::popups.

@@ -1,0 +1,20 @@
+// The question before an export replaces files that are already there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "facedata/FaceFormat.h"
+
+class QWidget;
+
+namespace morvex {
+
+// The slots from first to last whose export file exists in folder.
+std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last);
+
+// Asks once when any of the files exists: true (write all) when none exists
+// or the user answers Yes; false (write none) on No.
+bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, int first, int last);
+
+}  // namespace morvex

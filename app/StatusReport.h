@@ -1,0 +1,35 @@
+// The texts that say what a command did: the status line after Save,
+// export, import, backup and restore, and the file check's messages with
+// the folder looked in and the reason.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "facedata/FaceFormat.h"
+#include "facedata/FaceStore.h"
+
+namespace morvex {
+
+// A folder string as the user should read it: native separators, and the
+// working directory spelled out when the string is empty.
+QString ShownFolder(const std::string& folder);
+
+// How many faces carry a change that Save would write.
+int ChangedFaceCount(const FaceStore& store);
+
+// A check message (kCannotOpenFiles, kFormatMismatch) with its own line
+// naming the folder and why the check failed.
+QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir);
+
+QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir);
+QString ExportedStatus(int written, int failed, FaceSize size, const std::string& folder);
+QString ExportDeclinedStatus(const std::string& folder);
+QString ImportedStatus(int imported, int refused, FaceSize size, const std::string& folder);
+QString BackedUpStatus(int copied, int failed, const std::string& backupFolder);
+QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir);
+
+// The question before an export would replace files: existing of total.
+QString OverwriteQuestion(int existing, int total, const std::string& folder);
+
+}  // namespace morvex
