@@ -23,6 +23,7 @@
 #include "app/StatusReport.h"
 #include "res/Strings.h"
 #include "app/SystemMenu.h"
+#include "app/ViewZoomControl.h"
 #include "res/resource.h"
 
 using morvex::FaceSize;
@@ -77,6 +78,11 @@ const std::map<int, CFaceEditDlg::Handler>& CFaceEditDlg::CommandTable() {
         {ID_SHOW_SMALL, &CFaceEditDlg::OnShowSmall},
         {ID_SHOW_TINY, &CFaceEditDlg::OnShowTiny},
         {ID_FACE_POINT_MOVED, &CFaceEditDlg::OnFacePointMoved},
+        {ID_ZOOM_1, &CFaceEditDlg::OnZoom1},
+        {ID_ZOOM_2, &CFaceEditDlg::OnZoom2},
+        {ID_ZOOM_3, &CFaceEditDlg::OnZoom3},
+        {ID_ZOOM_FIT, &CFaceEditDlg::OnZoomFit},
+        {ID_SHOW_MASK, &CFaceEditDlg::OnShowMask},
         {IDM_ABOUTBOX, &CFaceEditDlg::OnAbout},
     };
     return table;
@@ -128,6 +134,10 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
     SetAnchor(m_pSmallView, {1, 0, 1, 0});
     SetAnchor(m_pTinyView, {1, 0, 1, 0});
     FinishLayout();
+    m_pZoom = new morvex::ViewZoomControl(
+        *this, m_pLargeView, m_pSmallView, m_pTinyView,
+        {kMargin, kListToViewGap, kViewGap, kEdge, m_pFaceList->width()}, [this] { LayOutChildren(); });
+    m_pZoom->AttachMenu(MenuBar());
 
     RunReopenSequence();
 }
@@ -326,6 +336,11 @@ void CFaceEditDlg::OnShowTiny() {
 }
 
 void CFaceEditDlg::OnFacePointMoved() { m_store.MarkFacePointChanged(); }
+void CFaceEditDlg::OnZoom1() { m_pZoom->SetMode(1); }
+void CFaceEditDlg::OnZoom2() { m_pZoom->SetMode(2); }
+void CFaceEditDlg::OnZoom3() { m_pZoom->SetMode(3); }
+void CFaceEditDlg::OnZoomFit() { m_pZoom->SetMode(morvex::view::kZoomFit); }
+void CFaceEditDlg::OnShowMask() { m_pZoom->SetMaskShown(!m_pZoom->IsMaskShown()); }
 
 // --- files ------------------------------------------------------------------------
 

@@ -22,6 +22,9 @@ class CFaceWnd;
 class CLargeFaceWnd;
 class CSmallFaceWnd;
 class CTinyFaceWnd;
+namespace morvex {
+class ViewZoomControl;
+}
 
 class CFaceEditDlg : public morvex::tk::ResizeDialog, public morvex::tk::CommandTarget {
     Q_OBJECT
@@ -57,6 +60,7 @@ public:
     // How many thumbnails have been made since the window was built.
     int ThumbnailsMade() const { return m_thumbnailsMade; }
     QMenuBar* MainMenuBar() const;
+    morvex::ViewZoomControl* ZoomControl() const { return m_pZoom; }
     // False when the store could not be set up; exec() then returns at once.
     bool IsReady() const { return m_ready; }
     int exec() override;
@@ -98,6 +102,11 @@ protected:
     void OnShowSmall();
     void OnShowTiny();
     void OnFacePointMoved();
+    void OnZoom1();
+    void OnZoom2();
+    void OnZoom3();
+    void OnZoomFit();
+    void OnShowMask();
     void OnAbout();
 
     // Shared by the open commands and the batch commands.
@@ -138,4 +147,5 @@ private:
     int m_thumbLast = -1;
     int m_thumbnailsMade = 0;
     QShortcut* m_replaceShortcut = nullptr;
+    morvex::ViewZoomControl* m_pZoom = nullptr;
 };

@@ -38,7 +38,12 @@ const std::vector<MenuEntry>& MainMenu() {
         Popup("编辑(&E)", {Popup("指定(&P)", {Item("大头像(&L)...", ID_OPEN_LARGE), Item("小头像(&S)...", ID_OPEN_SMALL),
                                               Item("微头像(&T)...", ID_OPEN_TINY)}),
                            Separator(), Item("替换(&R)", ID_REPLACE)}),
-        Popup("查看(&V)", {Popup("浏览选择(&B)", BrowseItems()), Separator(), Popup("显示方式(&M)", DisplayModeItems())}),
+        Popup("查看(&V)", {Popup("浏览选择(&B)", BrowseItems()), Separator(), Popup("显示方式(&M)", DisplayModeItems()),
+                           Separator(),
+                           Popup("缩放(&Z)", {Item("1×(&1)", ID_ZOOM_1), Item("2×(&2)", ID_ZOOM_2),
+                                              Item("3×(&3)", ID_ZOOM_3), Separator(),
+                                              Item("适合窗口(&W)", ID_ZOOM_FIT)}),
+                           Item("显示脸部遮罩(&K)", ID_SHOW_MASK)}),
     };
     return menu;
 }

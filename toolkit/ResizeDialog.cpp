@@ -100,6 +100,12 @@ void ResizeDialog::FinishLayout() {
     PlaceSizeGrip();
 }
 
+void ResizeDialog::RebaseAnchors() {
+    for (Anchored& a : m_anchored) a.rect = QRectF(a.widget->geometry());
+    m_lastClientSize = m_client->size();
+    PlaceSizeGrip();
+}
+
 bool ResizeDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_client && event->type() == QEvent::Resize) {
         ApplyAnchors(static_cast<QResizeEvent*>(event)->size());

@@ -57,6 +57,9 @@ public:
     // Makes the dialog's current size its minimum size; the last layout is
     // the current client size.
     void FinishLayout();
+    // After the children were placed anew: their current geometry and the
+    // current client size become the last layout the anchors start from.
+    void RebaseAnchors();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

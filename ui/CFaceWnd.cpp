@@ -7,6 +7,7 @@
 
 #include "facedata/Bitmap.h"
 #include "res/Menus.h"
+#include "ui/ViewZoom.h"
 #include "toolkit/PopupMenu.h"
 #include "res/resource.h"
 
@@ -70,7 +71,16 @@ CFaceWnd::CFaceWnd(FaceSize size, morvex::tk::CommandTarget* owner, QWidget* par
 CFaceWnd::~CFaceWnd() = default;
 
 QSize CFaceWnd::WindowSize() const {
-    return QSize(morvex::FaceWidth(m_size) + 2 * kClientEdge, morvex::FaceHeight(m_size) + 2 * kClientEdge);
+    return QSize(morvex::FaceWidth(m_size) * m_nZoom + 2 * kClientEdge,
+                 morvex::FaceHeight(m_size) * m_nZoom + 2 * kClientEdge);
+}
+
+void CFaceWnd::SetZoom(int zoom) {
+    zoom = std::clamp(zoom, morvex::view::kMinZoom, morvex::view::kMaxZoom);
+    if (zoom == m_nZoom) return;
+    m_nZoom = zoom;
+    resize(WindowSize());
+    update();
 }
 
 QImage CFaceWnd::Compose() const { return FaceImage(m_pImage, m_pPalette, m_size); }
@@ -80,8 +90,9 @@ void CFaceWnd::paintEvent(QPaintEvent*) {
     // Whole-pixel scaling only: on dense screens each face pixel becomes a block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect client = contentsRect();
-    painter.drawImage(QRect(client.topLeft(), QSize(morvex::FaceWidth(m_size), morvex::FaceHeight(m_size))),
-                      Compose());
+    painter.drawImage(
+        QRect(client.topLeft(), QSize(morvex::FaceWidth(m_size) * m_nZoom, morvex::FaceHeight(m_size) * m_nZoom)),
+        Compose());
     drawFrame(&painter);
 }
 
@@ -95,7 +106,7 @@ void CFaceWnd::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QPoint CFaceWnd::ClientPos(const QPointF& widgetPos) const {
-    return widgetPos.toPoint() - contentsRect().topLeft();
+    return morvex::view::WidgetToImage(widgetPos, contentsRect().topLeft(), m_nZoom);
 }
 
 CSmallFaceWnd::CSmallFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
@@ -142,14 +153,21 @@ QImage CLargeFaceWnd::ComposeMasked(const uint8_t* image, const uint8_t* palette
     return out;
 }
 
+void CLargeFaceWnd::SetMaskShown(bool shown) {
+    if (!shown) EndDrag();
+    m_bShowMask = shown;
+    update();
+}
+
 QImage CLargeFaceWnd::Compose() const {
+    if (!m_bShowMask) return CFaceWnd::Compose();
     const int x = m_pPointX ? *m_pPointX : 0;
     const int y = m_pPointY ? *m_pPointY : 0;
     return ComposeMasked(m_pImage, m_pPalette, x, y);
 }
 
 void CLargeFaceWnd::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_pPointX || !m_pPointY) return;
+    if (event->button() != Qt::LeftButton || !m_bShowMask || !m_pPointX || !m_pPointY) return;
     const QPoint p = ClientPos(event->position());
     if (!HitTest(p.x(), p.y(), *m_pPointX, *m_pPointY)) return;
     m_bDragging = true;

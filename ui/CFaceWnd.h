@@ -20,8 +20,12 @@ public:
     ~CFaceWnd() override;
 
     morvex::FaceSize Size() const { return m_size; }
-    // The window size the view needs to show its image whole.
+    // The window size the view needs to show its image whole at its zoom.
     QSize WindowSize() const;
+    // Each image pixel is shown as a zoom x zoom block (1 to 3); the owner
+    // lays the view out again afterwards.
+    void SetZoom(int zoom);
+    int Zoom() const { return m_nZoom; }
     // The image as painted (large view: with the mask).
     virtual QImage Compose() const;
 
@@ -39,6 +43,7 @@ protected:
 
     morvex::tk::CommandTarget* m_pOwner;
     morvex::FaceSize m_size;
+    int m_nZoom = 1;
 };
 
 class CLargeFaceWnd : public CFaceWnd {
@@ -48,6 +53,9 @@ public:
 
     QImage Compose() const override;
     bool IsDragging() const { return m_bDragging; }
+    // Hidden, the view shows the face's own colours and a press drags nothing.
+    void SetMaskShown(bool shown);
+    bool IsMaskShown() const { return m_bShowMask; }
 
     // The mask over a 240 x 240 face at face point (x, y), blended:
     // out = (127 * mask + 128 * face + 127) / 255 per channel.
@@ -75,6 +83,7 @@ private:
     int m_nLastX = 0;
     int m_nLastY = 0;
     bool m_bDragging = false;
+    bool m_bShowMask = true;
 };
 
 class CSmallFaceWnd : public CFaceWnd {

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QtTest>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "ui/CFaceWnd.h"
@@ -192,6 +193,71 @@ private slots:
             QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 0);
             QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start + QPoint(10, 10));
         }
+    }
+
+    // At 2x and 3x every image pixel is a crisp block; the mask, its hit test
+    // and the drag work in image pixels.
+    void zoomShowsBlocksAndMapsTheMouseToImagePixels() {
+        for (int zoom : {2, 3}) {
+            m_point = FacePoint{20, 10};
+            m_recorder.ids.clear();
+            m_view->SetZoom(zoom);
+            QCOMPARE(m_view->size(), QSize(240 * zoom + 4, 240 * zoom + 4));
+            const QImage shot = m_view->grab().toImage();
+            const QImage masked = CLargeFaceWnd::ComposeMasked(m_large.data(), m_palette.data(), 20, 10);
+            for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(20 + 80, 10 + 90), QPoint(239, 239)})
+                for (int sy = 0; sy < zoom; ++sy)
+                    for (int sx = 0; sx < zoom; ++sx)
+                        QCOMPARE(QColor(shot.pixel(2 + p.x() * zoom + sx, 2 + p.y() * zoom + sy)),
+                                 QColor(masked.pixel(p)));
+            // The hit test's edges, pressed on the last screen pixel of each image pixel.
+            auto at = [zoom](int x, int y) { return QPoint(2 + x * zoom + zoom - 1, 2 + y * zoom + zoom - 1); };
+            for (auto [dx, dy, hit] : {std::tuple{129, 170, true}, std::tuple{130, 170, false},
+                                       std::tuple{80, 90, true}, std::tuple{0, 0, false}}) {
+                QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at(20 + dx, 10 + dy));
+                QCOMPARE(m_view->IsDragging(), hit);
+                QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at(20 + dx, 10 + dy));
+            }
+            // A drag of 10 image pixels moves the mask by 10; less than a pixel by nothing.
+            const QPoint start = at(100, 100) - QPoint(zoom - 1, zoom - 1);  // first screen pixel
+            QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom, 5 * zoom));
+            QCOMPARE(int(m_point.x), 30);
+            QCOMPARE(int(m_point.y), 15);
+            QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom - 1, 5 * zoom));
+            QCOMPARE(int(m_point.x), 29);
+            QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom - 1, 5 * zoom - 1));
+            QCOMPARE(int(m_point.y), 14);
+            QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 3);
+            QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start);
+        }
+        m_view->SetZoom(1);
+        QCOMPARE(m_view->size(), QSize(244, 244));
+    }
+
+    // Hidden, the mask leaves the face's own colours and a press drags nothing.
+    void hiddenMaskShowsTheFaceAndDragsNothing() {
+        m_point = FacePoint{20, 10};
+        m_view->SetMaskShown(false);
+        for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(239, 239)})
+            QCOMPARE(QColor(ShownPixel(*m_view, p.x(), p.y())),
+                     QColor(PaletteColour(m_palette, m_large[size_t(p.y() * 240 + p.x())])));
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, WidgetPos(100, 100));
+        QVERIFY(!m_view->IsDragging());
+        QTest::mouseMove(m_view.get(), WidgetPos(110, 110));
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(110, 110));
+        QCOMPARE(int(m_point.x), 20);
+        QVERIFY(m_recorder.ids.empty());
+        // Switched on again, the mask is back and grabbable.
+        m_view->SetMaskShown(true);
+        const QRgb face = PaletteColour(m_palette, m_large[size_t(100 * 240 + 100)]);
+        QCOMPARE(qRed(ShownPixel(*m_view, 100, 100)), (127 * 255 + 128 * qRed(face) + 127) / 255);
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, WidgetPos(100, 100));
+        QVERIFY(m_view->IsDragging());
+        // Hiding it in the middle of a drag ends the drag.
+        m_view->SetMaskShown(false);
+        QVERIFY(!m_view->IsDragging());
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(100, 100));
     }
 
     void doubleClickSendsTheOpenCommandOfItsSize() {

@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/ViewZoomControl.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
@@ -82,7 +83,9 @@ private slots:
         QCOMPARE(guitest::DescribeMenu(*top[2]->menu()),
                  (QStringList{"浏览选择(&B)>", "前一张(&P)=32803", "后一张(&N)=32802", "第一张(&F)=32804",
                               "最末张(&L)=32805", "转到(&G)...=32806", "<", "-", "显示方式(&M)>", "大头像(&L)=32807",
-                              "小头像(&S)=32808", "微头像(&T)=32809", "<"}));
+                              "小头像(&S)=32808", "微头像(&T)=32809", "<", "-", "缩放(&Z)>", "1×(&1)=32880",
+                              "2×(&2)=32881", "3×(&3)=32882", "-", "适合窗口(&W)=32883", "<",
+                              "显示脸部遮罩(&K)=32884"}));
         QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=16"}));
         QVERIFY(!dlg->OnCommand(12345));
     }
@@ -125,6 +128,66 @@ private slots:
         // The grip sits in the bottom-right corner.
         const QRect grip = dlg->SizeGrip()->geometry();
         QCOMPARE(grip.bottomRight(), QPoint(dlg->ClientSize().width() - 1, dlg->ClientSize().height() - 1));
+    }
+
+    // The view menu's zoom lays the views out at whole factors, anchored to
+    // the right edge as at 1x; fit picks the largest factor the window holds.
+    void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
+        MainWindow dlg(m_game->Folder());
+        QWidget* list = dlg->FaceList();
+        QWidget* large = dlg->ViewFor(FaceSize::Large);
+        QWidget* small = dlg->ViewFor(FaceSize::Small);
+        QWidget* tiny = dlg->ViewFor(FaceSize::Tiny);
+        auto check = [&](int z) {
+            const int W = dlg->ClientSize().width(), H = dlg->ClientSize().height();
+            const int left = W - 4 - (240 * z + 4);
+            QCOMPARE(large->geometry(), QRect(left, 4, 240 * z + 4, 240 * z + 4));
+            QCOMPARE(small->geometry(), QRect(left, 4 + 240 * z + 4 + 20, 64 * z + 4, 80 * z + 4));
+            QCOMPARE(tiny->geometry(), QRect(left + 64 * z + 4 + 4, 4 + 240 * z + 4 + 20, 32 * z + 4, 40 * z + 4));
+            QCOMPARE(list->geometry(), QRect(4, 4, left - 14, H - 8));
+        };
+        const QSize initial = dlg->size();
+        auto checked = [&](int id) { return guitest::MenuAction(*dlg, id)->isChecked(); };
+        QVERIFY(checked(ID_ZOOM_1) && !checked(ID_ZOOM_2) && checked(ID_SHOW_MASK));
+
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_ZOOM_2));
+        QCoreApplication::processEvents();
+        QVERIFY(checked(ID_ZOOM_2) && !checked(ID_ZOOM_1));
+        QVERIFY(dlg->size().height() > initial.height());  // grown to hold the views
+        check(2);
+        // Growing further keeps the views at the right edge.
+        dlg->resize(dlg->size() + QSize(30, 20));
+        QCoreApplication::processEvents();
+        check(2);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_ZOOM_1));
+        QCoreApplication::processEvents();
+        check(1);
+        QCOMPARE(dlg->minimumSize(), initial);
+
+        // Fit: 1x at the first size, 2x once the window has room for it.
+        dlg->resize(initial);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_ZOOM_FIT));
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
+        check(1);
+        const int listWidth = list->width();
+        const QSize roomFor2 = dlg->SizeForClient(QSize(4 + listWidth + 10 + 484 + 4, 4 + 484 + 20 + 164 + 4));
+        dlg->resize(roomFor2);
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg->ZoomControl()->Zoom(), 2);
+        check(2);
+        dlg->resize(roomFor2 - QSize(1, 0));
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
+        check(1);
+        QVERIFY(checked(ID_ZOOM_FIT));
+
+        // The mask switch.
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_MASK));
+        QVERIFY(!checked(ID_SHOW_MASK));
+        QVERIFY(!static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_MASK));
+        QVERIFY(static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
     }
 
     void enterAndEscapeLeaveTheWindowOpen() {
