@@ -4,6 +4,7 @@
 #include "app/CFaceEditDlg.h"
 #include "toolkit/Look.h"
 #include "app/Screenshot.h"
+#include "app/WindowPlace.h"
 #include "toolkit/Translation.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -23,8 +24,10 @@ AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
     {
         CFaceEditDlg dialog(settings);
+        RestoreWindowPlace(dialog, QString::fromStdString(settings.windowGeometry));
         ArmScreenshot(dialog);
         dialog.exec();
+        settings.windowGeometry = DescribeWindowPlace(dialog).toStdString();
     }
     // Every way out of the window comes here, so the folders are always kept.
     WriteSettings(settings);

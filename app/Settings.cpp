@@ -13,6 +13,7 @@ constexpr const char* kGroup = "Config";
 constexpr const char* kGamePath = "GamePath";
 constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
+constexpr const char* kWindowGeometry = "WindowGeometry";
 
 // On Windows the registry key Software\<name>\Config of the current user;
 // elsewhere <name>.conf in the user's configuration folder.
@@ -34,6 +35,7 @@ AppSettings ReadSettings() {
     settings.gamePath = ToPathString(store.value(kGamePath).toString());
     settings.recentExportPath = ToPathString(store.value(kRecentExportPath).toString());
     settings.recentImportPath = ToPathString(store.value(kRecentImportPath).toString());
+    settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
     return settings;
 }
 
@@ -44,6 +46,8 @@ void WriteSettings(const AppSettings& settings) {
     store.setValue(kGamePath, FromPathString(settings.gamePath));
     store.setValue(kRecentExportPath, FromPathString(settings.recentExportPath));
     store.setValue(kRecentImportPath, FromPathString(settings.recentImportPath));
+    if (!settings.windowGeometry.empty())
+        store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
     store.endGroup();
     store.sync();
 }

@@ -10,6 +10,8 @@ struct AppSettings {
     std::string gamePath;          // "GamePath"
     std::string recentExportPath;  // "RecentExportPath"
     std::string recentImportPath;  // "RecentImportPath"
+    // The main window's place, "x,y,width,height[,max]" (app/WindowPlace.h).
+    std::string windowGeometry;  // "WindowGeometry"
 };
 
 // Group "Config" of the per-user settings of the application (named after

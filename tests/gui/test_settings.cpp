@@ -8,6 +8,7 @@
 #include "app/CFaceEditApp.h"
 #include "app/CFaceEditDlg.h"
 #include "app/FolderChooser.h"
+#include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
 #include "facedata/OsFile.h"
 #include "res/Strings.h"
@@ -126,6 +127,70 @@ private slots:
         QVERIFY(store.contains("Config/RecentExportPath"));
         QCOMPARE(store.value("Config/RecentImportPath").toString(), QStringLiteral("/import/"));
         QCOMPARE(prompts.unexpectedQuestions, 0);
+    }
+
+    // The window's place is written beside the folders and taken up by the
+    // next session, never smaller than the first size.
+    void windowPlaceIsKeptBetweenSessions() {
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        WriteSettings(AppSettings{game.Folder(), "", ""});
+        QSize first;
+        QRect chosen;
+        Session([&](CFaceEditDlg& dlg) {
+            first = dlg.size();
+            chosen = QRect(QPoint(40, 30), first + QSize(60, 40));
+            dlg.setGeometry(chosen);
+            QCoreApplication::processEvents();
+            chosen = dlg.normalGeometry();
+            dlg.OnCommand(ID_EXIT);
+        });
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+        QCOMPARE(store.value("Config/WindowGeometry").toString(), FormatWindowPlace({chosen, false}));
+        QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(game.Folder()));
+
+        QRect restored;
+        Session([&](CFaceEditDlg& dlg) {
+            restored = dlg.normalGeometry();
+            dlg.OnCommand(ID_EXIT);
+        });
+        QCOMPARE(restored, chosen);
+
+        // A saved size below the first one opens at the first size.
+        WriteSettings(AppSettings{game.Folder(), "", "", "10,20,100,80"});
+        QSize small;
+        Session([&](CFaceEditDlg& dlg) {
+            small = dlg.size();
+            dlg.OnCommand(ID_EXIT);
+        });
+        QCOMPARE(small, first);
+    }
+
+    void placeStaysOnAScreenThatShowsIt() {
+        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        const QSize minimum(600, 450);
+        struct Case {
+            const char* what;
+            QRect saved;
+            QRect expected;
+        };
+        const Case cases[] = {
+            {"on the first screen", QRect(100, 80, 800, 600), QRect(100, 80, 800, 600)},
+            {"on the second screen", QRect(2000, 100, 700, 500), QRect(2000, 100, 700, 500)},
+            {"smaller than the first size", QRect(100, 80, 300, 200), QRect(100, 80, 600, 450)},
+            {"mostly off the right edge", QRect(3100, 100, 700, 500), QRect(3100, 100, 700, 500)},
+            {"too little left to grab", QRect(3150, 100, 700, 500), QRect(610, 290, 700, 500)},
+            {"on a screen that is gone", QRect(4000, 100, 700, 500), QRect(610, 290, 700, 500)},
+            {"top edge above every screen", QRect(100, -200, 700, 500), QRect(610, 290, 700, 500)},
+            {"larger than the first screen", QRect(-9000, 0, 2500, 1500), QRect(0, 0, 1920, 1080)},
+        };
+        for (const Case& c : cases) QCOMPARE(PlaceOnScreens(c.saved, minimum, screens), c.expected);
+        // Texts that hold no place.
+        for (const char* text : {"", "1,2,3", "a,b,c,d", "1,2,0,5", "1,2,3,4,min", "1,2,3,4,max,x"})
+            QVERIFY2(!ParseWindowPlace(QString::fromLatin1(text)), text);
+        const std::optional<WindowPlace> maximized = ParseWindowPlace(QStringLiteral("-5,7,800,600,max"));
+        QVERIFY(maximized && maximized->maximized && maximized->rect == QRect(-5, 7, 800, 600));
+        QCOMPARE(FormatWindowPlace(*maximized), QStringLiteral("-5,7,800,600,max"));
     }
 
     void cancellingTheChooserChangesNothing() {
