@@ -1,5 +1,10 @@
 // Backup and restore of the eight game files through the File menu, with
 // the folder browser and the questions answered; files compared byte for byte.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +15,8 @@
 #include "GuiTestSupport.h"
 #include "facedata/OsFile.h"
 #include "app/PathText.h"
+#include "app/RestoreChooser.h"
+#include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
@@ -63,6 +70,7 @@ private slots:
     void backupCopiesTheFilesSilently();
     void backupInTheSameSecondReportsFailure();
     void restoreOffersTheBackupsFoundNewestFirst();
+    void restoreListDialogOffersTheFoldersAndTheBrowser();
     void restoreReplacesOnlyFilesPresentAndShowsThem();
     void restoreFromFolderWithoutGameFilesChangesNothing();
     void failedCopiesAreNamed();
@@ -147,6 +155,51 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
              qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
     for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
+}
+
+// The real list: the folders in the order given, the first one selected;
+// OK takes the selected one, the other-folder button the browser, Cancel nothing.
+void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
+    ScriptedPrompts prompts;
+    SetRestoreListHandler({});  // the real dialog
+    const std::vector<std::string> found{"/b/BACKUP-2999-01-01-00.00.00/", "/a/BACKUP-2998-01-01-00.00.00/"};
+    QStringList shown;
+    auto answer = [&shown](std::function<void(QDialog&, QListWidget&)> act) {
+        QTimer::singleShot(0, [&shown, act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QListWidget* list = dialog ? dialog->findChild<QListWidget*>() : nullptr;
+            if (!list) QFAIL("no list dialog");
+            shown.clear();
+            for (int row = 0; row < list->count(); ++row) shown << list->item(row)->text();
+            QCOMPARE(list->currentRow(), 0);
+            act(*dialog, *list);
+        });
+    };
+    std::string folder = "/unchanged/";
+    answer([](QDialog& dialog, QListWidget& list) {
+        list.setCurrentRow(1);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDOK);
+    QCOMPARE(folder, found[1]);
+    QCOMPARE(shown, (QStringList{FromPathString(found[0]), FromPathString(found[1])}));
+
+    answer([](QDialog& dialog, QListWidget&) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().startsWith(QString::fromUtf8("其他目录"))) button->click();
+    });
+    prompts.AnswerFolder(QStringLiteral("/elsewhere"));
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDOK);
+    QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
+    QCOMPARE(prompts.folderStarts, QStringList{QStringLiteral("/start/")});
+
+    answer([](QDialog& dialog, QListWidget&) { dialog.reject(); });
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDCANCEL);
+    QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
+    // Nothing found: straight to the browser.
+    prompts.AnswerFolder(std::nullopt);
+    QCOMPARE(ChooseRestoreFolder(nullptr, {}, "/start/", folder), IDCANCEL);
+    QCOMPARE(prompts.folderStarts.size(), 2);
 }
 
 // A folder holding only "G_FaceS.S9": with unsaved changes the user is
