@@ -379,6 +379,7 @@ bool CFaceEditDlg::RunReopenSequence() {
         morvex::tk::ShowMessage(this, morvex::CheckMessage(morvex::text::kFormatMismatch, check, m_settings.gamePath),
                                 MessageIcon::Warning);
     m_store.OpenFiles(m_settings.gamePath);
+    ShowStatus(morvex::OpenedStatus(m_store.BaseCount(), m_store.ExpansionCount(), m_settings.gamePath));
     RebuildImageList();
     m_store.SetCurrentSlot(0);
     m_pFaceList->SelectAndShow(0);

@@ -40,6 +40,10 @@ QString CheckMessage(const char* message, const CheckResult& check, const std::s
     return QString::fromUtf8(message) + QLatin1Char('\n') + FromPathString(line);
 }
 
+QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {
+    return QString::fromUtf8("已读取游戏目录 %1: %2 + %3 个头像").arg(ShownFolder(gameDir)).arg(baseFaces).arg(expansionFaces);
+}
+
 QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir) {
     if (savedFaces == 0 && failedFaces == 0) return QString::fromUtf8("没有需要保存的修改。");
     return QString::fromUtf8("已保存 %1 个头像的修改到游戏目录 %2").arg(savedFaces).arg(ShownFolder(gameDir)) +

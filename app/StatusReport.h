@@ -22,6 +22,7 @@ int ChangedFaceCount(const FaceStore& store);
 // naming the folder and why the check failed.
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir);
 
+QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir);
 QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir);
 QString ExportedStatus(int written, int failed, FaceSize size, const std::string& folder);
 QString ExportDeclinedStatus(const std::string& folder);

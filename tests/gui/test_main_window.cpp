@@ -345,6 +345,8 @@ private slots:
         dlg->OnCommand(ID_RELOAD_FILES);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QVERIFY(m_prompts->messages.empty());
+        QCOMPARE(dlg->StatusText(), QString::fromUtf8("已读取游戏目录 %1: 786 + 50 个头像")
+                                        .arg(QString::fromStdString(m_game->Path().string()) + QChar(kPathSeparator)));
     }
 };
 
