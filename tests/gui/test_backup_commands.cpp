@@ -1,6 +1,7 @@
 // Backup and restore of the eight game files through the File menu, with
 // the folder browser and the questions answered; files compared byte for byte.
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -74,6 +75,7 @@ private slots:
     void restoreReplacesOnlyFilesPresentAndShowsThem();
     void restoreFromFolderWithoutGameFilesChangesNothing();
     void failedCopiesAreNamed();
+    void emptyGameDirectoryIsNamedAsTheWorkingFolder();
 };
 
 // Unsaved changes are not part of the backup: it holds the files as on disk.
@@ -303,6 +305,30 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     // The store reads the game files again.
     QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseTiny));
     QCOMPARE(dlg->ItemCount(), kSlotCount);
+}
+
+// With no game directory set the files are looked for in the working
+// folder, and the message says which folder that is.
+void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
+    test::TempDir empty;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(FromPathString(empty.Path().string())));
+    const QString shown = QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'));
+    {
+        ScriptedPrompts prompts;
+        MainWindow dlg("");
+        QCOMPARE(prompts.messages.size(), size_t(1));  // the file check
+        QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录: ") + shown +
+                                                   QString::fromUtf8(", G_FaceL.S9 文件不存在")),
+                 qPrintable(prompts.messages[0].text));
+        BackupFolders backups;
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+        QCOMPARE(prompts.messages.size(), size_t(2));
+        QVERIFY2(prompts.messages[1].text.endsWith(QString::fromUtf8("游戏目录中没有找到头像文件: ") + shown),
+                 qPrintable(prompts.messages[1].text));
+        QVERIFY(backups.Made().empty());
+    }
+    QDir::setCurrent(before);
 }
 
 QTEST_MAIN(BackupCommandsTest)
