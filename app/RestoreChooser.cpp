@@ -62,15 +62,16 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
 }
 }  // namespace
 
-std::string UserDataFolder() {
+std::string UserDataFolder(bool create) {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !QDir().mkpath(data)) return std::string();
+    if (data.isEmpty() || !(create ? QDir().mkpath(data) : QDir(data).exists())) return std::string();
     return ToPathString(QDir::toNativeSeparators(data)) + kPathSeparator;
 }
 
 std::vector<std::string> BackupSearchFolders() {
     std::vector<std::string> folders{GetProgramFolder()};
-    const std::string data = UserDataFolder();
+    // Looking makes no folder.
+    const std::string data = UserDataFolder(false);
     if (!data.empty() && data != folders.front()) folders.push_back(data);
     return folders;
 }
