@@ -46,7 +46,7 @@ private slots:
     void init() { ClearStore(); }
 
     void storedUnderTheExecutablesNameInGroupConfig() {
-        WriteSettings(AppSettings{"/games/a/", "/out/", ""});
+        WriteSettings(AppSettings{"/games/a/", "/out/", "", ""});
         QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
         QCOMPARE(tk::ApplicationName(), QStringLiteral("gui_test_settings"));
         QCOMPARE(store.value("Config/GamePath").toString(), QStringLiteral("/games/a/"));
@@ -67,7 +67,7 @@ private slots:
 
     void valuesAreUsedExactlyAsStored() {
         // No separator is added or taken away when reading.
-        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", "中文/"});
+        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", "中文/", ""});
         const AppSettings back = ReadSettings();
         QCOMPARE(back.gamePath, std::string("/games/no-separator"));
         QCOMPARE(back.recentExportPath, std::string("C:\\\\"));
@@ -105,7 +105,7 @@ private slots:
         QFETCH(int, how);
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
-        WriteSettings(AppSettings{game.Folder(), "", "/import/"});
+        WriteSettings(AppSettings{game.Folder(), "", "/import/", ""});
         QSettings(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName()).remove("Config/RecentExportPath");
         int itemsSeen = -1;
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
@@ -134,7 +134,7 @@ private slots:
     void windowPlaceIsKeptBetweenSessions() {
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
-        WriteSettings(AppSettings{game.Folder(), "", ""});
+        WriteSettings(AppSettings{game.Folder(), "", "", ""});
         QSize first;
         QRect chosen;
         Session([&](CFaceEditDlg& dlg) {
@@ -196,7 +196,7 @@ private slots:
     void cancellingTheChooserChangesNothing() {
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
-        WriteSettings(AppSettings{game.Folder(), "", ""});
+        WriteSettings(AppSettings{game.Folder(), "", "", ""});
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
             prompts.AnswerFolder(std::nullopt);
             guitest::TriggerMenuCommand(dlg, ID_SET_GAME_DIR);

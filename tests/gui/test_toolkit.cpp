@@ -169,7 +169,7 @@ private slots:
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
         QStringList texts;
         for (QAbstractButton* button : box.buttons()) texts << button->text();
-        for (const QString& english : {"&Yes", "&No", "Cancel", "OK"}) QVERIFY2(!texts.contains(english), qPrintable(texts.join(',')));
+        for (const char* english : {"&Yes", "&No", "Cancel", "OK"}) QVERIFY2(!texts.contains(english), qPrintable(texts.join(',')));
         QVERIFY(texts.join(QString()).contains(QString::fromUtf8("取消")));
         tk::FolderBrowser browser(QStringLiteral("p"), QString());
         QStringList labels;
