@@ -95,10 +95,9 @@ void CFaceEditDlg::OnImportBatch() {
     morvex::ImportReport report;
     {
         morvex::tk::WaitCursor wait;
-        report = morvex::ImportFaces(m_store, m_settings.recentImportPath, m_displayMode, from, to);
+        // One step; the list draws again just the faces that changed.
+        report = m_document.ImportBatch(m_settings.recentImportPath, m_displayMode, from, to);
     }
-    // Also after an empty range: the list reads its thumbnails again.
-    ResetThumbnails();
     if (!report.Ok())
         morvex::tk::ShowMessage(this, ImportFailureText(report, m_displayMode), morvex::tk::MessageIcon::Warning);
 }
@@ -113,7 +112,7 @@ void CFaceEditDlg::OnExportCurrent() {
     {
         morvex::tk::WaitCursor wait;
         written = morvex::ExportImage(m_settings.recentExportPath, slot, m_displayMode,
-                                      m_store.CurrentImage(m_displayMode), m_store.Palette());
+                                      m_document.CurrentImage(m_displayMode), m_document.Palette());
     }
     if (!written)
         morvex::tk::ShowMessage(

@@ -261,11 +261,15 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
 
     dlg->FaceList()->viewport()->repaint();
     QVERIFY(dlg->FaceList()->ImageList()->Count() > 0);
+    const int made = dlg->ThumbnailsMade();
     RangeAnswer importRange(std::pair{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
     QVERIFY(importRange.seen);
-    QCOMPARE(dlg->FaceList()->ImageList()->Count(), 0);
+    // Nothing changed, so no thumbnail is made again and there is no step to undo.
+    dlg->FaceList()->viewport()->repaint();
+    QCOMPARE(dlg->ThumbnailsMade(), made);
+    QVERIFY(!dlg->Document().CanUndo());
     QVERIFY(!dlg->Store().IsModified());
     QVERIFY(prompts.messages.empty());
 }
