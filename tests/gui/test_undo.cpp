@@ -2,6 +2,9 @@
 // shown while the current one has edits not yet replaced, and the commands'
 // states: greyed, checked, named after the step, pending work marked.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QtTest>
 
 #include "GuiTestSupport.h"
@@ -10,6 +13,7 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "res/resource.h"
+#include "toolkit/PopupMenu.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
 
@@ -248,7 +252,19 @@ void UndoTest::commandsKnowWhenTheyApply() {
     QVERIFY(!dlg->Store().IsModified());
     QVERIFY(dlg->CommandAction(ID_UNDO)->isEnabled());
 
-    // A disabled item in a context menu sends nothing.
+    // The list's context menu shows the same states: the mode's check mark.
+    bool tinyChecked = false, largeChecked = true;
+    tk::SetPopupHandler([&](QMenu& menu, const QPoint&) {
+        tinyChecked = tk::FindCommand(&menu, ID_SHOW_TINY)->isChecked();
+        largeChecked = tk::FindCommand(&menu, ID_SHOW_LARGE)->isChecked();
+        return 0;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), dlg->FaceList()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(dlg->FaceList(), &event);
+    QVERIFY(tinyChecked);
+    QVERIFY(!largeChecked);
+
+    // Without a face the face commands are greyed; the display modes still apply.
     test::TempDir empty;
     MainWindow none(empty.Folder());  // the check's message, then an empty list
     for (int id : {ID_REPLACE, ID_OPEN_LARGE, ID_FLIP_TINY_H, ID_EXPORT_CURRENT, ID_NEXT_FACE, ID_UNDO})
