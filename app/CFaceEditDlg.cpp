@@ -165,8 +165,9 @@ int CFaceEditDlg::exec() {
     return ResizeDialog::exec();
 }
 
-// One action per command: its text is the main menu's (or the help menu's)
-// item, its shortcuts work wherever the focus is in the window.
+// One action per command: its text is the main menu's item (or, for the
+// views' commands, the context menu's), its shortcuts work wherever the
+// focus is in the window.
 void CFaceEditDlg::CreateCommands() {
     std::map<int, QString> texts;
     std::function<void(const std::vector<morvex::res::MenuEntry>&)> collect =
@@ -178,6 +179,8 @@ void CFaceEditDlg::CreateCommands() {
         };
     collect(morvex::res::MainMenu());
     collect(morvex::res::HelpMenu().children);
+    for (int popup : {morvex::res::kLargeViewPopup, morvex::res::kSmallViewPopup, morvex::res::kTinyViewPopup})
+        collect(morvex::res::ContextPopup(popup).children);
     for (const Command& command : CommandTable()) {
         auto it = texts.find(command.id);
         if (it == texts.end() && command.keys.empty()) continue;  // sent by the views only
