@@ -223,10 +223,13 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     QCOMPARE(Current(*dlg, FaceSize::Small), wantSmall);
     QCOMPARE(Current(*dlg, FaceSize::Tiny), wantTiny);
 
+    dlg->FaceList()->viewport()->repaint();
+    const int made = dlg->ThumbnailsMade();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
     QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
-    // The list asks for its thumbnails again and shows the new small image.
+    // The list makes just this face's thumbnail again and shows the new small image.
     dlg->FaceList()->viewport()->repaint();
+    QCOMPARE(dlg->ThumbnailsMade(), made + 1);
     const char* label = nullptr;
     int image = -1;
     dlg->FaceList()->DispInfo(5, label, image);

@@ -85,6 +85,7 @@ private slots:
     void switchAsksAboutEdits_data();
     void switchAsksAboutEdits();
     void commandsKnowWhenTheyApply();
+    void closingWithEditsNotReplacedAsks();
 };
 
 // A whole drag, press to release, is one step; Ctrl+Z puts the point and
@@ -270,6 +271,21 @@ void UndoTest::commandsKnowWhenTheyApply() {
     for (int id : {ID_REPLACE, ID_OPEN_LARGE, ID_FLIP_TINY_H, ID_EXPORT_CURRENT, ID_NEXT_FACE, ID_UNDO})
         QVERIFY2(none->CommandAction(id) && !none->CommandAction(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(none->CommandAction(ID_SHOW_LARGE)->isEnabled());
+}
+
+// Edits not yet replaced are pending work too: closing asks, and Yes
+// replaces and saves them.
+void UndoTest::closingWithEditsNotReplacedAsks() {
+    MainWindow dlg(m_game->Folder());
+    dlg->OnCommand(ID_FLIP_TINY_V);
+    const std::vector<uint8_t> edited = Working(*dlg, FaceSize::Tiny);
+    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(dlg->isWindowModified());
+    m_prompts->AnswerMessage(MessageResult::Yes);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXIT));
+    QCOMPARE(m_prompts->messageTexts(), QStringList{QString::fromUtf8("头像文件数据已经被修改过,要先保存修改吗?")});
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(RecordOnDisk(*m_game, FaceSize::Tiny, 0), edited);
 }
 
 QTEST_MAIN(UndoTest)
