@@ -252,6 +252,10 @@ void UndoTest::commandsKnowWhenTheyApply() {
     Keys(*dlg, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!dlg->Store().IsModified());
     QVERIFY(dlg->CommandAction(ID_UNDO)->isEnabled());
+    // A reopen empties the history.
+    Keys(*dlg, Qt::Key_F5, Qt::NoModifier);
+    QVERIFY(!dlg->CommandAction(ID_UNDO)->isEnabled());
+    QVERIFY(m_prompts->messages.empty());
 
     // The list's context menu shows the same states: the mode's check mark.
     bool tinyChecked = false, largeChecked = true;
