@@ -143,12 +143,24 @@ void FaceDocument::Push(FaceCommand* command) {
 }
 
 bool FaceDocument::EditCurrentImage(FaceSize size, const uint8_t* pixels, const QString& name) {
-    const uint8_t* working = m_store.CurrentImage(size);
-    if (!HasCurrentFace() || !working || !pixels) return false;
-    const size_t len = size_t(FacePixelBytes(size));
-    if (std::memcmp(working, pixels, len) == 0) return false;
+    std::array<const uint8_t*, kFaceSizeCount> images{};
+    images[size_t(SizeIndex(size))] = pixels;
+    return EditCurrentImages(images, name);
+}
+
+bool FaceDocument::EditCurrentImages(const std::array<const uint8_t*, kFaceSizeCount>& pixels, const QString& name) {
+    if (!HasCurrentFace()) return false;
     std::array<std::vector<uint8_t>, kFaceSizeCount> images;
-    images[size_t(SizeIndex(size))].assign(pixels, pixels + len);
+    bool changes = false;
+    for (FaceSize size : kAllFaceSizes) {
+        const uint8_t* image = pixels[size_t(SizeIndex(size))];
+        const uint8_t* working = m_store.CurrentImage(size);
+        const size_t len = size_t(FacePixelBytes(size));
+        if (!image || !working || std::memcmp(working, image, len) == 0) continue;
+        images[size_t(SizeIndex(size))].assign(image, image + len);
+        changes = true;
+    }
+    if (!changes) return false;
     Push(new EditImagesCommand(*this, CurrentSlot(), name, std::move(images)));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     // Sets one working image of the current face; false (no step) when it
     // would not change or no face is current.
     bool EditCurrentImage(FaceSize size, const uint8_t* pixels, const QString& name);
+    // Several working images in one step (null leaves a size alone).
+    bool EditCurrentImages(const std::array<const uint8_t*, kFaceSizeCount>& pixels, const QString& name);
     // Commits the three working images to the current face.
     bool Replace();
     // Puts the current face's stored images back into its working images.

@@ -102,6 +102,10 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
         QVERIFY(d.EditCurrentImage(FaceSize::Large, Flipped(d, FaceSize::Large).data(), QStringLiteral("水平翻转大头像")));
     };
     QTest::newRow("edit of a working image") << nothing << flipLarge << QStringLiteral("水平翻转大头像");
+    QTest::newRow("two working images in one step") << nothing << Step([](FaceDocument& d, const std::string&) {
+        const std::vector<uint8_t> small = Filled(FaceSize::Small, 4), tiny = Filled(FaceSize::Tiny, 5);
+        QVERIFY(d.EditCurrentImages({nullptr, small.data(), tiny.data()}, QStringLiteral("打开")));
+    }) << QStringLiteral("打开");
     QTest::newRow("replace") << flipLarge << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); })
                              << QStringLiteral("替换");
     QTest::newRow("replace on a face with a moved point")
