@@ -74,6 +74,8 @@ size_t ImportCommand::Bytes() const {
 void ImportCommand::ReleaseImages() {
     std::vector<std::vector<uint8_t>>().swap(m_other);
     std::vector<int>().swap(m_slots);
+    std::vector<uint8_t>().swap(m_flagsBefore);
+    std::vector<uint8_t>().swap(m_flagsAfter);
 }
 
 void ImportCommand::Exchange(const std::vector<uint8_t>& flags) {
