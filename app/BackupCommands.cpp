@@ -95,7 +95,7 @@ void CFaceEditDlg::OnRestoreFiles() {
                                 morvex::tk::MessageIcon::Warning);
         return;
     }
-    if (m_store.IsModified() &&
+    if (m_document.HasPendingWork() &&
         morvex::tk::ShowMessage(this, QStringLiteral("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?"),
                                 morvex::tk::MessageIcon::Question,
                                 morvex::tk::MessageButtons::YesNo) != morvex::tk::MessageResult::Yes)
@@ -109,6 +109,7 @@ void CFaceEditDlg::OnRestoreFiles() {
         m_store.CloseFiles();
         report = morvex::RestoreFiles(folder, m_settings.gamePath);
         m_store.DiscardChanges();
+        m_document.Reset();
     }
     RunReopenSequence();
     ShowStatus(morvex::RestoredStatus(int(report.copied.size()), int(report.failed.size()), folder, m_settings.gamePath));

@@ -103,10 +103,9 @@ void CFaceEditDlg::OnImportBatch() {
     morvex::ImportReport report;
     {
         morvex::tk::WaitCursor wait;
-        report = morvex::ImportFaces(m_store, m_settings.recentImportPath, m_displayMode, from, to);
+        // One step; the list draws again just the faces that changed.
+        report = m_document.ImportBatch(m_settings.recentImportPath, m_displayMode, from, to);
     }
-    // Also after an empty range: the list reads its thumbnails again.
-    ResetThumbnails();
     ShowStatus(morvex::ImportedStatus(report.imported, int(report.refused.size()), m_displayMode,
                                       m_settings.recentImportPath));
     if (!report.Ok())
@@ -127,7 +126,7 @@ void CFaceEditDlg::OnExportCurrent() {
     {
         morvex::tk::WaitCursor wait;
         written = morvex::ExportImage(m_settings.recentExportPath, slot, m_displayMode,
-                                      m_store.CurrentImage(m_displayMode), m_store.Palette());
+                                      m_document.CurrentImage(m_displayMode), m_document.Palette());
     }
     ShowStatus(morvex::ExportedStatus(written ? 1 : 0, written ? 0 : 1, m_displayMode, m_settings.recentExportPath));
     if (!written)

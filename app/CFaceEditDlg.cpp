@@ -5,8 +5,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QStatusBar>
+#include <functional>
 #include <algorithm>
 
 #include "app/AppIcon.h"
@@ -46,51 +46,77 @@ constexpr int kEdge = CFaceWnd::kClientEdge;
 constexpr int kThumbnailCapacity[morvex::kFaceSizeCount] = {4, 16, 32};
 }  // namespace
 
-const std::map<int, CFaceEditDlg::Handler>& CFaceEditDlg::CommandTable() {
-    static const std::map<int, Handler> table = {
-        {ID_SET_GAME_DIR, &CFaceEditDlg::OnSetGameDir},
-        {ID_BACKUP_FILES, &CFaceEditDlg::OnBackupFiles},
-        {ID_RESTORE_FILES, &CFaceEditDlg::OnRestoreFiles},
-        {ID_RELOAD_FILES, &CFaceEditDlg::OnReloadFiles},
-        {ID_SAVE_FILES, &CFaceEditDlg::OnSaveFiles},
-        {ID_IMPORT_BATCH, &CFaceEditDlg::OnImportBatch},
-        {ID_EXPORT_CURRENT, &CFaceEditDlg::OnExportCurrent},
-        {ID_EXPORT_ALL, &CFaceEditDlg::OnExportAll},
-        {ID_EXPORT_RANGE, &CFaceEditDlg::OnExportRange},
-        {ID_EXIT, &CFaceEditDlg::OnExit},
-        {ID_OPEN_LARGE, &CFaceEditDlg::OnOpenLarge},
-        {ID_OPEN_SMALL, &CFaceEditDlg::OnOpenSmall},
-        {ID_OPEN_TINY, &CFaceEditDlg::OnOpenTiny},
-        {ID_REPLACE, &CFaceEditDlg::OnReplace},
-        {ID_FLIP_LARGE_V, &CFaceEditDlg::OnFlipLargeV},
-        {ID_FLIP_LARGE_H, &CFaceEditDlg::OnFlipLargeH},
-        {ID_FLIP_SMALL_V, &CFaceEditDlg::OnFlipSmallV},
-        {ID_FLIP_SMALL_H, &CFaceEditDlg::OnFlipSmallH},
-        {ID_FLIP_TINY_V, &CFaceEditDlg::OnFlipTinyV},
-        {ID_FLIP_TINY_H, &CFaceEditDlg::OnFlipTinyH},
-        {ID_MAKE_TINY, &CFaceEditDlg::OnMakeTiny},
-        {ID_PREV_FACE, &CFaceEditDlg::OnPrevFace},
-        {ID_NEXT_FACE, &CFaceEditDlg::OnNextFace},
-        {ID_FIRST_FACE, &CFaceEditDlg::OnFirstFace},
-        {ID_LAST_FACE, &CFaceEditDlg::OnLastFace},
-        {ID_GOTO_FACE, &CFaceEditDlg::OnGotoFace},
-        {ID_SHOW_LARGE, &CFaceEditDlg::OnShowLarge},
-        {ID_SHOW_SMALL, &CFaceEditDlg::OnShowSmall},
-        {ID_SHOW_TINY, &CFaceEditDlg::OnShowTiny},
-        {ID_FACE_POINT_MOVED, &CFaceEditDlg::OnFacePointMoved},
-        {ID_ZOOM_1, &CFaceEditDlg::OnZoom1},
-        {ID_ZOOM_2, &CFaceEditDlg::OnZoom2},
-        {ID_ZOOM_3, &CFaceEditDlg::OnZoom3},
-        {ID_ZOOM_FIT, &CFaceEditDlg::OnZoomFit},
-        {ID_SHOW_MASK, &CFaceEditDlg::OnShowMask},
-        {IDM_ABOUTBOX, &CFaceEditDlg::OnAbout},
+namespace {
+using Dlg = CFaceEditDlg;
+}  // namespace
+
+// Every command of the window, whichever menu, popup, key or view sends it.
+const std::vector<CFaceEditDlg::Command>& CFaceEditDlg::CommandTable() {
+    using K = QKeySequence;
+    auto face = [](const Dlg& d) { return d.HasFace(); };
+    auto faces = [](const Dlg& d) { return d.HasFaces(); };
+    static const std::vector<Command> table = {
+        {ID_SET_GAME_DIR, [](Dlg& d) { d.OnSetGameDir(); }, {}},
+        {ID_BACKUP_FILES, [](Dlg& d) { d.OnBackupFiles(); }, {}},
+        {ID_RESTORE_FILES, [](Dlg& d) { d.OnRestoreFiles(); }, {}},
+        {ID_RELOAD_FILES, [](Dlg& d) { d.OnReloadFiles(); }, {K(Qt::Key_F5)}},
+        {ID_SAVE_FILES, [](Dlg& d) { d.OnSaveFiles(); }, {K(K::Save)}, [](const Dlg& d) { return d.m_document.IsModified(); }},
+        {ID_IMPORT_BATCH, [](Dlg& d) { d.OnImportBatch(); }, {}, faces},
+        {ID_EXPORT_CURRENT, [](Dlg& d) { d.OnExportCurrent(); }, {}, face},
+        {ID_EXPORT_ALL, [](Dlg& d) { d.OnExportAll(); }, {}, faces},
+        {ID_EXPORT_RANGE, [](Dlg& d) { d.OnExportRange(); }, {}, faces},
+        {ID_EXIT, [](Dlg& d) { d.OnExit(); }, {}},
+        {ID_UNDO, [](Dlg& d) { d.OnUndo(); }, {K(K::Undo)}, [](const Dlg& d) { return d.m_document.CanUndo(); }},
+        {ID_REDO, [](Dlg& d) { d.OnRedo(); }, {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         [](const Dlg& d) { return d.m_document.CanRedo(); }},
+        {ID_OPEN_LARGE, [](Dlg& d) { d.OnOpen(FaceSize::Large); }, {}, face},
+        {ID_OPEN_SMALL, [](Dlg& d) { d.OnOpen(FaceSize::Small); }, {}, face},
+        {ID_OPEN_TINY, [](Dlg& d) { d.OnOpen(FaceSize::Tiny); }, {}, face},
+        {ID_REPLACE, [](Dlg& d) { d.OnReplace(); }, {K(Qt::CTRL | Qt::Key_R)}, face},
+        {ID_FLIP_LARGE_V, [](Dlg& d) { d.OnFlip(FaceSize::Large, Axis::TopToBottom); }, {}, face},
+        {ID_FLIP_LARGE_H, [](Dlg& d) { d.OnFlip(FaceSize::Large, Axis::LeftToRight); }, {}, face},
+        {ID_FLIP_SMALL_V, [](Dlg& d) { d.OnFlip(FaceSize::Small, Axis::TopToBottom); }, {}, face},
+        {ID_FLIP_SMALL_H, [](Dlg& d) { d.OnFlip(FaceSize::Small, Axis::LeftToRight); }, {}, face},
+        {ID_FLIP_TINY_V, [](Dlg& d) { d.OnFlip(FaceSize::Tiny, Axis::TopToBottom); }, {}, face},
+        {ID_FLIP_TINY_H, [](Dlg& d) { d.OnFlip(FaceSize::Tiny, Axis::LeftToRight); }, {}, face},
+        {ID_MAKE_TINY, [](Dlg& d) { d.OnMakeTiny(); }, {}, face},
+        {ID_PREV_FACE, [](Dlg& d) { d.OnPrevFace(); }, {}, faces},
+        {ID_NEXT_FACE, [](Dlg& d) { d.OnNextFace(); }, {}, faces},
+        {ID_FIRST_FACE, [](Dlg& d) { d.OnFirstFace(); }, {}, faces},
+        {ID_LAST_FACE, [](Dlg& d) { d.OnLastFace(); }, {}, faces},
+        {ID_GOTO_FACE, [](Dlg& d) { d.OnGotoFace(); }, {K(Qt::CTRL | Qt::Key_G)}, faces},
+        {ID_SHOW_LARGE, [](Dlg& d) { d.OnShowMode(FaceSize::Large); }, {}, nullptr,
+         [](const Dlg& d) { return d.m_displayMode == FaceSize::Large; }},
+        {ID_SHOW_SMALL, [](Dlg& d) { d.OnShowMode(FaceSize::Small); }, {}, nullptr,
+         [](const Dlg& d) { return d.m_displayMode == FaceSize::Small; }},
+        {ID_SHOW_TINY, [](Dlg& d) { d.OnShowMode(FaceSize::Tiny); }, {}, nullptr,
+         [](const Dlg& d) { return d.m_displayMode == FaceSize::Tiny; }},
+        {ID_FACE_POINT_MOVED, [](Dlg& d) { d.OnFacePointMoved(); }, {}},
+        {ID_ZOOM_1, [](Dlg& d) { d.OnZoom(1); }, {}, nullptr, [](const Dlg& d) { return d.ZoomMode() == 1; }},
+        {ID_ZOOM_2, [](Dlg& d) { d.OnZoom(2); }, {}, nullptr, [](const Dlg& d) { return d.ZoomMode() == 2; }},
+        {ID_ZOOM_3, [](Dlg& d) { d.OnZoom(3); }, {}, nullptr, [](const Dlg& d) { return d.ZoomMode() == 3; }},
+        {ID_ZOOM_FIT, [](Dlg& d) { d.OnZoom(morvex::view::kZoomFit); }, {}, nullptr,
+         [](const Dlg& d) { return d.ZoomMode() == morvex::view::kZoomFit; }},
+        {ID_SHOW_MASK, [](Dlg& d) { d.OnShowMask(); }, {}, nullptr, [](const Dlg& d) { return d.IsMaskShown(); }},
+        {IDM_ABOUTBOX, [](Dlg& d) { d.OnAbout(); }, {}},
     };
     return table;
 }
 
+const CFaceEditDlg::Command* CFaceEditDlg::FindCommand(int id) {
+    for (const Command& command : CommandTable())
+        if (command.id == id) return &command;
+    return nullptr;
+}
+
+bool CFaceEditDlg::IsEnabled(const Command& command) const {
+    return m_ready && !m_closing && (!command.enabled || command.enabled(*this));
+}
+
 CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
-    : ResizeDialog(parent), m_settings(settings) {
-    setWindowTitle(QString::fromUtf8(morvex::text::kMainCaption));
+    : ResizeDialog(parent), m_settings(settings), m_store(m_document.Store()) {
+    // The title marks pending work: "Morvex 1.0 beta*".
+    setWindowTitle(QString::fromUtf8(morvex::text::kMainCaption) + QStringLiteral("[*]"));
     setWindowIcon(morvex::AppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -100,30 +126,27 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
     m_pSmallView = new CSmallFaceWnd(this, Client());
     m_pTinyView = new CTinyFaceWnd(this, Client());
     m_pFaceList = new CFaceListCtrl(this, Client());
+    CreateCommands();
     CreateMenus();
     SetStatusBar(new QStatusBar(this));
 
-    if (!m_store.Initialize()) return;  // exec() ends at once
+    if (!m_document.Initialize()) return;  // exec() ends at once
     m_ready = true;
 
     for (CFaceWnd* view : {static_cast<CFaceWnd*>(m_pLargeView), static_cast<CFaceWnd*>(m_pSmallView),
-                           static_cast<CFaceWnd*>(m_pTinyView)}) {
-        view->m_pPalette = m_store.Palette();
-        view->m_pImage = m_store.CurrentImage(view->Size());
-    }
-    AimLargeViewAtCurrentFace();
+                           static_cast<CFaceWnd*>(m_pTinyView)})
+        view->SetDocument(&m_document);
+    connect(&m_document, &morvex::FaceDocument::changed, this,
+            [this](const morvex::FaceChange& change) { OnDocumentChanged(change); });
+    connect(&m_document, &morvex::FaceDocument::historyChanged, this, [this] { UpdateCommandStates(); });
 
     m_pFaceList->SetDispInfoHandler([this](int item, const char*& label, int& image) {
         label = m_store.Label(item);
         image = item - m_thumbFirst;
     });
+    m_pFaceList->SetPendingHandler([this](int item) { return m_document.IsFacePending(item); });
     m_pFaceList->SetCacheHintHandler([this](int first, int last) { LoadThumbnails(first, last); });
     m_pFaceList->SetSelectionHandler([this] { OnListSelectionChanged(); });
-
-    // Ctrl+R commits the current face wherever the keyboard focus is in the window.
-    m_replaceShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
-    m_replaceShortcut->setContext(Qt::WindowShortcut);
-    connect(m_replaceShortcut, &QShortcut::activated, this, [this] { OnCommand(ID_REPLACE); });
 
     const QSize client = morvex::tk::MapDialogSize(font(), QSize(kMainWidthUnits, kMainHeightUnits));
     resize(SizeForClient(client));
@@ -137,12 +160,13 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
     m_pZoom = new morvex::ViewZoomControl(
         *this, m_pLargeView, m_pSmallView, m_pTinyView,
         {kMargin, kListToViewGap, kViewGap, kEdge, m_pFaceList->width()}, [this] { LayOutChildren(); });
-    m_pZoom->AttachMenu(MenuBar());
 
     RunReopenSequence();
+    UpdateCommandStates();
 }
 
 CFaceEditDlg::~CFaceEditDlg() {
+    m_document.disconnect(this);
     // The list never owns its image list; take it out before it goes.
     m_pFaceList->SetImageList(nullptr);
     m_pFaceList->SetItemCount(0);
@@ -154,13 +178,74 @@ int CFaceEditDlg::exec() {
     return ResizeDialog::exec();
 }
 
+// One action per command: its text is the main menu's item (or, for the
+// views' commands, the context menu's), its shortcuts work wherever the
+// focus is in the window.
+void CFaceEditDlg::CreateCommands() {
+    std::map<int, QString> texts;
+    std::function<void(const std::vector<morvex::res::MenuEntry>&)> collect =
+        [&](const std::vector<morvex::res::MenuEntry>& entries) {
+            for (const morvex::res::MenuEntry& entry : entries) {
+                if (entry.kind == morvex::res::MenuEntry::Kind::Popup) collect(entry.children);
+                else if (entry.id) texts.emplace(entry.id, entry.text);
+            }
+        };
+    collect(morvex::res::MainMenu());
+    collect(morvex::res::HelpMenu().children);
+    for (int popup : {morvex::res::kLargeViewPopup, morvex::res::kSmallViewPopup, morvex::res::kTinyViewPopup})
+        collect(morvex::res::ContextPopup(popup).children);
+    for (const Command& command : CommandTable()) {
+        auto it = texts.find(command.id);
+        if (it == texts.end() && command.keys.empty()) continue;  // sent by the views only
+        auto* action = new QAction(it == texts.end() ? QString() : it->second, this);
+        action->setData(command.id);
+        action->setShortcuts(QList<QKeySequence>(command.keys.begin(), command.keys.end()));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(command.checked != nullptr);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(action);
+        m_actions[command.id] = action;
+    }
+}
+
+QAction* CFaceEditDlg::CommandAction(int id) const {
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CFaceEditDlg::UpdateCommandState(int id, QAction& action) {
+    const Command* command = FindCommand(id);
+    if (!command) return;
+    action.setEnabled(IsEnabled(*command));
+    if (command->checked) {
+        action.setCheckable(true);
+        action.setChecked(command->checked(*this));
+    }
+}
+
+void CFaceEditDlg::UpdateCommandStates() {
+    for (const auto& [id, action] : m_actions) UpdateCommandState(id, *action);
+    if (QAction* undo = CommandAction(ID_UNDO))
+        undo->setText(m_document.CanUndo()
+                          ? QString::fromUtf8(morvex::text::kUndoStepItem).arg(m_document.UndoText())
+                          : QString::fromUtf8(morvex::text::kUndoItem));
+    if (QAction* redo = CommandAction(ID_REDO))
+        redo->setText(m_document.CanRedo()
+                          ? QString::fromUtf8(morvex::text::kRedoStepItem).arg(m_document.RedoText())
+                          : QString::fromUtf8(morvex::text::kRedoItem));
+    setWindowModified(m_ready && !m_closing && m_document.HasPendingWork());
+}
+
 void CFaceEditDlg::CreateMenus() {
     auto* bar = new QMenuBar(this);
-    morvex::tk::FillMenuBar(bar, morvex::res::MainMenu(), this);
+    morvex::tk::FillMenuBar(bar, morvex::res::MainMenu(),
+                            [this](const morvex::res::MenuEntry& entry) { return CommandAction(entry.id); });
     SetMenuBar(bar);
     // The about item goes to the system menu; without one it gets a menu of its own.
     if (!morvex::AppendSystemMenuItem(this, morvex::LoadString(IDS_ABOUTBOX), IDM_ABOUTBOX))
-        morvex::tk::FillMenuBar(bar, {morvex::res::HelpMenu()}, this);
+        morvex::tk::FillMenuBar(bar, {morvex::res::HelpMenu()},
+                                [this](const morvex::res::MenuEntry& entry) { return CommandAction(entry.id); });
 }
 
 bool CFaceEditDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -190,10 +275,11 @@ void CFaceEditDlg::LayOutChildren() {
 }
 
 bool CFaceEditDlg::OnCommand(int id) {
-    const auto& table = CommandTable();
-    auto it = table.find(id);
-    if (it == table.end()) return false;
-    (this->*(it->second))();
+    const Command* command = FindCommand(id);
+    if (!command) return false;
+    // A command that does not apply now is known but does nothing.
+    if (IsEnabled(*command)) command->run(*this);
+    UpdateCommandStates();
     return true;
 }
 
@@ -249,6 +335,18 @@ void CFaceEditDlg::LoadThumbnails(int first, int last) {
     m_thumbLast = last;
 }
 
+void CFaceEditDlg::RemakeThumbnail(int slot) {
+    if (!m_imageList || slot < m_thumbFirst || slot > m_thumbLast) return;
+    const FaceSize mode = m_displayMode;
+    const int width = morvex::FaceWidth(mode), height = morvex::FaceHeight(mode);
+    QImage thumbnail(width, height, QImage::Format_RGB32);
+    std::vector<uint8_t> pixels(size_t(morvex::FacePixelBytes(mode)));
+    m_store.StoredImage(slot, mode, pixels.data());
+    morvex::ImageToRgb32(pixels.data(), m_store.Palette(), width, height, reinterpret_cast<uint32_t*>(thumbnail.bits()));
+    m_imageList->Set(slot - m_thumbFirst, std::move(thumbnail));
+    ++m_thumbnailsMade;
+}
+
 void CFaceEditDlg::EmptyFaceList() {
     m_pFaceList->SetItemCount(0);
     m_pFaceList->SetImageList(nullptr);
@@ -259,11 +357,20 @@ void CFaceEditDlg::EmptyFaceList() {
 
 // --- current face -----------------------------------------------------------------
 
-void CFaceEditDlg::AimLargeViewAtCurrentFace() {
-    const int slot = std::max(0, m_store.CurrentSlot());
-    morvex::FacePoint* point = m_store.FacePointOf(slot);
-    m_pLargeView->m_pPointX = point ? &point->x : nullptr;
-    m_pLargeView->m_pPointY = point ? &point->y : nullptr;
+// Only the faces a change names are drawn again; a change of every face
+// (reopen, restore) reads the thumbnails afresh.
+void CFaceEditDlg::OnDocumentChanged(const morvex::FaceChange& change) {
+    if (change.slot == morvex::FaceChange::kEveryFace) {
+        ResetThumbnails();
+    } else {
+        if (change.Touches(morvex::FaceChange::StoredImage(m_displayMode))) RemakeThumbnail(change.slot);
+        if (change.Touches(morvex::FaceChange::StoredImage(m_displayMode) | morvex::FaceChange::kPending))
+            m_pFaceList->UpdateItem(change.slot);
+        // An undo that works on another face shows it: the list follows.
+        if (change.Touches(morvex::FaceChange::kCurrentFace) && change.slot < ItemCount())
+            m_pFaceList->SelectWithoutNotice(change.slot);
+    }
+    if (change.Touches(morvex::FaceChange::kPending | morvex::FaceChange::kCurrentFace)) UpdateCommandStates();
 }
 
 void CFaceEditDlg::InvalidateViews() {
@@ -272,40 +379,61 @@ void CFaceEditDlg::InvalidateViews() {
     m_pTinyView->update();
 }
 
+bool CFaceEditDlg::ConfirmLeaveFace() {
+    if (!m_document.HasUnreplacedEdits()) return true;
+    const MessageResult answer = morvex::tk::ShowMessage(this, QString::fromUtf8(morvex::text::kReplaceEditsQuestion),
+                                                         MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Cancel) return false;
+    if (answer == MessageResult::Yes) {
+        m_document.Replace();
+    } else {
+        m_document.DropEdits();  // a step too: Ctrl+Z brings the edits back
+    }
+    return true;
+}
+
 void CFaceEditDlg::OnListSelectionChanged() {
     const int item = m_pFaceList->FirstSelected();
     if (item < 0) return;  // the views keep the current face
-    m_store.SelectFace(item);
-    AimLargeViewAtCurrentFace();
-    InvalidateViews();
+    // Selecting the face already shown keeps its edits.
+    if (item == m_document.CurrentSlot() && m_document.HasUnreplacedEdits()) return;
+    if (item != m_document.CurrentSlot() && !ConfirmLeaveFace()) {
+        // Cancel: the list goes back to the face with the edits.
+        if (m_document.CurrentSlot() >= 0) m_pFaceList->SelectWithoutNotice(m_document.CurrentSlot());
+        return;
+    }
+    m_document.ShowFace(item);
 }
 
-void CFaceEditDlg::SelectNavigationTarget(int target, bool storeAsCurrent) {
-    if (storeAsCurrent) m_store.SetCurrentSlot(target);
-    m_pFaceList->SelectAndShow(target);
+void CFaceEditDlg::SelectNavigationTarget(int target) {
+    if (target != m_document.CurrentSlot()) {
+        if (!ConfirmLeaveFace()) return;
+        m_document.ShowFace(target);
+    }
+    m_pFaceList->SelectWithoutNotice(target);
 }
 
 void CFaceEditDlg::OnPrevFace() {
     const int n = ItemCount();
     if (n <= 0) return;
-    SelectNavigationTarget(std::max(0, std::min(m_store.CurrentSlot() - 1, n - 1)), true);
+    SelectNavigationTarget(std::max(0, std::min(m_store.CurrentSlot() - 1, n - 1)));
 }
 
 void CFaceEditDlg::OnNextFace() {
     const int n = ItemCount();
     if (n <= 0) return;
-    SelectNavigationTarget(std::max(0, std::min(m_store.CurrentSlot() + 1, n - 1)), true);
+    SelectNavigationTarget(std::max(0, std::min(m_store.CurrentSlot() + 1, n - 1)));
 }
 
 void CFaceEditDlg::OnFirstFace() {
     if (ItemCount() <= 0) return;
-    SelectNavigationTarget(0, true);
+    SelectNavigationTarget(0);
 }
 
 void CFaceEditDlg::OnLastFace() {
     const int n = ItemCount();
     if (n <= 0) return;
-    SelectNavigationTarget(n - 1, false);
+    SelectNavigationTarget(n - 1);
 }
 
 void CFaceEditDlg::OnGotoFace() {
@@ -313,34 +441,39 @@ void CFaceEditDlg::OnGotoFace() {
     if (n <= 0) return;
     const int selected = m_pFaceList->FirstSelected();
     CGotoDlg dialog(0, n - 1, m_displayMode, selected < 0 ? 0 : selected, this);
-    if (dialog.DoModal() == morvex::IDOK) SelectNavigationTarget(dialog.GetNumber(), true);
+    if (dialog.DoModal() == morvex::IDOK) SelectNavigationTarget(dialog.GetNumber());
     InvalidateViews();
 }
 
-void CFaceEditDlg::OnShowLarge() {
-    if (m_displayMode == FaceSize::Large) return;
-    m_displayMode = FaceSize::Large;
+void CFaceEditDlg::OnShowMode(FaceSize mode) {
+    if (m_displayMode == mode) return;
+    m_displayMode = mode;
     RebuildImageList();
 }
 
-void CFaceEditDlg::OnShowSmall() {
-    if (m_displayMode == FaceSize::Small) return;
-    m_displayMode = FaceSize::Small;
-    RebuildImageList();
+void CFaceEditDlg::OnFacePointMoved() { m_document.MarkFacePointChanged(); }
+
+// --- history ------------------------------------------------------------------------
+
+bool CFaceEditDlg::ConfirmStep(int slot) {
+    // A step on another face shows that face, which must not drop edits here.
+    if (slot < 0 || slot == m_document.CurrentSlot() || !m_document.HasUnreplacedEdits()) return true;
+    ConfirmLeaveFace();
+    return false;  // the answer made a step of its own; the next undo is that one
 }
 
-void CFaceEditDlg::OnShowTiny() {
-    if (m_displayMode == FaceSize::Tiny) return;
-    m_displayMode = FaceSize::Tiny;
-    RebuildImageList();
+void CFaceEditDlg::OnUndo() {
+    if (ConfirmStep(m_document.UndoSlot())) m_document.Undo();
 }
 
-void CFaceEditDlg::OnFacePointMoved() { m_store.MarkFacePointChanged(); }
-void CFaceEditDlg::OnZoom1() { m_pZoom->SetMode(1); }
-void CFaceEditDlg::OnZoom2() { m_pZoom->SetMode(2); }
-void CFaceEditDlg::OnZoom3() { m_pZoom->SetMode(3); }
-void CFaceEditDlg::OnZoomFit() { m_pZoom->SetMode(morvex::view::kZoomFit); }
+void CFaceEditDlg::OnRedo() {
+    if (ConfirmStep(m_document.RedoSlot())) m_document.Redo();
+}
+
+void CFaceEditDlg::OnZoom(int mode) { m_pZoom->SetMode(mode); }
 void CFaceEditDlg::OnShowMask() { m_pZoom->SetMaskShown(!m_pZoom->IsMaskShown()); }
+int CFaceEditDlg::ZoomMode() const { return m_pZoom ? m_pZoom->Mode() : 1; }
+bool CFaceEditDlg::IsMaskShown() const { return m_pZoom ? m_pZoom->IsMaskShown() : true; }
 
 // --- files ------------------------------------------------------------------------
 
@@ -349,7 +482,7 @@ QString CFaceEditDlg::StatusText() const { return StatusBar()->currentMessage();
 
 bool CFaceEditDlg::SaveAndReport() {
     const int changed = morvex::ChangedFaceCount(m_store);
-    const morvex::SaveResult result = m_store.Save();
+    const morvex::SaveResult result = m_document.Save();
     const int failed = int(result.failures.size());
     ShowStatus(morvex::SavedStatus(changed - failed, failed, m_settings.gamePath));
     if (result.Ok()) return true;
@@ -357,18 +490,24 @@ bool CFaceEditDlg::SaveAndReport() {
     return false;
 }
 
+bool CFaceEditDlg::ConfirmSavePending() {
+    if (!m_store.IsInitialized() || !m_document.HasPendingWork()) return true;
+    const MessageResult answer = morvex::tk::ShowMessage(this, QString::fromUtf8(morvex::text::kSaveChangesQuestion),
+                                                         MessageIcon::Information, MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Cancel) return false;
+    if (answer == MessageResult::No) return true;
+    // Yes saves what is shown, edits not yet replaced included.
+    if (m_document.HasUnreplacedEdits()) m_document.Replace();
+    // A save that failed stops here: the files stay open and the changes flagged.
+    return SaveAndReport();
+}
+
 bool CFaceEditDlg::RunReopenSequence() {
-    if (m_store.IsModified()) {
-        const MessageResult answer =
-            morvex::tk::ShowMessage(this, QString::fromUtf8(morvex::text::kSaveChangesQuestion),
-                                    MessageIcon::Information, MessageButtons::YesNoCancel);
-        if (answer == MessageResult::Cancel) return false;
-        // A save that failed stops here: the files stay open and the changes flagged.
-        if (answer == MessageResult::Yes && !SaveAndReport()) return false;
-    }
+    if (!ConfirmSavePending()) return false;
     m_store.CloseFiles();
     EmptyFaceList();
     m_store.DiscardChanges();
+    m_document.Reset();
     const morvex::CheckResult check = m_store.CheckFiles(m_settings.gamePath);
     if (!check.baseOpened) {
         morvex::tk::ShowMessage(this, morvex::CheckMessage(morvex::text::kCannotOpenFiles, check, m_settings.gamePath),
@@ -381,8 +520,8 @@ bool CFaceEditDlg::RunReopenSequence() {
     m_store.OpenFiles(m_settings.gamePath);
     ShowStatus(morvex::OpenedStatus(m_store.BaseCount(), m_store.ExpansionCount(), m_settings.gamePath));
     RebuildImageList();
-    m_store.SetCurrentSlot(0);
-    m_pFaceList->SelectAndShow(0);
+    m_document.ShowFace(0);
+    m_pFaceList->SelectWithoutNotice(0);
     return true;
 }
 
@@ -393,14 +532,7 @@ void CFaceEditDlg::OnAbout() { CAboutDlg(this).exec(); }
 
 // --- closing ----------------------------------------------------------------------
 
-bool CFaceEditDlg::ConfirmClose() {
-    if (!m_store.IsInitialized() || !m_store.IsModified()) return true;
-    const MessageResult answer = morvex::tk::ShowMessage(this, QString::fromUtf8(morvex::text::kSaveChangesQuestion),
-                                                         MessageIcon::Information, MessageButtons::YesNoCancel);
-    if (answer == MessageResult::Cancel) return false;
-    if (answer == MessageResult::Yes) return SaveAndReport();
-    return true;
-}
+bool CFaceEditDlg::ConfirmClose() { return ConfirmSavePending(); }
 
 void CFaceEditDlg::CloseWindow() {
     m_closing = true;
@@ -408,11 +540,9 @@ void CFaceEditDlg::CloseWindow() {
     // Nothing may paint from the store once it is released.
     EmptyFaceList();
     for (CFaceWnd* view : {static_cast<CFaceWnd*>(m_pLargeView), static_cast<CFaceWnd*>(m_pSmallView),
-                           static_cast<CFaceWnd*>(m_pTinyView)}) {
-        view->m_pImage = nullptr;
-        view->m_pPalette = nullptr;
-    }
-    m_pLargeView->m_pPointX = m_pLargeView->m_pPointY = nullptr;
+                           static_cast<CFaceWnd*>(m_pTinyView)})
+        view->SetDocument(nullptr);
+    m_document.Reset();
     m_store.ReleaseAll();
 }
 

@@ -1,13 +1,16 @@
 // The main window: face list, the three face views, the menu bar, the one
-// FaceStore, and the command table every menu, context menu, accelerator
-// and view double-click goes through.
+// face document (the store and its history), and the command table every
+// menu, context menu, shortcut and view double-click goes through.
 #pragma once
 
+#include <QKeySequence>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "document/FaceDocument.h"
 #include "facedata/FaceStore.h"
 #include "app/Settings.h"
 #include "toolkit/ResizeDialog.h"
@@ -15,9 +18,9 @@
 
 class CFaceListCtrl;
 class CImageList;
+class QAction;
 class QMenuBar;
 class QStatusBar;
-class QShortcut;
 class CFaceWnd;
 class CLargeFaceWnd;
 class CSmallFaceWnd;
@@ -34,8 +37,12 @@ public:
 
     // Runs the handler of a command identifier; false when none is listed.
     bool OnCommand(int id) override;
+    void UpdateCommandState(int id, QAction& action) override;
 
-    morvex::FaceStore& Store() { return m_store; }
+    morvex::FaceStore& Store() { return m_document.Store(); }
+    morvex::FaceDocument& Document() { return m_document; }
+    // The action of a command (its menu item and shortcut), or null.
+    QAction* CommandAction(int id) const;
     morvex::FaceSize DisplayMode() const { return m_displayMode; }
     int ItemCount() const;  // the face list's item count
     CFaceListCtrl* FaceList() const { return m_pFaceList; }
@@ -66,8 +73,20 @@ public:
     int exec() override;
 
 protected:
-    using Handler = void (CFaceEditDlg::*)();
-    static const std::map<int, Handler>& CommandTable();
+    // One row per command: what it does, its shortcuts, when it applies and,
+    // for the display modes, when it carries a check mark.
+    struct Command {
+        int id;
+        void (*run)(CFaceEditDlg& dlg);
+        std::vector<QKeySequence> keys;
+        bool (*enabled)(const CFaceEditDlg& dlg) = nullptr;  // null: always
+        bool (*checked)(const CFaceEditDlg& dlg) = nullptr;  // null: no check mark
+    };
+    static const std::vector<Command>& CommandTable();
+    static const Command* FindCommand(int id);
+    bool IsEnabled(const Command& command) const;
+    bool HasFace() const { return m_document.HasCurrentFace(); }
+    bool HasFaces() const { return ItemCount() > 0; }
 
     // File menu
     void OnSetGameDir();
@@ -81,16 +100,12 @@ protected:
     void OnExportRange();
     void OnExit();
     // Edit menu and the views' context menus
-    void OnOpenLarge();
-    void OnOpenSmall();
-    void OnOpenTiny();
+    void OnUndo();
+    void OnRedo();
+    void OnOpen(morvex::FaceSize size);
     void OnReplace();
-    void OnFlipLargeH();
-    void OnFlipLargeV();
-    void OnFlipSmallH();
-    void OnFlipSmallV();
-    void OnFlipTinyH();
-    void OnFlipTinyV();
+    enum class Axis { LeftToRight, TopToBottom };
+    void OnFlip(morvex::FaceSize size, Axis axis);
     void OnMakeTiny();
     // View menu
     void OnPrevFace();
@@ -98,15 +113,13 @@ protected:
     void OnFirstFace();
     void OnLastFace();
     void OnGotoFace();
-    void OnShowLarge();
-    void OnShowSmall();
-    void OnShowTiny();
+    void OnShowMode(morvex::FaceSize mode);
     void OnFacePointMoved();
-    void OnZoom1();
-    void OnZoom2();
-    void OnZoom3();
-    void OnZoomFit();
+    // 1 to 3, or fit to the window.
+    void OnZoom(int mode);
     void OnShowMask();
+    int ZoomMode() const;
+    bool IsMaskShown() const;
     void OnAbout();
 
     // Shared by the open commands and the batch commands.
@@ -114,7 +127,8 @@ protected:
     void ExportRange(int first, int last);
 
     morvex::AppSettings& m_settings;
-    morvex::FaceStore m_store;
+    morvex::FaceDocument m_document;
+    morvex::FaceStore& m_store;  // the document's
     morvex::FaceSize m_displayMode = morvex::FaceSize::Small;
     CFaceListCtrl* m_pFaceList = nullptr;
     CLargeFaceWnd* m_pLargeView = nullptr;
@@ -129,12 +143,23 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void CreateCommands();
     void CreateMenus();
+    void UpdateCommandStates();
     void LayOutChildren();
     void OnListSelectionChanged();
-    void AimLargeViewAtCurrentFace();
+    void OnDocumentChanged(const morvex::FaceChange& change);
+    void RemakeThumbnail(int slot);
     void InvalidateViews();
-    void SelectNavigationTarget(int target, bool storeAsCurrent);
+    void SelectNavigationTarget(int target);
+    // Before another face becomes current: asks what to do with edits not yet
+    // replaced. Yes replaces them, No drops them (both steps); false is Cancel.
+    bool ConfirmLeaveFace();
+    // Asks whether to save pending work first; Yes replaces edits and saves.
+    // False when the user cancelled or the save failed.
+    bool ConfirmSavePending();
+    // An undo or redo that would show another face first settles the current face's edits.
+    bool ConfirmStep(int slot);
     void EmptyFaceList();
     // Asks about unsaved changes before the window closes; false keeps it open.
     bool ConfirmClose();
@@ -146,6 +171,6 @@ private:
     int m_thumbFirst = 0;
     int m_thumbLast = -1;
     int m_thumbnailsMade = 0;
-    QShortcut* m_replaceShortcut = nullptr;
     morvex::ViewZoomControl* m_pZoom = nullptr;
+    std::map<int, QAction*> m_actions;
 };

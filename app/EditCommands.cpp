@@ -1,81 +1,67 @@
-// Open, mirror, derive and Replace on the current face. Every edit works on
-// the current-face buffers only; Replace is what commits them to the face.
+// Open, mirror, derive and Replace on the current face. Every edit changes
+// the current face's working images only, as one step of the document's
+// history; Replace is what commits them to the face.
 #include <QStringList>
+#include <vector>
 
-#include "facedata/Bitmap.h"
 #include "app/CFaceEditDlg.h"
-#include "ui/CFaceWnd.h"
-#include "facedata/ImageEdits.h"
 #include "app/PathText.h"
-#include "toolkit/Prompts.h"
+#include "facedata/Bitmap.h"
+#include "facedata/ImageEdits.h"
 #include "res/Strings.h"
+#include "toolkit/Prompts.h"
 
 using morvex::FaceSize;
 
 namespace {
-
-void Repaint(CFaceWnd* view) {
-    if (view) view->update();
-}
 
 // The open dialog's two choices.
 QStringList BitmapFilters() {
     return {QStringLiteral("Bitmap fils (*.bmp; *.dib)"), QStringLiteral("All files (*.*)")};
 }
 
+std::vector<uint8_t> WorkingCopy(const morvex::FaceDocument& document, FaceSize size) {
+    const uint8_t* image = document.CurrentImage(size);
+    return image ? std::vector<uint8_t>(image, image + morvex::FacePixelBytes(size)) : std::vector<uint8_t>();
+}
+
 }  // namespace
 
-void CFaceEditDlg::OpenBitmap(FaceSize size) {
-    uint8_t* buffer = m_store.CurrentImage(size);
-    if (!buffer) return;
+void CFaceEditDlg::OnOpen(FaceSize size) {
+    std::vector<uint8_t> image = WorkingCopy(m_document, size);
+    if (image.empty() || !m_document.HasCurrentFace()) return;
     std::optional<QString> chosen = morvex::tk::ChooseOpenFile(this, BitmapFilters());
     if (!chosen) return;
     const std::string path = morvex::ToPathString(*chosen);
-    if (!morvex::ReadBitmapFile(path, buffer, morvex::FaceWidth(size), morvex::FaceHeight(size))) {
-        morvex::tk::ShowMessage(this, morvex::text::WrongBitmapText(morvex::SizeIndex(size)), morvex::tk::MessageIcon::Error);
+    // A file shorter than its pixels fills the image in part; the rest keeps what was there.
+    if (!morvex::ReadBitmapFile(path, image.data(), morvex::FaceWidth(size), morvex::FaceHeight(size))) {
+        morvex::tk::ShowMessage(this, morvex::text::WrongBitmapText(morvex::SizeIndex(size)),
+                                morvex::tk::MessageIcon::Error);
         return;
     }
-    Repaint(ViewFor(size));
+    m_document.EditCurrentImage(size, image.data(), morvex::text::OpenStepName(morvex::SizeIndex(size)));
 }
-
-void CFaceEditDlg::OnOpenLarge() { OpenBitmap(FaceSize::Large); }
-void CFaceEditDlg::OnOpenSmall() { OpenBitmap(FaceSize::Small); }
-void CFaceEditDlg::OnOpenTiny() { OpenBitmap(FaceSize::Tiny); }
 
 void CFaceEditDlg::OnReplace() {
-    if (!m_store.IsValidSlot(m_store.CurrentSlot())) return;
-    m_store.CommitCurrent();
-    // The views already show the buffers; only the list's thumbnails are stale.
-    ResetThumbnails();
+    // The list draws the face's new thumbnail when the document says it changed.
+    m_document.Replace();
 }
 
-namespace {
-
-enum class Mirror { LeftToRight, TopToBottom };
-
-void MirrorCurrent(CFaceEditDlg& dlg, FaceSize size, Mirror mirror) {
-    uint8_t* image = dlg.Store().CurrentImage(size);
-    if (!image) return;
-    if (mirror == Mirror::LeftToRight)
-        morvex::FlipHorizontal(image, morvex::FaceWidth(size), morvex::FaceHeight(size));
+void CFaceEditDlg::OnFlip(FaceSize size, Axis axis) {
+    std::vector<uint8_t> image = WorkingCopy(m_document, size);
+    if (image.empty()) return;
+    if (axis == Axis::LeftToRight)
+        morvex::FlipHorizontal(image.data(), morvex::FaceWidth(size), morvex::FaceHeight(size));
     else
-        morvex::FlipVertical(image, morvex::FaceWidth(size), morvex::FaceHeight(size));
-    Repaint(dlg.ViewFor(size));
+        morvex::FlipVertical(image.data(), morvex::FaceWidth(size), morvex::FaceHeight(size));
+    m_document.EditCurrentImage(size, image.data(),
+                                morvex::text::FlipStepName(morvex::SizeIndex(size), axis == Axis::LeftToRight));
 }
-
-}  // namespace
-
-void CFaceEditDlg::OnFlipLargeH() { MirrorCurrent(*this, FaceSize::Large, Mirror::LeftToRight); }
-void CFaceEditDlg::OnFlipLargeV() { MirrorCurrent(*this, FaceSize::Large, Mirror::TopToBottom); }
-void CFaceEditDlg::OnFlipSmallH() { MirrorCurrent(*this, FaceSize::Small, Mirror::LeftToRight); }
-void CFaceEditDlg::OnFlipSmallV() { MirrorCurrent(*this, FaceSize::Small, Mirror::TopToBottom); }
-void CFaceEditDlg::OnFlipTinyH() { MirrorCurrent(*this, FaceSize::Tiny, Mirror::LeftToRight); }
-void CFaceEditDlg::OnFlipTinyV() { MirrorCurrent(*this, FaceSize::Tiny, Mirror::TopToBottom); }
 
 void CFaceEditDlg::OnMakeTiny() {
-    const uint8_t* small = m_store.CurrentImage(FaceSize::Small);
-    uint8_t* tiny = m_store.CurrentImage(FaceSize::Tiny);
-    if (!small || !tiny) return;
-    morvex::MakeTinyFromSmall(small, tiny);
-    Repaint(ViewFor(FaceSize::Tiny));
+    const uint8_t* small = m_document.CurrentImage(FaceSize::Small);
+    std::vector<uint8_t> tiny = WorkingCopy(m_document, FaceSize::Tiny);
+    if (!small || tiny.empty()) return;
+    morvex::MakeTinyFromSmall(small, tiny.data());
+    m_document.EditCurrentImage(FaceSize::Tiny, tiny.data(), QString::fromUtf8(morvex::text::kMakeTinyStepName));
 }

@@ -1,14 +1,10 @@
 #include "app/ViewZoomControl.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QLayout>
-#include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
 
-#include "res/resource.h"
-#include "toolkit/PopupMenu.h"
 #include "toolkit/ResizeDialog.h"
 #include "ui/CFaceWnd.h"
 
@@ -26,17 +22,6 @@ ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large,
       m_initialMinimum(dialog.minimumSize()) {
     // Runs before the dialog's own anchoring of the same resize.
     dialog.Client()->installEventFilter(this);
-}
-
-void ViewZoomControl::AttachMenu(QMenuBar* bar) {
-    const int ids[4] = {ID_ZOOM_FIT, ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_3};
-    for (int mode = 0; mode < 4; ++mode) {
-        m_zoomActions[mode] = tk::FindCommand(bar, ids[mode]);
-        if (m_zoomActions[mode]) m_zoomActions[mode]->setCheckable(true);
-    }
-    m_maskAction = tk::FindCommand(bar, ID_SHOW_MASK);
-    if (m_maskAction) m_maskAction->setCheckable(true);
-    UpdateChecks();
 }
 
 void ViewZoomControl::SetMode(int mode) {
@@ -60,7 +45,6 @@ void ViewZoomControl::SetMode(int mode) {
         m_dialog.layout()->activate();
         ApplyZoom(mode);
     }
-    UpdateChecks();
 }
 
 void ViewZoomControl::ApplyZoom(int zoom) {
@@ -72,7 +56,6 @@ void ViewZoomControl::ApplyZoom(int zoom) {
 
 void ViewZoomControl::SetMaskShown(bool shown) {
     m_large->SetMaskShown(shown);
-    UpdateChecks();
 }
 
 bool ViewZoomControl::IsMaskShown() const { return m_large->IsMaskShown(); }
@@ -83,12 +66,6 @@ bool ViewZoomControl::eventFilter(QObject* watched, QEvent* event) {
         if (zoom != m_zoom) ApplyZoom(zoom);
     }
     return QObject::eventFilter(watched, event);
-}
-
-void ViewZoomControl::UpdateChecks() {
-    for (int mode = 0; mode < 4; ++mode)
-        if (m_zoomActions[mode]) m_zoomActions[mode]->setChecked(mode == m_mode);
-    if (m_maskAction) m_maskAction->setChecked(IsMaskShown());
 }
 
 }  // namespace morvex

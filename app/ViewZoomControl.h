@@ -1,6 +1,6 @@
 // The view menu's zoom (1x, 2x, 3x, fit to window) and the switch of the
 // face-point mask: keeps the three views at one whole factor, lays the
-// window out again when it changes, and keeps the menu's check marks.
+// window out again when it changes.
 #pragma once
 
 #include <QObject>
@@ -11,8 +11,6 @@
 
 class CFaceWnd;
 class CLargeFaceWnd;
-class QAction;
-class QMenuBar;
 
 namespace morvex {
 namespace tk {
@@ -25,9 +23,6 @@ public:
     // relayout places the views and the list for the views' current sizes.
     ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large, CFaceWnd* small, CFaceWnd* tiny,
                     const view::ViewLayoutMetrics& metrics, std::function<void()> relayout);
-
-    // Finds the zoom and mask items in the menu bar and gives them check marks.
-    void AttachMenu(QMenuBar* bar);
 
     // 1 to 3, or view::kZoomFit. A fixed factor widens the window where the
     // screen has room, and keeps it from being made too small for the views.
@@ -43,7 +38,6 @@ protected:
 
 private:
     void ApplyZoom(int zoom);
-    void UpdateChecks();
 
     tk::ResizeDialog& m_dialog;
     CLargeFaceWnd* m_large;
@@ -54,8 +48,6 @@ private:
     QSize m_initialMinimum;
     int m_mode = 1;
     int m_zoom = 1;
-    QAction* m_zoomActions[4] = {};  // by mode: fit, 1, 2, 3
-    QAction* m_maskAction = nullptr;
 };
 
 }  // namespace morvex

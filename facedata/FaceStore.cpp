@@ -259,6 +259,22 @@ void FaceStore::MarkFacePointChanged() {
     m_block->dirty[size_t(m_currentSlot)] |= FACE_DIRTY_POINT;
 }
 
+void FaceStore::SetDirtyFlags(int slot, uint8_t bits) {
+    if (!m_block || !IsValidSlot(slot)) return;
+    for (FaceSize size : kAllFaceSizes)
+        if (!m_block->Cached(slot, size)) bits = uint8_t(bits & ~DirtyBit(size));
+    m_block->dirty[size_t(slot)] = bits;
+}
+
+void FaceStore::StoredImage(int slot, FaceSize size, uint8_t* target) const {
+    if (!target) return;
+    const size_t len = size_t(FacePixelBytes(size));
+    if (const uint8_t* cached = CachedImage(slot, size))
+        std::memcpy(target, cached, len);
+    else if (!ReadRecord(target, slot, size))
+        std::memset(target, kNeutralIndex, len);
+}
+
 void FaceStore::RefillCache(int first, int last) {
     if (!m_block) return;
     for (int slot = 0; slot < kSlotCount; ++slot)

@@ -98,6 +98,12 @@ public:
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
     void MarkFacePointChanged();
     void RefillCache(int first, int last);
+    // Sets the slot's dirty byte as a whole (undo puts back the flags a step
+    // found). An image bit is only set where the slot has that cached image.
+    void SetDirtyFlags(int slot, uint8_t bits);
+    // The image the store holds for the slot: its cached image, else its
+    // record; a record that cannot be read gives kNeutralIndex pixels.
+    void StoredImage(int slot, FaceSize size, uint8_t* target) const;
 
     // --- access ----------------------------------------------------------------
     int CurrentSlot() const { return m_currentSlot; }

@@ -35,7 +35,7 @@ const std::vector<MenuEntry>& MainMenu() {
                            Separator(), Item("重读文件(&R)", ID_RELOAD_FILES), Item("保存文件(&S)", ID_SAVE_FILES),
                            Separator(), Item("批量导入(&I)...", ID_IMPORT_BATCH), Popup("导出头像(&E)", ExportItems()),
                            Separator(), Item("退出(&X)", ID_EXIT)}),
-        Popup("编辑(&E)", {Popup("指定(&P)", {Item("大头像(&L)...", ID_OPEN_LARGE), Item("小头像(&S)...", ID_OPEN_SMALL),
+        Popup("编辑(&E)", {Item("撤销(&U)", ID_UNDO), Item("重做(&Y)", ID_REDO), Separator(), Popup("指定(&P)", {Item("大头像(&L)...", ID_OPEN_LARGE), Item("小头像(&S)...", ID_OPEN_SMALL),
                                               Item("微头像(&T)...", ID_OPEN_TINY)}),
                            Separator(), Item("替换(&R)", ID_REPLACE)}),
         Popup("查看(&V)", {Popup("浏览选择(&B)", BrowseItems()), Separator(), Popup("显示方式(&M)", DisplayModeItems()),

@@ -34,6 +34,24 @@ const char* const kAboutCaption = "关于 Morvex";
 const char* const kAboutVersion = "Morvex Version 1.0";
 const char* const kAboutOk = "确定";
 const char* const kSaveChangesQuestion = "头像文件数据已经被修改过,要先保存修改吗?";
+const char* const kReplaceEditsQuestion = "当前头像的修改还没有替换,要先替换吗?";
+const char* const kUndoItem = "撤销(&U)";
+const char* const kRedoItem = "重做(&Y)";
+const char* const kUndoStepItem = "撤销 %1(&U)";
+const char* const kRedoStepItem = "重做 %1(&Y)";
+const char* const kMakeTinyStepName = "生成微头像";
+
+namespace {
+const char* const kSizeNames[] = {"大头像", "小头像", "微头像"};
+QString SizeName(int sizeIndex) {
+    return sizeIndex >= 0 && sizeIndex < 3 ? QString::fromUtf8(kSizeNames[sizeIndex]) : QString();
+}
+}  // namespace
+
+QString OpenStepName(int sizeIndex) { return QStringLiteral("打开") + SizeName(sizeIndex); }
+QString FlipStepName(int sizeIndex, bool leftToRight) {
+    return QString::fromUtf8(leftToRight ? "水平翻转" : "竖直翻转") + SizeName(sizeIndex);
+}
 const char* const kEnterInteger = "Please enter an integer.";
 const char* const kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
 

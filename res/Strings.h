@@ -19,6 +19,17 @@ extern const char* const kAboutOk;
 // After the game files' check.
 // The reopen and close question.
 extern const char* const kSaveChangesQuestion;
+// Choosing another face while the current one has edits not yet replaced.
+extern const char* const kReplaceEditsQuestion;
+// The undo and redo items without a step, and with the step's name (%1).
+extern const char* const kUndoItem;
+extern const char* const kRedoItem;
+extern const char* const kUndoStepItem;
+extern const char* const kRedoStepItem;
+// Names of the steps the edit commands make.
+QString OpenStepName(int sizeIndex);
+QString FlipStepName(int sizeIndex, bool leftToRight);
+extern const char* const kMakeTinyStepName;
 // A bitmap of the wrong kind, per size (large, small, tiny).
 QString WrongBitmapText(int sizeIndex);
 // The number dialogs' validation messages.

@@ -12,9 +12,11 @@ PopupHandler& CurrentPopupHandler() {
     return handler;
 }
 
-void AddEntries(QWidget* menuOrBar, const std::vector<res::MenuEntry>& entries, CommandTarget* target);
+void AddEntries(QWidget* menuOrBar, const std::vector<res::MenuEntry>& entries, CommandTarget* target,
+                const ActionProvider* provider = nullptr);
 
-QAction* AddEntry(QWidget* parent, const res::MenuEntry& entry, CommandTarget* target) {
+QAction* AddEntry(QWidget* parent, const res::MenuEntry& entry, CommandTarget* target,
+                  const ActionProvider* provider) {
     using Kind = res::MenuEntry::Kind;
     switch (entry.kind) {
     case Kind::Separator: {
@@ -25,12 +27,17 @@ QAction* AddEntry(QWidget* parent, const res::MenuEntry& entry, CommandTarget* t
     }
     case Kind::Popup: {
         auto* sub = new QMenu(entry.text, parent);
-        AddEntries(sub, entry.children, target);
+        AddEntries(sub, entry.children, target, provider);
         parent->addAction(sub->menuAction());
         return sub->menuAction();
     }
     case Kind::Command:
         break;
+    }
+    if (provider) {
+        QAction* given = (*provider)(entry);
+        if (given) parent->addAction(given);
+        return given;
     }
     auto* action = new QAction(entry.text, parent);
     action->setData(entry.id);
@@ -42,8 +49,16 @@ QAction* AddEntry(QWidget* parent, const res::MenuEntry& entry, CommandTarget* t
     return action;
 }
 
-void AddEntries(QWidget* menuOrBar, const std::vector<res::MenuEntry>& entries, CommandTarget* target) {
-    for (const res::MenuEntry& entry : entries) AddEntry(menuOrBar, entry, target);
+void AddEntries(QWidget* menuOrBar, const std::vector<res::MenuEntry>& entries, CommandTarget* target,
+                const ActionProvider* provider) {
+    for (const res::MenuEntry& entry : entries) AddEntry(menuOrBar, entry, target, provider);
+}
+
+void UpdateStates(const QList<QAction*>& actions, CommandTarget* target) {
+    for (QAction* action : actions) {
+        if (action->menu()) UpdateStates(action->menu()->actions(), target);
+        else if (!action->isSeparator() && CommandOf(action)) target->UpdateCommandState(CommandOf(action), *action);
+    }
 }
 
 QAction* FindIn(const QList<QAction*>& actions, int id) {
@@ -66,6 +81,10 @@ void FillMenuBar(QMenuBar* bar, const std::vector<res::MenuEntry>& entries, Comm
     AddEntries(bar, entries, target);
 }
 
+void FillMenuBar(QMenuBar* bar, const std::vector<res::MenuEntry>& entries, const ActionProvider& provider) {
+    AddEntries(bar, entries, nullptr, &provider);
+}
+
 int CommandOf(const QAction* action) { return action && action->data().isValid() ? action->data().toInt() : 0; }
 
 QAction* FindCommand(const QMenu* menu, int id) { return FindIn(menu->actions(), id); }
@@ -77,10 +96,12 @@ int TrackPopupMenu(const res::MenuEntry& popup, const QPoint& screenPoint, Comma
     // actions get no target of their own.
     QMenu menu(parentWidget);
     FillMenu(&menu, popup.children, nullptr);
+    if (owner) UpdateStates(menu.actions(), owner);
     int chosen = 0;
     if (PopupHandler& handler = CurrentPopupHandler()) {
         chosen = handler(menu, screenPoint);
-        if (chosen && !FindCommand(&menu, chosen)) chosen = 0;
+        const QAction* action = chosen ? FindCommand(&menu, chosen) : nullptr;
+        if (!action || !action->isEnabled()) chosen = 0;
     } else {
         chosen = CommandOf(menu.exec(screenPoint));
     }

@@ -20,6 +20,10 @@ namespace morvex::tk {
 // (QAction::data) and sends it to target when triggered.
 void FillMenu(QMenu* menu, const std::vector<res::MenuEntry>& entries, CommandTarget* target);
 void FillMenuBar(QMenuBar* bar, const std::vector<res::MenuEntry>& entries, CommandTarget* target);
+// Fills the bar with the given command actions instead of new ones: provider
+// returns the action for each command entry (null leaves the entry out).
+using ActionProvider = std::function<QAction*(const res::MenuEntry& entry)>;
+void FillMenuBar(QMenuBar* bar, const std::vector<res::MenuEntry>& entries, const ActionProvider& provider);
 // The command identifier an action carries, or 0.
 int CommandOf(const QAction* action);
 // Finds the action with that identifier among the menu's actions and sub-menus.
@@ -28,7 +32,7 @@ QAction* FindCommand(const QMenuBar* bar, int id);
 
 // Shows popup at screenPoint (used unchanged) and sends the chosen item's
 // identifier to owner; dismissing it sends nothing. Returns the identifier
-// sent, or 0.
+// sent, or 0. Each item gets its state from owner first; a disabled item sends nothing.
 int TrackPopupMenu(const res::MenuEntry& popup, const QPoint& screenPoint, CommandTarget* owner,
                    QWidget* parentWidget);
 

@@ -76,6 +76,10 @@ CImageList::CImageList(QSize imageSize, int initialCapacity) : m_imageSize(image
 
 void CImageList::Add(QImage image) { m_images.push_back(QPixmap::fromImage(std::move(image))); }
 
+void CImageList::Set(int index, QImage image) {
+    if (index >= 0 && index < Count()) m_images[size_t(index)] = QPixmap::fromImage(std::move(image));
+}
+
 QPixmap CImageList::Pixmap(int index) const {
     return index >= 0 && index < Count() ? m_images[size_t(index)] : QPixmap();
 }
@@ -94,7 +98,11 @@ QVariant FaceListModel::data(const QModelIndex& index, int role) const {
     const char* label = nullptr;
     int image = -1;
     m_list->DispInfo(index.row(), label, image);
-    if (role == Qt::DisplayRole) return label ? QString::fromLatin1(label) : QString();
+    if (role == Qt::DisplayRole) {
+        QString text = label ? QString::fromLatin1(label) : QString();
+        if (m_list->IsPending(index.row())) text += QLatin1String(CFaceListCtrl::kPendingMark);
+        return text;
+    }
     const CImageList* images = m_list->ImageList();
     if (!images) return QVariant();
     QPixmap thumbnail = images->Pixmap(image);
@@ -172,6 +180,17 @@ void CFaceListCtrl::SelectAndShow(int item) {
     if (!index.isValid()) return;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void CFaceListCtrl::SelectWithoutNotice(int item) {
+    m_silentSelection = true;
+    SelectAndShow(item);
+    m_silentSelection = false;
+}
+
+void CFaceListCtrl::UpdateItem(int item) {
+    const QModelIndex index = m_model->index(item);
+    if (index.isValid()) update(index);
 }
 
 std::pair<int, int> CFaceListCtrl::VisibleRange() const {

@@ -22,6 +22,8 @@ public:
     int Count() const { return int(m_images.size()); }
     // Kept as pixmaps: ready to draw, so painting converts nothing.
     void Add(QImage image);
+    // Replaces image index (one face's thumbnail made again).
+    void Set(int index, QImage image);
     void RemoveAll() { m_images.clear(); }
     // The image, or a null one for an index outside the list.
     QPixmap Pixmap(int index) const;
@@ -54,6 +56,9 @@ public:
     using DispInfoFn = std::function<void(int item, const char*& label, int& image)>;
     using CacheHintFn = std::function<void(int first, int last)>;
     using SelectionFn = std::function<void()>;
+    // Whether the item has changes not yet saved; its label then carries a mark.
+    using PendingFn = std::function<bool(int item)>;
+    static constexpr const char* kPendingMark = "*";
 
     CFaceListCtrl(morvex::tk::CommandTarget* owner, QWidget* parent);
     ~CFaceListCtrl() override;
@@ -61,6 +66,7 @@ public:
     void SetDispInfoHandler(DispInfoFn fn) { m_dispInfo = std::move(fn); }
     void SetCacheHintHandler(CacheHintFn fn) { m_cacheHint = std::move(fn); }
     void SetSelectionHandler(SelectionFn fn) { m_selectionChanged = std::move(fn); }
+    void SetPendingHandler(PendingFn fn) { m_pending = std::move(fn); }
 
     // The normal image list, not owned; null for none.
     void SetImageList(const CImageList* images);
@@ -72,11 +78,16 @@ public:
     int FirstSelected() const;
     // Selects and focuses the item and scrolls it fully into view.
     void SelectAndShow(int item);
+    // The same without telling the selection handler (the owner already made the item current).
+    void SelectWithoutNotice(int item);
+    // Repaints one item (its thumbnail or its mark changed).
+    void UpdateItem(int item);
     // The items the list shows at its present scroll position, or (0, -1).
     std::pair<int, int> VisibleRange() const;
 
     // Used by the model.
     void DispInfo(int item, const char*& label, int& image) const;
+    bool IsPending(int item) const { return m_pending && m_pending(item); }
     QSize ItemSize() const { return m_itemSize; }
 
 protected:
@@ -93,6 +104,7 @@ private:
     DispInfoFn m_dispInfo;
     CacheHintFn m_cacheHint;
     SelectionFn m_selectionChanged;
+    PendingFn m_pending;
     QSize m_itemSize;
     bool m_silentSelection = false;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
 #include "res/Menus.h"
 #include "ui/ViewZoom.h"
@@ -83,7 +84,25 @@ void CFaceWnd::SetZoom(int zoom) {
     update();
 }
 
-QImage CFaceWnd::Compose() const { return FaceImage(m_pImage, m_pPalette, m_size); }
+void CFaceWnd::SetDocument(morvex::FaceDocument* document) {
+    if (m_documentConnection) disconnect(m_documentConnection);
+    m_pDocument = document;
+    if (document)
+        m_documentConnection = connect(document, &morvex::FaceDocument::changed, this,
+                                       [this](const morvex::FaceChange& change) { DocumentChanged(change); });
+    update();
+}
+
+void CFaceWnd::DocumentChanged(const morvex::FaceChange& change) {
+    if (change.slot == morvex::FaceChange::kEveryFace ||
+        change.Touches(morvex::FaceChange::WorkingImage(m_size) | morvex::FaceChange::kCurrentFace))
+        update();
+}
+
+const uint8_t* CFaceWnd::Image() const { return m_pDocument ? m_pDocument->CurrentImage(m_size) : nullptr; }
+const uint8_t* CFaceWnd::Palette() const { return m_pDocument ? m_pDocument->Palette() : nullptr; }
+
+QImage CFaceWnd::Compose() const { return FaceImage(Image(), Palette(), m_size); }
 
 void CFaceWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -161,15 +180,24 @@ void CLargeFaceWnd::SetMaskShown(bool shown) {
 
 QImage CLargeFaceWnd::Compose() const {
     if (!m_bShowMask) return CFaceWnd::Compose();
-    const int x = m_pPointX ? *m_pPointX : 0;
-    const int y = m_pPointY ? *m_pPointY : 0;
-    return ComposeMasked(m_pImage, m_pPalette, x, y);
+    const morvex::FacePoint point = m_pDocument ? m_pDocument->CurrentFacePoint() : morvex::FacePoint{0, 0};
+    return ComposeMasked(Image(), Palette(), point.x, point.y);
+}
+
+void CLargeFaceWnd::DocumentChanged(const morvex::FaceChange& change) {
+    CFaceWnd::DocumentChanged(change);
+    if (change.Touches(morvex::FaceChange::kFacePoint) && m_pDocument &&
+        change.slot == std::max(0, m_pDocument->CurrentSlot()))
+        update();
 }
 
 void CLargeFaceWnd::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_bShowMask || !m_pPointX || !m_pPointY) return;
+    if (event->button() != Qt::LeftButton || !m_bShowMask || !m_pDocument) return;
     const QPoint p = ClientPos(event->position());
-    if (!HitTest(p.x(), p.y(), *m_pPointX, *m_pPointY)) return;
+    const morvex::FacePoint point = m_pDocument->CurrentFacePoint();
+    if (!HitTest(p.x(), p.y(), point.x, point.y)) return;
+    // The document records the point as it was: the whole drag becomes one step.
+    m_pDocument->BeginPointDrag();
     m_bDragging = true;
     m_nLastX = p.x();
     m_nLastY = p.y();
@@ -184,15 +212,16 @@ void CLargeFaceWnd::mouseMoveEvent(QMouseEvent* event) {
         EndDrag();
         return;
     }
+    if (!m_pDocument) return;
     const QPoint p = ClientPos(event->position());
-    const int newX = std::clamp(*m_pPointX + (p.x() - m_nLastX), 0, morvex::kFacePointMaxX);
-    const int newY = std::clamp(*m_pPointY + (p.y() - m_nLastY), 0, morvex::kFacePointMaxY);
+    const morvex::FacePoint point = m_pDocument->CurrentFacePoint();
+    const int newX = std::clamp(point.x + (p.x() - m_nLastX), 0, morvex::kFacePointMaxX);
+    const int newY = std::clamp(point.y + (p.y() - m_nLastY), 0, morvex::kFacePointMaxY);
     // The last position follows the mouse even when the mask stopped at a limit.
     m_nLastX = p.x();
     m_nLastY = p.y();
     setCursor(Qt::CrossCursor);
-    *m_pPointX = uint8_t(newX);
-    *m_pPointY = uint8_t(newY);
+    m_pDocument->DragPointTo(newX, newY);
     update();
     if (m_pOwner) m_pOwner->OnCommand(ID_FACE_POINT_MOVED);
 }
@@ -208,5 +237,6 @@ void CLargeFaceWnd::leaveEvent(QEvent* event) {
 
 void CLargeFaceWnd::EndDrag() {
     setCursor(Qt::ArrowCursor);
+    if (m_bDragging && m_pDocument) m_pDocument->EndPointDrag();
     m_bDragging = false;
 }

@@ -1,6 +1,8 @@
-// The three views of the current face. Each paints one current-face buffer
-// through the palette; the large view adds the face-point mask and lets the
-// user drag it. The views reach the main window only through commands.
+// The three views of the current face. Each paints one working image of the
+// document's current face through the palette and repaints when the document
+// says that image changed; the large view adds the face-point mask and lets
+// the user drag it, through the document. Everything else reaches the main
+// window as commands.
 #pragma once
 
 #include <QFrame>
@@ -9,6 +11,11 @@
 
 #include "toolkit/CommandTarget.h"
 #include "facedata/FaceFormat.h"
+
+namespace morvex {
+class FaceDocument;
+struct FaceChange;
+}  // namespace morvex
 
 class CFaceWnd : public QFrame {
     Q_OBJECT
@@ -29,12 +36,14 @@ public:
     // The image as painted (large view: with the mask).
     virtual QImage Compose() const;
 
-    // Set by the main window, never owned: the palette (1024 bytes) and the
-    // current-face buffer of the view's size.
-    const uint8_t* m_pPalette = nullptr;
-    const uint8_t* m_pImage = nullptr;
+    // The document whose current face the view shows, never owned; null shows grey.
+    void SetDocument(morvex::FaceDocument* document);
+    morvex::FaceDocument* Document() const { return m_pDocument; }
 
 protected:
+    virtual void DocumentChanged(const morvex::FaceChange& change);
+    const uint8_t* Image() const;
+    const uint8_t* Palette() const;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -44,6 +53,8 @@ protected:
     morvex::tk::CommandTarget* m_pOwner;
     morvex::FaceSize m_size;
     int m_nZoom = 1;
+    morvex::FaceDocument* m_pDocument = nullptr;
+    QMetaObject::Connection m_documentConnection;
 };
 
 class CLargeFaceWnd : public CFaceWnd {
@@ -67,11 +78,8 @@ public:
     // One blended channel value.
     static constexpr int Blend(int mask, int face) { return (127 * mask + 128 * face + 127) / 255; }
 
-    // The current face's entry of the face-point table, never owned.
-    uint8_t* m_pPointX = nullptr;
-    uint8_t* m_pPointY = nullptr;
-
 protected:
+    void DocumentChanged(const morvex::FaceChange& change) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,8 +1,9 @@
 // Window-layer speed, as ratios against plain baselines measured in the same
 // run: paging through the face list from the first face to the last (reading,
 // making and painting thumbnails) versus reading the same records and
-// converting them with a plain loop, and the main window's start-up versus
-// showing an empty window.
+// converting them with a plain loop, undoing a batch import of every large
+// face in the window (the list following each face) versus the import, and
+// the main window's start-up versus showing an empty window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "app/CFaceEditDlg.h"
 #include "ui/CFaceListCtrl.h"
@@ -30,6 +32,8 @@ namespace {
 // Paging through the list may take at most this much longer than reading and
 // converting the same records by hand.
 constexpr double kPagingRatioGoal = 2.0;
+// Undoing an import may take at most this much longer than the import.
+constexpr double kUndoRatioGoal = 1.25;
 
 const test::TempDir& DemoDir() {
     static test::TempDir dir;
@@ -130,6 +134,41 @@ BENCHMARK(BM_ThumbnailPaging)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
+    AppSettings settings;
+    settings.gamePath = DemoDir().Folder();
+    CFaceEditDlg dlg(settings);
+    dlg.show();
+    QCoreApplication::processEvents();
+    static test::TempDir files;
+    ExportFaces(dlg.Store(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+    Clock::duration importTime{}, undoTime{};
+    for (auto _ : state) {
+        dlg.Store().DiscardChanges();
+        dlg.Document().Reset();
+        dlg.Document().ShowFace(0);
+        QCoreApplication::processEvents();
+        auto t0 = Clock::now();
+        const ImportReport report = dlg.Document().ImportBatch(files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+        QCoreApplication::processEvents();
+        auto t1 = Clock::now();
+        dlg.OnCommand(ID_UNDO);
+        QCoreApplication::processEvents();
+        auto t2 = Clock::now();
+        if (report.imported != kSlotCount || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
+        importTime += t1 - t0;
+        undoTime += t2 - t1;
+    }
+    state.counters["import_ms"] = Seconds(importTime) * 1000 / double(state.iterations());
+    state.counters["undo_ms"] = Seconds(undoTime) * 1000 / double(state.iterations());
+    state.counters["ratio"] = Seconds(undoTime) / Seconds(importTime);
+}
+BENCHMARK(BM_UndoOfLargeImportInWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 void BM_StartUp(benchmark::State& state) {
     AppSettings settings;
     settings.gamePath = DemoDir().Folder();
@@ -184,6 +223,13 @@ int main(int argc, char** argv) {
     for (const auto& [name, ratio] : ratios) {
         if (name.find("ThumbnailPaging") == std::string::npos) continue;
         const bool ok = ratio <= kPagingRatioGoal;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
+    }
+    std::printf("Undo of a batch import of every large face against the import (goal: at most %.2f):\n", kUndoRatioGoal);
+    for (const auto& [name, ratio] : ratios) {
+        if (name.find("UndoOfLargeImport") == std::string::npos) continue;
+        const bool ok = ratio <= kUndoRatioGoal;
         over += ok ? 0 : 1;
         std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
     }

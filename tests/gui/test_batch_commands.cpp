@@ -22,6 +22,7 @@
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
+using morvex::guitest::RangeAnswer;
 using morvex::guitest::ScriptedPrompts;
 namespace fs = std::filesystem;
 
@@ -56,40 +57,6 @@ std::vector<std::string> FilesIn(const test::TempDir& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Answers the next range dialog while alive: types from and to into its
-// edits and presses OK, or cancels it when no range is given; records what
-// the dialog showed.
-class RangeAnswer {
-public:
-    explicit RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(range) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start(10);
-    }
-    bool seen = false;
-    QString caption;
-    QString prompt;
-
-private:
-    void Answer() {
-        auto* dlg = qobject_cast<CRangeDlg*>(QApplication::activeModalWidget());
-        if (!dlg || seen) return;
-        m_timer.stop();
-        seen = true;
-        caption = dlg->windowTitle();
-        prompt = dlg->Prompt()->text();
-        if (!m_range) {
-            dlg->reject();
-            return;
-        }
-        dlg->FromEdit()->setText(QString::number(m_range->first));
-        dlg->ToEdit()->setText(QString::number(m_range->second));
-        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
-    }
-
-    std::optional<std::pair<int, int>> m_range;
-    QTimer m_timer;
-};
 
 void SelectFace(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
@@ -309,11 +276,15 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
 
     dlg->FaceList()->viewport()->repaint();
     QVERIFY(dlg->FaceList()->ImageList()->Count() > 0);
+    const int made = dlg->ThumbnailsMade();
     RangeAnswer importRange(std::pair{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
     QVERIFY(importRange.seen);
-    QCOMPARE(dlg->FaceList()->ImageList()->Count(), 0);
+    // Nothing changed, so no thumbnail is made again and there is no step to undo.
+    dlg->FaceList()->viewport()->repaint();
+    QCOMPARE(dlg->ThumbnailsMade(), made);
+    QVERIFY(!dlg->Document().CanUndo());
     QVERIFY(!dlg->Store().IsModified());
     QVERIFY(prompts.messages.empty());
 }

@@ -223,10 +223,13 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     QCOMPARE(Current(*dlg, FaceSize::Small), wantSmall);
     QCOMPARE(Current(*dlg, FaceSize::Tiny), wantTiny);
 
+    dlg->FaceList()->viewport()->repaint();
+    const int made = dlg->ThumbnailsMade();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
     QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
-    // The list asks for its thumbnails again and shows the new small image.
+    // The list makes just this face's thumbnail again and shows the new small image.
     dlg->FaceList()->viewport()->repaint();
+    QCOMPARE(dlg->ThumbnailsMade(), made + 1);
     const char* label = nullptr;
     int image = -1;
     dlg->FaceList()->DispInfo(5, label, image);
@@ -335,8 +338,8 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
     QVERIFY(prompts.messages.empty());
     QVERIFY(dlg->StatusText().startsWith(QString::fromUtf8("已保存 1 个头像")));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("没有需要保存的修改。"));
+    // Nothing is pending now: Save is greyed.
+    QVERIFY(!guitest::MenuAction(*dlg, ID_SAVE_FILES)->isEnabled());
     QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), small);
 }

@@ -1,5 +1,6 @@
-// The three face views: painting through the palette, the mask and its blend,
-// the hit test, dragging the face point, and the commands the views send.
+// The three face views: painting a document's working images through the
+// palette, the mask and its blend, the hit test, dragging the face point
+// through the document, and the commands the views send.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QtTest>
@@ -7,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "document/FaceDocument.h"
+#include "facedata/Bitmap.h"
 #include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
 #include "res/resource.h"
@@ -17,15 +20,10 @@ namespace {
 
 using Recorder = guitest::CommandRecorder;
 
-// A palette whose entry i is (blue, green, red) = (i, 255 - i, i / 2): every
-// channel differs between neighbouring entries.
+// The palette the document paints with: the built-in one.
 std::array<uint8_t, kPaletteBytes> TestPalette() {
     std::array<uint8_t, kPaletteBytes> palette{};
-    for (int i = 0; i < kPaletteEntries; ++i) {
-        palette[size_t(4 * i)] = uint8_t(i);
-        palette[size_t(4 * i + 1)] = uint8_t(255 - i);
-        palette[size_t(4 * i + 2)] = uint8_t(i / 2);
-    }
+    std::copy(BuiltInPalette(), BuiltInPalette() + kPaletteBytes, palette.begin());
     return palette;
 }
 
@@ -57,23 +55,30 @@ class TestFaceViews : public QObject {
     std::array<uint8_t, kPaletteBytes> m_palette = TestPalette();
     std::vector<uint8_t> m_large = TestImage(FaceSize::Large);
     std::vector<uint8_t> m_small = TestImage(FaceSize::Small);
-    FacePoint m_point{0, 0};
+    // A document without game files: its working images and face 0's point.
+    std::unique_ptr<FaceDocument> m_doc;
     Recorder m_recorder;
     std::unique_ptr<CLargeFaceWnd> m_view;
+
+    FacePoint& Point() { return *m_doc->Store().FacePointOf(0); }
 
 private slots:
     void init() {
         m_recorder.ids.clear();
-        m_point = FacePoint{0, 0};
+        m_doc = std::make_unique<FaceDocument>();
+        QVERIFY(m_doc->Initialize());
+        std::copy(m_large.begin(), m_large.end(), m_doc->Store().CurrentImage(FaceSize::Large));
+        std::copy(m_small.begin(), m_small.end(), m_doc->Store().CurrentImage(FaceSize::Small));
+        Point() = FacePoint{0, 0};
         m_view = std::make_unique<CLargeFaceWnd>(&m_recorder, nullptr);
-        m_view->m_pPalette = m_palette.data();
-        m_view->m_pImage = m_large.data();
-        m_view->m_pPointX = &m_point.x;
-        m_view->m_pPointY = &m_point.y;
+        m_view->SetDocument(m_doc.get());
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup() {
+        m_view.reset();
+        m_doc.reset();
+    }
 
     void windowsHoldTheirImagesWhole() {
         QCOMPARE(m_view->size(), QSize(244, 244));
@@ -85,8 +90,7 @@ private slots:
 
     void smallViewPaintsThroughThePalette() {
         CSmallFaceWnd small(&m_recorder, nullptr);
-        small.m_pPalette = m_palette.data();
-        small.m_pImage = m_small.data();
+        small.SetDocument(m_doc.get());
         small.show();
         QVERIFY(QTest::qWaitForWindowExposed(&small));
         for (QPoint p : {QPoint(0, 0), QPoint(63, 0), QPoint(17, 41), QPoint(63, 79)})
@@ -114,7 +118,7 @@ private slots:
         QFETCH(int, px);
         QFETCH(int, py);
         QFETCH(bool, inMask);
-        m_point = FacePoint{78, 57};
+        Point() = FacePoint{78, 57};
         m_view->update();
         const QRgb face = PaletteColour(m_palette, m_large[size_t(py * 240 + px)]);
         const int m = inMask ? 255 : 0;
@@ -139,7 +143,7 @@ private slots:
         QFETCH(int, dx);
         QFETCH(int, dy);
         QFETCH(bool, hit);
-        m_point = FacePoint{20, 10};
+        Point() = FacePoint{20, 10};
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, WidgetPos(20 + dx, 10 + dy));
         QCOMPARE(m_view->IsDragging(), hit);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(20 + dx, 10 + dy));
@@ -153,14 +157,14 @@ private slots:
         QCOMPARE(m_view->cursor().shape(), Qt::CrossCursor);
         // 20 pixels left of a mask already at x 0: clamped, but still reported.
         QTest::mouseMove(m_view.get(), start - QPoint(20, 0));
-        QCOMPARE(int(m_point.x), 0);
+        QCOMPARE(int(Point().x), 0);
         QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 1);
         // Back to the right: the overshoot is not remembered.
         QTest::mouseMove(m_view.get(), start);
-        QCOMPARE(int(m_point.x), 20);
+        QCOMPARE(int(Point().x), 20);
         QTest::mouseMove(m_view.get(), start + QPoint(100, 100));
-        QCOMPARE(int(m_point.x), kFacePointMaxX);
-        QCOMPARE(int(m_point.y), kFacePointMaxY);
+        QCOMPARE(int(Point().x), kFacePointMaxX);
+        QCOMPARE(int(Point().y), kFacePointMaxY);
         QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 3);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start + QPoint(100, 100));
         QVERIFY(!m_view->IsDragging());
@@ -176,7 +180,7 @@ private slots:
     void leavingEndsTheDragForGood() {
         // Leaving by the leave event, and by a move outside while the button is held.
         for (bool byLeaveEvent : {true, false}) {
-            m_point = FacePoint{0, 0};
+            Point() = FacePoint{0, 0};
             m_recorder.ids.clear();
             const QPoint start = WidgetPos(80, 90);
             QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);
@@ -189,7 +193,7 @@ private slots:
             }
             QVERIFY(!m_view->IsDragging());
             QTest::mouseMove(m_view.get(), start + QPoint(10, 10));
-            QCOMPARE(int(m_point.x), 0);
+            QCOMPARE(int(Point().x), 0);
             QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 0);
             QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start + QPoint(10, 10));
         }
@@ -199,7 +203,7 @@ private slots:
     // and the drag work in image pixels.
     void zoomShowsBlocksAndMapsTheMouseToImagePixels() {
         for (int zoom : {2, 3}) {
-            m_point = FacePoint{20, 10};
+            Point() = FacePoint{20, 10};
             m_recorder.ids.clear();
             m_view->SetZoom(zoom);
             QCOMPARE(m_view->size(), QSize(240 * zoom + 4, 240 * zoom + 4));
@@ -222,12 +226,12 @@ private slots:
             const QPoint start = at(100, 100) - QPoint(zoom - 1, zoom - 1);  // first screen pixel
             QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);
             QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom, 5 * zoom));
-            QCOMPARE(int(m_point.x), 30);
-            QCOMPARE(int(m_point.y), 15);
+            QCOMPARE(int(Point().x), 30);
+            QCOMPARE(int(Point().y), 15);
             QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom - 1, 5 * zoom));
-            QCOMPARE(int(m_point.x), 29);
+            QCOMPARE(int(Point().x), 29);
             QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom - 1, 5 * zoom - 1));
-            QCOMPARE(int(m_point.y), 14);
+            QCOMPARE(int(Point().y), 14);
             QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 3);
             QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start);
         }
@@ -237,7 +241,7 @@ private slots:
 
     // Hidden, the mask leaves the face's own colours and a press drags nothing.
     void hiddenMaskShowsTheFaceAndDragsNothing() {
-        m_point = FacePoint{20, 10};
+        Point() = FacePoint{20, 10};
         m_view->SetMaskShown(false);
         for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(239, 239)})
             QCOMPARE(QColor(ShownPixel(*m_view, p.x(), p.y())),
@@ -246,7 +250,7 @@ private slots:
         QVERIFY(!m_view->IsDragging());
         QTest::mouseMove(m_view.get(), WidgetPos(110, 110));
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(110, 110));
-        QCOMPARE(int(m_point.x), 20);
+        QCOMPARE(int(Point().x), 20);
         QVERIFY(m_recorder.ids.empty());
         // Switched on again, the mask is back and grabbable.
         m_view->SetMaskShown(true);

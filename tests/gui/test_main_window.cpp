@@ -68,7 +68,8 @@ private slots:
 
     void menuBarCarriesEveryCommand() {
         MainWindow dlg(m_game->Folder());
-        QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta"));
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));
+        QVERIFY(!dlg->isWindowModified());
         const QList<QAction*> top = dlg->MainMenuBar()->actions();
         QStringList titles;
         for (QAction* a : top) titles << a->text();
@@ -78,7 +79,7 @@ private slots:
                               "重读文件(&R)=32815", "保存文件(&S)=32821", "-", "批量导入(&I)...=32834", "导出头像(&E)>",
                               "当前头像(&C)=32831", "全部头像(&A)=32832", "范围(&G)...=32833", "<", "-", "退出(&X)=32820"}));
         QCOMPARE(guitest::DescribeMenu(*top[1]->menu()),
-                 (QStringList{"指定(&P)>", "大头像(&L)...=32775", "小头像(&S)...=32788", "微头像(&T)...=32789", "<", "-",
+                 (QStringList{"撤销(&U)=32860", "重做(&Y)=32861", "-", "指定(&P)>", "大头像(&L)...=32775", "小头像(&S)...=32788", "微头像(&T)...=32789", "<", "-",
                               "替换(&R)=32791"}));
         QCOMPARE(guitest::DescribeMenu(*top[2]->menu()),
                  (QStringList{"浏览选择(&B)>", "前一张(&P)=32803", "后一张(&N)=32802", "第一张(&F)=32804",

@@ -1,6 +1,10 @@
 #include "GuiTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +16,7 @@
 
 #include "app/CFaceEditDlg.h"
 #include "app/RestoreChooser.h"
+#include "ui/CRangeDlg.h"
 #include "toolkit/PopupMenu.h"
 
 namespace morvex::guitest {
@@ -141,6 +146,27 @@ MainWindow::MainWindow(const std::string& gameFolder) {
 }
 
 MainWindow::~MainWindow() = default;
+
+RangeAnswer::RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(range) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+    m_timer.start(10);
+}
+
+void RangeAnswer::Answer() {
+    auto* dlg = qobject_cast<CRangeDlg*>(QApplication::activeModalWidget());
+    if (!dlg || seen) return;
+    m_timer.stop();
+    seen = true;
+    caption = dlg->windowTitle();
+    prompt = dlg->Prompt()->text();
+    if (!m_range) {
+        dlg->reject();
+        return;
+    }
+    dlg->FromEdit()->setText(QString::number(m_range->first));
+    dlg->ToEdit()->setText(QString::number(m_range->second));
+    QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+}
 
 QAction* MenuAction(CFaceEditDlg& dlg, int id) {
     QMenuBar* bar = dlg.MainMenuBar();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -109,6 +110,22 @@ public:
 
 private:
     std::unique_ptr<CFaceEditDlg> m_dlg;
+};
+
+// Answers the next range dialog while alive: types from and to into its
+// edits and presses OK, or cancels it when no range is given; records what
+// the dialog showed.
+class RangeAnswer {
+public:
+    explicit RangeAnswer(std::optional<std::pair<int, int>> range);
+    bool seen = false;
+    QString caption;
+    QString prompt;
+
+private:
+    void Answer();
+    std::optional<std::pair<int, int>> m_range;
+    QTimer m_timer;
 };
 
 // The main menu's action with that identifier, or null.

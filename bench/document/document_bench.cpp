@@ -1,0 +1,134 @@
+// The face document's history: undoing a batch import of every large face
+// against the import itself (goal: at most 1.25 times as long), and the
+// bytes the history keeps per step of each kind.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MedianReporter.h"
+#include "TestGameDir.h"
+#include "document/FaceDocument.h"
+#include "facedata/Batch.h"
+
+using namespace morvex;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kUndoRatioGoal = 1.25;
+
+const test::TempDir& GameDir() {
+    static test::TempDir dir;
+    static bool made = false;
+    if (!made) {
+        test::MakeGameDir(dir.Path());
+        made = true;
+    }
+    return dir;
+}
+
+void Open(FaceDocument& doc) {
+    doc.Initialize();
+    doc.Store().CheckFiles(GameDir().Folder());
+    doc.Store().OpenFiles(GameDir().Folder());
+    doc.ShowFace(0);
+}
+
+// Bitmap files of every large face, with other pixels than the archives hold.
+const std::string& ImportFolder() {
+    static test::TempDir dir;
+    static bool made = false;
+    if (!made) {
+        FaceDocument doc;
+        Open(doc);
+        ExportFaces(doc.Store(), dir.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+        made = true;
+    }
+    static const std::string folder = dir.Folder();
+    return folder;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_UndoOfLargeImport(benchmark::State& state) {
+    const std::string& folder = ImportFolder();
+    FaceDocument doc;
+    Open(doc);
+    Clock::duration importTime{}, undoTime{};
+    size_t bytes = 0;
+    for (auto _ : state) {
+        // Each round starts from the files as they are, with an empty history.
+        doc.Store().DiscardChanges();
+        doc.Reset();
+        doc.ShowFace(0);
+        auto t0 = Clock::now();
+        const ImportReport report = doc.ImportBatch(folder, FaceSize::Large, 0, kSlotCount - 1);
+        auto t1 = Clock::now();
+        doc.Undo();
+        auto t2 = Clock::now();
+        if (report.imported != kSlotCount || !doc.CanRedo()) state.SkipWithError("import or undo failed");
+        bytes = doc.HistoryBytes();
+        importTime += t1 - t0;
+        undoTime += t2 - t1;
+    }
+    state.counters["import_ms"] = Seconds(importTime) * 1000 / double(state.iterations());
+    state.counters["undo_ms"] = Seconds(undoTime) * 1000 / double(state.iterations());
+    state.counters["ratio"] = Seconds(undoTime) / Seconds(importTime);
+    state.counters["history_MB"] = double(bytes) / double(1 << 20);
+}
+BENCHMARK(BM_UndoOfLargeImport)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The history's bytes for one step of each kind (no timing).
+void BM_HistoryBytesPerStep(benchmark::State& state) {
+    FaceDocument doc;
+    Open(doc);
+    std::map<std::string, double> perStep;
+    for (auto _ : state) {
+        doc.Store().DiscardChanges();
+        doc.Reset();
+        doc.ShowFace(3);
+        auto measure = [&](const char* name, auto&& step) {
+            const size_t before = doc.HistoryBytes();
+            step();
+            perStep[name] = double(doc.HistoryBytes() - before);
+        };
+        std::vector<uint8_t> large(size_t(kLargePixelBytes), 1);
+        measure("edit_large", [&] { doc.EditCurrentImage(FaceSize::Large, large.data(), QStringLiteral("x")); });
+        measure("replace", [&] { doc.Replace(); });
+        measure("drag", [&] {
+            doc.BeginPointDrag();
+            doc.DragPointTo(40, 30);
+            doc.EndPointDrag();
+        });
+        measure("import_836_large", [&] { doc.ImportBatch(ImportFolder(), FaceSize::Large, 0, kSlotCount - 1); });
+    }
+    for (const auto& [name, bytes] : perStep) state.counters[name + "_bytes"] = bytes;
+}
+BENCHMARK(BM_HistoryBytesPerStep)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    morvex::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int over = 0;
+    std::printf("\nUndo of a batch import of %d large faces against the import (goal: at most %.2f):\n", kSlotCount,
+                kUndoRatioGoal);
+    for (const auto& run : reporter.Kept()) {
+        auto it = run.counters.find("ratio");
+        if (it == run.counters.end()) continue;
+        const bool ok = it->second.value <= kUndoRatioGoal;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", run.run_name.str().c_str(), it->second.value, ok ? "ok" : "OVER THE GOAL");
+    }
+    return over == 0 ? 0 : 1;
+}
