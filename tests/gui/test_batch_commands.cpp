@@ -176,6 +176,11 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
 // 833 whose file cannot be written, and 835 whose record went missing from
 // its game file after the check (the archive was cut short while open).
 void BatchCommandsTest::exportReportsFailedFacesOnce() {
+#ifdef _WIN32
+    // The open window holds the game files: Windows lets no other program
+    // change their size meanwhile, so this fixture cannot be made there.
+    QSKIP("a game file the editor holds cannot be truncated on Windows");
+#endif
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
