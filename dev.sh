@@ -98,6 +98,11 @@ cmd_bench() {
     echo "== $(basename "$b") =="
     (cd "$ROOT/build-bench" && QT_QPA_PLATFORM=offscreen "$b") || { echo "$(basename "$b"): a ratio missed its goal"; failed=1; }
   done
+  if [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null; then
+    echo "== windows-startup =="
+    need_packages "${WINDOWS_PACKAGES[@]}"
+    "$ROOT/bench/windows-startup.sh" || failed=1
+  fi
   return $failed
 }
 

@@ -1,6 +1,7 @@
 # Shared by the Windows scripts (sourced): the Wine loader, the Windows Qt,
 # GoogleTest for Windows and the cross build's configuration.
-#   windows_configure BUILD cmake-args...   configure BUILD for Windows (GoogleTest too
+#   windows_configure BUILD cmake-args...   configure BUILD for Windows (the tree, or
+#                                           WINDOWS_SOURCE; GoogleTest too
 #                                           unless -DMORVEX_TESTS=OFF is among the args)
 #   wine_prefix DIR                         use (and make) a private Wine prefix
 # Expects fail and step from the caller.
@@ -45,7 +46,7 @@ windows_configure() {  # build cmake-args...
   multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
   # Tests are run straight from the build folder, so ctest's discovery of the
   # test names waits until ctest runs instead of starting Wine during the build.
-  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+  cmake -S "${WINDOWS_SOURCE:-$ROOT}" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
     -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$roots" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@" >"$build/configure.log" 2>&1 ||
