@@ -31,7 +31,10 @@ for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
 wine_prefix "$BUILD/wine-prefix"
 trap 'stop_wineserver; kill "$XVFB_PID" 2>/dev/null || true' EXIT
-# One server for all runs, so each run starts a program, not Wine.
+# One server for all runs, so each run starts a program, not Wine; a server
+# left from display-less work ends first (its desktop has no display).
+stop_wineserver
+"$WINESERVER" -w 2>/dev/null || true
 "$WINESERVER" -p >/dev/null 2>&1 || true
 
 winpath() { echo "Z:${1//\//\\}"; }

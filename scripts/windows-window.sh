@@ -45,6 +45,10 @@ cleanup() {
 }
 wine_prefix "$BUILD/wine-prefix"
 trap cleanup EXIT
+# Wine's desktop process keeps the display of the server's first program:
+# a server still running from display-less work must end first.
+stop_wineserver
+[ -z "$WINESERVER" ] || "$WINESERVER" -w 2>/dev/null || true
 
 winpath() { echo "Z:${1//\//\\}"; }
 "$WINE" reg delete 'HKCU\Software\Morvex' /f >/dev/null 2>&1 || true
