@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# One session of the Windows editor's real window under Wine on Xvfb: Morvex.exe
-# starts in a demo game directory with a Chinese name, shows its main window,
+# One session of the Windows editor's real window under Wine on Xvfb: Morvex.exe,
+# alone in a folder, starts in a demo game directory with a Chinese name, shows its main window,
 # paints face 0 (its small and tiny images are found pixel for pixel in a
 # screenshot), opens the about box from the system menu, quits from
 # 文件 > 退出 and leaves its settings in the Wine registry.
@@ -21,13 +21,16 @@ done
 PYTHON=/usr/bin/python3  # Debian's, with python3-pil
 [ -x "$PYTHON" ] || PYTHON=python3
 
-MORVEX_EXE=$BUILD/app/Morvex.exe
 TOOL_EXE=$BUILD/tools/morvex-tool.exe
 SESSION=$BUILD/window-session
 rm -rf "$SESSION"
 GAME="$SESSION/游戏 目录"
 mkdir -p "$GAME"
 cp "$SOURCE_GAME"/*.S9 "$GAME/"
+# The editor runs alone in a folder of its own: nothing else beside it.
+MORVEX_EXE="$SESSION/程序/Morvex.exe"
+mkdir -p "$(dirname "$MORVEX_EXE")"
+cp "$BUILD/app/Morvex.exe" "$MORVEX_EXE"
 
 step "the editor's window under Wine on Xvfb"
 # The session's own display, its number chosen by the server.
