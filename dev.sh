@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Set-up, build, run, test and benchmark Morvex on Debian 12.
 #   ./dev.sh run     build and open the editor on a demo game directory
-#   ./dev.sh test    build and run every test (plain, then ASan+UBSan, then Windows under Wine)
-#   ./dev.sh bench   build and run the benchmarks
+#   ./dev.sh test    build and run every test (plain, then ASan+UBSan, then Windows under Wine,
+#                    then both packages, the Debian one installed and removed again)
+#   ./dev.sh bench   build and run the benchmarks (the Windows start-up too when Wine is there)
+#   ./dev.sh package build the Windows zip and the Debian package into dist/
 #   ./dev.sh build   configure and build only
 #   ./dev.sh pictures  renew the README's pictures (docs/*.png) under Xvfb
 set -euo pipefail
@@ -12,7 +14,9 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-wqy-microhei)
 BENCH_PACKAGES=(libbenchmark-dev)
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils
+                  xvfb xdotool imagemagick python3-pil fontconfig)
+PACKAGE_PACKAGES=(dpkg-dev file unzip desktop-file-utils appstream)
 
 need_packages() {
   local missing=()
@@ -71,11 +75,18 @@ cmd_test() {
   (cd "$ROOT/build-asan" && QT_QPA_PLATFORM=offscreen \
      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      ctest --output-on-failure -j "$JOBS")
-  if [ -x "$ROOT/scripts/windows-test.sh" ]; then
-    echo "== Windows build under Wine =="
-    need_packages "${WINDOWS_PACKAGES[@]}"
-    "$ROOT/scripts/windows-test.sh"
-  fi
+  echo "== Windows build under Wine =="
+  need_packages "${WINDOWS_PACKAGES[@]}"
+  "$ROOT/scripts/windows-test.sh"
+  echo "== Packages =="
+  need_packages "${PACKAGE_PACKAGES[@]}"
+  "$ROOT/scripts/package.sh" "$ROOT/build" "$ROOT/build-windows" --install-check
+}
+
+cmd_package() {
+  need_packages "${BASE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+  configure_build "$ROOT/build-release" -DCMAKE_BUILD_TYPE=Release -DMORVEX_TESTS=OFF
+  "$ROOT/scripts/package.sh" "$ROOT/build-release" "$ROOT/build-windows-release"
 }
 
 cmd_bench() {
@@ -87,6 +98,11 @@ cmd_bench() {
     echo "== $(basename "$b") =="
     (cd "$ROOT/build-bench" && QT_QPA_PLATFORM=offscreen "$b") || { echo "$(basename "$b"): a ratio missed its goal"; failed=1; }
   done
+  if [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null; then
+    echo "== windows-startup =="
+    need_packages "${WINDOWS_PACKAGES[@]}"
+    "$ROOT/bench/windows-startup.sh" || failed=1
+  fi
   return $failed
 }
 
@@ -103,6 +119,7 @@ case "${1:-}" in
   test) cmd_test ;;
   bench) cmd_bench ;;
   build) cmd_build ;;
+  package) cmd_package ;;
   pictures) cmd_pictures ;;
-  *) echo "usage: ./dev.sh run|test|bench|build|pictures" >&2; exit 2 ;;
+  *) echo "usage: ./dev.sh run|test|bench|build|package|pictures" >&2; exit 2 ;;
 esac

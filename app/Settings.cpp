@@ -14,21 +14,19 @@ constexpr const char* kGamePath = "GamePath";
 constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
 constexpr const char* kWindowGeometry = "WindowGeometry";
+}  // namespace
 
-// On Windows the registry key Software\<name>\Config of the current user;
-// elsewhere <name>.conf in the user's configuration folder.
-std::unique_ptr<QSettings> OpenStore() {
+std::unique_ptr<QSettings> OpenSettingsStore() {
 #ifdef _WIN32
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + tk::ApplicationName(),
                                        QSettings::NativeFormat);
 #else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvex"));
 #endif
 }
-}  // namespace
 
 AppSettings ReadSettings() {
-    std::unique_ptr<QSettings> opened = OpenStore();
+    std::unique_ptr<QSettings> opened = OpenSettingsStore();
     QSettings& store = *opened;
     store.beginGroup(kGroup);
     AppSettings settings;
@@ -40,7 +38,7 @@ AppSettings ReadSettings() {
 }
 
 void WriteSettings(const AppSettings& settings) {
-    std::unique_ptr<QSettings> opened = OpenStore();
+    std::unique_ptr<QSettings> opened = OpenSettingsStore();
     QSettings& store = *opened;
     store.beginGroup(kGroup);
     store.setValue(kGamePath, FromPathString(settings.gamePath));

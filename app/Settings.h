@@ -2,7 +2,10 @@
 // written back when the application ends.
 #pragma once
 
+#include <memory>
 #include <string>
+
+class QSettings;
 
 namespace morvex {
 
@@ -14,9 +17,14 @@ struct AppSettings {
     std::string windowGeometry;  // "WindowGeometry"
 };
 
-// Group "Config" of the per-user settings of the application (named after
-// the executable's base name).
+// Group "Config" of the per-user settings of the application.
 AppSettings ReadSettings();
 void WriteSettings(const AppSettings& settings);
+
+// The per-user store the settings live in: on Windows the registry key
+// HKEY_CURRENT_USER\Software\<the executable's base name>; elsewhere
+// Morvex.conf in the user's configuration folder, whatever the executable is
+// called (the Debian package installs it as "morvex").
+std::unique_ptr<QSettings> OpenSettingsStore();
 
 }  // namespace morvex

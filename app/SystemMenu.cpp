@@ -6,7 +6,9 @@
 #ifdef _WIN32
 // Kept apart from the rest of the window code: windows.h defines IDOK,
 // LoadString, min and max as macros.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 

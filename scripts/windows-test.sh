@@ -1,83 +1,78 @@
 #!/usr/bin/env bash
-# Builds the face data library, its tests and morvex-tool for 64-bit Windows
-# with MinGW-w64 and runs them under Wine. Needs g++-mingw-w64-x86-64-posix,
-# googletest (the sources in /usr/src/googletest) and wine64.
+# Builds all of Morvex (editor, morvex-tool, every test) for 64-bit Windows
+# with MinGW-w64 and a static Qt, and runs it under Wine: every test program,
+# a morvex-tool session, and one session of the editor's real window on Xvfb.
+# Needs g++-mingw-w64-x86-64-posix, googletest (the sources in
+# /usr/src/googletest), wine64, qt6-base-dev-tools, xvfb, xdotool, imagemagick.
 #   scripts/windows-test.sh           build in build-windows/ and test
-# Environment: MORVEX_WINDOWS_BUILD (build folder), WINE (the 64-bit loader);
-# GoogleTest's own GTEST_FILTER reaches the tests through Wine.
+# Environment: MORVEX_WINDOWS_BUILD (build folder), WINE (the 64-bit loader),
+# and those of scripts/windows-qt.sh; GoogleTest's own GTEST_FILTER reaches
+# the tests through Wine.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${MORVEX_WINDOWS_BUILD:-$ROOT/build-windows}
 JOBS=$(nproc 2>/dev/null || echo 2)
-TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
 GTEST_SOURCE=/usr/src/googletest
-GTEST_PREFIX=$BUILD/gtest
 
 fail() { echo "windows-test: FAILED: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
-find_wine() {
-  if [ -n "${WINE:-}" ]; then echo "$WINE"; return; fi
-  for w in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
-    if [ -n "$w" ] && [ -x "$w" ]; then echo "$w"; return; fi
-  done
-  fail "no Wine loader found (install wine64)"
-}
-
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "x86_64-w64-mingw32-g++-posix missing (install g++-mingw-w64-x86-64-posix)"
 [ -f "$GTEST_SOURCE/CMakeLists.txt" ] || fail "$GTEST_SOURCE missing (install googletest)"
-WINE=$(find_wine)
+. "$ROOT/scripts/windows-env.sh"
 mkdir -p "$BUILD"
 
-# --- GoogleTest for Windows, built once from Debian's sources ----------------------
-if [ ! -f "$GTEST_PREFIX/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  step "building GoogleTest for Windows"
-  cmake -S "$GTEST_SOURCE" -B "$BUILD/gtest-build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$GTEST_PREFIX" >"$BUILD/gtest-build.log" 2>&1 ||
-    { cat "$BUILD/gtest-build.log" >&2; fail "GoogleTest configure"; }
-  cmake --build "$BUILD/gtest-build" -j "$JOBS" >>"$BUILD/gtest-build.log" 2>&1 ||
-    { tail -40 "$BUILD/gtest-build.log" >&2; fail "GoogleTest build"; }
-  cmake --install "$BUILD/gtest-build" >>"$BUILD/gtest-build.log" 2>&1 || fail "GoogleTest install"
-fi
-
-# --- Morvex without the window layer ------------------------------------------------------
+# --- Qt and GoogleTest for Windows, then all of Morvex -------------------------------------
+windows_configure "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_TESTS=ON
 step "building Morvex for Windows in $BUILD"
-# Tests are run straight from here, so ctest's discovery of the test names
-# waits until ctest runs instead of starting Wine during the build.
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMORVEX_GUI=OFF -DMORVEX_TESTS=ON -DCMAKE_FIND_ROOT_PATH="$GTEST_PREFIX" \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
-TESTS_EXE=$BUILD/tests/facedata/facedata_tests.exe
 TOOL_EXE=$BUILD/tools/morvex-tool.exe
-[ -f "$TESTS_EXE" ] || fail "$TESTS_EXE was not built"
+[ -f "$BUILD/app/Morvex.exe" ] || fail "Morvex.exe was not built"
 [ -f "$TOOL_EXE" ] || fail "$TOOL_EXE was not built"
 
-# --- Wine: a private prefix, no display, no Mono or Gecko installers ----------------------
-export WINEPREFIX=$BUILD/wine-prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# --- Wine: a private prefix without a display ----------------------------------------------
 unset DISPLAY WAYLAND_DISPLAY
-WINESERVER=$(dirname "$WINE")/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || true)
-stop_wineserver() { if [ -n "$WINESERVER" ]; then "$WINESERVER" -k >/dev/null 2>&1 || true; fi; }
-trap stop_wineserver EXIT
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  step "making the Wine prefix $WINEPREFIX"
-  "$WINE" wineboot --init >/dev/null 2>&1 || fail "wineboot"
-  [ -z "$WINESERVER" ] || "$WINESERVER" -w
-fi
+wine_prefix "$BUILD/wine-prefix"
 
 run_windows() {  # program.exe args... (stdout/stderr pass through; exit code returned)
   "$WINE" "$@"
 }
 
-# --- the face data tests -------------------------------------------------------------------------
-step "facedata_tests.exe under Wine"
-rc=0
-(cd "$BUILD/tests/facedata" && run_windows "$TESTS_EXE" --gtest_color=no) || rc=$?
-[ "$rc" -eq 0 ] || fail "facedata_tests.exe exited with $rc"
+# --- every test program ------------------------------------------------------------------------
+# Each runs in its own folder, several at once; a failed one shows its log.
+mapfile -t TEST_EXES < <(find "$BUILD/tests" -name '*.exe' -type f | sort)
+[ ${#TEST_EXES[@]} -gt 0 ] || fail "no test programs were built"
+LOGS=$BUILD/test-logs
+rm -rf "$LOGS"
+mkdir -p "$LOGS"
+step "${#TEST_EXES[@]} test programs under Wine"
+# Wine keeps QT_* variables of the Unix side away from Windows programs; it
+# hands them over when named WINEQT_*. QtTest logs to the console only when
+# told to (Wine gives it a pipe), and the offscreen platform reads its fonts
+# from one folder.
+FONT_DIR=$(dirname "$(fc-match -f '%{file}' 'WenQuanYi Micro Hei' 2>/dev/null || echo /usr/share/fonts/truetype/wqy/x)")
+export WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR="Z:$FONT_DIR"
+run_test() {  # program.exe: runs it, keeps its log, prints one line
+  local exe=$1 name rc=0 args=()
+  name=$(basename "$exe" .exe)
+  case "$name" in gui_*) ;; *) args=(--gtest_color=no) ;; esac
+  (cd "$(dirname "$exe")" && timeout 600 "$WINE" "$exe" "${args[@]}" >"$LOGS/$name.log" 2>&1) || rc=$?
+  if [ "$rc" -eq 0 ]; then echo "   passed  $name"; else echo "   FAILED  $name (exit $rc)"; echo "$rc" >"$LOGS/$name.failed"; fi
+}
+export -f run_test
+export WINE LOGS
+printf '%s\n' "${TEST_EXES[@]}" | xargs -P "$JOBS" -I{} bash -c 'run_test "$1"' _ {}
+unset WINEQT_QPA_PLATFORM WINEQT_FORCE_STDERR_LOGGING WINEQT_QPA_FONTDIR
+failed=$(find "$LOGS" -name '*.failed' | wc -l)
+if [ "$failed" -gt 0 ]; then
+  for f in "$LOGS"/*.failed; do
+    name=$(basename "$f" .failed)
+    echo "==== $name ====" >&2
+    grep -v '^PASS' "$LOGS/$name.log" | tail -60 >&2
+  done
+  fail "$failed test programs failed under Wine"
+fi
 
 # --- a short morvex-tool session -------------------------------------------------------------------
 step "morvex-tool.exe session under Wine"
@@ -132,5 +127,8 @@ cmp -s "$SESSION/out/005S.bmp" "$SESSION/out/007S.bmp" && fail "faces 5 and 7 of
 UNICODE_OUT="$SESSION/导出 头像"
 tool export "$(winpath "$GAME")" "$(winpath "$UNICODE_OUT")" --size tiny --from 0 --to 0
 expect_size "$UNICODE_OUT/000T.bmp" 2358
+
+# --- the editor's real window on Xvfb ------------------------------------------------------------
+"$ROOT/scripts/windows-window.sh" "$BUILD" "$GAME" || fail "the editor's window session"
 
 echo "windows-test: all Windows tests passed"

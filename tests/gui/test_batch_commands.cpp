@@ -31,6 +31,11 @@ namespace {
 // The folder as the browser hands it back: without its separator.
 QString BrowserAnswer(const test::TempDir& dir) { return FromPathString(dir.Path().string()); }
 
+// Paths whose names no ANSI code page holds: the file system's path from
+// the UTF-8 text, and the path string the window code keeps.
+fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string PathString(const fs::path& path) { return ToPathString(QString::fromStdU16String(path.u16string())); }
+
 std::vector<uint8_t> Filled(FaceSize size, int seed) {
     std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 5 + size_t(seed) * 41) & 0xFF);
@@ -91,6 +96,7 @@ private slots:
     void exportCurrentWritesWhatTheViewShows();
     void emptyListCommandsDoNothing_data();
     void emptyListCommandsDoNothing();
+    void chineseFolderNamesInEveryCommand();
 };
 
 // After Replace and before Save the export writes the replaced image; the
@@ -191,6 +197,11 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
 // 833 whose file cannot be written, and 835 whose record went missing from
 // its game file after the check (the archive was cut short while open).
 void BatchCommandsTest::exportReportsFailedFacesOnce() {
+#ifdef _WIN32
+    // The open window holds the game files: Windows lets no other program
+    // change their size meanwhile, so this fixture cannot be made there.
+    QSKIP("a game file the editor holds cannot be truncated on Windows");
+#endif
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
@@ -367,6 +378,75 @@ void BatchCommandsTest::emptyListCommandsDoNothing() {
     QVERIFY(prompts.folderPrompts.isEmpty());
     QVERIFY(prompts.messages.empty());
     QVERIFY(!dlg->Store().IsModified());
+}
+
+// A game folder, a bitmap, export, import and restore folders all with
+// Chinese names, each reached through its dialog: the folder browser for the
+// game directory (then 重读文件), the open-file dialog, the batch commands
+// and restore. Nothing is refused and every file lands where it was sent.
+void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
+    test::TempDir root;
+    const fs::path base = root.Path() / Utf8Path("头像 测试");
+    const fs::path gameDir = base / Utf8Path("游戏目录");
+    test::MakeGameDir(gameDir);
+    test::TempDir empty;
+    ScriptedPrompts prompts;
+    MainWindow dlg(empty.Folder());
+    QCOMPARE(dlg->ItemCount(), 0);
+    prompts.Clear();
+
+    prompts.AnswerFolder(FromPathString(PathString(gameDir)));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SET_GAME_DIR));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+    QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
+    QCOMPARE(dlg->ItemCount(), kSlotCount);
+
+    const fs::path picture = base / Utf8Path("图片 一.bmp");
+    const std::vector<uint8_t> edited = Filled(FaceSize::Small, 3);
+    QVERIFY(WriteBitmapFile(PathString(picture), edited.data(), BuiltInPalette(), 64, 80));
+    prompts.AnswerOpenFile(FromPathString(PathString(picture)));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+
+    const fs::path out = base / Utf8Path("导出");
+    fs::create_directories(out);
+    {
+        RangeAnswer range(std::pair{0, 1});
+        prompts.AnswerFolder(FromPathString(PathString(out)));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    }
+    QCOMPARE(test::ReadBytes(out / "000S.bmp"), BitmapBytes(edited, FaceSize::Small));
+    QCOMPARE(test::ReadBytes(out / "001S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 1), FaceSize::Small));
+
+    const fs::path in = base / Utf8Path("导入");
+    fs::create_directories(in);
+    fs::copy_file(out / "000S.bmp", in / "005S.bmp");
+    {
+        RangeAnswer range(std::pair{5, 5});
+        prompts.AnswerFolder(FromPathString(PathString(in)));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    }
+    QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_SMALL);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    const fs::path baseSmall = test::GameFile(gameDir, ArchiveFile(FaceSet::Base, FaceSize::Small));
+    const std::vector<uint8_t> saved = test::ReadBytes(baseSmall);
+    for (int slot : {0, 5})
+        QCOMPARE(std::vector<uint8_t>(saved.begin() + RecordPixelOffset(FaceSize::Small, slot),
+                                      saved.begin() + RecordPixelOffset(FaceSize::Small, slot) + kSmallPixelBytes),
+                 edited);
+
+    const fs::path backup = base / Utf8Path("备份 二");
+    fs::create_directories(backup);
+    test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
+                       kBaseFaceCount);
+    prompts.AnswerFolder(FromPathString(PathString(backup)));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QCOMPARE(test::ReadBytes(baseSmall), test::ReadBytes(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small))));
+
+    QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
+    QCOMPARE(prompts.unexpectedQuestions, 0);
+    QCOMPARE(dlg.settings.recentExportPath, PathString(out) + kPathSeparator);
+    QCOMPARE(dlg.settings.recentImportPath, PathString(in) + kPathSeparator);
 }
 
 QTEST_MAIN(BatchCommandsTest)

@@ -1,5 +1,6 @@
 // The three remembered folders: where they live, reading at start and
 // writing at the end of every session, and the folder chooser.
+#include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -18,9 +19,9 @@ using namespace morvex;
 
 namespace {
 void ClearStore() {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
-    store.clear();
-    store.sync();
+    const auto store = OpenSettingsStore();
+    store->clear();
+    store->sync();
 }
 
 // Runs a whole session; `during` acts on the open main window and closes it.
@@ -45,10 +46,18 @@ private slots:
     }
     void init() { ClearStore(); }
 
-    void storedUnderTheExecutablesNameInGroupConfig() {
+    // On Windows under the executable's name in the registry; elsewhere in
+    // Morvex.conf whatever the executable is called.
+    void storedInGroupConfig() {
         WriteSettings(AppSettings{"/games/a/", "/out/", "", ""});
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+        const auto opened = OpenSettingsStore();
+        QSettings& store = *opened;
         QCOMPARE(tk::ApplicationName(), QStringLiteral("gui_test_settings"));
+#ifdef _WIN32
+        QCOMPARE(store.fileName(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\gui_test_settings"));
+#else
+        QCOMPARE(QFileInfo(store.fileName()).fileName(), QStringLiteral("Morvex.conf"));
+#endif
         QCOMPARE(store.value("Config/GamePath").toString(), QStringLiteral("/games/a/"));
         QCOMPARE(store.value("Config/RecentExportPath").toString(), QStringLiteral("/out/"));
         // Written even when empty.
@@ -106,7 +115,7 @@ private slots:
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
         WriteSettings(AppSettings{game.Folder(), "", "/import/", ""});
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName()).remove("Config/RecentExportPath");
+        OpenSettingsStore()->remove("Config/RecentExportPath");
         int itemsSeen = -1;
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
             itemsSeen = dlg.ItemCount();
@@ -122,7 +131,8 @@ private slots:
         });
         QCOMPARE(itemsSeen, kSlotCount);  // the game folder came from the settings
         QCOMPARE(end.gamePath, std::string("/new/game") + kPathSeparator);
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+        const auto opened = OpenSettingsStore();
+        QSettings& store = *opened;
         QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(end.gamePath));
         QVERIFY(store.contains("Config/RecentExportPath"));
         QCOMPARE(store.value("Config/RecentImportPath").toString(), QStringLiteral("/import/"));
@@ -145,7 +155,8 @@ private slots:
             chosen = dlg.normalGeometry();
             dlg.OnCommand(ID_EXIT);
         });
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, tk::ApplicationName());
+        const auto opened = OpenSettingsStore();
+        QSettings& store = *opened;
         QCOMPARE(store.value("Config/WindowGeometry").toString(), FormatWindowPlace({chosen, false}));
         QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(game.Folder()));
 

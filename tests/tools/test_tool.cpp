@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,11 +25,31 @@ struct Outcome {
     std::string err;
 };
 
+#ifdef _WIN32
+// One argument as the C runtime splits the command line again: in double
+// quotes, with the backslashes before a quote (or the end) doubled.
+std::string Quoted(const std::string& arg) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+#else
 std::string Quoted(const std::string& arg) {
     std::string quoted = "'";
     for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+#endif
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path);
@@ -39,12 +61,17 @@ std::string ReadText(const fs::path& path) {
 // Runs morvex-tool with the arguments, collecting its exit code and output.
 Outcome RunTool(const std::vector<std::string>& args) {
     static TempDir capture;
-    std::string command = Quoted(MORVEX_TOOL_PATH);
+    std::string command = Quoted(fs::path(MORVEX_TOOL_PATH).make_preferred().string());
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
-    const int status = std::system(command.c_str());
     Outcome outcome;
+#ifdef _WIN32
+    // cmd.exe takes away the outermost pair of quotes.
+    outcome.exitCode = std::system(("\"" + command + "\"").c_str());
+#else
+    const int status = std::system(command.c_str());
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+#endif
     outcome.out = ReadText(capture.Path() / "out");
     outcome.err = ReadText(capture.Path() / "err");
     return outcome;
