@@ -20,20 +20,10 @@
 
 namespace {
 
-// True when a file can be created in folder (empty: the working directory).
-bool CanCreateFileIn(const std::string& folder) {
-    const std::string probe = folder + ".morvex-write-probe";
-    morvex::OsFile file;
-    if (!file.Open(probe, morvex::OpenMode::CreateWrite)) return false;
-    file.Close();
-    morvex::RemoveFile(probe);
-    return true;
-}
-
 // The folder that receives backup folders, ending with its separator.
 std::string BackupParentFolder() {
     const std::string programFolder = morvex::GetProgramFolder();
-    if (CanCreateFileIn(programFolder)) return programFolder;
+    if (morvex::CanCreateFileIn(programFolder)) return programFolder;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty() || !QDir().mkpath(data)) return programFolder;
     return morvex::ToPathString(QDir::toNativeSeparators(data)) + morvex::kPathSeparator;
