@@ -16,6 +16,8 @@
 #include "ui/CGotoDlg.h"
 #include "toolkit/DialogResult.h"
 #include "app/FolderChooser.h"
+#include "app/PathText.h"
+#include "facedata/SaveJournal.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
 #include "app/SaveReport.h"
@@ -343,6 +345,11 @@ bool CFaceEditDlg::RunReopenSequence() {
         if (answer == MessageResult::Yes && !SaveAndReport()) return false;
     }
     m_store.CloseFiles();
+    // A save cut off last time is completed before anything is read.
+    const morvex::JournalOutcome journal = morvex::CompleteSaveJournal(m_settings.gamePath);
+    if (journal.state != morvex::JournalState::None)
+        morvex::tk::ShowMessage(this, morvex::text::JournalText(int(journal.state)).arg(morvex::FromPathString(journal.path)),
+                                journal.state == morvex::JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
     EmptyFaceList();
     m_store.DiscardChanges();
     const morvex::CheckResult check = m_store.CheckFiles(m_settings.gamePath);

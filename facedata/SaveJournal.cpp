@@ -256,8 +256,12 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
     m_ok = false;
     m_crc = 0;
     m_records = 0;
+    m_placed = false;
     m_path = SaveJournalPath(gameDir);
     if (m_path.empty()) return false;
+    // The journal of an earlier save that could not be completed yet is
+    // never written over: it alone can mend that save's faces.
+    if (PathExists(m_path)) return false;
     const std::string folder = UserDataFolder() + kJournalFolder;
     if (!CreateFolders(folder)) return false;
     m_partPath = m_path + kPartSuffix;
@@ -278,6 +282,7 @@ bool SaveJournalWriter::Finish() {
     m_ok = m_file.Flush();
     m_file.Close();
     m_ok = m_ok && ReplaceFile(m_partPath, m_path);
+    m_placed = m_ok;
     // The rename must be on the device before any game file is touched.
     m_ok = m_ok && FlushFolder(UserDataFolder() + kJournalFolder);
     return m_ok;
@@ -285,13 +290,14 @@ bool SaveJournalWriter::Finish() {
 
 void SaveJournalWriter::Remove() {
     m_file.Close();
-    if (!m_path.empty()) RemoveFile(m_path);
+    if (m_placed) RemoveFile(m_path);
+    m_placed = false;
 }
 
 void SaveJournalWriter::Abandon() {
     m_file.Close();
     if (!m_partPath.empty()) RemoveFile(m_partPath);
-    if (!m_path.empty()) RemoveFile(m_path);
+    Remove();
 }
 
 // --- completing -------------------------------------------------------------------

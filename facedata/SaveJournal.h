@@ -53,7 +53,8 @@ std::string SaveJournalPath(const std::string& gameDir);
 // its own name is always whole.
 class SaveJournalWriter {
 public:
-    // False when the journal folder or file cannot be made.
+    // False when the journal folder or file cannot be made, or when a
+    // journal not yet completed is in the way.
     bool Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes);
     bool Add(FaceFileId file, int64_t offset, const void* data, size_t len);
     bool Finish();
@@ -71,13 +72,14 @@ private:
     uint32_t m_crc = 0;
     uint32_t m_records = 0;
     bool m_ok = false;
+    bool m_placed = false;  // the finished journal is under its own name
 };
 
 enum class JournalState {
-    None,        // no journal: the last save ended
-    Completed,   // an interrupted save was completed from its journal
-    SetAside,    // a journal was torn or did not match the files; renamed aside, not applied
-    NotApplied,  // a journal could not be applied now (files held or read-only); left in place
+    None = 0,        // no journal: the last save ended
+    Completed = 1,   // an interrupted save was completed from its journal
+    SetAside = 2,    // a journal was torn or did not match the files; renamed aside, not applied
+    NotApplied = 3,  // a journal could not be applied now (files held or read-only); left in place
 };
 
 enum class JournalProblem {

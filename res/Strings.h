@@ -19,6 +19,10 @@ extern const char* const kAboutOk;
 // After the game files' check.
 // The reopen and close question.
 extern const char* const kSaveChangesQuestion;
+// Opening a game directory found the journal of a save that was cut off,
+// by what became of it (1 completed, 2 set aside, 3 left for later); %1 is
+// the journal's path.
+QString JournalText(int state);
 // A bitmap of the wrong kind, per size (large, small, tiny).
 QString WrongBitmapText(int sizeIndex);
 // The number dialogs' validation messages.
