@@ -134,7 +134,12 @@ void FaceStore::BuildLabels() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const FaceAddress address = AddressOf(slot);
         const int number = address.set == FaceSet::Base ? address.record : kExpansionLabelFirst + address.record;
-        std::snprintf(m_block->labels[size_t(slot)].data(), kLabelBytes, "[%03d]", unsigned(number) % 1000u);
+        // "[%03d]", written out by hand: the file check builds all 836 every time.
+        const unsigned n = unsigned(number) % 1000u;
+        char* label = m_block->labels[size_t(slot)].data();
+        const char text[] = {'[', char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10), ']', '\0'};
+        static_assert(sizeof text <= kLabelBytes);
+        std::memcpy(label, text, sizeof text);
     }
 }
 
