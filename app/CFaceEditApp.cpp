@@ -3,7 +3,6 @@
 #include "toolkit/AppName.h"
 #include "app/CFaceEditDlg.h"
 #include "toolkit/Look.h"
-#include "app/Screenshot.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
@@ -21,7 +20,6 @@ AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
     {
         CFaceEditDlg dialog(settings);
-        ArmScreenshot(dialog);
         dialog.exec();
     }
     // Every way out of the window comes here, so the folders are always kept.
