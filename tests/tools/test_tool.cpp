@@ -10,6 +10,7 @@
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
 #include "facedata/OsFile.h"
+#include "facedata/SaveJournal.h"
 #include "res/CheckTexts.h"
 #include "TestGameDir.h"
 
@@ -206,6 +207,41 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome warned = RunTool({"check", game.string()});
     EXPECT_EQ(warned.exitCode, 0);
     EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n部分文件格式与预期不符！\n");
+}
+
+// Any command on a game directory first completes a save that was cut off
+// there, or sets its torn journal aside, and says so in one line.
+TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
+    const fs::path game = m_work.Path() / "game";
+    fs::copy(GamePath(), game);
+    const std::string folder = game.string() + kPathSeparator;
+    const FaceFileId tiny = ArchiveFile(FaceSet::Base, FaceSize::Tiny);
+    SaveJournal journal;
+    journal.gameDir = CanonicalFolder(folder);
+    journal.sizes.fill(-1);
+    journal.sizes[size_t(tiny)] = int64_t(fs::file_size(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)));
+    journal.records.push_back(JournalRecord{tiny, RecordPixelOffset(FaceSize::Tiny, 9), std::vector<uint8_t>(kTinyPixelBytes, 77)});
+    const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
+    const std::string path = SaveJournalPath(folder);
+    fs::create_directories(fs::path(path).parent_path());
+
+    test::WriteBytes(path, bytes);
+    const Outcome completed = RunTool({"check", game.string()});
+    EXPECT_EQ(completed.exitCode, 0) << completed.err;
+    EXPECT_EQ(completed.out.rfind("Completed an interrupted save: rewrote 1 record from its journal " + path + "\n", 0), 0u)
+        << completed.out;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(RecordOf(test::ReadBytes(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)), FaceSize::Tiny, 9),
+              std::vector<uint8_t>(kTinyPixelBytes, 77));
+
+    test::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
+    const Outcome torn = RunTool({"export", game.string(), (m_work.Path() / "out").string(), "--size", "tiny", "--to", "0"});
+    EXPECT_EQ(torn.exitCode, 0) << torn.err;
+    EXPECT_EQ(std::count(torn.err.begin(), torn.err.end(), '\n'), 1) << torn.err;
+    EXPECT_NE(torn.err.find("is damaged; not applied, set aside as "), std::string::npos) << torn.err;
+    EXPECT_FALSE(fs::exists(path));
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (torn.err.find(entry.path().string()) != std::string::npos) fs::remove(entry.path());
 }
 
 // demo (in the suite's set-up), export with a file in the way, then an
