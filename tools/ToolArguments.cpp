@@ -219,6 +219,9 @@ const char* UsageText() {
            "                            and its folders, even when they begin with '-'\n"
            "\n"
            "An option may be given once. Every message is one line.\n"
+           "\n"
+           "Saves go through a journal in the user's data folder (Morvex/journals); a\n"
+           "command on a game directory first completes a save that was cut off there.\n"
            "Exit status: 0 done, 1 something could not be done (it is named),\n"
            "2 a bad command line (nothing was changed).\n";
 }

@@ -145,7 +145,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
-    CompleteInterruptedSave(gameDir, out, err);
+    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
     FaceStore store;
     if (!OpenGame(gameDir, store, err)) return kExitFailed;
     Range range{};
@@ -162,7 +162,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
             << " cannot be read in full from the game files)\n";
     for (int slot : report.unwritable)
         out << "Not written: " << BatchFileName(slot, size) << " (the file cannot be created or written)\n";
-    return report.Ok() ? kExitOk : kExitFailed;
+    return report.Ok() && journalDone ? kExitOk : kExitFailed;
 }
 
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
