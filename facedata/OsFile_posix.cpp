@@ -55,7 +55,7 @@ LockOutcome LockWithoutWaiting(int fd, int operation) {
         result = ::flock(fd, operation | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) return LockOutcome::Taken;
-    return errno == EWOULDBLOCK ? LockOutcome::Held : LockOutcome::Unsupported;
+    return detail::LockErrorRefusesFile(errno) ? LockOutcome::Held : LockOutcome::Unsupported;
 }
 
 bool IsRegularFile(int fd) {
@@ -230,6 +230,8 @@ bool IsDirectory(const std::string& path) {
 bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
 
 namespace detail {
+bool LockErrorRefusesFile(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
+
 bool IsSameFile(const std::string& source, const std::string& target) {
     struct stat sourceInfo, targetInfo;
     return ::stat(source.c_str(), &sourceInfo) == 0 && ::stat(target.c_str(), &targetInfo) == 0 &&

@@ -14,6 +14,7 @@
 #undef ReplaceFile
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <optional>
@@ -164,6 +165,12 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
     }
     if (handle == INVALID_HANDLE_VALUE) {
         m_failure = FailureOf(GetLastError());
+        // A folder is refused as access denied; it is no file at all.
+        if (m_failure == OpenFailure::Denied) {
+            const DWORD attributes = GetFileAttributesW(wide->c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                m_failure = OpenFailure::NotAFile;
+        }
         return false;
     }
     // Device names ("NUL", "COM1") and pipes open in any folder; only disk
@@ -331,9 +338,13 @@ std::string CanonicalFolder(const std::string& folder) {
 
 std::string UserDataFolder() {
     // The roaming application data folder, as the editor's other per-user data.
-    const wchar_t* data = _wgetenv(L"APPDATA");
-    if (!data || !data[0]) return std::string();
-    std::string base = ToUtf8(data, wcslen(data));
+    std::string base;
+    if (const wchar_t* data = _wgetenv(L"APPDATA"); data && data[0]) {
+        base = ToUtf8(data, wcslen(data));
+    } else if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && profile[0]) {
+        base = ToUtf8(profile, wcslen(profile)) + "\\AppData\\Roaming";
+    }
+    if (base.empty()) return std::string();
     if (base.back() != '\\' && base.back() != '/') base += '\\';
     return base + "Morvex\\";
 }
