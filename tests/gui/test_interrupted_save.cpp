@@ -9,6 +9,7 @@
 
 #include "app/CFaceEditDlg.h"
 #include "app/PathText.h"
+#include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
 #include "facedata/OsFile.h"
 #include "facedata/SaveJournal.h"
@@ -103,6 +104,26 @@ private slots:
         QCOMPARE(test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall)), small);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QFile::remove(aside);
+    }
+
+    // Without its journal a save writes nothing, and the message says why.
+    void aSaveWhoseJournalCannotBeWrittenSaysSo() {
+        MainWindow dlg(m_game->Folder());
+        const std::filesystem::path journals = std::filesystem::path(SaveJournalPath(m_game->Folder())).parent_path();
+        const std::filesystem::path away = journals.string() + ".away";
+        std::filesystem::create_directories(journals);
+        std::filesystem::rename(journals, away);
+        test::WriteBytes(journals, {1});  // a file where the folder should be
+        dlg->FaceList()->SelectAndShow(4);
+        dlg->OnCommand(ID_REPLACE);
+        dlg->OnCommand(ID_SAVE_FILES);
+        std::filesystem::remove(journals);
+        std::filesystem::rename(away, journals);
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+        const QString reason = QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
+        QVERIFY(dlg->Store().IsModified());
     }
 };
 
