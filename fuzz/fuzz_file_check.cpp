@@ -21,19 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t total = size_t(in.Number(4) % ((uint64_t(1) << 26) + 1));
         size_t got = 0;
         const uint8_t* start = in.Take(size_t(in.Number(2)), &got);
-        std::vector<uint8_t> spec;
+        std::vector<uint8_t> wanted;
         if (flags & 1) {
-            spec.assign(start, start + got);
-            for (int b = 0; b < 8; ++b) spec.push_back(uint8_t(uint64_t(total) >> (8 * b)));
-            spec.push_back(1);
+            wanted.assign(start, start + got);
+            for (int b = 0; b < 8; ++b) wanted.push_back(uint8_t(uint64_t(total) >> (8 * b)));
+            wanted.push_back(1);
         }
-        if (spec == onDisk[size_t(i)]) continue;
+        if (wanted == onDisk[size_t(i)]) continue;
         const std::string path = folder + std::string(FaceFileName(FaceFileId(i)));
         if (flags & 1)
             fuzz::WriteFile(path, start, got, total);
         else
             ::unlink(path.c_str());
-        onDisk[size_t(i)] = std::move(spec);
+        onDisk[size_t(i)] = std::move(wanted);
     }
     static FaceStore* store = [] {
         auto* s = new FaceStore;

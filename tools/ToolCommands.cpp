@@ -186,7 +186,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
             << FaceHeight(size) << ")\n";
     if (saved.journalFailed)
         out << "Not saved: the save journal could not be written"
-            << (saved.journalPath.empty() ? std::string(" (no user data folder: set HOME)") : " to " + saved.journalPath)
+            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)") : " to " + saved.journalPath)
             << ", so nothing was written into the game files\n";
     else
         for (const SaveFailure& failure : saved.failures)
