@@ -7,6 +7,7 @@
 #   ./dev.sh package build the Windows zip and the Debian package into dist/
 #   ./dev.sh build   configure and build only
 #   ./dev.sh pictures  renew the README's pictures (docs/*.png) under Xvfb
+#   ./dev.sh fuzz [seconds]  build the libFuzzer targets with clang and run each that long (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -17,6 +18,7 @@ BENCH_PACKAGES=(libbenchmark-dev)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils
                   xvfb xdotool imagemagick python3-pil fontconfig)
 PACKAGE_PACKAGES=(dpkg-dev file unzip desktop-file-utils appstream)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 need_packages() {
   local missing=()
@@ -114,6 +116,33 @@ cmd_pictures() {
   "$ROOT/scripts/editing-picture.sh" build
 }
 
+# Each fuzz target in turn, in FUZZ_WORKERS processes (default: up to 4),
+# starting from the corpus in fuzz/corpus/<target>/; new inputs gather in
+# build-fuzz/corpus/<target>/, failures in build-fuzz/artifacts/<target>/.
+cmd_fuzz() {
+  local seconds=${1:-60}
+  local workers=${FUZZ_WORKERS:-$(( JOBS < 4 ? JOBS : 4 ))}
+  need_packages "${BASE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+  configure_build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DMORVEX_FUZZ=ON -DMORVEX_GUI=OFF \
+    -DMORVEX_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local failed=0
+  for fuzzer in "$ROOT"/build-fuzz/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    local name=${fuzzer##*/fuzz_}
+    local corpus="$ROOT/build-fuzz/corpus/$name" artifacts="$ROOT/build-fuzz/artifacts/$name"
+    local log="$ROOT/build-fuzz/fuzz-$name.log"
+    mkdir -p "$corpus" "$artifacts"
+    echo "== fuzz_$name: ${seconds}s in $workers processes =="
+    if (cd "$ROOT/build-fuzz" && ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -fork="$workers" -max_len=65536 \
+          -max_total_time="$seconds" -artifact_prefix="$artifacts/" "$corpus" "$ROOT/fuzz/corpus/$name") >"$log" 2>&1; then
+      grep -E '^#[0-9]+' "$log" | tail -1 || true
+    else
+      echo "fuzz_$name failed: see $log and $artifacts"; failed=1
+    fi
+  done
+  return $failed
+}
+
 case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
@@ -121,5 +150,6 @@ case "${1:-}" in
   build) cmd_build ;;
   package) cmd_package ;;
   pictures) cmd_pictures ;;
-  *) echo "usage: ./dev.sh run|test|bench|build|package|pictures" >&2; exit 2 ;;
+  fuzz) cmd_fuzz "${2:-60}" ;;
+  *) echo "usage: ./dev.sh run|test|bench|build|package|pictures|fuzz [seconds]" >&2; exit 2 ;;
 esac

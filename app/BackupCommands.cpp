@@ -21,22 +21,14 @@
 
 namespace {
 
-// True when a file can be created in folder (empty: the working directory).
-bool CanCreateFileIn(const std::string& folder) {
-    const std::string probe = folder + ".morvex-write-probe";
-    morvex::OsFile file;
-    if (!file.Open(probe, morvex::OpenMode::CreateWrite)) return false;
-    file.Close();
-    morvex::RemoveFile(probe);
-    return true;
-}
-
 // The folder that receives backup folders, ending with its separator.
 std::string BackupParentFolder() {
     const std::string programFolder = morvex::GetProgramFolder();
-    if (CanCreateFileIn(programFolder)) return programFolder;
+    if (morvex::CanCreateFileIn(programFolder)) return programFolder;
+    // The per-user data folder, where save journals are kept too.
     const std::string data = morvex::UserDataFolder();
-    return data.empty() ? programFolder : data;
+    if (data.empty() || !morvex::CreateFolders(data)) return programFolder;
+    return data;
 }
 
 QString FileLines(const std::vector<std::string>& names) {

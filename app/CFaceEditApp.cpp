@@ -3,7 +3,6 @@
 #include "toolkit/AppName.h"
 #include "app/CFaceEditDlg.h"
 #include "toolkit/Look.h"
-#include "app/Screenshot.h"
 #include "app/WindowPlace.h"
 #include "toolkit/Translation.h"
 
@@ -25,7 +24,6 @@ AppSettings RunEditorSession() {
     {
         CFaceEditDlg dialog(settings);
         RestoreWindowPlace(dialog, QString::fromStdString(settings.windowGeometry));
-        ArmScreenshot(dialog);
         dialog.exec();
         settings.windowGeometry = DescribeWindowPlace(dialog).toStdString();
     }

@@ -17,6 +17,8 @@
 #include "ui/CGotoDlg.h"
 #include "toolkit/DialogResult.h"
 #include "app/FolderChooser.h"
+#include "app/PathText.h"
+#include "facedata/SaveJournal.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
 #include "app/SaveReport.h"
@@ -505,6 +507,11 @@ bool CFaceEditDlg::ConfirmSavePending() {
 bool CFaceEditDlg::RunReopenSequence() {
     if (!ConfirmSavePending()) return false;
     m_store.CloseFiles();
+    // A save cut off last time is completed before anything is read.
+    const morvex::JournalOutcome journal = morvex::CompleteSaveJournal(m_settings.gamePath);
+    if (journal.state != morvex::JournalState::None)
+        morvex::tk::ShowMessage(this, morvex::text::JournalText(int(journal.state)).arg(morvex::FromPathString(journal.path)),
+                                journal.state == morvex::JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
     EmptyFaceList();
     m_store.DiscardChanges();
     m_document.Reset();

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -62,17 +61,11 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
 }
 }  // namespace
 
-std::string UserDataFolder(bool create) {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !(create ? QDir().mkpath(data) : QDir(data).exists())) return std::string();
-    return ToPathString(QDir::toNativeSeparators(data)) + kPathSeparator;
-}
-
 std::vector<std::string> BackupSearchFolders() {
     std::vector<std::string> folders{GetProgramFolder()};
     // Looking makes no folder.
-    const std::string data = UserDataFolder(false);
-    if (!data.empty() && data != folders.front()) folders.push_back(data);
+    const std::string data = UserDataFolder();
+    if (!data.empty() && IsDirectory(data) && data != folders.front()) folders.push_back(data);
     return folders;
 }
 

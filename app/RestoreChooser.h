@@ -12,10 +12,6 @@ class QWidget;
 
 namespace morvex {
 
-// The user's data folder for backups, ending with its separator; empty
-// when there is none, or when it is missing and create is false or it
-// cannot be made.
-std::string UserDataFolder(bool create = true);
 // The folders that may hold backup folders, without repeats.
 std::vector<std::string> BackupSearchFolders();
 // The "BACKUP-" folders inside those folders (each ending with its

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "app/PathText.h"
+#include "res/Strings.h"
+
 namespace morvex {
 
 namespace {
@@ -28,7 +31,10 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
     }
     if (result.failures.size() > kMaxListedFaces)
         text += QString::fromUtf8("\n……共 %1 个头像").arg(result.failures.size());
-    text += QString::fromUtf8("\n请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
+    if (result.journalFailed)
+        text += '\n' + QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(result.journalPath));
+    else
+        text += QString::fromUtf8("\n请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
     return text;
 }
 

@@ -30,13 +30,27 @@ void CopyEachFile(const std::string& sourceFolder, CopyReport& report, CopyOne c
 }  // namespace
 
 std::string ProgramFolderOf(const std::string& executablePath) {
-    size_t at = executablePath.rfind('\\');
-    if (at == std::string::npos) at = executablePath.rfind('/');
+#ifdef _WIN32
+    // Both separators name folders on Windows; the last of either ends the folder.
+    const size_t at = executablePath.find_last_of("\\/");
+#else
+    // A backslash is an ordinary character in a POSIX file name.
+    const size_t at = executablePath.rfind('/');
+#endif
     if (at == std::string::npos) return std::string();
     return executablePath.substr(0, at + 1);
 }
 
 std::string GetProgramFolder() { return ProgramFolderOf(ExecutablePath()); }
+
+bool CanCreateFileIn(const std::string& folder) {
+    // A random name of our own: never an existing file of the user's, and
+    // two programs probing at once do not meet.
+    const std::string probe = CreateUniqueFile(folder, ".morvex-probe-");
+    if (probe.empty()) return false;
+    RemoveFile(probe);
+    return true;
+}
 
 std::string BackupFolderName(std::time_t when) {
     std::string name = kBackupPrefix;

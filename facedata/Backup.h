@@ -10,8 +10,11 @@ namespace morvex {
 // The folder that holds the executable, with its separator at the end;
 // empty when the path has no separator.
 std::string GetProgramFolder();
-// The same rule on a given executable path (last backslash, else last slash).
+// The same rule on a given executable path: up to the last separator (on
+// Windows a backslash or a slash, elsewhere a slash only).
 std::string ProgramFolderOf(const std::string& executablePath);
+// True when a new file can be created in folder (empty: the working directory).
+bool CanCreateFileIn(const std::string& folder);
 
 // "BACKUP-2006-02-15-21.05.03" for that local time (no separator).
 std::string BackupFolderName(std::time_t when);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/SaveJournal.h"
 
 namespace morvex {
 
@@ -79,6 +80,7 @@ void FaceStore::ReleaseAll() {
 // --- files ---------------------------------------------------------------------
 
 void FaceStore::OpenFiles(const std::string& gameDir) {
+    m_gameDir = gameDir;
     for (int i = 0; i < kFaceFileCount; ++i) {
         const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
         m_files[size_t(i)].Open(path, OpenMode::Working);
@@ -132,7 +134,12 @@ void FaceStore::BuildLabels() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const FaceAddress address = AddressOf(slot);
         const int number = address.set == FaceSet::Base ? address.record : kExpansionLabelFirst + address.record;
-        std::snprintf(m_block->labels[size_t(slot)].data(), kLabelBytes, "[%03d]", unsigned(number) % 1000u);
+        // "[%03d]", written out by hand: the file check builds all 836 every time.
+        const unsigned n = unsigned(number) % 1000u;
+        char* label = m_block->labels[size_t(slot)].data();
+        const char text[] = {'[', char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10), ']', '\0'};
+        static_assert(sizeof text <= kLabelBytes);
+        std::memcpy(label, text, sizeof text);
     }
 }
 
@@ -147,18 +154,20 @@ SaveResult FaceStore::Save() {
     SaveResult result;
     if (!m_block) return result;
 
-    struct Written {
+    struct Write {
         int slot;
         uint8_t bit;
         FaceFileId file;
+        int64_t offset;
+        const void* data;
+        size_t len;
     };
-    std::vector<Written> written;
+    std::vector<Write> planned;
     std::array<uint8_t, kSlotCount> failed{};
 
-    auto write = [&](int slot, uint8_t bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
-        OsFile& file = m_files[size_t(id)];
-        if (data && file.IsWritable() && file.WriteAt(offset, data, len))
-            written.push_back(Written{slot, bit, id});
+    auto plan = [&](int slot, uint8_t bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
+        if (data && m_files[size_t(id)].IsWritable())
+            planned.push_back(Write{slot, bit, id, offset, data, len});
         else
             failed[size_t(slot)] |= bit;
     };
@@ -169,22 +178,50 @@ SaveResult FaceStore::Save() {
         const FaceAddress address = AddressOf(slot);
         for (FaceSize size : kAllFaceSizes) {
             if (!(bits & DirtyBit(size))) continue;
-            write(slot, DirtyBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
-                  m_block->Cached(slot, size).get(), size_t(FacePixelBytes(size)));
+            plan(slot, DirtyBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
+                 m_block->Cached(slot, size).get(), size_t(FacePixelBytes(size)));
         }
         if (bits & FACE_DIRTY_POINT)
-            write(slot, FACE_DIRTY_POINT, PointFile(address.set), FacePointOffset(address.record),
-                  &m_block->points[size_t(address.pointEntry)], kFacePointBytes);
+            plan(slot, FACE_DIRTY_POINT, PointFile(address.set), FacePointOffset(address.record),
+                 &m_block->points[size_t(address.pointEntry)], kFacePointBytes);
+    }
+
+    // Everything about to be written is first on the device in the journal;
+    // without it nothing is written, as a torn face could not be mended.
+    SaveJournalWriter journal;
+    if (!planned.empty()) {
+        std::array<int64_t, kFaceFileCount> sizes;
+        sizes.fill(-1);
+        for (const Write& w : planned) sizes[size_t(w.file)] = m_files[size_t(w.file)].Size();
+        bool journaled = journal.Begin(m_gameDir, sizes);
+        for (const Write& w : planned) journaled = journaled && journal.Add(w.file, w.offset, w.data, w.len);
+        journaled = journaled && journal.Finish();
+        if (!journaled) {
+            journal.Abandon();
+            result.journalFailed = true;
+            result.journalPath = journal.Path();
+            for (const Write& w : planned) failed[size_t(w.slot)] |= w.bit;
+            planned.clear();
+        }
+    }
+
+    std::vector<const Write*> written;
+    for (const Write& w : planned) {
+        if (m_files[size_t(w.file)].WriteAt(w.offset, w.data, w.len))
+            written.push_back(&w);
+        else
+            failed[size_t(w.slot)] |= w.bit;
     }
 
     // A change counts as saved only once its file reached the device; what
     // went to a file that would not flush stays flagged.
     std::array<bool, kFaceFileCount> used{}, flushed{};
-    for (const Written& w : written) used[size_t(w.file)] = true;
+    for (const Write* w : written) used[size_t(w->file)] = true;
     for (int i = 0; i < kFaceFileCount; ++i)
         if (used[size_t(i)]) flushed[size_t(i)] = m_files[size_t(i)].Flush();
-    for (const Written& w : written)
-        if (!flushed[size_t(w.file)]) failed[size_t(w.slot)] |= w.bit;
+    for (const Write* w : written)
+        if (!flushed[size_t(w->file)]) failed[size_t(w->slot)] |= w->bit;
+    if (!planned.empty()) journal.Remove();
 
     for (int slot = 0; slot < FaceCount(); ++slot) {
         uint8_t& bits = m_block->dirty[size_t(slot)];

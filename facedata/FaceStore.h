@@ -51,6 +51,10 @@ struct SaveFailure {
 
 struct SaveResult {
     std::vector<SaveFailure> failures;
+    // The save journal could not be written, so nothing was written in
+    // place: every change is among the failures and stays flagged.
+    bool journalFailed = false;
+    std::string journalPath;  // where it was to be written (may be empty: no user data folder)
     bool Ok() const { return failures.empty(); }
 };
 
@@ -86,7 +90,9 @@ public:
     // --- changes ---------------------------------------------------------------
     bool IsModified() const;
     // Writes every flagged image and face point; keeps the flags of what
-    // failed and returns it; flushes what it wrote.
+    // failed and returns it; flushes what it wrote. Everything it writes goes
+    // into the save journal first (see SaveJournal.h), so a save cut off at
+    // any point is completed when the directory is opened next.
     SaveResult Save();
     void DiscardChanges();
 
@@ -135,6 +141,7 @@ private:
 
     std::unique_ptr<Block> m_block;
     std::array<OsFile, kFaceFileCount> m_files;
+    std::string m_gameDir;  // of the last OpenFiles
     int m_baseCount = 0;
     int m_expansionCount = 0;
     int m_currentSlot = 0;

@@ -32,6 +32,16 @@ enum class OpenMode {
     CreateWrite,
 };
 
+// Why the last Open of an OsFile failed.
+enum class OpenFailure {
+    None,
+    Missing,     // no such file or folder
+    NotAFile,    // a folder, device, pipe or socket: only regular files are opened
+    Held,        // another holder's lock or share mode refuses it
+    Denied,      // no permission
+    Other,
+};
+
 // An open file. Movable, not copyable; closes itself.
 class OsFile {
 public:
@@ -42,8 +52,11 @@ public:
     OsFile(const OsFile&) = delete;
     OsFile& operator=(const OsFile&) = delete;
 
-    // Opens path; on failure the file stays closed and the result is false.
+    // Opens path; on failure the file stays closed, the result is false and
+    // LastFailure() says why. Opening never waits: a pipe or device is
+    // refused rather than waited on.
     bool Open(const std::string& path, OpenMode mode);
+    OpenFailure LastFailure() const { return m_failure; }
     void Close();
     bool IsOpen() const;
     bool IsWritable() const { return IsOpen() && m_writable; }
@@ -62,6 +75,7 @@ public:
 
 private:
     std::string m_path;
+    OpenFailure m_failure = OpenFailure::None;
     bool m_writable = false;
     int64_t m_appendOffset = 0;
 #ifdef _WIN32
@@ -87,6 +101,20 @@ bool RemoveFile(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& folder);
 // The executable's full path, or empty.
 std::string ExecutablePath();
+// Brings a folder's entries (a rename into it) to the device; true where the
+// platform has nothing to do.
+bool FlushFolder(const std::string& folder);
+// One spelling for a folder however it is given (links, "." and "..", and
+// on Windows letter case and separators), without its final separator; the
+// path as given when it cannot be resolved.
+std::string CanonicalFolder(const std::string& folder);
+// The user's own data folder for Morvex ("~/.local/share/Morvex/" or
+// "%APPDATA%\Morvex\"), ending with its separator; empty when the system
+// names none. Not created here.
+std::string UserDataFolder();
+// Creates a new empty file in folder under a random name starting with
+// prefix, never an existing one; returns its path, or empty.
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 
 // Game files and import files come from case-insensitive Windows file
 // systems: returns folder + name when it exists, else folder + the first

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@
 namespace morvex {
 namespace {
 
+// Opens without blocking (a FIFO or device would wait for a partner for
+// ever), then takes the blocking mode back for plain reads and writes.
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     // A NUL inside the name would open the shorter path before it.
     if (path.find('\0') != std::string::npos) {
@@ -33,22 +37,45 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fd;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
 
-bool LockWithoutWaiting(int fd, int operation) {
+enum class LockOutcome { Taken, Held, Unsupported };
+
+// Only a lock held by another holder refuses the file; a file system without
+// locks (or any other lock error) leaves the file usable without one.
+LockOutcome LockWithoutWaiting(int fd, int operation) {
     int result;
     do {
         result = ::flock(fd, operation | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    return result == 0;
+    if (result == 0) return LockOutcome::Taken;
+    return detail::LockErrorRefusesFile(errno) ? LockOutcome::Held : LockOutcome::Unsupported;
 }
 
 bool IsRegularFile(int fd) {
     struct stat info;
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+OpenFailure FailureOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return OpenFailure::Missing;
+        case EACCES:
+        case EPERM:
+        case EROFS: return OpenFailure::Denied;
+        case EISDIR:
+        case ENXIO:  // a socket, or a FIFO without a reader
+        case ENODEV: return OpenFailure::NotAFile;
+        case EWOULDBLOCK: return OpenFailure::Held;
+        default: return OpenFailure::Other;
+    }
 }
 
 // The errors with which a file or medium refuses writing but may allow reading.
@@ -60,6 +87,7 @@ OsFile::~OsFile() { Close(); }
 
 OsFile::OsFile(OsFile&& other) noexcept
     : m_path(std::move(other.m_path)),
+      m_failure(std::exchange(other.m_failure, OpenFailure::None)),
       m_writable(std::exchange(other.m_writable, false)),
       m_appendOffset(std::exchange(other.m_appendOffset, 0)),
       m_fd(std::exchange(other.m_fd, -1)) {}
@@ -68,6 +96,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
     if (this != &other) {
         Close();
         m_path = std::move(other.m_path);
+        m_failure = std::exchange(other.m_failure, OpenFailure::None);
         m_writable = std::exchange(other.m_writable, false);
         m_appendOffset = std::exchange(other.m_appendOffset, 0);
         m_fd = std::exchange(other.m_fd, -1);
@@ -77,6 +106,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
 
 bool OsFile::Open(const std::string& path, OpenMode mode) {
     Close();
+    m_failure = OpenFailure::Missing;
     if (path.empty()) return false;
 
     int fd = -1;
@@ -101,14 +131,24 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
             writable = fd >= 0;
             break;
     }
-    if (fd < 0) return false;
-    if (!IsRegularFile(fd) || (lock != 0 && !LockWithoutWaiting(fd, lock))) {
+    if (fd < 0) {
+        m_failure = FailureOf(errno);
+        return false;
+    }
+    if (!IsRegularFile(fd)) {
         ::close(fd);
+        m_failure = OpenFailure::NotAFile;
+        return false;
+    }
+    if (lock != 0 && LockWithoutWaiting(fd, lock) == LockOutcome::Held) {
+        ::close(fd);
+        m_failure = OpenFailure::Held;
         return false;
     }
 
     m_fd = fd;
     m_path = path;
+    m_failure = OpenFailure::None;
     m_writable = writable;
     m_appendOffset = 0;
     return true;
@@ -190,6 +230,8 @@ bool IsDirectory(const std::string& path) {
 bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
 
 namespace detail {
+bool LockErrorRefusesFile(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
+
 bool IsSameFile(const std::string& source, const std::string& target) {
     struct stat sourceInfo, targetInfo;
     return ::stat(source.c_str(), &sourceInfo) == 0 && ::stat(target.c_str(), &targetInfo) == 0 &&
@@ -226,6 +268,61 @@ std::string ExecutablePath() {
         if (size_t(length) < buffer.size()) return std::string(buffer.data(), size_t(length));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+bool FlushFolder(const std::string& folder) {
+    const int fd = OpenRetrying(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    ::close(fd);
+    // Some file systems cannot flush a folder; the rename is then as safe as they make it.
+    return result == 0 || errno == EINVAL || errno == EROFS;
+}
+
+std::string CanonicalFolder(const std::string& folder) {
+    std::string path = folder.empty() ? std::string(".") : folder;
+    if (path.find('\0') == std::string::npos) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string UserDataFolder() {
+    // The XDG base folder the editor's other per-user data uses too.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data && data[0] == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return std::string();
+        base = std::string(home) + "/.local/share";
+    }
+    if (base.back() != '/') base += '/';
+    return base + "Morvex/";
+}
+
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
+    std::random_device random;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = folder + prefix;
+        for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
+        const int fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) return std::string();
+    }
+    return std::string();
 }
 
 }  // namespace morvex

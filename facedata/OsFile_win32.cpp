@@ -14,7 +14,11 @@
 #undef ReplaceFile
 
 #include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +75,21 @@ bool RefusedAsReadOnly(DWORD error, const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+OpenFailure FailureOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH: return OpenFailure::Missing;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return OpenFailure::Held;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT: return OpenFailure::Denied;
+        case ERROR_PIPE_BUSY: return OpenFailure::NotAFile;
+        default: return OpenFailure::Other;
+    }
+}
+
 HANDLE OpenWide(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
     return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -97,6 +116,7 @@ OsFile::~OsFile() { Close(); }
 
 OsFile::OsFile(OsFile&& other) noexcept
     : m_path(std::move(other.m_path)),
+      m_failure(std::exchange(other.m_failure, OpenFailure::None)),
       m_writable(std::exchange(other.m_writable, false)),
       m_appendOffset(std::exchange(other.m_appendOffset, 0)),
       m_handle(std::exchange(other.m_handle, nullptr)) {}
@@ -105,6 +125,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
     if (this != &other) {
         Close();
         m_path = std::move(other.m_path);
+        m_failure = std::exchange(other.m_failure, OpenFailure::None);
         m_writable = std::exchange(other.m_writable, false);
         m_appendOffset = std::exchange(other.m_appendOffset, 0);
         m_handle = std::exchange(other.m_handle, nullptr);
@@ -114,6 +135,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
 
 bool OsFile::Open(const std::string& path, OpenMode mode) {
     Close();
+    m_failure = OpenFailure::Missing;
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return false;
 
@@ -141,15 +163,27 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
         handle = OpenWide(*wide, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
         writable = false;
     }
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    // Device names ("NUL", "COM1") open in any folder; only disk files count.
+    if (handle == INVALID_HANDLE_VALUE) {
+        m_failure = FailureOf(GetLastError());
+        // A folder is refused as access denied; it is no file at all.
+        if (m_failure == OpenFailure::Denied) {
+            const DWORD attributes = GetFileAttributesW(wide->c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                m_failure = OpenFailure::NotAFile;
+        }
+        return false;
+    }
+    // Device names ("NUL", "COM1") and pipes open in any folder; only disk
+    // files count. A folder cannot be opened this way at all.
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
+        m_failure = OpenFailure::NotAFile;
         return false;
     }
 
     m_handle = handle;
     m_path = path;
+    m_failure = OpenFailure::None;
     m_writable = writable;
     m_appendOffset = 0;
     return true;
@@ -279,6 +313,58 @@ std::string ExecutablePath() {
         if (buffer.size() >= 32768) return std::string();  // longer than any Windows path
         buffer.resize(buffer.size() * 2);
     }
+}
+
+bool FlushFolder(const std::string&) { return true; }  // NTFS keeps its own metadata log
+
+std::string CanonicalFolder(const std::string& folder) {
+    const std::optional<std::wstring> wide = ToWide(folder.empty() ? std::string(".") : folder);
+    if (!wide) return folder;
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(wide->c_str(), DWORD(full.size()), full.data(), nullptr);
+        if (length == 0) return folder;
+        if (length < full.size()) {
+            full.resize(length);
+            break;
+        }
+        full.resize(length + 1);
+    }
+    // Windows names ignore case; one spelling for the folder whatever the user typed.
+    for (wchar_t& c : full) c = c == L'/' ? L'\\' : wchar_t(std::towlower(c));
+    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+    return ToUtf8(full.data(), full.size());
+}
+
+std::string UserDataFolder() {
+    // The roaming application data folder, as the editor's other per-user data.
+    std::string base;
+    if (const wchar_t* data = _wgetenv(L"APPDATA"); data && data[0]) {
+        base = ToUtf8(data, wcslen(data));
+    } else if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && profile[0]) {
+        base = ToUtf8(profile, wcslen(profile)) + "\\AppData\\Roaming";
+    }
+    if (base.empty()) return std::string();
+    if (base.back() != '\\' && base.back() != '/') base += '\\';
+    return base + "Morvex\\";
+}
+
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
+    std::random_device random;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = folder + prefix;
+        for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
+        const std::optional<std::wstring> wide = ToWide(path);
+        if (!wide || wide->empty()) return std::string();
+        HANDLE handle = OpenWide(*wide, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+            return path;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return std::string();
+    }
+    return std::string();
 }
 
 }  // namespace morvex

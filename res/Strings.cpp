@@ -55,6 +55,19 @@ QString FlipStepName(int sizeIndex, bool leftToRight) {
 const char* const kEnterInteger = "Please enter an integer.";
 const char* const kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
 
+const char* const kJournalNotWritten =
+    "保存日志无法写入: %1\n为防止头像数据写坏,没有写入任何数据。请确认该位置可以写入(磁盘空间、权限),然后再保存一次。";
+
+QString JournalText(int state) {
+    static const char* const texts[] = {
+        "上次保存没有完成,已按保存日志把其余数据写入游戏文件,所有头像都已是保存后的内容。\n(日志 %1 已删除)",
+        "上次保存没有完成,但其保存日志已损坏或与游戏文件不符,没有使用,游戏文件未作改动。\n日志已移到: %1",
+        "上次保存没有完成,但游戏文件被其它程序占用或无法写入,保存日志暂时无法使用。\n日志保留在: %1\n"
+        "关闭其它程序后重新载入即可补写。",
+    };
+    return state >= 1 && state <= 3 ? QString::fromUtf8(texts[state - 1]) : QString();
+}
+
 QString WrongBitmapText(int sizeIndex) {
     static const char* const texts[] = {
         "图片格式不正确!\n请指定240×240的256色位图!",

@@ -30,6 +30,12 @@ extern const char* const kRedoStepItem;
 QString OpenStepName(int sizeIndex);
 QString FlipStepName(int sizeIndex, bool leftToRight);
 extern const char* const kMakeTinyStepName;
+// Opening a game directory found the journal of a save that was cut off,
+// by what became of it (1 completed, 2 set aside, 3 left for later); %1 is
+// the journal's path.
+QString JournalText(int state);
+// A save whose journal could not be written (%1: where it was to go).
+extern const char* const kJournalNotWritten;
 // A bitmap of the wrong kind, per size (large, small, tiny).
 QString WrongBitmapText(int sizeIndex);
 // The number dialogs' validation messages.

@@ -10,20 +10,46 @@ namespace {
 struct CommandForm {
     const char* name;
     size_t operands;
-    bool takesSize;
+    const char* operandWords;  // for the message on a wrong count
 };
 
 constexpr CommandForm kCommands[] = {
-    {"demo", 1, false},
-    {"check", 1, false},
-    {"export", 2, true},
-    {"import", 2, true},
+    {"demo", 1, "1 folder"},
+    {"check", 1, "1 folder"},
+    {"export", 2, "2 folders"},
+    {"import", 2, "2 folders"},
+};
+
+// Every option: its name, whether it takes a value, the commands that take
+// it (space-separated) and whether they need it. New options go here.
+struct OptionForm {
+    const char* name;
+    bool takesValue;
+    const char* commands;
+    bool required;
+};
+
+constexpr OptionForm kOptions[] = {
+    {"size", true, "export import", true},
+    {"from", true, "export import", false},
+    {"to", true, "export import", false},
 };
 
 const CommandForm* FindCommand(const std::string& name) {
     for (const CommandForm& form : kCommands)
         if (name == form.name) return &form;
     return nullptr;
+}
+
+const OptionForm* FindOption(const std::string& name) {
+    for (const OptionForm& form : kOptions)
+        if (name == form.name) return &form;
+    return nullptr;
+}
+
+bool CommandTakes(const OptionForm& option, const std::string& command) {
+    const std::string list = std::string(" ") + option.commands + " ";
+    return list.find(" " + command + " ") != std::string::npos;
 }
 
 // A whole decimal number and nothing else.
@@ -39,6 +65,31 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Fills the typed fields from the options given; false with the error.
+bool ReadOptionValues(Arguments& parsed, std::string* error) {
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "size") {
+            parsed.size = ParseSize(value);
+            if (!parsed.size) {
+                *error = "unknown size '" + value + "' (use large, small or tiny)";
+                return false;
+            }
+        } else if (name == "from" || name == "to") {
+            const std::optional<int> number = ParseNumber(value);
+            if (!number) {
+                *error = "--" + name + " needs a face number, not '" + value + "'";
+                return false;
+            }
+            (name == "from" ? parsed.from : parsed.to) = number;
+        }
+    }
+    if (parsed.from && parsed.to && *parsed.from > *parsed.to) {
+        *error = "--from " + std::to_string(*parsed.from) + " is after --to " + std::to_string(*parsed.to);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<FaceSize> ParseSize(const std::string& text) {
@@ -51,42 +102,50 @@ std::optional<FaceSize> ParseSize(const std::string& text) {
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::string* error) {
     Arguments parsed;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h" || (arg == "help" && parsed.command.empty())) {
+        const bool dashed = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (dashed && arg == "--") {
+            optionsEnded = true;  // everything after is a command or folder, even "-x"
+            continue;
+        }
+        if ((dashed && (arg == "--help" || arg == "-h")) || (arg == "help" && parsed.command.empty() && !optionsEnded)) {
             parsed.help = true;
             continue;
         }
-        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+        if (dashed) {
+            if (arg.compare(0, 2, "--") != 0) {
+                *error = "unknown option '" + arg + "'";
+                return false;
+            }
             std::string name = arg.substr(2), value;
             const size_t equals = name.find('=');
-            if (equals != std::string::npos) {
+            const bool inlineValue = equals != std::string::npos;
+            if (inlineValue) {
                 value = name.substr(equals + 1);
                 name.resize(equals);
-            } else if (name == "size" || name == "from" || name == "to") {
+            }
+            const OptionForm* option = FindOption(name);
+            if (!option) {
+                *error = "unknown option '" + arg + "'";
+                return false;
+            }
+            if (parsed.options.count(name)) {
+                *error = "option --" + name + " is given twice";
+                return false;
+            }
+            if (option->takesValue && !inlineValue) {
                 if (i + 1 >= args.size()) {
                     *error = "option --" + name + " needs a value";
                     return false;
                 }
                 value = args[++i];
-            }
-            if (name == "size") {
-                parsed.size = ParseSize(value);
-                if (!parsed.size) {
-                    *error = "unknown size '" + value + "' (use large, small or tiny)";
-                    return false;
-                }
-            } else if (name == "from" || name == "to") {
-                const std::optional<int> number = ParseNumber(value);
-                if (!number) {
-                    *error = "--" + name + " needs a face number, not '" + value + "'";
-                    return false;
-                }
-                (name == "from" ? parsed.from : parsed.to) = number;
-            } else {
-                *error = "unknown option '" + arg + "'";
+            } else if (!option->takesValue && inlineValue) {
+                *error = "option --" + name + " takes no value";
                 return false;
             }
+            parsed.options[name] = value;
             continue;
         }
         if (parsed.command.empty())
@@ -108,16 +167,20 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
         return false;
     }
     if (parsed.operands.size() != form->operands) {
-        *error = parsed.command + " takes " + std::to_string(form->operands) + (form->operands == 1 ? " folder" : " folders");
+        *error = parsed.command + " takes " + form->operandWords;
         return false;
     }
-    if (!form->takesSize && (parsed.size || parsed.from || parsed.to)) {
-        *error = parsed.command + " takes no --size, --from or --to";
-        return false;
+    for (const auto& given : parsed.options) {
+        if (!CommandTakes(*FindOption(given.first), parsed.command)) {
+            *error = parsed.command + " takes no --" + given.first;
+            return false;
+        }
     }
-    if (form->takesSize && !parsed.size) {
-        *error = parsed.command + " needs --size large|small|tiny";
-        return false;
+    for (const OptionForm& option : kOptions) {
+        if (option.required && CommandTakes(option, parsed.command) && !parsed.options.count(option.name)) {
+            *error = parsed.command + " needs --" + option.name + (std::string(option.name) == "size" ? " large|small|tiny" : "");
+            return false;
+        }
     }
     for (const std::string& operand : parsed.operands) {
         if (operand.empty()) {
@@ -125,6 +188,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
             return false;
         }
     }
+    if (!ReadOptionValues(parsed, error)) return false;
     *out = parsed;
     return true;
 }
@@ -151,9 +215,15 @@ const char* UsageText() {
            "                            numbers are positions 0-835, so the face labelled [800]\n"
            "                            is number 786\n"
            "  -h, --help                show this text\n"
+           "  --                        end of the options: what follows are the command\n"
+           "                            and its folders, even when they begin with '-'\n"
            "\n"
-           "Exit status: 0 success, 1 the work failed in part or whole, 2 bad arguments\n"
-           "(nothing was changed).\n";
+           "An option may be given once. Every message is one line.\n"
+           "\n"
+           "Saves go through a journal in the user's data folder (Morvex/journals); a\n"
+           "command on a game directory first completes a save that was cut off there.\n"
+           "Exit status: 0 done, 1 something could not be done (it is named),\n"
+           "2 a bad command line (nothing was changed).\n";
 }
 
 }  // namespace morvex::tool

@@ -1,6 +1,7 @@
 // The command line of morvex-tool, parsed and checked for form only.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,14 +10,17 @@
 
 namespace morvex::tool {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // the work failed in part or whole
-inline constexpr int kExitUsage = 2;   // bad arguments: nothing was changed
+inline constexpr int kExitOk = 0;      // done
+inline constexpr int kExitFailed = 1;  // something could not be done (and is named)
+inline constexpr int kExitUsage = 2;   // a bad command line: nothing was changed
 
 struct Arguments {
     bool help = false;
     std::string command;
     std::vector<std::string> operands;
+    // Every option given, by name without "--", with its value ("" for a
+    // switch); the typed fields below are filled from it.
+    std::map<std::string, std::string> options;
     std::optional<FaceSize> size;
     std::optional<int> from;
     std::optional<int> to;

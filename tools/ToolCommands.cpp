@@ -8,6 +8,7 @@
 #include "facedata/DemoGame.h"
 #include "facedata/FaceStore.h"
 #include "facedata/OsFile.h"
+#include "facedata/SaveJournal.h"
 
 namespace morvex::tool {
 namespace {
@@ -36,8 +37,40 @@ bool RequireFolder(const std::string& path, const char* what, std::ostream& err)
     return false;
 }
 
-// Opens the game directory for export or import; false (with the error
-// printed) when it is not a game directory.
+// The file check's message as one line.
+std::string OneLine(const char* text) {
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    return line;
+}
+
+// Completes a save that was cut off in this game directory, and says so in
+// one line; false when a journal is left that a save must not write over.
+bool CompleteInterruptedSave(const std::string& gameDir, std::ostream& out, std::ostream& err) {
+    const JournalOutcome journal = CompleteSaveJournal(gameDir);
+    switch (journal.state) {
+        case JournalState::None: return true;
+        case JournalState::Completed:
+            out << "Completed an interrupted save: rewrote " << Count(journal.records, "record")
+                << " from its journal " << journal.path << "\n";
+            return true;
+        case JournalState::SetAside:
+            err << "morvex-tool: warning: the journal of an interrupted save "
+                << (journal.problem == JournalProblem::Torn ? "is damaged" : "does not match the game files")
+                << "; not applied, set aside as " << journal.path << "\n";
+            return true;
+        case JournalState::NotApplied: break;
+    }
+    err << "morvex-tool: the journal of an interrupted save cannot be applied now ("
+        << (journal.problem == JournalProblem::FilesHeld ? "a game file is held by another program"
+                                                         : "a game file cannot be written")
+        << "); it is kept at " << journal.path << "\n";
+    return false;
+}
+
+// Opens the game directory for export or import; false (with the check's
+// message printed) when its files cannot be opened or it holds no faces.
 bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err) {
     if (!store.Initialize()) {
         err << "morvex-tool: out of memory\n";
@@ -45,12 +78,18 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err) {
     }
     const CheckResult check = store.CheckFiles(gameDir);
     if (!check.baseOpened) {
-        err << "morvex-tool: not a game directory (the base face files cannot be opened): " << gameDir << "\n";
+        err << "morvex-tool: " << OneLine(text::kCannotOpenFiles) << " " << text::CheckDetailLine(gameDir, check.failure)
+            << "\n";
         return false;
     }
     if (check.formatMismatch)
         err << "morvex-tool: warning: some face files do not have the expected size or header; using "
             << store.FaceCount() << " faces\n";
+    if (store.FaceCount() == 0) {
+        err << "morvex-tool: the game directory holds no faces (its face files hold no whole record): " << gameDir
+            << "\n";
+        return false;
+    }
     store.OpenFiles(gameDir);
     return true;
 }
@@ -90,17 +129,18 @@ int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
+    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
     FaceStore store;
     const CheckResult check = store.CheckFiles(gameDir);
     out << "Base faces: " << store.BaseCount() << "\n";
     out << "Expansion faces: " << store.ExpansionCount() << "\n";
     if (!check.baseOpened) {
-        out << text::kCannotOpenFiles << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
+        out << OneLine(text::kCannotOpenFiles) << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
         return kExitFailed;
     }
     if (check.formatMismatch)
-        out << text::kFormatMismatch << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
-    return kExitOk;
+        out << OneLine(text::kFormatMismatch) << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
+    return journalDone ? kExitOk : kExitFailed;
 }
 
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -108,8 +148,9 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
+    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
     FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitUsage;
+    if (!OpenGame(gameDir, store, err)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
     if (!CreateFolders(outDir)) {
@@ -124,7 +165,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
             << " cannot be read in full from the game files)\n";
     for (int slot : report.unwritable)
         out << "Not written: " << BatchFileName(slot, size) << " (the file cannot be created or written)\n";
-    return report.Ok() ? kExitOk : kExitFailed;
+    return report.Ok() && journalDone ? kExitOk : kExitFailed;
 }
 
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -133,8 +174,10 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", err)) return kExitUsage;
+    // A journal that cannot be applied must not be written over by this save.
+    if (!CompleteInterruptedSave(gameDir, out, err)) return kExitFailed;
     FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitUsage;
+    if (!OpenGame(gameDir, store, err)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
 
@@ -144,8 +187,13 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const std::string& name : report.refused)
         out << "Refused: " << name << " (not an uncompressed 256-colour bitmap of " << FaceWidth(size) << "x"
             << FaceHeight(size) << ")\n";
-    for (const SaveFailure& failure : saved.failures)
-        out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+    if (saved.journalFailed)
+        out << "Not saved: the save journal could not be written"
+            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)") : " to " + saved.journalPath)
+            << ", so nothing was written into the game files\n";
+    else
+        for (const SaveFailure& failure : saved.failures)
+            out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 

@@ -96,7 +96,8 @@ inline void MakeSparseGameDir(const std::filesystem::path& dir, const SparseDirO
     }
 }
 
-// Every write the file layer is asked for while it lives; fails those whose
+// Every write into the game's files the file layer is asked for while it
+// lives (the save journal's own writes are not counted); fails those whose
 // path ends with failName.
 class WriteRecorder {
 public:
@@ -107,6 +108,8 @@ public:
     };
     explicit WriteRecorder(std::string failName = {}) : m_failName(std::move(failName)) {
         SetWriteFaultHookForTesting([this](const std::string& path, int64_t offset, size_t len) {
+            const std::string data = UserDataFolder();
+            if (!data.empty() && path.rfind(data, 0) == 0) return false;
             writes.push_back(Write{path, offset, len});
             return !m_failName.empty() && path.size() >= m_failName.size() &&
                    path.compare(path.size() - m_failName.size(), m_failName.size(), m_failName) == 0;

@@ -48,10 +48,18 @@ const std::vector<std::string> kAllNames(kFaceFileNames.begin(), kFaceFileNames.
 
 TEST(ProgramFolder, UpToTheLastSeparator) {
     struct Case { const char* path; const char* folder; };
-    for (Case c : {Case{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex\\"}, Case{"/usr/local/bin/morvex", "/usr/local/bin/"},
-                   Case{"/opt/a\\b/Morvex.exe", "/opt/a\\"},  // a backslash is looked for first
-                   Case{"Morvex.exe", ""}, Case{"", ""}})
-        EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
+#ifdef _WIN32
+    const Case cases[] = {{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex\\"},
+                          {"C:/Games/Morvex/Morvex.exe", "C:/Games/Morvex/"},
+                          {"C:\\a/b\\Morvex.exe", "C:\\a/b\\"},  // the last of either separator
+                          {"Morvex.exe", ""}, {"", ""}};
+#else
+    const Case cases[] = {{"/usr/local/bin/morvex", "/usr/local/bin/"},
+                          {"/opt/a\\b/Morvex.exe", "/opt/a\\b/"},  // a backslash is part of a name here
+                          {"/opt/a/b\\Morvex", "/opt/a/"},
+                          {"C:\\Games\\Morvex.exe", ""}, {"Morvex.exe", ""}, {"", ""}};
+#endif
+    for (const Case& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
     const std::string folder = GetProgramFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), kPathSeparator);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "facedata/OsFile.h"
+#include "facedata/OsFileInternal.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 
@@ -170,6 +172,11 @@ TEST(OsFileOpen, WorkingFallsBackToReadOnlyWhenTheFileRefusesWriting) {
     EXPECT_FALSE(file.WriteAt(0, zero, 2));
     OsFile checker;
     EXPECT_FALSE(checker.Open(path, OpenMode::CheckRead)) << "still held for working";
+}
+
+TEST(OsFileLocks, OnlyALockHeldByAnotherRefusesTheFile) {
+    for (int error : {EWOULDBLOCK, EAGAIN}) EXPECT_TRUE(detail::LockErrorRefusesFile(error)) << error;
+    for (int error : {ENOLCK, EOPNOTSUPP, EINVAL, EBADF, EINTR}) EXPECT_FALSE(detail::LockErrorRefusesFile(error)) << error;
 }
 
 TEST(OsFileNames, ResolveNoCasePrefersTheExactNameThenAnyCase) {

@@ -11,6 +11,9 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
+#include "facedata/OsFile.h"
+#include "facedata/SaveJournal.h"
+#include "res/CheckTexts.h"
 #include "TestGameDir.h"
 
 namespace morvex {
@@ -87,6 +90,13 @@ std::vector<uint8_t> BitmapPixels(const fs::path& path) {
     return std::vector<uint8_t>(bytes.begin() + kBitmapPixelOffset, bytes.end());
 }
 
+// The file check's message as the tool prints it: on one line.
+std::string OneLineCheckMessage() {
+    std::string line = text::kCannotOpenFiles;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}
+
 std::string ArchiveName(FaceSet set, FaceSize size) { return std::string(FaceFileName(ArchiveFile(set, size))); }
 
 // One demo game made by the tool itself, shared by the tests.
@@ -124,7 +134,6 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
     const std::string out = (m_work.Path() / "out").string();
     const std::string in = m_work.SubFolder("in");
     const std::string missing = (m_work.Path() / "missing").string();
-    const std::string notGame = m_work.SubFolder("empty");
     const std::vector<uint8_t> tinyBefore = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
     WriteBitmapFile(in + "000T.bmp", std::vector<uint8_t>(kTinyPixelBytes, 9).data(), BuiltInPalette(), 32, 40);
 
@@ -143,11 +152,16 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
         {"export", game, out, "--size", "small", "--to", std::to_string(kSlotCount)},
         {"export", game, out, "--size"},
         {"export", missing, out, "--size", "large"},
-        {"export", notGame, out, "--size", "large"},
         {"import", game, missing, "--size", "tiny"},
         {"import", game, in, "--size", "tiny", "--from", "0", "--to", "900"},
-        {"import", notGame, in, "--size", "tiny"},
         {"import", game, in, "extra", "--size", "tiny"},
+        {"import", game, in, "--size", "tiny", "--from", "5", "--to", "3"},  // reversed
+        {"export", game, out, "--size", "tiny", "--to", "3", "--from", "4"},
+        {"import", game, in, "--size", "tiny", "--size", "small"},  // repeated
+        {"import", game, in, "--size", "tiny", "--from", "1", "--from=1"},
+        {"import", game, in, "--size=tiny", "-x"},
+        {"import", game, in, "--", "--size", "tiny"},  // after "--" it is a folder, not an option
+        {"check", "--", "-h"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -162,6 +176,46 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
     EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), tinyBefore);
 }
 
+TEST_F(ToolTest, DoubleDashEndsTheOptions) {
+    const Outcome dashed = RunTool({"check", "--", "-h"});
+    EXPECT_EQ(dashed.exitCode, 2);
+    EXPECT_NE(dashed.err.find("is not a folder: -h"), std::string::npos) << dashed.err;
+    const Outcome fine = RunTool({"--", "check", GameDir()});
+    EXPECT_EQ(fine.exitCode, 0) << fine.err;
+}
+
+// A directory whose face files cannot be opened (absent, or held by another
+// program) gets the file check's message in one line and exit code 1, for
+// every command; one whose archives hold no whole record says so.
+TEST_F(ToolTest, UnopenableHeldOrEmptyGamesAreNamedWithExitOne) {
+    const std::string in = m_work.SubFolder("in");
+    const std::string out = (m_work.Path() / "out").string();
+    const std::string notGame = m_work.SubFolder("empty");
+    const fs::path held = m_work.Path() / "held";
+    fs::copy(GamePath(), held);
+    OsFile holder;  // another program working on the game, as the editor does
+    ASSERT_TRUE(holder.Open((held / ArchiveName(FaceSet::Base, FaceSize::Small)).string(), OpenMode::Working));
+    const fs::path noFaces = m_work.Path() / "nofaces";
+    fs::create_directories(noFaces);
+    for (FaceSize size : kAllFaceSizes) test::WriteArchive(noFaces / ArchiveName(FaceSet::Base, size), size, 0);
+
+    for (const std::string& game : {notGame, held.string()}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"export", game, out, "--size", "large"}, {"import", game, in, "--size", "tiny"},
+              {"check", game}}) {
+            const Outcome outcome = RunTool(args);
+            EXPECT_EQ(outcome.exitCode, 1) << args[0] << " " << game;
+            const std::string& text = args[0] == "check" ? outcome.out : outcome.err;
+            EXPECT_NE(text.find(OneLineCheckMessage()), std::string::npos) << text;
+            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), args[0] == "check" ? 0 : 1) << outcome.err;
+        }
+    }
+    const Outcome empty = RunTool({"export", noFaces.string(), out, "--size", "large", "--from", "0"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.err.find("holds no faces"), std::string::npos) << empty.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome good = RunTool({"check", GameDir()});
     EXPECT_EQ(good.exitCode, 0);
@@ -169,9 +223,8 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
 
     const Outcome none = RunTool({"check", m_work.Folder()});
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.out, "Base faces: 0\nExpansion faces: 0\n"
-                        "无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
-                        "查找目录: " + m_work.Folder() + ", G_FaceL.S9 文件不存在\n");
+    EXPECT_EQ(none.out, "Base faces: 0\nExpansion faces: 0\n" + OneLineCheckMessage() + "\n" +
+                            "查找目录: " + m_work.Folder() + ", G_FaceL.S9 文件不存在\n");
 
     // A base small archive one record short: a warning, and the counts follow the file.
     const fs::path game = m_work.Path() / "short";
@@ -183,6 +236,41 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     EXPECT_EQ(warned.exitCode, 0);
     EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n部分文件格式与预期不符！\n查找目录: " + game.string() +
                               std::string(1, kPathSeparator) + ", G_FaceS.S9 文件大小与预期不符\n");
+}
+
+// Any command on a game directory first completes a save that was cut off
+// there, or sets its torn journal aside, and says so in one line.
+TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
+    const fs::path game = m_work.Path() / "game";
+    fs::copy(GamePath(), game);
+    const std::string folder = game.string() + kPathSeparator;
+    const FaceFileId tiny = ArchiveFile(FaceSet::Base, FaceSize::Tiny);
+    SaveJournal journal;
+    journal.gameDir = CanonicalFolder(folder);
+    journal.sizes.fill(-1);
+    journal.sizes[size_t(tiny)] = int64_t(fs::file_size(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)));
+    journal.records.push_back(JournalRecord{tiny, RecordPixelOffset(FaceSize::Tiny, 9), std::vector<uint8_t>(kTinyPixelBytes, 77)});
+    const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
+    const std::string path = SaveJournalPath(folder);
+    fs::create_directories(fs::path(path).parent_path());
+
+    test::WriteBytes(path, bytes);
+    const Outcome completed = RunTool({"check", game.string()});
+    EXPECT_EQ(completed.exitCode, 0) << completed.err;
+    EXPECT_EQ(completed.out.rfind("Completed an interrupted save: rewrote 1 record from its journal " + path + "\n", 0), 0u)
+        << completed.out;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(RecordOf(test::ReadBytes(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)), FaceSize::Tiny, 9),
+              std::vector<uint8_t>(kTinyPixelBytes, 77));
+
+    test::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
+    const Outcome torn = RunTool({"export", game.string(), (m_work.Path() / "out").string(), "--size", "tiny", "--to", "0"});
+    EXPECT_EQ(torn.exitCode, 0) << torn.err;
+    EXPECT_EQ(std::count(torn.err.begin(), torn.err.end(), '\n'), 1) << torn.err;
+    EXPECT_NE(torn.err.find("is damaged; not applied, set aside as "), std::string::npos) << torn.err;
+    EXPECT_FALSE(fs::exists(path));
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (torn.err.find(entry.path().string()) != std::string::npos) fs::remove(entry.path());
 }
 
 // demo (in the suite's set-up), export with a file in the way, then an

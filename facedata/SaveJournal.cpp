@@ -1,0 +1,362 @@
+// The save journal's file form, its writer and the completing of an
+// interrupted save.
+//
+// Form (little-endian):
+//   "MVXJRNL" 0x01                      magic and version
+//   u32 n, n bytes                      the game directory (canonical)
+//   8 x i64                             file sizes (-1: not written)
+//   u32                                 CRC-32 of everything above
+//   per record: 'R', u8 file, u64 offset, u32 length, the bytes,
+//               u32 CRC-32 of the record from 'R' on
+//   'E', u32 record count, u32 CRC-32 of the whole journal before it
+#include "facedata/SaveJournal.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+namespace morvex {
+namespace {
+
+constexpr uint8_t kMagic[8] = {'M', 'V', 'X', 'J', 'R', 'N', 'L', 0x01};
+constexpr uint8_t kRecordTag = 'R';
+constexpr uint8_t kEndTag = 'E';
+constexpr size_t kMaxDirBytes = 1 << 16;
+constexpr const char* kJournalFolder = "journals";
+constexpr const char* kJournalSuffix = ".journal";
+constexpr const char* kPartSuffix = ".part";
+
+uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t len) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < len; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+}
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int b = 0; b < 8; ++b) out.push_back(uint8_t(v >> (8 * b)));
+}
+
+std::vector<uint8_t> HeaderBytes(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes) {
+    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    PutU32(out, uint32_t(gameDir.size()));
+    out.insert(out.end(), gameDir.begin(), gameDir.end());
+    for (int64_t size : sizes) PutU64(out, uint64_t(size));
+    PutU32(out, Crc32(0, out.data(), out.size()));
+    return out;
+}
+
+std::vector<uint8_t> RecordBytes(FaceFileId file, int64_t offset, const void* data, size_t len) {
+    std::vector<uint8_t> out;
+    out.reserve(len + 22);
+    out.push_back(kRecordTag);
+    out.push_back(uint8_t(file));
+    PutU64(out, uint64_t(offset));
+    PutU32(out, uint32_t(len));
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + len);
+    PutU32(out, Crc32(0, out.data(), out.size()));
+    return out;
+}
+
+std::vector<uint8_t> EndBytes(uint32_t records, uint32_t crcSoFar) {
+    std::vector<uint8_t> out;
+    out.push_back(kEndTag);
+    PutU32(out, records);
+    PutU32(out, Crc32(crcSoFar, out.data(), out.size()));
+    return out;
+}
+
+// Reads little-endian fields from a byte range, failing once past its end.
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    size_t Position() const { return m_at; }
+    bool AtEnd() const { return m_at == m_size; }
+    const uint8_t* Take(size_t len) {
+        if (len > m_size - m_at) return nullptr;
+        const uint8_t* at = m_data + m_at;
+        m_at += len;
+        return at;
+    }
+    std::optional<uint64_t> Number(int bytes) {
+        const uint8_t* at = Take(size_t(bytes));
+        if (!at) return std::nullopt;
+        uint64_t v = 0;
+        for (int b = 0; b < bytes; ++b) v |= uint64_t(at[b]) << (8 * b);
+        return v;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+// A short, readable part of the directory's own name for the journal's name.
+std::string NamePart(const std::string& canonical) {
+    size_t end = canonical.size();
+    while (end > 0 && (canonical[end - 1] == '/' || canonical[end - 1] == '\\')) --end;
+    size_t begin = end;
+    while (begin > 0 && canonical[begin - 1] != '/' && canonical[begin - 1] != '\\') --begin;
+    std::string part;
+    for (size_t i = begin; i < end && part.size() < 32; ++i) {
+        const char c = canonical[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        part += plain ? c : '_';
+    }
+    return part.empty() ? std::string("game") : part;
+}
+
+std::string Hex64(uint64_t v) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) text[size_t(i)] = kDigits[v & 0xF];
+    return text;
+}
+
+uint64_t Fnv1a64(const std::string& text) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+    OsFile file;
+    if (!file.Open(path, OpenMode::ReadShared)) return std::nullopt;
+    const int64_t size = file.Size();
+    if (size < 0 || uint64_t(size) > uint64_t(kFaceFileCount) * 64 * 1024 * 1024) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (file.ReadAt(0, bytes.data(), bytes.size()) != size) return std::nullopt;
+    return bytes;
+}
+
+// "<journal without .journal>-set-aside-YYYYMMDD-HHMMSS[-n].journal", a name not yet taken.
+std::string SetAsideName(const std::string& path) {
+    std::string stem = path;
+    const std::string suffix = kJournalSuffix;
+    if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+        stem.resize(stem.size() - suffix.size());
+    const std::time_t now = std::time(nullptr);
+    char when[32] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", local);
+    stem += std::string("-set-aside-") + when;
+    std::string name = stem + suffix;
+    for (int n = 2; PathExists(name) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + suffix;
+    return name;
+}
+
+JournalOutcome SetAside(const std::string& path, JournalProblem problem) {
+    JournalOutcome outcome;
+    outcome.problem = problem;
+    const std::string aside = SetAsideName(path);
+    if (ReplaceFile(path, aside)) {
+        outcome.state = JournalState::SetAside;
+        outcome.path = aside;
+    } else {
+        outcome.state = JournalState::NotApplied;
+        outcome.path = path;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeSaveJournal(const SaveJournal& journal) {
+    std::vector<uint8_t> out = HeaderBytes(journal.gameDir, journal.sizes);
+    for (const JournalRecord& record : journal.records) {
+        const std::vector<uint8_t> bytes = RecordBytes(record.file, record.offset, record.bytes.data(), record.bytes.size());
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    const std::vector<uint8_t> end = EndBytes(uint32_t(journal.records.size()), Crc32(0, out.data(), out.size()));
+    out.insert(out.end(), end.begin(), end.end());
+    return out;
+}
+
+std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size) {
+    if (!data && size != 0) return std::nullopt;
+    Reader in(data, size);
+    SaveJournal journal;
+
+    const uint8_t* magic = in.Take(sizeof kMagic);
+    if (!magic || !std::equal(std::begin(kMagic), std::end(kMagic), magic)) return std::nullopt;
+    const std::optional<uint64_t> dirLen = in.Number(4);
+    if (!dirLen || *dirLen > kMaxDirBytes) return std::nullopt;
+    const uint8_t* dir = in.Take(size_t(*dirLen));
+    if (!dir) return std::nullopt;
+    journal.gameDir.assign(reinterpret_cast<const char*>(dir), size_t(*dirLen));
+    for (int64_t& fileSize : journal.sizes) {
+        const std::optional<uint64_t> v = in.Number(8);
+        if (!v) return std::nullopt;
+        fileSize = int64_t(*v);
+        if (fileSize < -1) return std::nullopt;
+    }
+    const size_t headerEnd = in.Position();
+    const std::optional<uint64_t> headerCrc = in.Number(4);
+    if (!headerCrc || *headerCrc != Crc32(0, data, headerEnd)) return std::nullopt;
+
+    for (;;) {
+        const size_t start = in.Position();
+        const std::optional<uint64_t> tag = in.Number(1);
+        if (!tag) return std::nullopt;
+        if (*tag == kEndTag) {
+            const std::optional<uint64_t> count = in.Number(4);
+            const size_t crcAt = in.Position();
+            const std::optional<uint64_t> crc = in.Number(4);
+            if (!count || !crc || *count != journal.records.size()) return std::nullopt;
+            if (*crc != Crc32(0, data, crcAt) || !in.AtEnd()) return std::nullopt;
+            return journal;
+        }
+        if (*tag != kRecordTag) return std::nullopt;
+        const std::optional<uint64_t> file = in.Number(1);
+        const std::optional<uint64_t> offset = in.Number(8);
+        const std::optional<uint64_t> len = in.Number(4);
+        if (!file || !offset || !len || *file >= uint64_t(kFaceFileCount) || *len > kMaxJournalRecordBytes)
+            return std::nullopt;
+        const int64_t fileSize = journal.sizes[size_t(*file)];
+        if (fileSize < 0 || *offset > uint64_t(fileSize) || *len > uint64_t(fileSize) - *offset) return std::nullopt;
+        const uint8_t* bytes = in.Take(size_t(*len));
+        const size_t crcAt = in.Position();
+        const std::optional<uint64_t> crc = in.Number(4);
+        if (!bytes || !crc || *crc != Crc32(0, data + start, crcAt - start)) return std::nullopt;
+        journal.records.push_back(JournalRecord{FaceFileId(int(*file)), int64_t(*offset), {bytes, bytes + *len}});
+    }
+}
+
+std::string SaveJournalPath(const std::string& gameDir) {
+    const std::string data = UserDataFolder();
+    if (data.empty()) return std::string();
+    const std::string canonical = CanonicalFolder(gameDir);
+    return data + kJournalFolder + kPathSeparator + "save-" + NamePart(canonical) + "-" + Hex64(Fnv1a64(canonical)) +
+           kJournalSuffix;
+}
+
+// --- writing --------------------------------------------------------------------
+
+bool SaveJournalWriter::Put(const std::vector<uint8_t>& bytes) {
+    if (!m_ok) return false;
+    m_ok = m_file.Append(bytes.data(), bytes.size());
+    if (m_ok) m_crc = Crc32(m_crc, bytes.data(), bytes.size());
+    return m_ok;
+}
+
+bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes) {
+    m_ok = false;
+    m_crc = 0;
+    m_records = 0;
+    m_placed = false;
+    m_path = SaveJournalPath(gameDir);
+    if (m_path.empty()) return false;
+    // The journal of an earlier save that could not be completed yet is
+    // never written over: it alone can mend that save's faces.
+    if (PathExists(m_path)) return false;
+    const std::string folder = UserDataFolder() + kJournalFolder;
+    if (!CreateFolders(folder)) return false;
+    m_partPath = m_path + kPartSuffix;
+    if (!m_file.Open(m_partPath, OpenMode::CreateWrite)) return false;
+    m_ok = true;
+    return Put(HeaderBytes(CanonicalFolder(gameDir), sizes));
+}
+
+bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, size_t len) {
+    if (len > kMaxJournalRecordBytes || offset < 0) m_ok = false;
+    if (!Put(RecordBytes(file, offset, data, len))) return false;
+    ++m_records;
+    return true;
+}
+
+bool SaveJournalWriter::Finish() {
+    if (!Put(EndBytes(m_records, m_crc))) return false;
+    m_ok = m_file.Flush();
+    m_file.Close();
+    m_ok = m_ok && ReplaceFile(m_partPath, m_path);
+    m_placed = m_ok;
+    // The rename must be on the device before any game file is touched.
+    m_ok = m_ok && FlushFolder(UserDataFolder() + kJournalFolder);
+    return m_ok;
+}
+
+void SaveJournalWriter::Remove() {
+    m_file.Close();
+    if (m_placed) RemoveFile(m_path);
+    m_placed = false;
+}
+
+void SaveJournalWriter::Abandon() {
+    m_file.Close();
+    if (!m_partPath.empty()) RemoveFile(m_partPath);
+    Remove();
+}
+
+// --- completing -------------------------------------------------------------------
+
+JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
+    JournalOutcome outcome;
+    const std::string path = SaveJournalPath(gameDir);
+    if (path.empty()) return outcome;
+    // A part never finished was never acted on (the game files are as they
+    // were); it stays until the next save writes over it, since another
+    // program's save may be writing it now.
+    if (!PathExists(path)) return outcome;
+
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    const std::optional<SaveJournal> journal =
+        bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
+    if (!journal) return SetAside(path, JournalProblem::Torn);
+    if (journal->gameDir != CanonicalFolder(gameDir)) return SetAside(path, JournalProblem::OtherFiles);
+
+    std::array<OsFile, kFaceFileCount> files;
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        if (journal->sizes[size_t(i)] < 0) continue;
+        OsFile& file = files[size_t(i)];
+        const std::string name = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
+        if (!file.Open(name, OpenMode::Working)) {
+            if (file.LastFailure() == OpenFailure::Held || file.LastFailure() == OpenFailure::Denied) {
+                outcome.state = JournalState::NotApplied;
+                outcome.problem =
+                    file.LastFailure() == OpenFailure::Held ? JournalProblem::FilesHeld : JournalProblem::FilesUnwritable;
+                outcome.path = path;
+                return outcome;
+            }
+            return SetAside(path, JournalProblem::OtherFiles);
+        }
+        if (file.Size() != journal->sizes[size_t(i)]) return SetAside(path, JournalProblem::OtherFiles);
+        if (!file.IsWritable()) {
+            outcome.state = JournalState::NotApplied;
+            outcome.problem = JournalProblem::FilesUnwritable;
+            outcome.path = path;
+            return outcome;
+        }
+    }
+
+    bool written = true;
+    for (const JournalRecord& record : journal->records)
+        written = files[size_t(record.file)].WriteAt(record.offset, record.bytes.data(), record.bytes.size()) && written;
+    for (OsFile& file : files)
+        if (file.IsOpen()) written = file.Flush() && written;
+    outcome.path = path;
+    if (!written) {
+        // Kept for the next opening; the records are written whole each time.
+        outcome.state = JournalState::NotApplied;
+        outcome.problem = JournalProblem::FilesUnwritable;
+        return outcome;
+    }
+    RemoveFile(path);
+    outcome.state = JournalState::Completed;
+    outcome.records = int(journal->records.size());
+    return outcome;
+}
+
+}  // namespace morvex

@@ -1,0 +1,104 @@
+// The save journal: before a save writes into the game's files in place, it
+// writes every record it is about to write (file, offset, bytes, with a
+// checksum) into a journal in the user's data folder, one per game
+// directory, and brings it to the device. Only then are the game files
+// written, flushed, and the journal removed. A journal found when the
+// directory is opened again belongs to a save that was cut off; writing its
+// records once more makes every face wholly new.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "facedata/FaceFormat.h"
+#include "facedata/OsFile.h"
+
+namespace morvex {
+
+struct JournalRecord {
+    FaceFileId file;
+    int64_t offset;
+    std::vector<uint8_t> bytes;
+};
+
+struct SaveJournal {
+    std::string gameDir;  // CanonicalFolder of the game directory
+    // The size each written file had when the save began; -1 for files the
+    // save does not write.
+    std::array<int64_t, kFaceFileCount> sizes{};
+    std::vector<JournalRecord> records;
+};
+
+// A record larger than any face image is never written, so never accepted.
+inline constexpr size_t kMaxJournalRecordBytes = size_t(1) << 20;
+
+// The journal's bytes as a save writes them (whole, for tests and tools).
+std::vector<uint8_t> EncodeSaveJournal(const SaveJournal& journal);
+// The journal in data, or nothing when it is torn, damaged or not a journal:
+// every checksum, the end mark and the record count must agree, and every
+// record must lie within its file's recorded size.
+std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size);
+
+// Where the journal of that game directory lives ("journals" in the user's
+// data folder, the name made from the directory's path); empty when the
+// system names no user data folder.
+std::string SaveJournalPath(const std::string& gameDir);
+
+// Writes a journal record by record into a new file beside its final name;
+// Finish brings it to the device and moves it into place, so a journal under
+// its own name is always whole.
+class SaveJournalWriter {
+public:
+    // False when the journal folder or file cannot be made, or when a
+    // journal not yet completed is in the way.
+    bool Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes);
+    bool Add(FaceFileId file, int64_t offset, const void* data, size_t len);
+    bool Finish();
+    // After the game files were written and flushed: the journal goes.
+    void Remove();
+    // A journal that could not be finished is removed with its parts.
+    void Abandon();
+    const std::string& Path() const { return m_path; }
+
+private:
+    bool Put(const std::vector<uint8_t>& bytes);
+    OsFile m_file;
+    std::string m_path;
+    std::string m_partPath;
+    uint32_t m_crc = 0;
+    uint32_t m_records = 0;
+    bool m_ok = false;
+    bool m_placed = false;  // the finished journal is under its own name
+};
+
+enum class JournalState {
+    None = 0,        // no journal: the last save ended
+    Completed = 1,   // an interrupted save was completed from its journal
+    SetAside = 2,    // a journal was torn or did not match the files; renamed aside, not applied
+    NotApplied = 3,  // a journal could not be applied now (files held or read-only); left in place
+};
+
+enum class JournalProblem {
+    None,
+    Torn,             // a checksum, the end mark or the form does not agree
+    OtherFiles,       // another directory's, or the files' sizes differ from the journal's
+    FilesHeld,        // another program holds a game file
+    FilesUnwritable,  // a game file cannot be opened for writing or a write failed
+};
+
+struct JournalOutcome {
+    JournalState state = JournalState::None;
+    JournalProblem problem = JournalProblem::None;
+    std::string path;  // the journal, or where it was set aside
+    int records = 0;   // records rewritten (Completed)
+};
+
+// Run before the file check whenever a game directory is opened, while no
+// store of this process holds its files.
+JournalOutcome CompleteSaveJournal(const std::string& gameDir);
+
+}  // namespace morvex

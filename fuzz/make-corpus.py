@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpus of each fuzz target into fuzz/corpus/<target>/.
+
+The seeds are a few valid and nearly valid inputs, so that fuzzing starts
+from the forms the readers accept; ./dev.sh test replays them."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SIZES = {"large": (240, 240), "small": (64, 80), "tiny": (32, 40)}
+FILES = ["G_FaceL.S9", "G_FaceS.S9", "G_FaceT.S9", "G_FacLPK.S9", "G_FacSPK.S9", "G_FacTPK.S9",
+         "D_FacPnt.S9", "D_FcPtPK.S9"]
+RECORD_HEADER = 16
+PIXELS = [240 * 240, 64 * 80, 32 * 40]
+
+
+def bitmap(width, height, top_down=True, bits=8, compression=0, cut=None):
+    palette = bytes(b for i in range(256) for b in (i, 255 - i, i // 2, 0))
+    pixels = bytes((x * 7 + y * 3) & 0xFF for y in range(height) for x in range(width))
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bits, compression,
+                       len(pixels), 0, 72, 256, 0)
+    offset = 14 + len(info) + len(palette)
+    head = struct.pack("<HIHHI", 0x4D42, offset + len(pixels), 0, 0, offset)
+    data = head + info + palette + pixels
+    return data[:cut] if cut else data
+
+
+def journal(game_dir, sizes, records, damage=None):
+    out = b"MVXJRNL\x01" + struct.pack("<I", len(game_dir)) + game_dir
+    out += b"".join(struct.pack("<q", s) for s in sizes)
+    out += struct.pack("<I", zlib.crc32(out))
+    for file_id, offset, payload in records:
+        rec = bytes([ord("R"), file_id]) + struct.pack("<QI", offset, len(payload)) + payload
+        out += rec + struct.pack("<I", zlib.crc32(rec))
+    end = bytes([ord("E")]) + struct.pack("<I", len(records))
+    out += end
+    out += struct.pack("<I", zlib.crc32(out))
+    if damage is not None:
+        out = bytearray(out)
+        out[damage] ^= 0x01
+        out = bytes(out)
+    return out
+
+
+def game_input(files):
+    """files: per game file None (absent) or (total size, first bytes)."""
+    out = b""
+    for entry in files:
+        if entry is None:
+            out += bytes(7)
+        else:
+            total, start = entry
+            out += bytes([1]) + total.to_bytes(4, "little") + len(start).to_bytes(2, "little") + start
+    return out
+
+
+def archive(records, size_index, header=None):
+    total = 4 + records * (RECORD_HEADER + PIXELS[size_index])
+    return total, struct.pack("<I", total if header is None else header) + bytes([0xEE]) * RECORD_HEADER + bytes(range(64))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    write("bitmap", "tiny-top-down.bmp", bitmap(32, 40))
+    write("bitmap", "small-bottom-up.bmp", bitmap(64, 80, top_down=False))
+    write("bitmap", "tiny-cut-in-pixels.bmp", bitmap(32, 40, cut=1500))
+    write("bitmap", "tiny-4-bit.bmp", bitmap(32, 40, bits=4))
+
+    write("batch_import", "tiny.bin", bytes([2]) + bitmap(32, 40))
+    write("batch_import", "small-expansion-other-case.bin", bytes([0x31]) + bitmap(64, 80, top_down=False))
+    write("batch_import", "tiny-wrong-size.bin", bytes([2]) + bitmap(40, 32))
+
+    base = [archive(786, 0), archive(786, 1), archive(786, 2)]
+    expansion = [archive(50, 0), archive(50, 1), archive(50, 2)]
+    points = [(786 * 2, bytes(range(40))), (50 * 2, bytes(range(10)))]
+    write("file_check", "complete.bin", game_input(base + expansion + points))
+    write("file_check", "base-only-short-small.bin", game_input([base[0], archive(3, 1), base[2], None, None, None,
+                                                                 points[0], None]))
+    write("file_check", "header-mismatch.bin", game_input([archive(786, 0, header=7)] + base[1:] + [None] * 5))
+    write("file_check", "nothing.bin", game_input([None] * 8))
+
+    sizes = [-1] * 8
+    sizes[2] = 4 + 786 * (RECORD_HEADER + PIXELS[2])
+    sizes[6] = 786 * 2
+    records = [(2, 4 + RECORD_HEADER, bytes([7]) * PIXELS[2]), (6, 6, b"\x03\x04")]
+    write("save_journal", "two-records.journal", journal(b"/games/sango", sizes, records))
+    write("save_journal", "empty.journal", journal(b"", [-1] * 8, []))
+    write("save_journal", "damaged.journal", journal(b"/games/sango", sizes, records, damage=40))
+    write("save_journal", "cut.journal", journal(b"/games/sango", sizes, records)[:-5])
+
+
+if __name__ == "__main__":
+    main()

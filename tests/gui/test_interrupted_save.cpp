@@ -1,0 +1,131 @@
+// The editor's reopen sequence and a save that was cut off: the journal is
+// completed before the files are read, or set aside when it is torn, and
+// either way the user is told.
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/CFaceEditDlg.h"
+#include "app/PathText.h"
+#include "ui/CFaceListCtrl.h"
+#include "facedata/FaceStore.h"
+#include "facedata/OsFile.h"
+#include "facedata/SaveJournal.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "GuiTestSupport.h"
+
+using namespace morvex;
+using guitest::MainWindow;
+
+namespace {
+
+// The journal of a save that wrote slot 5's small image as all `value`.
+std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t value) {
+    SaveJournal journal;
+    journal.gameDir = CanonicalFolder(game.Folder());
+    journal.sizes.fill(-1);
+    const auto file = test::GameFile(game.Path(), FaceFileId::BaseSmall);
+    journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
+    journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
+                                            std::vector<uint8_t>(kSmallPixelBytes, value)});
+    return EncodeSaveJournal(journal);
+}
+
+void PlaceJournal(const guitest::GameDir& game, const std::vector<uint8_t>& bytes) {
+    const std::string path = SaveJournalPath(game.Folder());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    test::WriteBytes(path, bytes);
+}
+
+}  // namespace
+
+class TestInterruptedSave : public QObject {
+    Q_OBJECT
+    std::unique_ptr<guitest::GameDir> m_game;
+    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
+
+private slots:
+    void initTestCase() { guitest::UseTemporarySettings(); }
+    void init() {
+        m_game = std::make_unique<guitest::GameDir>();
+        m_prompts = std::make_unique<guitest::ScriptedPrompts>();
+    }
+    void cleanup() {
+        QCOMPARE(m_prompts->unexpectedQuestions, 0);
+        m_prompts.reset();
+        m_game.reset();
+    }
+
+    // Journals live beside the backups, in the per-user data folder.
+    void journalsShareTheBackupsDataFolder() {
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Morvex"));
+        QStandardPaths::setTestModeEnabled(false);  // the user's real folders, as the editor sees them
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(name);
+        QCOMPARE(QDir::cleanPath(FromPathString(UserDataFolder())), QDir::cleanPath(data));
+    }
+
+    void startCompletesAnInterruptedSaveAndSaysSo() {
+        PlaceJournal(*m_game, SmallImageJournal(*m_game, 0x33));
+        const QString journal = FromPathString(SaveJournalPath(m_game->Folder()));
+        MainWindow dlg(m_game->Folder());
+        QCOMPARE(m_prompts->messageTexts(), QStringList{text::JournalText(1).arg(journal)});
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
+        QVERIFY(!QFile::exists(journal));
+        std::vector<uint8_t> pixels(kSmallPixelBytes);
+        QVERIFY(dlg->Store().ReadImage(pixels.data(), 5, FaceSize::Small));
+        QCOMPARE(pixels, std::vector<uint8_t>(kSmallPixelBytes, 0x33));
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
+    }
+
+    void reopenSetsATornJournalAsideAndNamesIt() {
+        MainWindow dlg(m_game->Folder());
+        QVERIFY(m_prompts->messages.empty());
+        std::vector<uint8_t> torn = SmallImageJournal(*m_game, 0x33);
+        torn.resize(torn.size() / 2);
+        PlaceJournal(*m_game, torn);
+        const auto small = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall));
+
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
+        const QString text = m_prompts->messages[0].text;
+        const QString prefix = text::JournalText(2).section(QStringLiteral("%1"), 0, 0);
+        QVERIFY2(text.startsWith(prefix), qPrintable(text));
+        const QString aside = text.mid(prefix.size());
+        QVERIFY2(QFile::exists(aside), qPrintable(aside));
+        QCOMPARE(test::ReadBytes(aside.toStdString()), torn);
+        QVERIFY(!QFile::exists(FromPathString(SaveJournalPath(m_game->Folder()))));
+        QCOMPARE(test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall)), small);
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
+        QFile::remove(aside);
+    }
+
+    // Without its journal a save writes nothing, and the message says why.
+    void aSaveWhoseJournalCannotBeWrittenSaysSo() {
+        MainWindow dlg(m_game->Folder());
+        const std::filesystem::path journals = std::filesystem::path(SaveJournalPath(m_game->Folder())).parent_path();
+        const std::filesystem::path away = journals.string() + ".away";
+        std::filesystem::create_directories(journals);
+        std::filesystem::rename(journals, away);
+        test::WriteBytes(journals, {1});  // a file where the folder should be
+        dlg->FaceList()->SelectAndShow(4);
+        dlg->OnCommand(ID_REPLACE);
+        dlg->OnCommand(ID_SAVE_FILES);
+        std::filesystem::remove(journals);
+        std::filesystem::rename(away, journals);
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+        const QString reason = QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
+        QVERIFY(dlg->Store().IsModified());
+    }
+};
+
+QTEST_MAIN(TestInterruptedSave)
+#include "test_interrupted_save.moc"
