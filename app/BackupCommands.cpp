@@ -15,6 +15,7 @@
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"
+#include "res/Strings.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
 #include "res/resource.h"
@@ -104,6 +105,11 @@ void CFaceEditDlg::OnRestoreFiles() {
         m_document.Reset();
     }
     RunReopenSequence();
+    if (!report.journalSetAside.empty())
+        morvex::tk::ShowMessage(this,
+                                QString::fromUtf8(morvex::text::kJournalSetAsideByRestore)
+                                    .arg(morvex::FromPathString(report.journalSetAside)),
+                                morvex::tk::MessageIcon::Warning);
     ShowStatus(morvex::RestoredStatus(int(report.copied.size()), int(report.failed.size()), folder, m_settings.gamePath));
     if (!report.failed.empty())
         morvex::tk::ShowMessage(this,

@@ -3,6 +3,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "facedata/OsFile.h"
+#include "facedata/SaveJournal.h"
 
 namespace morvex {
 namespace {
@@ -90,6 +91,10 @@ CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& game
         RemoveFile(temp);
         return false;
     });
+    if (!report.copied.empty()) {
+        const JournalOutcome aside = SetAsideSaveJournal(gameDir);
+        if (aside.state == JournalState::SetAside) report.journalSetAside = aside.path;
+    }
     return report;
 }
 

@@ -25,6 +25,7 @@ struct CopyReport {
     std::vector<std::string> copied;    // file names copied
     std::vector<std::string> absent;    // file names not present at the source: no failure
     std::vector<std::string> failed;    // file names present but not copied
+    std::string journalSetAside;        // restore: where a pending save journal was set aside, or empty
     bool Ok() const { return !folderFailed && failed.empty(); }
 };
 
@@ -34,7 +35,9 @@ CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFold
 
 // Copies each of the eight files present in sourceFolder into gameDir,
 // through a temporary file in gameDir renamed over the game's file, so a
-// failed copy never leaves half a file.
+// failed copy never leaves half a file. A save journal still pending for
+// gameDir is set aside once a file was replaced, so it is never applied over
+// the restored files.
 CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& gameDir);
 
 }  // namespace morvex

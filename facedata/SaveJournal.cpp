@@ -359,4 +359,10 @@ JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
     return outcome;
 }
 
+JournalOutcome SetAsideSaveJournal(const std::string& gameDir) {
+    const std::string path = SaveJournalPath(gameDir);
+    if (path.empty() || !PathExists(path)) return JournalOutcome{};
+    return SetAside(path, JournalProblem::OtherFiles);
+}
+
 }  // namespace morvex

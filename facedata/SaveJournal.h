@@ -101,4 +101,10 @@ struct JournalOutcome {
 // store of this process holds its files.
 JournalOutcome CompleteSaveJournal(const std::string& gameDir);
 
+// Renames the game directory's journal aside, unapplied, when there is one
+// (state SetAside with its new path; None when there is none). A restore
+// does this: the journal's records belong to the files the restore
+// replaced, and applied over the restored ones they would mix old faces in.
+JournalOutcome SetAsideSaveJournal(const std::string& gameDir);
+
 }  // namespace morvex

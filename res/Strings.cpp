@@ -58,6 +58,9 @@ const char* const kEnterIntegerBetween = "Please enter an integer between %1 and
 const char* const kJournalNotWritten =
     "保存日志无法写入: %1\n为防止头像数据写坏,没有写入任何数据。请确认该位置可以写入(磁盘空间、权限),然后再保存一次。";
 
+const char* const kJournalSetAsideByRestore =
+    "还原前上次保存没有完成,其保存日志属于被还原替换的文件,没有使用。\n日志已移到: %1";
+
 QString JournalText(int state) {
     static const char* const texts[] = {
         "上次保存没有完成,已按保存日志把其余数据写入游戏文件,所有头像都已是保存后的内容。\n(日志 %1 已删除)",

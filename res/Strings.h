@@ -34,6 +34,8 @@ extern const char* const kMakeTinyStepName;
 // by what became of it (1 completed, 2 set aside, 3 left for later); %1 is
 // the journal's path.
 QString JournalText(int state);
+// A restore set aside the journal of a save that was cut off (%1: where it went).
+extern const char* const kJournalSetAsideByRestore;
 // A save whose journal could not be written (%1: where it was to go).
 extern const char* const kJournalNotWritten;
 // A bitmap of the wrong kind, per size (large, small, tiny).

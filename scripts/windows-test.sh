@@ -56,7 +56,8 @@ export WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FO
 run_test() {  # program.exe: runs it, keeps its log, prints one line
   local exe=$1 name rc=0 args=()
   name=$(basename "$exe" .exe)
-  case "$name" in gui_*) ;; *) args=(--gtest_color=no) ;; esac
+  # GoogleTest programs get plain output; QtTest ones know no such option.
+  if grep -qa gtest_color "$exe"; then args=(--gtest_color=no); fi
   (cd "$(dirname "$exe")" && timeout 600 "$WINE" "$exe" "${args[@]}" >"$LOGS/$name.log" 2>&1) || rc=$?
   if [ "$rc" -eq 0 ]; then echo "   passed  $name"; else echo "   FAILED  $name (exit $rc)"; echo "$rc" >"$LOGS/$name.failed"; fi
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "facedata/Backup.h"
 #include "facedata/FaceStore.h"
 #include "facedata/SaveJournal.h"
 #include "StoreTestFiles.h"
@@ -137,6 +138,26 @@ protected:
             if (entry.path().filename().string().rfind(stem, 0) == 0) fs::remove(entry.path(), ec);
     }
 };
+
+// A journal still pending when a backup is restored belongs to the replaced
+// files: the restore sets it aside, so the next opening keeps the restored faces.
+TEST_F(JournalTest, ARestoreSetsAPendingJournalAside) {
+    Open();
+    const std::vector<uint8_t> before = Record(1, FaceSize::Small);
+    test::TempDir backup;
+    const std::string small(FaceFileName(ArchiveFile(FaceSet::Base, FaceSize::Small)));
+    fs::copy_file(File(ArchiveFile(FaceSet::Base, FaceSize::Small)), backup.Path() / small);
+    store.CloseFiles();
+    PlaceJournal(JournalFor({1}, 0x5A));
+
+    const CopyReport report = RestoreFiles(backup.Folder(), dir.Folder());
+    ASSERT_TRUE(report.Ok());
+    EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
+    ASSERT_FALSE(report.journalSetAside.empty());
+    EXPECT_TRUE(fs::exists(report.journalSetAside));
+    EXPECT_EQ(CompleteSaveJournal(dir.Folder()).state, JournalState::None);
+    EXPECT_EQ(Record(1, FaceSize::Small), before);
+}
 
 TEST_F(JournalTest, ASaveLeavesNoJournalBehind) {
     Open();
@@ -391,3 +412,4 @@ TEST_F(InterruptedSaveTest, NoFaceIsTornWhereverTheSaveStops) {
 
 }  // namespace
 }  // namespace morvex
+
