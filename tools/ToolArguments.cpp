@@ -1,5 +1,7 @@
 #include "tools/ToolArguments.h"
 
+#include "tools/PictureArguments.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,7 @@ constexpr CommandForm kCommands[] = {
     {"check", 1, false},
     {"export", 2, true},
     {"import", 2, true},
+    {"sheet", 2, true},
 };
 
 const CommandForm* FindCommand(const std::string& name) {
@@ -63,7 +66,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
             if (equals != std::string::npos) {
                 value = name.substr(equals + 1);
                 name.resize(equals);
-            } else if (name == "size" || name == "from" || name == "to") {
+            } else if (name == "size" || name == "from" || name == "to" || name == "dither" || name == "format" ||
+                       name == "columns") {
                 if (i + 1 >= args.size()) {
                     *error = "option --" + name + " needs a value";
                     return false;
@@ -83,8 +87,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
                     return false;
                 }
                 (name == "from" ? parsed.from : parsed.to) = number;
-            } else {
-                *error = "unknown option '" + arg + "'";
+            } else if (!ParsePictureOption(name, value, &parsed, error)) {
                 return false;
             }
             continue;
@@ -119,6 +122,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
         *error = parsed.command + " needs --size large|small|tiny";
         return false;
     }
+    if (!CheckPictureOptions(parsed, error)) return false;
     for (const std::string& operand : parsed.operands) {
         if (operand.empty()) {
             *error = "a folder argument is empty";
@@ -144,6 +148,14 @@ const char* UsageText() {
            "  import DIR IN --size SIZE [--from N] [--to M]\n"
            "                            read the bitmap files \"%03d\" + letter + \".bmp\" found\n"
            "                            in IN into the faces and save them in the game files\n"
+           "      [--fit] [--dither none|diffuse]\n"
+           "                            --fit also takes \".png\", \".jpg\", \".jpeg\" and \".gif\"\n"
+           "                            files of any size: fitted (cover, centred) and mapped\n"
+           "                            onto the palette (diffuse by default); a 256-colour\n"
+           "                            bitmap of the exact size still goes in as it is\n"
+           "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
+           "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
+           "                            one PNG showing the faces in a grid under their labels\n"
            "\n"
            "Options:\n"
            "  --size large|small|tiny   the face size: 240x240 (L), 64x80 (S) or 32x40 (T)\n"

@@ -7,9 +7,9 @@
 #include "facedata/DemoGame.h"
 #include "facedata/FaceStore.h"
 #include "facedata/OsFile.h"
+#include "tools/ToolShared.h"
 
 namespace morvex::tool {
-namespace {
 
 // Folder strings end with their separator; a file name is appended directly.
 std::string AsFolder(const std::string& path) {
@@ -54,11 +54,6 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err) {
     return true;
 }
 
-struct Range {
-    int first;
-    int last;
-};
-
 // The faces asked for, all of them by default; false when outside the faces.
 bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, std::ostream& err) {
     const int lastFace = store.FaceCount() - 1;
@@ -72,8 +67,6 @@ bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, s
     }
     return true;
 }
-
-}  // namespace
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& dir = args.operands[0];
@@ -105,6 +98,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
+    if (args.format == "png") return RunExportPng(args, out, err);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     FaceStore store;
     if (!OpenGame(gameDir, store, err)) return kExitUsage;
@@ -129,6 +123,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string inDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
+    if (args.fit) return RunImportFit(args, out, err);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", err)) return kExitUsage;
     FaceStore store;
