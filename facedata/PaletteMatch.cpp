@@ -85,8 +85,16 @@ double DeltaE2000(const Lab& p, const Lab& q) {
         else if (h1 + h2 < 2 * kPi) hMean = 0.5 * (h1 + h2 + 2 * kPi);
         else hMean = 0.5 * (h1 + h2 - 2 * kPi);
     }
-    const double t = 1.0 - 0.17 * std::cos(hMean - 30 * kDegree) + 0.24 * std::cos(2 * hMean) +
-                     0.32 * std::cos(3 * hMean + 6 * kDegree) - 0.20 * std::cos(4 * hMean - 63 * kDegree);
+    // T's four cosines from one sine and cosine of the mean hue.
+    const double c1h = std::cos(hMean), s1h = std::sin(hMean);
+    const double c2h = 2 * c1h * c1h - 1, s2h = 2 * s1h * c1h;
+    const double c3h = c2h * c1h - s2h * s1h, s3h = s2h * c1h + c2h * s1h;
+    const double c4h = 2 * c2h * c2h - 1, s4h = 2 * s2h * c2h;
+    constexpr double kCos30 = 0.86602540378443865, kSin30 = 0.5;
+    constexpr double kCos6 = 0.99452189536827334, kSin6 = 0.10452846326765347;
+    constexpr double kCos63 = 0.45399049973954675, kSin63 = 0.89100652418836786;
+    const double t = 1.0 - 0.17 * (c1h * kCos30 + s1h * kSin30) + 0.24 * c2h + 0.32 * (c3h * kCos6 - s3h * kSin6) -
+                     0.20 * (c4h * kCos63 + s4h * kSin63);
     const double hDeg = hMean / kDegree;
     const double dTheta = 30.0 * kDegree * std::exp(-((hDeg - 275.0) / 25.0) * ((hDeg - 275.0) / 25.0));
     const double cp7 = Pow7(cpMean);
@@ -106,20 +114,25 @@ struct Candidate {
     bool operator<(const Candidate& o) const { return distance < o.distance || (distance == o.distance && index < o.index); }
 };
 
-// Cell entries: kFilled, then up to three candidates (best first) in the
-// low three bytes; kMany when more than three are close.
+// Cell entries: kFilled, the entry closest to the cell's centre, the next
+// closest, and kTie when some colour of the cell may be closer to the
+// second than to the first.
 constexpr uint32_t kFilled = 0x80000000u;
-constexpr uint32_t kMany = 0x01000000u;
+constexpr uint32_t kTie = 0x01000000u;
 constexpr int kCellBits = 6;
 constexpr int kCellShift = 8 - kCellBits;
 constexpr int kCellSide = 1 << kCellShift;
-// The triangle inequality holds for CIEDE2000 only about; candidates are
-// kept a little beyond where it would put them.
+// Error diffusion chooses by plain distance in the picture's own values, on
+// a finer table.
+constexpr int kDiffusionBits = 7;
+constexpr int kDiffusionShift = 8 - kDiffusionBits;
+// The triangle inequality holds for CIEDE2000 only about; a tie is called
+// a little beyond where it would put it.
 constexpr double kMarginSlack = 1.3;
 
 class PaletteMatcher {
 public:
-    PaletteMatcher() : m_cells(size_t(1) << (3 * kCellBits)) {
+    PaletteMatcher() : m_cells(size_t(1) << (3 * kCellBits)), m_diffusionCells(size_t(1) << (3 * kDiffusionBits)) {
         m_exact.reset(static_cast<uint8_t*>(std::calloc(size_t(1) << 24, 1)));
         const uint8_t* palette = BuiltInPalette();
         // Entry 0 is the game's key colour; an entry that repeats an
@@ -129,14 +142,15 @@ public:
             for (int j = 1; j < i && !repeat; ++j)
                 repeat = std::equal(palette + 4 * i, palette + 4 * i + 3, palette + 4 * j);
             if (repeat) continue;
-            m_entries.push_back({LabFromSrgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]), i});
+            m_entries.push_back({LabFromSrgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]), i,
+                                 {palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]}});
         }
         std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.lab.L < b.lab.L; });
         for (const Entry& e : m_entries) m_labByIndex[size_t(e.index)] = e.lab;
         for (auto& cell : m_cells) cell = 0;
     }
 
-    uint8_t Nearest(uint8_t r, uint8_t g, uint8_t b) {
+    uint32_t CellEntry(uint8_t r, uint8_t g, uint8_t b) {
         const size_t cellIndex = (size_t(r >> kCellShift) << (2 * kCellBits)) | (size_t(g >> kCellShift) << kCellBits) |
                                  size_t(b >> kCellShift);
         std::atomic_ref<uint32_t> cell(m_cells[cellIndex]);
@@ -145,12 +159,43 @@ public:
             entry = FillCell(r >> kCellShift, g >> kCellShift, b >> kCellShift);
             cell.store(entry, std::memory_order_relaxed);
         }
-        if ((entry & 0xFF00u) == 0 && !(entry & kMany)) return uint8_t(entry);
-        if (!m_exact) return uint8_t(entry);
+        return entry;
+    }
+
+    // The entry nearest in plain red, green, blue distance to the centre of
+    // the colour's cell.
+    uint8_t Diffusion(uint8_t r, uint8_t g, uint8_t b) {
+        const size_t cellIndex = (size_t(r >> kDiffusionShift) << (2 * kDiffusionBits)) |
+                                 (size_t(g >> kDiffusionShift) << kDiffusionBits) | size_t(b >> kDiffusionShift);
+        std::atomic_ref<uint8_t> cell(m_diffusionCells[cellIndex]);
+        uint8_t index = cell.load(std::memory_order_relaxed);
+        if (index) return index;
+        const int half = (1 << kDiffusionShift) / 2;
+        const int cr = (r >> kDiffusionShift << kDiffusionShift) + half, cg = (g >> kDiffusionShift << kDiffusionShift) + half,
+                  cb = (b >> kDiffusionShift << kDiffusionShift) + half;
+        int best = 1 << 30;
+        for (const Entry& e : m_entries) {
+            const int dr = e.rgb[0] - cr, dg = e.rgb[1] - cg, db = e.rgb[2] - cb;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < best || (d == best && e.index < index)) {
+                best = d;
+                index = uint8_t(e.index);
+            }
+        }
+        cell.store(index, std::memory_order_relaxed);
+        return index;
+    }
+
+    uint8_t Nearest(uint8_t r, uint8_t g, uint8_t b) {
+        const uint32_t entry = CellEntry(r, g, b);
+        if (!(entry & kTie) || !m_exact) return uint8_t(entry);
         std::atomic_ref<uint8_t> exact(m_exact.get()[(size_t(r) << 16) | (size_t(g) << 8) | b]);
         uint8_t known = exact.load(std::memory_order_relaxed);
         if (known) return known;
-        known = Decide(r, g, b, entry);
+        const Lab lab = LabFromSrgb(r, g, b);
+        const Candidate first{DeltaE2000(lab, LabOf(int(entry & 0xFFu))), int(entry & 0xFFu)};
+        const Candidate second{DeltaE2000(lab, LabOf(int((entry >> 8) & 0xFFu))), int((entry >> 8) & 0xFFu)};
+        known = uint8_t(second < first ? second.index : first.index);
         exact.store(known, std::memory_order_relaxed);
         return known;
     }
@@ -159,12 +204,12 @@ private:
     struct Entry {
         Lab lab;
         int index;
+        std::array<int, 3> rgb;
     };
 
-    // Every entry within margin of the closest one, closest first.
-    std::vector<Candidate> Closest(const Lab& lab, double margin) const {
-        std::vector<Candidate> found;
-        double best = 1e9;
+    // The two entries closest to the colour, closest first.
+    std::array<Candidate, 2> ClosestTwo(const Lab& lab) const {
+        std::array<Candidate, 2> best = {Candidate{1e9, 0}, Candidate{1e9, 0}};
         const auto start = std::lower_bound(m_entries.begin(), m_entries.end(), lab.L,
                                             [](const Entry& e, double l) { return e.lab.L < l; });
         auto up = start;
@@ -173,54 +218,43 @@ private:
         while (upOpen || downOpen) {
             for (int side = 0; side < 2; ++side) {
                 const bool goingUp = side == 0;
-                if (goingUp ? !upOpen : !downOpen) continue;
+                bool& open = goingUp ? upOpen : downOpen;
+                if (!open) continue;
                 if (goingUp ? up == m_entries.end() : down == m_entries.begin()) {
-                    (goingUp ? upOpen : downOpen) = false;
+                    open = false;
                     continue;
                 }
                 const Entry& e = goingUp ? *up++ : *--down;
-                if (std::fabs(e.lab.L - lab.L) / kMaxLightnessWeight > best + margin) {
-                    (goingUp ? upOpen : downOpen) = false;
+                if (std::fabs(e.lab.L - lab.L) / kMaxLightnessWeight > best[1].distance) {
+                    open = false;
                     continue;
                 }
-                const double d = DeltaE2000(lab, e.lab);
-                best = std::min(best, d);
-                if (d <= best + margin) found.push_back({d, e.index});
+                const Candidate c{DeltaE2000(lab, e.lab), e.index};
+                if (c < best[0]) {
+                    best[1] = best[0];
+                    best[0] = c;
+                } else if (c < best[1]) {
+                    best[1] = c;
+                }
             }
         }
-        std::sort(found.begin(), found.end());
-        while (!found.empty() && found.back().distance > found.front().distance + margin) found.pop_back();
-        return found;
+        return best;
     }
 
     uint32_t FillCell(int cr, int cg, int cb) const {
         const double half = (kCellSide - 1) / 2.0;
         const double r0 = cr * kCellSide, g0 = cg * kCellSide, b0 = cb * kCellSide;
         const Lab centre = LabFromSrgb(r0 + half, g0 + half, b0 + half);
+        const std::array<Candidate, 2> best = ClosestTwo(centre);
+        uint32_t entry = kFilled | uint32_t(best[0].index) | (uint32_t(best[1].index) << 8);
         double radius = 0;
         for (int corner = 0; corner < 8; ++corner) {
             const Lab lab = LabFromSrgb(r0 + (corner & 1 ? kCellSide - 1 : 0), g0 + (corner & 2 ? kCellSide - 1 : 0),
                                         b0 + (corner & 4 ? kCellSide - 1 : 0));
             radius = std::max(radius, DeltaE2000(centre, lab));
         }
-        const std::vector<Candidate> close = Closest(centre, 2.0 * radius * kMarginSlack);
-        uint32_t entry = kFilled;
-        for (size_t i = 0; i < close.size() && i < 3; ++i) entry |= uint32_t(close[i].index) << (8 * i);
-        if (close.size() > 3) entry |= kMany;
+        if (best[1].distance - best[0].distance <= 2.0 * radius * kMarginSlack) entry |= kTie;
         return entry;
-    }
-
-    uint8_t Decide(uint8_t r, uint8_t g, uint8_t b, uint32_t entry) const {
-        const Lab lab = LabFromSrgb(r, g, b);
-        if (entry & kMany) return uint8_t(Closest(lab, 0.0).front().index);
-        Candidate best{1e9, 0};
-        for (int i = 0; i < 3; ++i) {
-            const int index = int((entry >> (8 * i)) & 0xFFu);
-            if (index == 0) continue;
-            const Candidate c{DeltaE2000(lab, LabOf(index)), index};
-            if (c < best) best = c;
-        }
-        return uint8_t(best.index);
     }
 
     const Lab& LabOf(int index) const { return m_labByIndex[size_t(index)]; }
@@ -232,6 +266,7 @@ private:
     std::vector<Entry> m_entries;  // by lightness
     std::array<Lab, kPaletteEntries> m_labByIndex{};
     std::vector<uint32_t> m_cells;
+    std::vector<uint8_t> m_diffusionCells;  // 0: not filled yet
     std::unique_ptr<uint8_t, FreeDeleter> m_exact;  // 0: not decided yet (entry 0 is never an answer)
 };
 
@@ -243,6 +278,8 @@ PaletteMatcher& Matcher() {
 }  // namespace
 
 uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return Matcher().Nearest(r, g, b); }
+
+uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return Matcher().Diffusion(r, g, b); }
 
 void MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) {
     PaletteMatcher& matcher = Matcher();

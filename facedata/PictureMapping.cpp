@@ -1,5 +1,5 @@
 // Fitting a picture to a face size in linear light, and mapping it onto the
-// palette, nearest entry or with serpentine error diffusion in linear light.
+// palette: the nearest entry by CIEDE2000, or serpentine error diffusion.
 #include "facedata/PictureMapping.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@ constexpr int kToSrgbSteps = 1 << 14;
 struct ColourTables {
     std::array<float, 256> toLinear{};
     std::array<uint8_t, kToSrgbSteps + 1> toSrgb{};
-    std::array<std::array<float, 3>, kPaletteEntries> paletteLinear{};
 
     ColourTables() {
         for (int i = 0; i < 256; ++i) {
@@ -30,9 +29,6 @@ struct ColourTables {
             const double s = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
             toSrgb[size_t(i)] = uint8_t(std::clamp(int(std::lround(s * 255.0)), 0, 255));
         }
-        const uint8_t* palette = BuiltInPalette();
-        for (int i = 0; i < kPaletteEntries; ++i)
-            for (int c = 0; c < 3; ++c) paletteLinear[size_t(i)][size_t(c)] = toLinear[palette[4 * i + 2 - c]];
     }
 
     uint8_t Srgb(float linear) const {
@@ -174,10 +170,11 @@ std::vector<uint8_t> LinearToSrgb(const std::vector<float>& linear) {
     return out;
 }
 
-// Serpentine Floyd-Steinberg in linear light: each pixel's error goes to
-// the neighbours not yet mapped, the row's direction changing every row.
-void Diffuse(const std::vector<float>& linear, int width, int height, uint8_t* out) {
-    const ColourTables& tables = Tables();
+// Serpentine Floyd-Steinberg on the fitted picture's own 8-bit values: each
+// pixel's error goes to the neighbours not yet mapped, the direction of the
+// rows changing every row.
+void Diffuse(const uint8_t* rgb, int width, int height, uint8_t* out) {
+    const uint8_t* palette = BuiltInPalette();
     std::vector<float> current(size_t(width + 2) * 3, 0.0f), next(size_t(width + 2) * 3, 0.0f);
     for (int y = 0; y < height; ++y) {
         const bool forward = (y % 2) == 0;
@@ -185,22 +182,19 @@ void Diffuse(const std::vector<float>& linear, int width, int height, uint8_t* o
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
             const size_t p = size_t(y) * size_t(width) + size_t(x);
-            float* e = &current[size_t(x + 1) * 3];
+            const float* e = &current[size_t(x + 1) * 3];
             float t[3];
-            uint8_t s[3];
-            for (int c = 0; c < 3; ++c) {
-                t[c] = std::clamp(linear[3 * p + size_t(c)] + e[c], 0.0f, 1.0f);
-                s[c] = tables.Srgb(t[c]);
-            }
-            const uint8_t index = NearestPaletteIndex(s[0], s[1], s[2]);
+            for (int c = 0; c < 3; ++c) t[c] = std::clamp(float(rgb[3 * p + size_t(c)]) + e[c], 0.0f, 255.0f);
+            const uint8_t index =
+                DiffusionPaletteIndex(uint8_t(t[0] + 0.5f), uint8_t(t[1] + 0.5f), uint8_t(t[2] + 0.5f));
             out[p] = index;
-            const std::array<float, 3>& chosen = tables.paletteLinear[index];
+            const uint8_t* chosen = palette + 4 * index;  // blue, green, red
             float* ahead = &current[size_t(x + 1 + dir) * 3];
             float* belowBehind = &next[size_t(x + 1 - dir) * 3];
             float* below = &next[size_t(x + 1) * 3];
             float* belowAhead = &next[size_t(x + 1 + dir) * 3];
             for (int c = 0; c < 3; ++c) {
-                const float err = t[c] - chosen[size_t(c)];
+                const float err = t[c] - float(chosen[2 - c]);
                 ahead[c] += err * (7.0f / 16.0f);
                 belowBehind[c] += err * (3.0f / 16.0f);
                 below[c] += err * (5.0f / 16.0f);
@@ -259,24 +253,13 @@ std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int ou
 }
 
 std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
-    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
+    const std::vector<uint8_t> fitted = FitPicture(picture, outWidth, outHeight, options);
+    if (fitted.empty()) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
-    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
-    if (options.dither == DitherMode::Nearest && IsWholePicture(frame, picture, outWidth, outHeight) &&
-        IsOpaque(picture)) {
-        for (size_t i = 0; i < out.size(); ++i) {
-            const uint8_t* p = picture.pixels + 4 * i;
-            out[i] = NearestPaletteIndex(p[0], p[1], p[2]);
-        }
-        return out;
-    }
-    const std::vector<float> linear = FitLinear(picture, outWidth, outHeight, options);
-    if (options.dither == DitherMode::Diffuse) {
-        Diffuse(linear, outWidth, outHeight, out.data());
-    } else {
-        const std::vector<uint8_t> srgb = LinearToSrgb(linear);
-        MapNearest(srgb.data(), out.size(), out.data());
-    }
+    if (options.dither == DitherMode::Diffuse)
+        Diffuse(fitted.data(), outWidth, outHeight, out.data());
+    else
+        MapNearest(fitted.data(), out.size(), out.data());
     return out;
 }
 
