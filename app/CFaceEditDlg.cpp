@@ -66,6 +66,7 @@ const std::map<int, CFaceEditDlg::Handler>& CFaceEditDlg::CommandTable() {
         {ID_FLIP_TINY_V, &CFaceEditDlg::OnFlipTinyV},
         {ID_FLIP_TINY_H, &CFaceEditDlg::OnFlipTinyH},
         {ID_MAKE_TINY, &CFaceEditDlg::OnMakeTiny},
+        {ID_OPEN_ALL_SIZES, &CFaceEditDlg::OnOpenAllSizes},
         {ID_PREV_FACE, &CFaceEditDlg::OnPrevFace},
         {ID_NEXT_FACE, &CFaceEditDlg::OnNextFace},
         {ID_FIRST_FACE, &CFaceEditDlg::OnFirstFace},
@@ -101,6 +102,7 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
                            static_cast<CFaceWnd*>(m_pTinyView)}) {
         view->m_pPalette = m_store.Palette();
         view->m_pImage = m_store.CurrentImage(view->Size());
+        view->m_dropHandler = [this](FaceSize size, const QString& path) { OpenPictureInto(size, path); };
     }
     AimLargeViewAtCurrentFace();
 

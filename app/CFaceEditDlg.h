@@ -84,6 +84,7 @@ protected:
     void OnFlipTinyH();
     void OnFlipTinyV();
     void OnMakeTiny();
+    void OnOpenAllSizes();
     // View menu
     void OnPrevFace();
     void OnNextFace();
@@ -98,6 +99,9 @@ protected:
 
     // Shared by the open commands and the batch commands.
     void OpenBitmap(morvex::FaceSize size);
+    // Opens a picture file into the current face's buffer of the size (the
+    // open commands and a picture dropped on a view).
+    void OpenPictureInto(morvex::FaceSize size, const QString& path);
     void ExportRange(int first, int last);
 
     morvex::AppSettings& m_settings;

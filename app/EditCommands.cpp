@@ -1,7 +1,5 @@
 // Open, mirror, derive and Replace on the current face. Every edit works on
 // the current-face buffers only; Replace is what commits them to the face.
-#include <QStringList>
-
 #include "facedata/Bitmap.h"
 #include "app/CFaceEditDlg.h"
 #include "ui/CFaceWnd.h"
@@ -18,25 +16,7 @@ void Repaint(CFaceWnd* view) {
     if (view) view->update();
 }
 
-// The open dialog's two choices.
-QStringList BitmapFilters() {
-    return {QStringLiteral("Bitmap fils (*.bmp; *.dib)"), QStringLiteral("All files (*.*)")};
-}
-
 }  // namespace
-
-void CFaceEditDlg::OpenBitmap(FaceSize size) {
-    uint8_t* buffer = m_store.CurrentImage(size);
-    if (!buffer) return;
-    std::optional<QString> chosen = morvex::tk::ChooseOpenFile(this, BitmapFilters());
-    if (!chosen) return;
-    const std::string path = morvex::ToPathString(*chosen);
-    if (!morvex::ReadBitmapFile(path, buffer, morvex::FaceWidth(size), morvex::FaceHeight(size))) {
-        morvex::tk::ShowMessage(this, morvex::text::WrongBitmapText(morvex::SizeIndex(size)), morvex::tk::MessageIcon::Error);
-        return;
-    }
-    Repaint(ViewFor(size));
-}
 
 void CFaceEditDlg::OnOpenLarge() { OpenBitmap(FaceSize::Large); }
 void CFaceEditDlg::OnOpenSmall() { OpenBitmap(FaceSize::Small); }

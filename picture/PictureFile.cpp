@@ -5,8 +5,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QtGlobal>
+#include <cctype>
 #include <cstring>
+#include <mutex>
 
+#include "facedata/BitmapHeader.h"
 #include "facedata/FaceFormat.h"
 #include "facedata/OsFile.h"
 
@@ -20,7 +24,67 @@ constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
 // 32-bit pixels.
 constexpr int kAllocationLimitMb = int(kMaxPixels * 4 / (1024 * 1024));
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, DecodeFailure* failure) {
+// Image readers report some damage only as warnings (a JPEG file that ends
+// early decodes with its rest grey). While a thread decodes, the warnings
+// it causes are caught here instead of going to the console.
+thread_local std::vector<std::string>* t_decodeWarnings = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CatchDecodeWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (t_decodeWarnings) {
+        t_decodeWarnings->push_back(message.toStdString());
+        return;
+    }
+    if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+class WarningCatcher {
+public:
+    WarningCatcher() {
+        static std::once_flag installed;
+        std::call_once(installed, [] { g_previousHandler = qInstallMessageHandler(CatchDecodeWarnings); });
+        t_decodeWarnings = &m_warnings;
+    }
+    ~WarningCatcher() { t_decodeWarnings = nullptr; }
+    WarningCatcher(const WarningCatcher&) = delete;
+    WarningCatcher& operator=(const WarningCatcher&) = delete;
+
+    // The first warning that tells of missing or damaged data, or empty.
+    std::string Damage() const {
+        static const char* const kSigns[] = {"premature end", "corrupt", "truncated", "read error", "unexpected end",
+                                             "invalid", "bad "};
+        for (const std::string& warning : m_warnings) {
+            std::string lower = warning;
+            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+            for (const char* sign : kSigns)
+                if (lower.find(sign) != std::string::npos) return warning;
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::string> m_warnings;
+};
+
+// An uncompressed bitmap whose file ends before its last row (Qt shows the
+// missing rows black without a word).
+bool IsShortBitmap(const std::vector<uint8_t>& bytes) {
+    BitmapHeaderInfo info;
+    if (!ParseBitmapHeader(bytes.data(), bytes.size(), &info)) return false;
+    if (info.compression != 0 || info.width <= 0 || info.height <= 0 || info.bitCount <= 0) return false;
+    const int64_t rowBytes = (int64_t(info.width) * info.bitCount + 31) / 32 * 4;
+    return info.pixelOffset + rowBytes * info.height > int64_t(bytes.size());
+}
+
+// A GIF file ends with its trailer byte; one cut short shows only the rows
+// it still holds.
+bool IsShortGif(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0 && bytes.back() != 0x3B;
+}
+
+}  // namespace
+
+bool ReadPictureFile(const std::string& path, std::vector<uint8_t>* bytes, DecodeFailure* failure) {
     OsFile file;
     if (!file.Open(path, OpenMode::ReadShared)) {
         failure->problem = Problem::CannotRead;
@@ -52,17 +116,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, DecodeF
     return true;
 }
 
-}  // namespace
-
 bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure) {
     std::vector<uint8_t> bytes;
     *failure = DecodeFailure{};
-    if (!ReadWholeFile(path, &bytes, failure)) return false;
+    if (!ReadPictureFile(path, &bytes, failure)) return false;
     return DecodePictureBytes(bytes, out, failure);
 }
 
 bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, DecodeFailure* failure) {
     *failure = DecodeFailure{};
+    WarningCatcher warnings;
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -88,8 +151,24 @@ bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, 
             return false;
         }
     }
+    if (IsShortBitmap(bytes)) {
+        failure->problem = Problem::Broken;
+        failure->detail = "the file ends inside its pixels";
+        return false;
+    }
+    if (IsShortGif(bytes)) {
+        failure->problem = Problem::Broken;
+        failure->detail = "the file ends before its trailer";
+        return false;
+    }
     QImage image;
-    if (!reader.read(&image)) {
+    const bool read = reader.read(&image);
+    if (read && !warnings.Damage().empty()) {
+        failure->problem = Problem::Broken;
+        failure->detail = warnings.Damage();
+        return false;
+    }
+    if (!read) {
         failure->detail = reader.errorString().toStdString();
         // A reader that could not say the size beforehand still refuses huge
         // pictures through the allocation limit.

@@ -38,6 +38,9 @@ struct DecodedPicture {
     RgbaPicture View() const { return RgbaPicture{width, height, rgba.data()}; }
 };
 
+// Reads a whole file (at most 1 GB); false with the reason in *failure.
+bool ReadPictureFile(const std::string& path, std::vector<uint8_t>* bytes, DecodeFailure* failure);
+
 // Decodes the file at path (a path string of the file layer). False with
 // the reason in *failure; *out is then left as it was.
 bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure);

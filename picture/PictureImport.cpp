@@ -23,21 +23,6 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes) {
-    OsFile file;
-    if (!file.Open(path, OpenMode::ReadShared)) return false;
-    const int64_t size = file.Size();
-    if (size < 0 || size > (int64_t(1) << 30)) return false;
-    bytes->resize(size_t(size));
-    int64_t done = 0;
-    while (done < size) {
-        const int64_t got = file.ReadAt(done, bytes->data() + done, size_t(size - done));
-        if (got <= 0) return false;
-        done += got;
-    }
-    return true;
-}
-
 // What a bitmap that no reader could decode says about itself.
 std::string BitmapNote(const std::vector<uint8_t>& bytes) {
     BitmapHeaderInfo info;
@@ -68,8 +53,9 @@ std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size,
 bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, &bytes)) {
-        *reason = "cannot be read (missing, vanished or unreadable)";
+    DecodeFailure failure;
+    if (!ReadPictureFile(path, &bytes, &failure)) {
+        *reason = DescribeFailure(failure);
         return false;
     }
     std::vector<uint8_t> face(size_t(FacePixelBytes(size)));
@@ -79,7 +65,6 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
         return true;
     }
     DecodedPicture decoded;
-    DecodeFailure failure;
     if (!DecodePictureBytes(bytes, &decoded, &failure)) {
         *reason = DescribeFailure(failure) + BitmapNote(bytes);
         return false;

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
+#include <functional>
 
 #include "toolkit/CommandTarget.h"
 #include "facedata/FaceFormat.h"
@@ -29,8 +30,12 @@ public:
     // current-face buffer of the view's size.
     const uint8_t* m_pPalette = nullptr;
     const uint8_t* m_pImage = nullptr;
+    // Called with the path of a file dropped on the view (one local file).
+    std::function<void(morvex::FaceSize, const QString&)> m_dropHandler;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
