@@ -290,4 +290,10 @@ double ColourDifference(RgbColour a, RgbColour b) {
     return DeltaE2000(LabFromSrgb(a.r, a.g, a.b), LabFromSrgb(b.r, b.g, b.b));
 }
 
+double ColourDifferenceLab(double l1, double a1, double b1, double l2, double a2, double b2) {
+    Lab p{l1, a1, b1, std::sqrt(a1 * a1 + b1 * b1)};
+    Lab q{l2, a2, b2, std::sqrt(a2 * a2 + b2 * b2)};
+    return DeltaE2000(p, q);
+}
+
 }  // namespace morvex

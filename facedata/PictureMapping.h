@@ -74,7 +74,8 @@ uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b);
 // from a table of 7 bits a channel.
 uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b);
 
-// CIEDE2000 colour difference of two sRGB colours.
+// CIEDE2000 colour difference of two sRGB colours, and of two CIELAB colours.
 double ColourDifference(RgbColour a, RgbColour b);
+double ColourDifferenceLab(double l1, double a1, double b1, double l2, double a2, double b2);
 
 }  // namespace morvex
