@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/PaletteTables.h"
 #include "facedata/PictureMapping.h"
 
 namespace morvex {
@@ -122,17 +123,13 @@ constexpr uint32_t kTie = 0x01000000u;
 constexpr int kCellBits = 6;
 constexpr int kCellShift = 8 - kCellBits;
 constexpr int kCellSide = 1 << kCellShift;
-// Error diffusion chooses by plain distance in the picture's own values, on
-// a finer table.
-constexpr int kDiffusionBits = 7;
-constexpr int kDiffusionShift = 8 - kDiffusionBits;
 // The triangle inequality holds for CIEDE2000 only about; a tie is called
 // a little beyond where it would put it.
 constexpr double kMarginSlack = 1.3;
 
 class PaletteMatcher {
 public:
-    PaletteMatcher() : m_cells(size_t(1) << (3 * kCellBits)), m_diffusionCells(size_t(1) << (3 * kDiffusionBits)) {
+    PaletteMatcher() : m_cells(size_t(1) << (3 * kCellBits)), m_diffusionCells(size_t(1) << (3 * detail::kDiffusionBits)) {
         m_exact.reset(static_cast<uint8_t*>(std::calloc(size_t(1) << 24, 1)));
         const uint8_t* palette = BuiltInPalette();
         // Entry 0 is the game's key colour; an entry that repeats an
@@ -163,17 +160,15 @@ public:
     }
 
     // The entry nearest in plain red, green, blue distance to the centre of
-    // the colour's cell.
-    uint8_t Diffusion(uint8_t r, uint8_t g, uint8_t b) {
-        const size_t cellIndex = (size_t(r >> kDiffusionShift) << (2 * kDiffusionBits)) |
-                                 (size_t(g >> kDiffusionShift) << kDiffusionBits) | size_t(b >> kDiffusionShift);
-        std::atomic_ref<uint8_t> cell(m_diffusionCells[cellIndex]);
-        uint8_t index = cell.load(std::memory_order_relaxed);
-        if (index) return index;
-        const int half = (1 << kDiffusionShift) / 2;
-        const int cr = (r >> kDiffusionShift << kDiffusionShift) + half, cg = (g >> kDiffusionShift << kDiffusionShift) + half,
-                  cb = (b >> kDiffusionShift << kDiffusionShift) + half;
+    // a cell of the diffusion table; stored there.
+    uint8_t FillDiffusionCell(size_t cell) {
+        const int half = (1 << detail::kDiffusionShift) / 2;
+        const int mask = (1 << detail::kDiffusionBits) - 1;
+        const int cr = (int(cell >> (2 * detail::kDiffusionBits)) << detail::kDiffusionShift) + half;
+        const int cg = ((int(cell >> detail::kDiffusionBits) & mask) << detail::kDiffusionShift) + half;
+        const int cb = ((int(cell) & mask) << detail::kDiffusionShift) + half;
         int best = 1 << 30;
+        uint8_t index = 0;
         for (const Entry& e : m_entries) {
             const int dr = e.rgb[0] - cr, dg = e.rgb[1] - cg, db = e.rgb[2] - cb;
             const int d = dr * dr + dg * dg + db * db;
@@ -182,9 +177,10 @@ public:
                 index = uint8_t(e.index);
             }
         }
-        cell.store(index, std::memory_order_relaxed);
+        std::atomic_ref<uint8_t>(m_diffusionCells[cell]).store(index, std::memory_order_relaxed);
         return index;
     }
+    uint8_t* DiffusionCells() { return m_diffusionCells.data(); }
 
     uint8_t Nearest(uint8_t r, uint8_t g, uint8_t b) {
         const uint32_t entry = CellEntry(r, g, b);
@@ -279,7 +275,13 @@ PaletteMatcher& Matcher() {
 
 uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return Matcher().Nearest(r, g, b); }
 
-uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return Matcher().Diffusion(r, g, b); }
+uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return detail::GetDiffusionTable().Lookup(r, g, b); }
+
+const detail::DiffusionTable& detail::GetDiffusionTable() {
+    static const DiffusionTable table{Matcher().DiffusionCells(),
+                                      [](size_t cell) { return Matcher().FillDiffusionCell(cell); }};
+    return table;
+}
 
 void MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) {
     PaletteMatcher& matcher = Matcher();

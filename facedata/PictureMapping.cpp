@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "facedata/Bitmap.h"
+#include "facedata/PaletteTables.h"
 
 namespace morvex {
 namespace {
@@ -172,37 +173,39 @@ std::vector<uint8_t> LinearToSrgb(const std::vector<float>& linear) {
 
 // Serpentine Floyd-Steinberg on the fitted picture's own 8-bit values: each
 // pixel's error goes to the neighbours not yet mapped, the direction of the
-// rows changing every row.
+// rows changing every row. Errors are kept in sixteenths.
 void Diffuse(const uint8_t* rgb, int width, int height, uint8_t* out) {
+    const detail::DiffusionTable& table = detail::GetDiffusionTable();
     const uint8_t* palette = BuiltInPalette();
-    std::vector<float> current(size_t(width + 2) * 3, 0.0f), next(size_t(width + 2) * 3, 0.0f);
+    // current: what the row above left for this row; next: what this row
+    // leaves for the one below; the share for the next pixel of the row
+    // travels in carry.
+    std::vector<int> current(size_t(width + 2) * 3, 0), next(size_t(width + 2) * 3, 0);
     for (int y = 0; y < height; ++y) {
         const bool forward = (y % 2) == 0;
-        const int dir = forward ? 1 : -1;
+        const int step = forward ? 3 : -3;
+        int carry[3] = {0, 0, 0};
         for (int i = 0; i < width; ++i) {
             const int x = forward ? i : width - 1 - i;
             const size_t p = size_t(y) * size_t(width) + size_t(x);
-            const float* e = &current[size_t(x + 1) * 3];
-            float t[3];
-            for (int c = 0; c < 3; ++c) t[c] = std::clamp(float(rgb[3 * p + size_t(c)]) + e[c], 0.0f, 255.0f);
-            const uint8_t index =
-                DiffusionPaletteIndex(uint8_t(t[0] + 0.5f), uint8_t(t[1] + 0.5f), uint8_t(t[2] + 0.5f));
+            const int* e = &current[size_t(x + 1) * 3];
+            int* below = &next[size_t(x + 1) * 3];
+            const uint8_t* source = rgb + 3 * p;
+            int t[3];
+            for (int c = 0; c < 3; ++c) t[c] = std::clamp(int(source[c]) + ((e[c] + carry[c] + 8) >> 4), 0, 255);
+            const uint8_t index = table.Lookup(t[0], t[1], t[2]);
             out[p] = index;
             const uint8_t* chosen = palette + 4 * index;  // blue, green, red
-            float* ahead = &current[size_t(x + 1 + dir) * 3];
-            float* belowBehind = &next[size_t(x + 1 - dir) * 3];
-            float* below = &next[size_t(x + 1) * 3];
-            float* belowAhead = &next[size_t(x + 1 + dir) * 3];
             for (int c = 0; c < 3; ++c) {
-                const float err = t[c] - float(chosen[2 - c]);
-                ahead[c] += err * (7.0f / 16.0f);
-                belowBehind[c] += err * (3.0f / 16.0f);
-                below[c] += err * (5.0f / 16.0f);
-                belowAhead[c] += err * (1.0f / 16.0f);
+                const int err = t[c] - int(chosen[2 - c]);
+                carry[c] = err * 7;
+                below[c - step] += err * 3;
+                below[c] += err * 5;
+                below[step + c] += err;
             }
         }
         current.swap(next);
-        std::fill(next.begin(), next.end(), 0.0f);
+        std::fill(next.begin(), next.end(), 0);
     }
 }
 
@@ -245,8 +248,12 @@ std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int ou
     const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
     if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
         std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight) * 3);
-        for (size_t i = 0; i < out.size() / 3; ++i)
-            std::copy_n(picture.pixels + 4 * i, 3, out.begin() + std::ptrdiff_t(3 * i));
+        const uint8_t* in = picture.pixels;
+        for (size_t i = 0; i < out.size(); i += 3, in += 4) {
+            out[i] = in[0];
+            out[i + 1] = in[1];
+            out[i + 2] = in[2];
+        }
         return out;
     }
     return LinearToSrgb(FitLinear(picture, outWidth, outHeight, options));
