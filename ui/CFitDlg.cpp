@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kSourceBox = 400;     // the source view's size
 constexpr double kWheelStep = 1.1;  // zoom per wheel notch
+// Pictures larger than this a side are previewed from a smaller copy.
+constexpr int kPreviewSide = 1440;
 
 QString SizeName(FaceSize size) {
     switch (size) {
@@ -148,6 +150,17 @@ CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes
     : QDialog(parent), m_picture(picture), m_sizes(std::move(sizes)) {
     if (m_sizes.empty()) m_sizes.push_back(FaceSize::Large);
     m_options.assign(m_sizes.size(), FitOptions{});
+    m_preview = m_picture;
+    if (std::max(m_picture.width, m_picture.height) > kPreviewSide) {
+        const QImage whole(m_picture.pixels, m_picture.width, m_picture.height, m_picture.width * 4,
+                           QImage::Format_RGBA8888);
+        m_previewImage = whole.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGBA8888);
+        if (!m_previewImage.isNull() && m_previewImage.bytesPerLine() == m_previewImage.width() * 4) {
+            m_preview = morvex::RgbaPicture{m_previewImage.width(), m_previewImage.height(), m_previewImage.constBits()};
+            m_previewScale = double(m_previewImage.width()) / m_picture.width;
+        }
+    }
     setWindowTitle(QStringLiteral("适配图片"));
 
     m_pSource = new CFitSourceView(m_picture, this);
@@ -272,7 +285,10 @@ void CFitDlg::ShowControls() {
 
 void CFitDlg::UpdatePreview() {
     const FaceSize size = EditedSize();
-    const QImage face = FaceQImage(Result(size), size);
+    FitOptions options = Options(size);
+    options.offsetX *= m_previewScale;
+    options.offsetY *= m_previewScale;
+    const QImage face = FaceQImage(morvex::MapPicture(m_preview, size, options), size);
     m_pActual->setPixmap(QPixmap::fromImage(face));
     m_pEnlarged->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));
 }

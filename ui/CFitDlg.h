@@ -49,6 +49,11 @@ private:
     void ShowControls();
 
     const morvex::RgbaPicture m_picture;
+    // A large picture is previewed from a smaller copy, so that the frame
+    // follows the mouse; OK maps the picture itself.
+    QImage m_previewImage;
+    morvex::RgbaPicture m_preview;
+    double m_previewScale = 1.0;  // preview pixels per picture pixel
     std::vector<morvex::FaceSize> m_sizes;
     std::vector<morvex::FitOptions> m_options;  // one per size
     int m_editing = 0;

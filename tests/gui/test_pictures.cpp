@@ -109,7 +109,8 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
     test::TempDir files;
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    const QString path = WritePicture(files, "photo.png", 300, 200);
+    // Large enough to be previewed from a smaller copy; OK maps the picture itself.
+    const QString path = WritePicture(files, "photo.png", 2000, 1500);
     prompts.AnswerOpenFile(path);
     int fit = -1, dither = -1;
     WhenFitDialogShows answer([&](CFitDlg& dialog) {
