@@ -174,7 +174,8 @@ std::vector<uint8_t> LinearToSrgb(const std::vector<float>& linear) {
 // Serpentine Floyd-Steinberg on the fitted picture's own 8-bit values: each
 // pixel's error goes to the neighbours not yet mapped, the direction of the
 // rows changing every row. Errors are kept in sixteenths.
-void Diffuse(const uint8_t* rgb, int width, int height, uint8_t* out) {
+// rgb: red, green, blue at the start of every stride bytes.
+void Diffuse(const uint8_t* rgb, size_t stride, int width, int height, uint8_t* out) {
     const detail::DiffusionTable& table = detail::GetDiffusionTable();
     const uint8_t* palette = BuiltInPalette();
     // current: what the row above left for this row; next: what this row
@@ -190,7 +191,7 @@ void Diffuse(const uint8_t* rgb, int width, int height, uint8_t* out) {
             const size_t p = size_t(y) * size_t(width) + size_t(x);
             const int* e = &current[size_t(x + 1) * 3];
             int* below = &next[size_t(x + 1) * 3];
-            const uint8_t* source = rgb + 3 * p;
+            const uint8_t* source = rgb + stride * p;
             int t[3];
             for (int c = 0; c < 3; ++c) t[c] = std::clamp(int(source[c]) + ((e[c] + carry[c] + 8) >> 4), 0, 255);
             const uint8_t index = table.Lookup(t[0], t[1], t[2]);
@@ -260,11 +261,22 @@ std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int ou
 }
 
 std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
-    const std::vector<uint8_t> fitted = FitPicture(picture, outWidth, outHeight, options);
-    if (fitted.empty()) return {};
+    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
+    // An opaque picture of the face's own size, unmoved: mapped as it is.
+    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
+    if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
+        if (options.dither == DitherMode::Diffuse) {
+            Diffuse(picture.pixels, 4, outWidth, outHeight, out.data());
+        } else {
+            const uint8_t* p = picture.pixels;
+            for (size_t i = 0; i < out.size(); ++i, p += 4) out[i] = NearestPaletteIndex(p[0], p[1], p[2]);
+        }
+        return out;
+    }
+    const std::vector<uint8_t> fitted = FitPicture(picture, outWidth, outHeight, options);
     if (options.dither == DitherMode::Diffuse)
-        Diffuse(fitted.data(), outWidth, outHeight, out.data());
+        Diffuse(fitted.data(), 3, outWidth, outHeight, out.data());
     else
         MapNearest(fitted.data(), out.size(), out.data());
     return out;
