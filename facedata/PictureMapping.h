@@ -71,7 +71,7 @@ uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b);
 
 // The entry error diffusion takes for a colour: the nearest in plain red,
 // green, blue distance (the error it carries on is measured the same way),
-// from a table of 7 bits a channel.
+// from a table of 6 bits a channel.
 uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b);
 
 // CIEDE2000 colour difference of two sRGB colours, and of two CIELAB colours.
