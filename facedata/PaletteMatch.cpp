@@ -115,11 +115,16 @@ struct Candidate {
     bool operator<(const Candidate& o) const { return distance < o.distance || (distance == o.distance && index < o.index); }
 };
 
-// Cell entries: kFilled, the entry closest to the cell's centre, the next
-// closest, and kTie when some colour of the cell may be closer to the
-// second than to the first.
+// Cell entries: kFilled and the entry closest to the cell's centre; kTie
+// when another entry may be closer for some colour of the cell, with the
+// number of such candidates (closest first, kept beside the table); kMany
+// when there are more than kCandidates: the cell's colours are then
+// searched in full.
 constexpr uint32_t kFilled = 0x80000000u;
 constexpr uint32_t kTie = 0x01000000u;
+constexpr uint32_t kMany = 0x02000000u;
+constexpr int kCandidates = 8;
+constexpr int kCountShift = 8;
 constexpr int kCellBits = 6;
 constexpr int kCellShift = 8 - kCellBits;
 constexpr int kCellSide = 1 << kCellShift;
@@ -129,7 +134,10 @@ constexpr double kMarginSlack = 1.3;
 
 class PaletteMatcher {
 public:
-    PaletteMatcher() : m_cells(size_t(1) << (3 * kCellBits)), m_diffusionCells(size_t(1) << (3 * detail::kDiffusionBits)) {
+    PaletteMatcher()
+        : m_cells(size_t(1) << (3 * kCellBits)),
+          m_candidates((size_t(1) << (3 * kCellBits)) * kCandidates),
+          m_diffusionCells(size_t(1) << (3 * detail::kDiffusionBits)) {
         m_exact.reset(static_cast<uint8_t*>(std::calloc(size_t(1) << 24, 1)));
         const uint8_t* palette = BuiltInPalette();
         // Entry 0 is the game's key colour; an entry that repeats an
@@ -151,10 +159,11 @@ public:
         const size_t cellIndex = (size_t(r >> kCellShift) << (2 * kCellBits)) | (size_t(g >> kCellShift) << kCellBits) |
                                  size_t(b >> kCellShift);
         std::atomic_ref<uint32_t> cell(m_cells[cellIndex]);
-        uint32_t entry = cell.load(std::memory_order_relaxed);
+        uint32_t entry = cell.load(std::memory_order_acquire);
         if (!(entry & kFilled)) {
-            entry = FillCell(r >> kCellShift, g >> kCellShift, b >> kCellShift);
-            cell.store(entry, std::memory_order_relaxed);
+            // The candidates are written before the entry that points to them.
+            entry = FillCell(cellIndex, r >> kCellShift, g >> kCellShift, b >> kCellShift);
+            cell.store(entry, std::memory_order_release);
         }
         return entry;
     }
@@ -189,9 +198,21 @@ public:
         uint8_t known = exact.load(std::memory_order_relaxed);
         if (known) return known;
         const Lab lab = LabFromSrgb(r, g, b);
-        const Candidate first{DeltaE2000(lab, LabOf(int(entry & 0xFFu))), int(entry & 0xFFu)};
-        const Candidate second{DeltaE2000(lab, LabOf(int((entry >> 8) & 0xFFu))), int((entry >> 8) & 0xFFu)};
-        known = uint8_t(second < first ? second.index : first.index);
+        if (entry & kMany) {
+            known = uint8_t(Closest(lab)[0].index);
+        } else {
+            const size_t cellIndex = (size_t(r >> kCellShift) << (2 * kCellBits)) |
+                                     (size_t(g >> kCellShift) << kCellBits) | size_t(b >> kCellShift);
+            const uint8_t* candidates = &m_candidates[cellIndex * kCandidates];
+            const int count = int((entry >> kCountShift) & 0xFu);
+            Candidate best{1e9, 0};
+            for (int k = 0; k < count; ++k) {
+                const uint8_t index = std::atomic_ref<uint8_t>(const_cast<uint8_t&>(candidates[k])).load(std::memory_order_relaxed);
+                const Candidate c{DeltaE2000(lab, LabOf(index)), index};
+                if (c < best) best = c;
+            }
+            known = uint8_t(best.index ? best.index : int(entry & 0xFFu));
+        }
         exact.store(known, std::memory_order_relaxed);
         return known;
     }
@@ -203,9 +224,10 @@ private:
         std::array<int, 3> rgb;
     };
 
-    // The two entries closest to the colour, closest first.
-    std::array<Candidate, 2> ClosestTwo(const Lab& lab) const {
-        std::array<Candidate, 2> best = {Candidate{1e9, 0}, Candidate{1e9, 0}};
+    // The entries closest to the colour, closest first.
+    std::array<Candidate, kCandidates + 1> Closest(const Lab& lab) const {
+        std::array<Candidate, kCandidates + 1> best;
+        best.fill(Candidate{1e9, 0});
         const auto start = std::lower_bound(m_entries.begin(), m_entries.end(), lab.L,
                                             [](const Entry& e, double l) { return e.lab.L < l; });
         auto up = start;
@@ -221,36 +243,44 @@ private:
                     continue;
                 }
                 const Entry& e = goingUp ? *up++ : *--down;
-                if (std::fabs(e.lab.L - lab.L) / kMaxLightnessWeight > best[1].distance) {
+                if (std::fabs(e.lab.L - lab.L) / kMaxLightnessWeight > best.back().distance) {
                     open = false;
                     continue;
                 }
                 const Candidate c{DeltaE2000(lab, e.lab), e.index};
-                if (c < best[0]) {
-                    best[1] = best[0];
-                    best[0] = c;
-                } else if (c < best[1]) {
-                    best[1] = c;
+                // Kept in order: c goes in at its place, the rest move down.
+                for (size_t k = 0; k < best.size(); ++k) {
+                    if (!(c < best[k])) continue;
+                    for (size_t m = best.size() - 1; m > k; --m) best[m] = best[m - 1];
+                    best[k] = c;
+                    break;
                 }
             }
         }
         return best;
     }
 
-    uint32_t FillCell(int cr, int cg, int cb) const {
+    uint32_t FillCell(size_t cellIndex, int cr, int cg, int cb) {
         const double half = (kCellSide - 1) / 2.0;
         const double r0 = cr * kCellSide, g0 = cg * kCellSide, b0 = cb * kCellSide;
         const Lab centre = LabFromSrgb(r0 + half, g0 + half, b0 + half);
-        const std::array<Candidate, 2> best = ClosestTwo(centre);
-        uint32_t entry = kFilled | uint32_t(best[0].index) | (uint32_t(best[1].index) << 8);
+        const std::array<Candidate, kCandidates + 1> best = Closest(centre);
+        uint32_t entry = kFilled | uint32_t(best[0].index);
         double radius = 0;
         for (int corner = 0; corner < 8; ++corner) {
             const Lab lab = LabFromSrgb(r0 + (corner & 1 ? kCellSide - 1 : 0), g0 + (corner & 2 ? kCellSide - 1 : 0),
                                         b0 + (corner & 4 ? kCellSide - 1 : 0));
             radius = std::max(radius, DeltaE2000(centre, lab));
         }
-        if (best[1].distance - best[0].distance <= 2.0 * radius * kMarginSlack) entry |= kTie;
-        return entry;
+        const double margin = 2.0 * radius * kMarginSlack;
+        int count = 0;
+        while (count < kCandidates + 1 && best[size_t(count)].distance - best[0].distance <= margin) ++count;
+        if (count <= 1) return entry;
+        if (count > kCandidates) return entry | kTie | kMany;
+        uint8_t* candidates = &m_candidates[cellIndex * kCandidates];
+        for (int k = 0; k < count; ++k)
+            std::atomic_ref<uint8_t>(candidates[k]).store(uint8_t(best[size_t(k)].index), std::memory_order_relaxed);
+        return entry | kTie | (uint32_t(count) << kCountShift);
     }
 
     const Lab& LabOf(int index) const { return m_labByIndex[size_t(index)]; }
@@ -262,6 +292,7 @@ private:
     std::vector<Entry> m_entries;  // by lightness
     std::array<Lab, kPaletteEntries> m_labByIndex{};
     std::vector<uint32_t> m_cells;
+    std::vector<uint8_t> m_candidates;  // kCandidates a cell, for cells with kTie
     std::vector<uint8_t> m_diffusionCells;  // 0: not filled yet
     std::unique_ptr<uint8_t, FreeDeleter> m_exact;  // 0: not decided yet (entry 0 is never an answer)
 };

@@ -68,23 +68,16 @@ TEST(PictureMapping, Ciede2000MatchesPublishedPairs) {
         EXPECT_NEAR(ColourDifferenceLab(p.l1, p.a1, p.b1, p.l2, p.a2, p.b2), p.expected, 1e-4) << p.l1 << " " << p.a1;
 }
 
-// The table answers as a search of every entry would, apart from rare
-// colours near more than two entries, where it is still about as close.
+// The table answers as a search of every entry would.
 TEST(PictureMapping, NearestAgreesWithFullSearch) {
     std::mt19937 random(11);
-    int same = 0;
-    const int count = 3000;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         const RgbColour c{uint8_t(random()), uint8_t(random()), uint8_t(random())};
         const uint8_t fast = NearestPaletteIndex(c.r, c.g, c.b);
         const uint8_t full = BruteForceNearest(c);
-        if (fast == full) {
-            ++same;
-            continue;
-        }
-        EXPECT_LT(ColourDifference(c, PaletteColour(fast)) - ColourDifference(c, PaletteColour(full)), 1.5);
+        ASSERT_NEAR(ColourDifference(c, PaletteColour(fast)), ColourDifference(c, PaletteColour(full)), 1e-9)
+            << int(c.r) << " " << int(c.g) << " " << int(c.b);
     }
-    EXPECT_GE(same, count * 99 / 100);
 }
 
 // Entry 0 (pure green) is the game's key colour; of the two F8F8F8 entries 254 is taken.
