@@ -13,8 +13,10 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-wqy-microhei)
-BENCH_PACKAGES=(libbenchmark-dev)
+BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins
+               libgl-dev xvfb xauth fonts-wqy-microhei)
+# The picture benchmark's peers and its photographs (python3-skimage ships them).
+BENCH_PACKAGES=(libbenchmark-dev imagemagick python3-pil python3-skimage python3-scipy)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils
                   xvfb xdotool imagemagick python3-pil fontconfig)
 PACKAGE_PACKAGES=(dpkg-dev file unzip desktop-file-utils appstream)
@@ -100,6 +102,9 @@ cmd_bench() {
     echo "== $(basename "$b") =="
     (cd "$ROOT/build-bench" && QT_QPA_PLATFORM=offscreen "$b") || { echo "$(basename "$b"): a ratio missed its goal"; failed=1; }
   done
+  echo "== picture_quality =="
+  /usr/bin/python3 "$ROOT/bench/pictures/picture_quality.py" "$ROOT/build-bench/tools/morvex-tool" ||
+    { echo "picture_quality: a ratio missed its goal"; failed=1; }
   if [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null || command -v wine >/dev/null; then
     echo "== windows-startup =="
     need_packages "${WINDOWS_PACKAGES[@]}"

@@ -9,6 +9,7 @@
 #include "app/CFaceEditDlg.h"
 #include "ui/CRangeDlg.h"
 #include "app/FolderChooser.h"
+#include "app/PictureBatch.h"
 #include "app/PathText.h"
 #include "app/ExportOverwrite.h"
 #include "app/StatusReport.h"
@@ -43,15 +44,6 @@ QString ExportFailureText(const morvex::ExportReport& report, FaceSize size, con
     if (!report.unreadable.empty())
         text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
     return text;
-}
-
-QString ImportFailureText(const morvex::ImportReport& report, FaceSize size) {
-    QStringList names;
-    for (const std::string& name : report.refused) names << morvex::FromPathString(name);
-    return QStringLiteral("下列图片格式不正确,未能导入!\n请指定%1×%2的256色位图:\n%3")
-        .arg(morvex::FaceWidth(size))
-        .arg(morvex::FaceHeight(size))
-        .arg(JoinCapped(names));
 }
 
 // Asks for a range of the list's faces; false on cancel.
@@ -100,16 +92,13 @@ void CFaceEditDlg::OnImportBatch() {
     int from = 0, to = 0;
     if (!AskRange(*this, RangeKind::Import, from, to)) return;
     if (morvex::ChooseFolder(IDS_CHOOSE_IMPORT_DIR, m_settings.recentImportPath) != morvex::IDOK) return;
-    morvex::ImportReport report;
-    {
-        morvex::tk::WaitCursor wait;
-        // One step; the list draws again just the faces that changed.
-        report = m_document.ImportBatch(m_settings.recentImportPath, m_displayMode, from, to);
-    }
+    const morvex::picture::PictureImportReport report =
+        morvex::ImportPicturesWithProgress(this, m_document, m_settings.recentImportPath, m_displayMode, from, to);
     ShowStatus(morvex::ImportedStatus(report.imported, int(report.refused.size()), m_displayMode,
                                       m_settings.recentImportPath));
     if (!report.Ok())
-        morvex::tk::ShowMessage(this, ImportFailureText(report, m_displayMode), morvex::tk::MessageIcon::Warning);
+        morvex::tk::ShowMessage(this, morvex::PictureImportFailureText(report, m_displayMode),
+                                morvex::tk::MessageIcon::Warning);
 }
 
 // Writes what the current face's view of the display size shows, under the

@@ -82,6 +82,7 @@ const std::vector<CFaceEditDlg::Command>& CFaceEditDlg::CommandTable() {
         {ID_FLIP_TINY_V, [](Dlg& d) { d.OnFlip(FaceSize::Tiny, Axis::TopToBottom); }, {}, face},
         {ID_FLIP_TINY_H, [](Dlg& d) { d.OnFlip(FaceSize::Tiny, Axis::LeftToRight); }, {}, face},
         {ID_MAKE_TINY, [](Dlg& d) { d.OnMakeTiny(); }, {}, face},
+        {ID_OPEN_ALL_SIZES, [](Dlg& d) { d.OnOpenAllSizes(); }, {}, face},
         {ID_PREV_FACE, [](Dlg& d) { d.OnPrevFace(); }, {}, faces},
         {ID_NEXT_FACE, [](Dlg& d) { d.OnNextFace(); }, {}, faces},
         {ID_FIRST_FACE, [](Dlg& d) { d.OnFirstFace(); }, {}, faces},
@@ -136,8 +137,10 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent)
     m_ready = true;
 
     for (CFaceWnd* view : {static_cast<CFaceWnd*>(m_pLargeView), static_cast<CFaceWnd*>(m_pSmallView),
-                           static_cast<CFaceWnd*>(m_pTinyView)})
+                           static_cast<CFaceWnd*>(m_pTinyView)}) {
         view->SetDocument(&m_document);
+        view->m_dropHandler = [this](FaceSize size, const QString& path) { OpenPictureInto(size, path); };
+    }
     connect(&m_document, &morvex::FaceDocument::changed, this,
             [this](const morvex::FaceChange& change) { OnDocumentChanged(change); });
     connect(&m_document, &morvex::FaceDocument::historyChanged, this, [this] { UpdateCommandStates(); });

@@ -107,6 +107,7 @@ protected:
     enum class Axis { LeftToRight, TopToBottom };
     void OnFlip(morvex::FaceSize size, Axis axis);
     void OnMakeTiny();
+    void OnOpenAllSizes();
     // View menu
     void OnPrevFace();
     void OnNextFace();
@@ -124,6 +125,9 @@ protected:
 
     // Shared by the open commands and the batch commands.
     void OpenBitmap(morvex::FaceSize size);
+    // Opens a picture file into the current face's buffer of the size (the
+    // open commands and a picture dropped on a view).
+    void OpenPictureInto(morvex::FaceSize size, const QString& path);
     void ExportRange(int first, int last);
 
     morvex::AppSettings& m_settings;

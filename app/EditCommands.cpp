@@ -1,24 +1,15 @@
 // Open, mirror, derive and Replace on the current face. Every edit changes
 // the current face's working images only, as one step of the document's
 // history; Replace is what commits them to the face.
-#include <QStringList>
 #include <vector>
 
 #include "app/CFaceEditDlg.h"
-#include "app/PathText.h"
-#include "facedata/Bitmap.h"
 #include "facedata/ImageEdits.h"
 #include "res/Strings.h"
-#include "toolkit/Prompts.h"
 
 using morvex::FaceSize;
 
 namespace {
-
-// The open dialog's two choices.
-QStringList BitmapFilters() {
-    return {QStringLiteral("Bitmap fils (*.bmp; *.dib)"), QStringLiteral("All files (*.*)")};
-}
 
 std::vector<uint8_t> WorkingCopy(const morvex::FaceDocument& document, FaceSize size) {
     const uint8_t* image = document.CurrentImage(size);
@@ -27,20 +18,8 @@ std::vector<uint8_t> WorkingCopy(const morvex::FaceDocument& document, FaceSize 
 
 }  // namespace
 
-void CFaceEditDlg::OnOpen(FaceSize size) {
-    std::vector<uint8_t> image = WorkingCopy(m_document, size);
-    if (image.empty() || !m_document.HasCurrentFace()) return;
-    std::optional<QString> chosen = morvex::tk::ChooseOpenFile(this, BitmapFilters());
-    if (!chosen) return;
-    const std::string path = morvex::ToPathString(*chosen);
-    // A file shorter than its pixels fills the image in part; the rest keeps what was there.
-    if (!morvex::ReadBitmapFile(path, image.data(), morvex::FaceWidth(size), morvex::FaceHeight(size))) {
-        morvex::tk::ShowMessage(this, morvex::text::WrongBitmapText(morvex::SizeIndex(size)),
-                                morvex::tk::MessageIcon::Error);
-        return;
-    }
-    m_document.EditCurrentImage(size, image.data(), morvex::text::OpenStepName(morvex::SizeIndex(size)));
-}
+// Pictures of any kind: app/OpenPicture.cpp.
+void CFaceEditDlg::OnOpen(FaceSize size) { OpenBitmap(size); }
 
 void CFaceEditDlg::OnReplace() {
     // The list draws the face's new thumbnail when the document says it changed.

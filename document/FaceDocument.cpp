@@ -181,6 +181,15 @@ bool FaceDocument::DropEdits() {
 }
 
 ImportReport FaceDocument::ImportBatch(const std::string& folder, FaceSize size, int first, int last) {
+    ImportReport report;
+    ImportWith(size, first, last, [&](FaceStore& store) {
+        report = ImportFaces(store, folder, size, first, last);
+        return report.importedSlots;
+    });
+    return report;
+}
+
+std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, const Importer& importer) {
     EndPointDrag();
     first = std::max(first, 0);
     last = std::min(last, m_store.FaceCount() - 1);
@@ -193,13 +202,16 @@ ImportReport FaceDocument::ImportBatch(const std::string& folder, FaceSize size,
     }
     const int current = CurrentSlot();
     const bool currentClean = !m_unreplaced;
-    ImportReport report = ImportFaces(m_store, folder, size, first, last);
-    if (report.importedSlots.empty()) return report;
+    std::vector<int> imported = importer(m_store);
+    // Only slots of the range can be taken back.
+    imported.erase(std::remove_if(imported.begin(), imported.end(), [&](int slot) { return slot < first || slot > last; }),
+                   imported.end());
+    if (imported.empty()) return imported;
 
     std::vector<std::vector<uint8_t>> kept;
     std::vector<uint8_t> keptFlags;
-    kept.reserve(report.importedSlots.size());
-    for (int slot : report.importedSlots) {
+    kept.reserve(imported.size());
+    for (int slot : imported) {
         std::vector<uint8_t>& old = before[size_t(slot - first)];
         unsigned what = FaceChange::StoredImage(size) | FaceChange::kPending;
         // The current face shows the imported image unless it has edits of its own.
@@ -214,9 +226,8 @@ ImportReport FaceDocument::ImportBatch(const std::string& folder, FaceSize size,
         Announce(slot, what);
     }
     UpdateUnreplaced();
-    Push(new ImportCommand(*this, QString::fromUtf8(kImportName), size, report.importedSlots, std::move(kept),
-                           std::move(keptFlags)));
-    return report;
+    Push(new ImportCommand(*this, QString::fromUtf8(kImportName), size, imported, std::move(kept), std::move(keptFlags)));
+    return imported;
 }
 
 void FaceDocument::BeginPointDrag() {

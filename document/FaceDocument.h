@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ public:
     bool DropEdits();
     // Imports a range of faces from bitmap files as one step.
     ImportReport ImportBatch(const std::string& folder, FaceSize size, int first, int last);
+    // Any import of one size into faces first..last as one step: the importer
+    // stores the images into the store and returns the slots it stored.
+    using Importer = std::function<std::vector<int>(FaceStore& store)>;
+    std::vector<int> ImportWith(FaceSize size, int first, int last, const Importer& importer);
 
     // A drag of the current face's point: the point is in the store at every
     // move; ending the drag makes it one step.

@@ -60,6 +60,41 @@ def archive(records, size_index, header=None):
     return total, struct.pack("<I", total if header is None else header) + bytes([0xEE]) * RECORD_HEADER + bytes(range(64))
 
 
+def png(width, height, colour_type=6, cut=None):
+    """A PNG of 8-bit samples: colour type 6 (RGBA), 2 (RGB) or 3 (indexed)."""
+    channels = {6: 4, 2: 3, 3: 1}[colour_type]
+    rows = b"".join(b"\x00" + bytes((x * 9 + y * 5 + c * 40) & 0xFF for x in range(width) for c in range(channels))
+                    for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+    if colour_type == 3:
+        data += chunk(b"PLTE", bytes(b for i in range(256) for b in (i, 255 - i, i // 3)))
+    data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    return data[:cut] if cut else data
+
+
+def bitmap24(width, height):
+    stride = (width * 3 + 3) & ~3
+    pixels = b"".join(bytes((x * 11 + y + c * 60) & 0xFF for x in range(width) for c in range(3)).ljust(stride, b"\0")
+                      for y in range(height))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    head = struct.pack("<HIHHI", 0x4D42, 54 + len(pixels), 0, 0, 54)
+    return head + info + pixels
+
+
+# A 2 x 2 GIF with a four-colour table.
+GIF = (b"GIF89a\x02\x00\x02\x00\x81\x00\x00" + bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255]) +
+       b",\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1d\x05\x00;")
+
+
+def fit_input(width, height, flags, tail):
+    """The fit target's input: size, flags, background, zoom, offsets, then pixel bytes."""
+    return bytes([width, height, flags, 30, 60, 90]) + struct.pack("<HHH", 2000, 32768, 32768) + tail
+
+
 def write(target, name, data):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -94,6 +129,16 @@ def main():
     write("save_journal", "empty.journal", journal(b"", [-1] * 8, []))
     write("save_journal", "damaged.journal", journal(b"/games/sango", sizes, records, damage=40))
     write("save_journal", "cut.journal", journal(b"/games/sango", sizes, records)[:-5])
+
+    write("picture_decode", "rgba.png", png(12, 9))
+    write("picture_decode", "indexed.png", png(8, 8, colour_type=3))
+    write("picture_decode", "cut.png", png(16, 16, colour_type=2, cut=60))
+    write("picture_decode", "rgb.bmp", bitmap24(7, 5))
+    write("picture_decode", "four-colours.gif", GIF)
+
+    write("picture_fit", "cover-diffuse.bin", fit_input(40, 30, 0, bytes(range(256))))
+    write("picture_fit", "contain-nearest-small.bin", fit_input(5, 60, 4 | 8 | 1, bytes([200, 10, 90, 0, 30, 255])))
+    write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 2, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
 
 
 if __name__ == "__main__":

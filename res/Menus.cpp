@@ -37,7 +37,7 @@ const std::vector<MenuEntry>& MainMenu() {
                            Separator(), Item("退出(&X)", ID_EXIT)}),
         Popup("编辑(&E)", {Item("撤销(&U)", ID_UNDO), Item("重做(&Y)", ID_REDO), Separator(), Popup("指定(&P)", {Item("大头像(&L)...", ID_OPEN_LARGE), Item("小头像(&S)...", ID_OPEN_SMALL),
                                               Item("微头像(&T)...", ID_OPEN_TINY)}),
-                           Separator(), Item("替换(&R)", ID_REPLACE)}),
+                           Item("从一张图片生成三种头像(&A)...", ID_OPEN_ALL_SIZES), Separator(), Item("替换(&R)", ID_REPLACE)}),
         Popup("查看(&V)", {Popup("浏览选择(&B)", BrowseItems()), Separator(), Popup("显示方式(&M)", DisplayModeItems()),
                            Separator(),
                            Popup("缩放(&Z)", {Item("1×(&1)", ID_ZOOM_1), Item("2×(&2)", ID_ZOOM_2),

@@ -40,6 +40,7 @@ const char* const kRedoItem = "重做(&Y)";
 const char* const kUndoStepItem = "撤销 %1(&U)";
 const char* const kRedoStepItem = "重做 %1(&Y)";
 const char* const kMakeTinyStepName = "生成微头像";
+const char* const kOpenAllSizesStepName = "从一张图片生成三种头像";
 
 namespace {
 const char* const kSizeNames[] = {"大头像", "小头像", "微头像"};

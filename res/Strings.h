@@ -30,6 +30,7 @@ extern const char* const kRedoStepItem;
 QString OpenStepName(int sizeIndex);
 QString FlipStepName(int sizeIndex, bool leftToRight);
 extern const char* const kMakeTinyStepName;
+extern const char* const kOpenAllSizesStepName;
 // Opening a game directory found the journal of a save that was cut off,
 // by what became of it (1 completed, 2 set aside, 3 left for later); %1 is
 // the journal's path.

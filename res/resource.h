@@ -74,6 +74,7 @@
 #define ID_MAKE_TINY 32851
 #define ID_UNDO 32860
 #define ID_REDO 32861
+#define ID_OPEN_ALL_SIZES 32870
 #define ID_ZOOM_1 32880
 #define ID_ZOOM_2 32881
 #define ID_ZOOM_3 32882

@@ -65,10 +65,11 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
     return FromQt(box.exec(), buttons);
 }
 
-std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters) {
+std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder) {
     if (OpenFileHandler& handler = CurrentOpenFileHandler()) return handler(filters);
     QFileDialog dialog(owner);
     ConfigureOpenFileDialog(dialog, filters);
+    if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }

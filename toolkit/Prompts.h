@@ -21,8 +21,9 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
                           MessageButtons buttons = MessageButtons::Ok);
 
 // The open-file dialog; filters are Qt name filters ("Bitmap fils (*.bmp *.dib)").
-// Returns the chosen file's path, or nothing on cancel.
-std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters);
+// Returns the chosen file's path, or nothing on cancel. The dialog starts in
+// startFolder when one is given.
+std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder = {});
 
 // The folder browser: shows prompt, starts at initialFolder (or the working
 // directory when empty), offers file-system folders only. Returns the chosen

@@ -1,5 +1,7 @@
 #include "tools/ToolArguments.h"
 
+#include "tools/PictureArguments.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,7 @@ constexpr CommandForm kCommands[] = {
     {"check", 1, "1 folder"},
     {"export", 2, "2 folders"},
     {"import", 2, "2 folders"},
+    {"sheet", 2, "a folder and a picture file"},
 };
 
 // Every option: its name, whether it takes a value, the commands that take
@@ -30,9 +33,13 @@ struct OptionForm {
 };
 
 constexpr OptionForm kOptions[] = {
-    {"size", true, "export import", true},
-    {"from", true, "export import", false},
-    {"to", true, "export import", false},
+    {"size", true, "export import sheet", true},
+    {"from", true, "export import sheet", false},
+    {"to", true, "export import sheet", false},
+    {"fit", false, "import", false},
+    {"dither", true, "import", false},
+    {"format", true, "export", false},
+    {"columns", true, "sheet", false},
 };
 
 const CommandForm* FindCommand(const std::string& name) {
@@ -81,6 +88,8 @@ bool ReadOptionValues(Arguments& parsed, std::string* error) {
                 return false;
             }
             (name == "from" ? parsed.from : parsed.to) = number;
+        } else if (!ParsePictureOption(name, value, &parsed, error)) {
+            return false;
         }
     }
     if (parsed.from && parsed.to && *parsed.from > *parsed.to) {
@@ -188,7 +197,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
             return false;
         }
     }
-    if (!ReadOptionValues(parsed, error)) return false;
+    if (!ReadOptionValues(parsed, error) || !CheckPictureOptions(parsed, error)) return false;
     *out = parsed;
     return true;
 }
@@ -208,6 +217,14 @@ const char* UsageText() {
            "  import DIR IN --size SIZE [--from N] [--to M]\n"
            "                            read the bitmap files \"%03d\" + letter + \".bmp\" found\n"
            "                            in IN into the faces and save them in the game files\n"
+           "      [--fit] [--dither none|diffuse]\n"
+           "                            --fit also takes \".png\", \".jpg\", \".jpeg\" and \".gif\"\n"
+           "                            files of any size: fitted (cover, centred) and mapped\n"
+           "                            onto the palette (diffuse by default); a 256-colour\n"
+           "                            bitmap of the exact size still goes in as it is\n"
+           "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
+           "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
+           "                            one PNG showing the faces in a grid under their labels\n"
            "\n"
            "Options:\n"
            "  --size large|small|tiny   the face size: 240x240 (L), 64x80 (S) or 32x40 (T)\n"

@@ -24,6 +24,12 @@ struct Arguments {
     std::optional<FaceSize> size;
     std::optional<int> from;
     std::optional<int> to;
+    // Pictures: import --fit [--dither none|diffuse], export --format bmp|png,
+    // sheet --columns N.
+    bool fit = false;
+    std::optional<std::string> dither;
+    std::optional<std::string> format;
+    std::optional<int> columns;
 };
 
 // False with a one-line message in *error when the command line is malformed.

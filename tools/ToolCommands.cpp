@@ -9,9 +9,9 @@
 #include "facedata/FaceStore.h"
 #include "facedata/OsFile.h"
 #include "facedata/SaveJournal.h"
+#include "tools/ToolShared.h"
 
 namespace morvex::tool {
-namespace {
 
 // Folder strings end with their separator; a file name is appended directly.
 std::string AsFolder(const std::string& path) {
@@ -28,7 +28,6 @@ const char* SizeName(FaceSize size) {
     return "";
 }
 
-// "1 small face", "3 small faces".
 std::string Count(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 bool RequireFolder(const std::string& path, const char* what, std::ostream& err) {
@@ -37,6 +36,7 @@ bool RequireFolder(const std::string& path, const char* what, std::ostream& err)
     return false;
 }
 
+namespace {
 // The file check's message as one line.
 std::string OneLine(const char* text) {
     std::string line = text;
@@ -44,9 +44,8 @@ std::string OneLine(const char* text) {
         if (c == '\n') c = ' ';
     return line;
 }
+}  // namespace
 
-// Completes a save that was cut off in this game directory, and says so in
-// one line; false when a journal is left that a save must not write over.
 bool CompleteInterruptedSave(const std::string& gameDir, std::ostream& out, std::ostream& err) {
     const JournalOutcome journal = CompleteSaveJournal(gameDir);
     switch (journal.state) {
@@ -69,8 +68,6 @@ bool CompleteInterruptedSave(const std::string& gameDir, std::ostream& out, std:
     return false;
 }
 
-// Opens the game directory for export or import; false (with the check's
-// message printed) when its files cannot be opened or it holds no faces.
 bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err) {
     if (!store.Initialize()) {
         err << "morvex-tool: out of memory\n";
@@ -94,12 +91,6 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err) {
     return true;
 }
 
-struct Range {
-    int first;
-    int last;
-};
-
-// The faces asked for, all of them by default; false when outside the faces.
 bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, std::ostream& err) {
     const int lastFace = store.FaceCount() - 1;
     range->first = args.from.value_or(0);
@@ -112,8 +103,6 @@ bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, s
     }
     return true;
 }
-
-}  // namespace
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& dir = args.operands[0];
@@ -147,6 +136,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
+    if (args.format == "png") return RunExportPng(args, out, err);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
     FaceStore store;
@@ -172,6 +162,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string inDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
+    if (args.fit) return RunImportFit(args, out, err);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", err)) return kExitUsage;
     // A journal that cannot be applied must not be written over by this save.

@@ -12,5 +12,9 @@ int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err);
+// The picture commands: import --fit, export --format png, sheet.
+int RunImportFit(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunExportPng(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace morvex::tool

@@ -1,6 +1,8 @@
 #include "ui/CFaceWnd.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -66,7 +68,27 @@ CFaceWnd::CFaceWnd(FaceSize size, morvex::tk::CommandTarget* owner, QWidget* par
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
+    setAcceptDrops(true);
     resize(WindowSize());
+}
+
+namespace {
+// The one local file a drag carries, or empty.
+QString DraggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return {};
+    return data->urls().front().toLocalFile();
+}
+}  // namespace
+
+void CFaceWnd::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_dropHandler && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CFaceWnd::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (!m_dropHandler || path.isEmpty()) return;
+    event->acceptProposedAction();
+    m_dropHandler(m_size, path);
 }
 
 CFaceWnd::~CFaceWnd() = default;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
+#include <functional>
 
 #include "toolkit/CommandTarget.h"
 #include "facedata/FaceFormat.h"
@@ -39,8 +40,12 @@ public:
     // The document whose current face the view shows, never owned; null shows grey.
     void SetDocument(morvex::FaceDocument* document);
     morvex::FaceDocument* Document() const { return m_pDocument; }
+    // Called with the path of a file dropped on the view (one local file).
+    std::function<void(morvex::FaceSize, const QString&)> m_dropHandler;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     virtual void DocumentChanged(const morvex::FaceChange& change);
     const uint8_t* Image() const;
     const uint8_t* Palette() const;

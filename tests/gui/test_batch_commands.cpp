@@ -225,7 +225,7 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
 }
 
 // Of the range 10-14 the folder holds a good 010S, a good 014S, a refused
-// 012S (width and height swapped), and 011L, which the small display never
+// 012S (a bitmap cut short inside its header), and 011L, which the small display never
 // looks at. Only 10 and 14 change; 012S.bmp is named, absent files are not.
 void BatchCommandsTest::importChangesOnlyFacesFound() {
     guitest::GameDir game;
@@ -235,7 +235,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), fourteen = Filled(FaceSize::Small, 14);
     WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80);
     WriteBitmapFile(in.Folder() + "014S.bmp", fourteen.data(), BuiltInPalette(), 64, 80);
-    WriteBitmapFile(in.Folder() + "012S.bmp", ten.data(), BuiltInPalette(), 80, 64);
+    test::WriteBytes(in.Path() / "012S.bmp", {'B', 'M', 1, 2, 3});
     const std::vector<uint8_t> large = Filled(FaceSize::Large, 11);
     WriteBitmapFile(in.Folder() + "011L.bmp", large.data(), BuiltInPalette(), 240, 240);
 

@@ -133,12 +133,13 @@ void EditCommandsTest::refusedBitmapLeavesImage_data() {
     QTest::addColumn<int>("fileHeight");
     QTest::addColumn<bool>("byDoubleClick");
     QTest::addColumn<QString>("message");
-    QTest::newRow("large given a small bitmap") << int(FaceSize::Large) << 64 << 80 << false
-                                                << QStringLiteral("图片格式不正确!\n请指定240×240的256色位图!");
-    QTest::newRow("small given width and height swapped") << int(FaceSize::Small) << 80 << 64 << true
-                                                          << QStringLiteral("图片格式不正确!\n请指定64×80的256色位图!");
+    // A bitmap of another size is no longer refused: it is fitted (see test_pictures).
+    QTest::newRow("large given a truncated bitmap") << int(FaceSize::Large) << 64 << 80 << false
+                                                    << QStringLiteral("找到的是64×80、8位色、压缩方式 无 的位图");
+    QTest::newRow("small given a text file") << int(FaceSize::Small) << 0 << 0 << true
+                                             << QStringLiteral("这不是可以识别的图片.");
     QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false
-                                            << QStringLiteral("图片格式不正确!\n请指定32×40的256色位图!");
+                                            << QStringLiteral("这不是可以识别的图片.");
     QTest::newRow("tiny dialog cancelled") << int(FaceSize::Tiny) << -1 << -1 << true << QString();
 }
 
@@ -163,8 +164,13 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
             test::WriteBytes(files.Path() / "notes.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
             return FromPathString(files.Folder() + "notes.bmp");
         }
-        return WriteBitmap(files, "wrong.bmp", std::vector<uint8_t>(size_t(fileWidth * fileHeight), 9), fileWidth,
-                           fileHeight);
+        // A bitmap cut short inside its pixels.
+        const QString path = WriteBitmap(files, "short.bmp", std::vector<uint8_t>(size_t(fileWidth * fileHeight), 9),
+                                         fileWidth, fileHeight);
+        std::vector<uint8_t> bytes = test::ReadBytes(files.Path() / "short.bmp");
+        bytes.resize(1078 + 100);
+        test::WriteBytes(files.Path() / "short.bmp", bytes);
+        return path;
     });
     const std::vector<uint8_t> before = Current(*dlg, faceSize);
 
@@ -173,13 +179,18 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     else
         QVERIFY(guitest::TriggerMenuCommand(*dlg, kOpenCommand[size]));
 
-    QCOMPARE(filtersAsked, (QStringList{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"}));
+    QCOMPARE(filtersAsked.mid(0, 2), (QStringList{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"}));
     QCOMPARE(Current(*dlg, faceSize), before);
     QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
     if (message.isEmpty()) {
         QVERIFY(prompts.messages.empty());
     } else {
-        QCOMPARE(prompts.messageTexts(), QStringList{message});
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        // What is wrong, the file and what the size takes.
+        const QString text = prompts.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确!\n文件: ")) && text.contains(message) &&
+                     text.contains(QStringLiteral("请指定%1×%2的256色位图").arg(FaceWidth(faceSize)).arg(FaceHeight(faceSize))),
+                 qPrintable(text));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);
         QCOMPARE(prompts.messages[0].owner, static_cast<QWidget*>(dlg.get()));

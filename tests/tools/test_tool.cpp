@@ -14,6 +14,7 @@
 #include "facedata/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/CheckTexts.h"
+#include "picture/PictureFile.h"
 #include "TestGameDir.h"
 
 namespace morvex {
@@ -309,6 +310,89 @@ TEST_F(ToolTest, ExportThenImportSession) {
 
     const Outcome check = RunTool({"check", GameDir()});
     EXPECT_EQ(check.exitCode, 0);
+}
+
+// Pictures: a bad picture option is refused like any bad argument.
+TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
+    const std::string game = GameDir();
+    const std::string in = m_work.SubFolder("in");
+    const std::string out = (m_work.Path() / "out").string();
+    const std::vector<uint8_t> largeBefore = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large));
+    const std::vector<std::vector<std::string>> cases = {
+        {"import", game, in, "--size", "large", "--fit", "--dither", "ordered"},
+        {"import", game, in, "--size", "large", "--dither", "none"},
+        {"import", game, in, "--size", "large", "--fit=yes"},
+        {"import", game, in, "--size", "large", "--format", "png"},
+        {"export", game, out, "--size", "large", "--format", "gif"},
+        {"export", game, out, "--size", "large", "--fit"},
+        {"sheet", game, "--size", "small"},
+        {"sheet", game, out + ".png"},
+        {"sheet", game, out + ".png", "--size", "small", "--columns", "0"},
+        {"sheet", game, m_work.Path().string(), "--size", "small"},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        const Outcome outcome = RunTool(args);
+        EXPECT_EQ(outcome.exitCode, 2) << line;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << line << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out + ".png"));
+    EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), largeBefore);
+}
+
+// import --fit takes a face bitmap verbatim and fits any other picture;
+// export --format png gives indexed files of the faces; a damaged picture is
+// named and its face left alone; sheet draws the faces in a grid.
+TEST_F(ToolTest, PictureSession) {
+    const std::string in = m_work.SubFolder("in");
+    std::vector<uint8_t> exact(kSmallPixelBytes);
+    for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(1 + i % 250);
+    ASSERT_TRUE(WriteBitmapFile(in + "020S.bmp", exact.data(), BuiltInPalette(), 64, 80));
+    std::vector<uint8_t> wide(200 * 100, 40);
+    for (size_t i = 0; i < wide.size(); i += 3) wide[i] = 120;
+    ASSERT_TRUE(picture::WriteIndexedPng(in + "021s.PNG", wide.data(), BuiltInPalette(), 200, 100));
+    test::WriteBytes(fs::path(in) / "022S.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'});
+    const std::vector<uint8_t> smallBefore = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Small));
+
+    const Outcome imported =
+        RunTool({"import", GameDir(), in, "--size", "small", "--from", "20", "--to", "25", "--fit", "--dither", "none"});
+    EXPECT_EQ(imported.exitCode, 1) << imported.err;
+    EXPECT_NE(imported.out.find("Imported 2 small faces"), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("(1 fitted)"), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("Refused: 022S.jpg ("), std::string::npos) << imported.out;
+    const std::vector<uint8_t> small = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Small));
+    EXPECT_EQ(RecordOf(small, FaceSize::Small, 20), exact);
+    EXPECT_EQ(RecordOf(small, FaceSize::Small, 22), RecordOf(smallBefore, FaceSize::Small, 22));
+    // Cover: the middle 80 x 100 of the picture, 80 pixels across a row of 64.
+    const std::vector<uint8_t> fitted = RecordOf(small, FaceSize::Small, 21);
+    for (uint8_t index : fitted) ASSERT_TRUE(index != 0 && index != 255);
+    EXPECT_NE(fitted, RecordOf(smallBefore, FaceSize::Small, 21));
+
+    const fs::path out = m_work.Path() / "png";
+    const Outcome exported =
+        RunTool({"export", GameDir(), out.string(), "--size", "small", "--from", "20", "--to", "21", "--format", "png"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    picture::DecodedPicture decoded;
+    picture::DecodeFailure failure;
+    ASSERT_TRUE(picture::DecodePicture((out / "020S.png").string(), &decoded, &failure));
+    ASSERT_EQ(decoded.width * decoded.height, kSmallPixelBytes);
+    for (int i = 0; i < kSmallPixelBytes; ++i) {
+        const uint8_t* entry = BuiltInPalette() + 4 * exact[size_t(i)];
+        ASSERT_EQ(decoded.rgba[size_t(i) * 4], entry[2]) << i;
+        ASSERT_EQ(decoded.rgba[size_t(i) * 4 + 2], entry[0]) << i;
+    }
+    EXPECT_TRUE(fs::exists(out / "021S.png"));
+    EXPECT_FALSE(fs::exists(out / "020S.bmp"));
+
+    const fs::path sheet = m_work.Path() / "sheet.png";
+    const Outcome made = RunTool({"sheet", GameDir(), sheet.string(), "--size", "tiny", "--from", "780", "--to", "790",
+                                  "--columns", "4"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    ASSERT_TRUE(picture::DecodePicture(sheet.string(), &decoded, &failure));
+    EXPECT_EQ(decoded.width, 4 * 36 + 4);
+    EXPECT_NE(made.out.find("11 tiny faces"), std::string::npos) << made.out;
 }
 
 }  // namespace

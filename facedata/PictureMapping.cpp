@@ -1,0 +1,285 @@
+// Fitting a picture to a face size in linear light, and mapping it onto the
+// palette: the nearest entry by CIEDE2000, or serpentine error diffusion.
+#include "facedata/PictureMapping.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "facedata/Bitmap.h"
+#include "facedata/PaletteTables.h"
+
+namespace morvex {
+namespace {
+
+// Linear light is kept as floats from 0 to 1; going back to 8 bits goes
+// through a table fine enough to tell every 8-bit step apart near black.
+constexpr int kToSrgbSteps = 1 << 14;
+
+struct ColourTables {
+    std::array<float, 256> toLinear{};
+    std::array<uint8_t, kToSrgbSteps + 1> toSrgb{};
+
+    ColourTables() {
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            toLinear[size_t(i)] = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        for (int i = 0; i <= kToSrgbSteps; ++i) {
+            const double v = double(i) / kToSrgbSteps;
+            const double s = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+            toSrgb[size_t(i)] = uint8_t(std::clamp(int(std::lround(s * 255.0)), 0, 255));
+        }
+    }
+
+    uint8_t Srgb(float linear) const {
+        const float v = std::clamp(linear, 0.0f, 1.0f);
+        return toSrgb[size_t(v * kToSrgbSteps + 0.5f)];
+    }
+};
+
+const ColourTables& Tables() {
+    static const ColourTables tables;
+    return tables;
+}
+
+// The source pixels one output pixel of an axis takes, and their weights.
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Taps> AxisTaps(int outCount, double frameStart, double frameLength, int sourceCount) {
+    std::vector<Taps> taps(static_cast<size_t>(outCount));
+    const double step = frameLength / outCount;
+    for (int o = 0; o < outCount; ++o) {
+        const double a = frameStart + o * step, b = a + step;
+        Taps& t = taps[size_t(o)];
+        if (step >= 1.0) {
+            // Shrinking: the average over the area the output pixel covers.
+            const int lo = std::max(0, int(std::floor(a))), hi = std::min(sourceCount, int(std::ceil(b)));
+            t.first = lo;
+            for (int i = lo; i < hi; ++i) {
+                const double overlap = std::min(b, double(i + 1)) - std::max(a, double(i));
+                t.weights.push_back(float(std::max(0.0, overlap) / step));
+            }
+        } else {
+            // Growing: between the two nearest source pixels.
+            const double centre = 0.5 * (a + b);
+            if (centre < 0 || centre > sourceCount) continue;
+            const double q = std::clamp(centre - 0.5, 0.0, double(sourceCount - 1));
+            const int i0 = int(std::floor(q));
+            const float f = float(q - i0);
+            t.first = i0;
+            t.weights.push_back(1.0f - f);
+            if (i0 + 1 < sourceCount) t.weights.push_back(f);
+        }
+    }
+    return taps;
+}
+
+bool IsWholePicture(const FitFrame& frame, const RgbaPicture& picture, int outWidth, int outHeight) {
+    return picture.width == outWidth && picture.height == outHeight && frame.x == 0 && frame.y == 0 &&
+           frame.width == outWidth && frame.height == outHeight;
+}
+
+bool IsOpaque(const RgbaPicture& picture) {
+    const size_t count = size_t(picture.width) * size_t(picture.height);
+    for (size_t i = 0; i < count; ++i)
+        if (picture.pixels[4 * i + 3] != 255) return false;
+    return true;
+}
+
+// The fitted picture in linear light, composited over the background:
+// red, green, blue floats per pixel.
+std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
+    const ColourTables& tables = Tables();
+    const float background[3] = {tables.toLinear[options.background.r], tables.toLinear[options.background.g],
+                                 tables.toLinear[options.background.b]};
+    std::vector<float> out(size_t(outWidth) * size_t(outHeight) * 3);
+    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
+    if (IsWholePicture(frame, picture, outWidth, outHeight)) {
+        const size_t count = size_t(outWidth) * size_t(outHeight);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = picture.pixels + 4 * i;
+            const float alpha = p[3] / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                out[3 * i + size_t(c)] = tables.toLinear[p[c]] * alpha + background[c] * (1.0f - alpha);
+        }
+        return out;
+    }
+    const std::vector<Taps> columns = AxisTaps(outWidth, frame.x, frame.width, picture.width);
+    const std::vector<Taps> rows = AxisTaps(outHeight, frame.y, frame.height, picture.height);
+    int colMin = picture.width, colMax = 0;
+    for (const Taps& t : columns) {
+        if (t.weights.empty()) continue;
+        colMin = std::min(colMin, t.first);
+        colMax = std::max(colMax, t.first + int(t.weights.size()));
+    }
+    // One source row at a time, premultiplied linear red, green, blue, alpha.
+    std::vector<float> sourceRow(size_t(std::max(0, colMax - colMin)) * 4);
+    std::vector<float> acc(size_t(outWidth) * 4);
+    int rowInBuffer = -1;
+    for (int oy = 0; oy < outHeight; ++oy) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        const Taps& rowTaps = rows[size_t(oy)];
+        for (size_t k = 0; k < rowTaps.weights.size() && colMin < colMax; ++k) {
+            const int sy = rowTaps.first + int(k);
+            const float wy = rowTaps.weights[k];
+            if (wy <= 0) continue;
+            if (sy != rowInBuffer) {
+                const uint8_t* src = picture.pixels + (size_t(sy) * size_t(picture.width) + size_t(colMin)) * 4;
+                for (int x = 0; x < colMax - colMin; ++x, src += 4) {
+                    const float alpha = src[3] / 255.0f;
+                    float* d = &sourceRow[size_t(x) * 4];
+                    d[0] = tables.toLinear[src[0]] * alpha;
+                    d[1] = tables.toLinear[src[1]] * alpha;
+                    d[2] = tables.toLinear[src[2]] * alpha;
+                    d[3] = alpha;
+                }
+                rowInBuffer = sy;
+            }
+            for (int ox = 0; ox < outWidth; ++ox) {
+                const Taps& colTaps = columns[size_t(ox)];
+                float sum[4] = {0, 0, 0, 0};
+                const float* s = &sourceRow[size_t(colTaps.first - colMin) * 4];
+                for (size_t j = 0; j < colTaps.weights.size(); ++j, s += 4) {
+                    const float w = colTaps.weights[j];
+                    sum[0] += s[0] * w;
+                    sum[1] += s[1] * w;
+                    sum[2] += s[2] * w;
+                    sum[3] += s[3] * w;
+                }
+                float* a = &acc[size_t(ox) * 4];
+                for (int c = 0; c < 4; ++c) a[c] += sum[c] * wy;
+            }
+        }
+        for (int ox = 0; ox < outWidth; ++ox) {
+            const float* a = &acc[size_t(ox) * 4];
+            const float rest = std::clamp(1.0f - a[3], 0.0f, 1.0f);
+            float* o = &out[(size_t(oy) * size_t(outWidth) + size_t(ox)) * 3];
+            for (int c = 0; c < 3; ++c) o[c] = std::clamp(a[c] + background[c] * rest, 0.0f, 1.0f);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> LinearToSrgb(const std::vector<float>& linear) {
+    const ColourTables& tables = Tables();
+    std::vector<uint8_t> out(linear.size());
+    for (size_t i = 0; i < linear.size(); ++i) out[i] = tables.Srgb(linear[i]);
+    return out;
+}
+
+// Serpentine Floyd-Steinberg on the fitted picture's own 8-bit values: each
+// pixel's error goes to the neighbours not yet mapped, the direction of the
+// rows changing every row. Errors are kept in sixteenths.
+// rgb: red, green, blue at the start of every stride bytes.
+void Diffuse(const uint8_t* rgb, size_t stride, int width, int height, uint8_t* out) {
+    const detail::DiffusionTable& table = detail::GetDiffusionTable();
+    const uint8_t* palette = BuiltInPalette();
+    // current: what the row above left for this row; next: what this row
+    // leaves for the one below; the share for the next pixel of the row
+    // travels in carry.
+    std::vector<int> current(size_t(width + 2) * 3, 0), next(size_t(width + 2) * 3, 0);
+    for (int y = 0; y < height; ++y) {
+        const bool forward = (y % 2) == 0;
+        const int step = forward ? 3 : -3;
+        int carry[3] = {0, 0, 0};
+        for (int i = 0; i < width; ++i) {
+            const int x = forward ? i : width - 1 - i;
+            const size_t p = size_t(y) * size_t(width) + size_t(x);
+            const int* e = &current[size_t(x + 1) * 3];
+            int* below = &next[size_t(x + 1) * 3];
+            const uint8_t* source = rgb + stride * p;
+            int t[3];
+            for (int c = 0; c < 3; ++c) t[c] = std::clamp(int(source[c]) + ((e[c] + carry[c] + 8) >> 4), 0, 255);
+            const uint8_t index = table.Lookup(t[0], t[1], t[2]);
+            out[p] = index;
+            const uint8_t* chosen = palette + 4 * index;  // blue, green, red
+            for (int c = 0; c < 3; ++c) {
+                const int err = t[c] - int(chosen[2 - c]);
+                carry[c] = err * 7;
+                below[c - step] += err * 3;
+                below[c] += err * 5;
+                below[step + c] += err;
+            }
+        }
+        current.swap(next);
+        std::fill(next.begin(), next.end(), 0);
+    }
+}
+
+}  // namespace
+
+FitFrame ComputeFitFrame(int pictureWidth, int pictureHeight, int outWidth, int outHeight, const FitOptions& options) {
+    FitFrame frame;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || outWidth <= 0 || outHeight <= 0) return frame;
+    const double sx = double(outWidth) / pictureWidth, sy = double(outHeight) / pictureHeight;
+    const double scale = (options.fit == FitMode::Cover ? std::max(sx, sy) : std::min(sx, sy)) *
+                         std::clamp(options.zoom, kMinZoom, kMaxZoom);
+    frame.width = outWidth / scale;
+    frame.height = outHeight / scale;
+    double cx = pictureWidth / 2.0 + options.offsetX, cy = pictureHeight / 2.0 + options.offsetY;
+    if (options.fit == FitMode::Contain) {
+        cx = std::clamp(cx, 0.0, double(pictureWidth));
+        cy = std::clamp(cy, 0.0, double(pictureHeight));
+    }
+    frame.x = cx - frame.width / 2;
+    frame.y = cy - frame.height / 2;
+    if (options.fit == FitMode::Cover) {
+        // Inside the picture where the frame fits, centred where it does not.
+        auto keep = [](double start, double length, int total) {
+            return length <= total ? std::clamp(start, 0.0, total - length) : (total - length) / 2;
+        };
+        frame.x = keep(frame.x, frame.width, pictureWidth);
+        frame.y = keep(frame.y, frame.height, pictureHeight);
+    }
+    // The unmoved, unzoomed frame of a picture of the face's own size is the
+    // picture itself, exactly.
+    if (std::fabs(frame.width - outWidth) < 1e-9 && std::fabs(frame.height - outHeight) < 1e-9 &&
+        std::fabs(frame.x) < 1e-9 && std::fabs(frame.y) < 1e-9) {
+        frame = FitFrame{0, 0, double(outWidth), double(outHeight)};
+    }
+    return frame;
+}
+
+std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
+    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
+    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
+    if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
+        std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight) * 3);
+        const uint8_t* in = picture.pixels;
+        for (size_t i = 0; i < out.size(); i += 3, in += 4) {
+            out[i] = in[0];
+            out[i + 1] = in[1];
+            out[i + 2] = in[2];
+        }
+        return out;
+    }
+    return LinearToSrgb(FitLinear(picture, outWidth, outHeight, options));
+}
+
+std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
+    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
+    std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
+    // An opaque picture of the face's own size, unmoved: mapped as it is.
+    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
+    if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
+        if (options.dither == DitherMode::Diffuse) {
+            Diffuse(picture.pixels, 4, outWidth, outHeight, out.data());
+        } else {
+            const uint8_t* p = picture.pixels;
+            for (size_t i = 0; i < out.size(); ++i, p += 4) out[i] = NearestPaletteIndex(p[0], p[1], p[2]);
+        }
+        return out;
+    }
+    const std::vector<uint8_t> fitted = FitPicture(picture, outWidth, outHeight, options);
+    if (options.dither == DitherMode::Diffuse)
+        Diffuse(fitted.data(), 3, outWidth, outHeight, out.data());
+    else
+        MapNearest(fitted.data(), out.size(), out.data());
+    return out;
+}
+
+}  // namespace morvex

@@ -1,0 +1,23 @@
+// The picture decoder on any bytes: refuses with a reason, or gives a
+// picture within the size limits whose pixel buffer is exactly width x
+// height x 4 bytes.
+#include <cstdint>
+#include <vector>
+
+#include "picture/PictureFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace morvex::picture;
+    const std::vector<uint8_t> bytes(data, data + size);
+    DecodedPicture picture;
+    DecodeFailure failure;
+    if (DecodePictureBytes(bytes, &picture, &failure)) {
+        if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxSide || picture.height > kMaxSide ||
+            int64_t(picture.width) * picture.height > kMaxPixels ||
+            picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4)
+            __builtin_trap();
+    } else if (failure.problem == Problem::None || !picture.rgba.empty()) {
+        __builtin_trap();  // a refusal names its reason and leaves the picture as it was
+    }
+    return 0;
+}

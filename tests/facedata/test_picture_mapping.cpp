@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "facedata/Bitmap.h"
+#include "facedata/BitmapHeader.h"
+#include "facedata/ContactSheet.h"
+#include "facedata/PictureMapping.h"
+
+namespace morvex {
+namespace {
+
+struct Rgba {
+    std::vector<uint8_t> pixels;
+    int width, height;
+    RgbaPicture View() const { return RgbaPicture{width, height, pixels.data()}; }
+};
+
+Rgba Filled(int width, int height, RgbColour c, uint8_t alpha = 255) {
+    Rgba p{std::vector<uint8_t>(size_t(width) * size_t(height) * 4), width, height};
+    for (size_t i = 0; i < p.pixels.size(); i += 4) {
+        p.pixels[i] = c.r;
+        p.pixels[i + 1] = c.g;
+        p.pixels[i + 2] = c.b;
+        p.pixels[i + 3] = alpha;
+    }
+    return p;
+}
+
+RgbColour PaletteColour(int index) {
+    const uint8_t* e = BuiltInPalette() + 4 * index;
+    return RgbColour{e[2], e[1], e[0]};
+}
+
+uint8_t BruteForceNearest(RgbColour c) {
+    int best = 1;
+    double bestD = 1e9;
+    for (int i = 1; i < 255; ++i) {
+        const double d = ColourDifference(c, PaletteColour(i));
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return uint8_t(best);
+}
+
+// Published CIEDE2000 test pairs (Sharma, Wu and Dalal).
+TEST(PictureMapping, Ciede2000MatchesPublishedPairs) {
+    struct Pair {
+        double l1, a1, b1, l2, a2, b2, expected;
+    };
+    const Pair pairs[] = {
+        {50.0, 2.6772, -79.7751, 50.0, 0.0, -82.7485, 2.0425},
+        {50.0, 3.1571, -77.2803, 50.0, 0.0, -82.7485, 2.8615},
+        {50.0, -1.3802, -84.2814, 50.0, 0.0, -82.7485, 1.0000},
+        {50.0, 2.5, 0.0, 50.0, 0.0, -2.5, 4.3065},
+        {50.0, 2.5, 0.0, 73.0, 25.0, -18.0, 27.1492},
+        {50.0, -0.001, 2.49, 50.0, 0.0009, -2.49, 4.8045},
+        {50.0, -0.001, 2.49, 50.0, 0.0011, -2.49, 4.7461},
+        {60.2574, -34.0099, 36.2677, 60.4626, -34.1751, 39.4387, 1.2644},
+        {22.7233, 20.0904, -46.694, 23.0331, 14.973, -42.5619, 2.0373},
+        {90.8027, -2.0831, 1.441, 91.1528, -1.6435, 0.0447, 1.4441},
+        {2.0776, 0.0795, -1.135, 0.9033, -0.0636, -0.5514, 0.9082},
+    };
+    for (const Pair& p : pairs)
+        EXPECT_NEAR(ColourDifferenceLab(p.l1, p.a1, p.b1, p.l2, p.a2, p.b2), p.expected, 1e-4) << p.l1 << " " << p.a1;
+}
+
+// The table answers as a search of every entry would.
+TEST(PictureMapping, NearestAgreesWithFullSearch) {
+    std::mt19937 random(11);
+    for (int i = 0; i < 3000; ++i) {
+        const RgbColour c{uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        const uint8_t fast = NearestPaletteIndex(c.r, c.g, c.b);
+        const uint8_t full = BruteForceNearest(c);
+        ASSERT_NEAR(ColourDifference(c, PaletteColour(fast)), ColourDifference(c, PaletteColour(full)), 1e-9)
+            << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+}
+
+// Entry 0 (pure green) is the game's key colour; of the two F8F8F8 entries 254 is taken.
+TEST(PictureMapping, KeyColourNeverAndWhiteIs254) {
+    EXPECT_NE(NearestPaletteIndex(0x00, 0xF8, 0x00), 0);
+    EXPECT_EQ(NearestPaletteIndex(0xF8, 0xF8, 0xF8), 254);
+    EXPECT_EQ(NearestPaletteIndex(0xFF, 0xFF, 0xFF), 254);
+    for (DitherMode mode : {DitherMode::Nearest, DitherMode::Diffuse}) {
+        FitOptions options;
+        options.dither = mode;
+        for (RgbColour c : {RgbColour{0, 0xF8, 0}, RgbColour{0, 255, 0}, RgbColour{255, 255, 255}}) {
+            const std::vector<uint8_t> face = MapPicture(Filled(50, 70, c).View(), FaceSize::Small, options);
+            ASSERT_EQ(face.size(), size_t(kSmallPixelBytes));
+            for (uint8_t index : face) ASSERT_TRUE(index != 0 && index != 255) << int(index);
+        }
+    }
+}
+
+// A picture of the face's size made of palette colours comes back as the
+// same indices, with or without diffusion (there is no error to carry).
+TEST(PictureMapping, PaletteColoursMapToThemselves) {
+    Rgba picture = Filled(32, 40, RgbColour{});
+    std::vector<uint8_t> expected(kTinyPixelBytes);
+    for (int i = 0; i < kTinyPixelBytes; ++i) {
+        const uint8_t index = uint8_t(1 + (i * 7) % 254);
+        expected[size_t(i)] = index;
+        const RgbColour c = PaletteColour(index);
+        picture.pixels[size_t(i) * 4] = c.r;
+        picture.pixels[size_t(i) * 4 + 1] = c.g;
+        picture.pixels[size_t(i) * 4 + 2] = c.b;
+    }
+    for (DitherMode mode : {DitherMode::Nearest, DitherMode::Diffuse}) {
+        FitOptions options;
+        options.dither = mode;
+        EXPECT_EQ(MapPicture(picture.View(), FaceSize::Tiny, options), expected);
+    }
+}
+
+TEST(PictureMapping, FitFrames) {
+    struct Case {
+        const char* name;
+        int w, h;
+        FitOptions options;
+        FitFrame expected;
+    };
+    FitOptions contain;
+    contain.fit = FitMode::Contain;
+    FitOptions zoomed;
+    zoomed.zoom = 2;
+    FitOptions pushedRight;
+    pushedRight.offsetX = 1000;  // cover keeps the frame inside the picture
+    FitOptions containPushed = contain;
+    containPushed.offsetY = 30;
+    const Case cases[] = {
+        {"cover wide", 480, 240, FitOptions{}, {120, 0, 240, 240}},
+        {"cover tall", 100, 400, FitOptions{}, {0, 150, 100, 100}},
+        {"contain wide", 480, 240, contain, {0, -120, 480, 480}},
+        {"zoom 2", 480, 480, zoomed, {120, 120, 240, 240}},
+        {"cover pushed to the edge", 480, 240, pushedRight, {240, 0, 240, 240}},
+        {"contain moved", 480, 240, containPushed, {0, -90, 480, 480}},
+    };
+    for (const Case& c : cases) {
+        const FitFrame f = ComputeFitFrame(c.w, c.h, 240, 240, c.options);
+        EXPECT_NEAR(f.x, c.expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(f.y, c.expected.y, 1e-9) << c.name;
+        EXPECT_NEAR(f.width, c.expected.width, 1e-9) << c.name;
+        EXPECT_NEAR(f.height, c.expected.height, 1e-9) << c.name;
+    }
+}
+
+// Contain letterboxes on the background; transparent pixels show it too;
+// shrinking averages in linear light.
+TEST(PictureMapping, BackgroundAndLinearAverage) {
+    FitOptions options;
+    options.fit = FitMode::Contain;
+    options.background = RgbColour{0, 0, 255};
+    const std::vector<uint8_t> boxed = FitPicture(Filled(480, 240, RgbColour{255, 0, 0}).View(), 240, 240, options);
+    auto at = [&](const std::vector<uint8_t>& rgb, int x, int y) {
+        const size_t i = (size_t(y) * 240 + size_t(x)) * 3;
+        return RgbColour{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    EXPECT_EQ(at(boxed, 120, 10), (RgbColour{0, 0, 255}));
+    EXPECT_EQ(at(boxed, 120, 120), (RgbColour{255, 0, 0}));
+    EXPECT_EQ(at(boxed, 120, 230), (RgbColour{0, 0, 255}));
+
+    const std::vector<uint8_t> clear = FitPicture(Filled(300, 300, RgbColour{255, 0, 0}, 0).View(), 240, 240, options);
+    EXPECT_EQ(at(clear, 100, 100), (RgbColour{0, 0, 255}));
+
+    // Black and white columns halved: the mean of the light, not of the values.
+    Rgba stripes = Filled(480, 480, RgbColour{});
+    for (int y = 0; y < 480; ++y)
+        for (int x = 1; x < 480; x += 2)
+            for (int c = 0; c < 3; ++c) stripes.pixels[(size_t(y) * 480 + size_t(x)) * 4 + size_t(c)] = 255;
+    const std::vector<uint8_t> grey = FitPicture(stripes.View(), 240, 240, FitOptions{});
+    EXPECT_NEAR(at(grey, 100, 100).r, 188, 1);
+}
+
+// The same picture and options always give the same face.
+TEST(PictureMapping, MappingIsPure) {
+    Rgba picture = Filled(333, 211, RgbColour{});
+    std::mt19937 random(5);
+    for (uint8_t& v : picture.pixels) v = uint8_t(random());
+    FitOptions options;
+    options.zoom = 1.7;
+    options.offsetX = -20;
+    EXPECT_EQ(MapPicture(picture.View(), FaceSize::Large, options), MapPicture(picture.View(), FaceSize::Large, options));
+    EXPECT_TRUE(MapPicture(RgbaPicture{}, FaceSize::Large, options).empty());
+}
+
+TEST(PictureMapping, BitmapBytesVerbatim) {
+    BitmapFileBuffer file(BuiltInPalette(), 32, 40);
+    for (int i = 0; i < kTinyPixelBytes; ++i) file.Pixels()[i] = uint8_t(i);
+    std::vector<uint8_t> image(kTinyPixelBytes, 0);
+    const std::vector<uint8_t> bytes(file.Pixels() - kBitmapPixelOffset, file.Pixels() + kTinyPixelBytes);
+    ASSERT_TRUE(BitmapBytesToImage(bytes.data(), bytes.size(), 32, 40, image.data()));
+    EXPECT_EQ(image, std::vector<uint8_t>(file.Pixels(), file.Pixels() + kTinyPixelBytes));
+    std::vector<uint8_t> untouched(kTinyPixelBytes, 7);
+    EXPECT_FALSE(BitmapBytesToImage(bytes.data(), bytes.size() - 1, 32, 40, untouched.data()));  // cut short
+    EXPECT_FALSE(BitmapBytesToImage(bytes.data(), bytes.size(), 64, 80, untouched.data()));      // other size
+    EXPECT_EQ(untouched, std::vector<uint8_t>(kTinyPixelBytes, 7));
+}
+
+TEST(ContactSheet, FacesUnderTheirLabels) {
+    const std::vector<uint8_t> face(kTinyPixelBytes, 77);
+    std::vector<SheetFace> faces = {{"[000]", face.data()}, {"[001]", nullptr}, {"[800]", face.data()}};
+    const SheetImage sheet = MakeContactSheet(faces, FaceSize::Tiny, 2);
+    EXPECT_EQ(sheet.width, 2 * 36 + 4);
+    ASSERT_EQ(sheet.pixels.size(), size_t(sheet.width) * size_t(sheet.height));
+    auto count = [&](int x0, int y0, int x1, int y1, uint8_t value) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += sheet.pixels[size_t(y) * size_t(sheet.width) + size_t(x)] == value;
+        return n;
+    };
+    const int rowHeight = sheet.height / 2;
+    EXPECT_GT(count(4, 0, 36, 15, 254), 20);                         // the label over the first face
+    EXPECT_EQ(count(4, 15, 36, rowHeight, 77), kTinyPixelBytes);      // the first face whole
+    EXPECT_EQ(count(40, 15, 72, rowHeight, 77), 0);                  // the empty cell
+    EXPECT_EQ(count(4, rowHeight + 15, 36, sheet.height, 77), kTinyPixelBytes);  // the third face, second row
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,277 @@
+// Pictures of any kind in the editor: the fitting dialog behind the open
+// commands, the command that makes all three sizes, drops on the views and
+// the batch import with fitting.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <functional>
+
+#include "app/CFaceEditDlg.h"
+#include "app/PathText.h"
+#include "facedata/Bitmap.h"
+#include "facedata/ImageEdits.h"
+#include "GuiTestSupport.h"
+#include "picture/PictureFile.h"
+#include "res/resource.h"
+#include "ui/CFaceWnd.h"
+#include "ui/CFitDlg.h"
+
+using namespace morvex;
+using morvex::guitest::MainWindow;
+using morvex::guitest::ScriptedPrompts;
+
+namespace {
+
+// A picture of width x height as an indexed PNG file.
+QString WritePicture(const test::TempDir& dir, const std::string& name, int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(1 + (i % size_t(width) * 3 + i / size_t(width)) % 250);
+    const std::string path = dir.Folder() + name;
+    if (!picture::WriteIndexedPng(path, pixels.data(), BuiltInPalette(), width, height)) qFatal("cannot write");
+    return FromPathString(path);
+}
+
+std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions& options) {
+    picture::DecodedPicture decoded;
+    picture::DecodeFailure failure;
+    if (!picture::DecodePicture(ToPathString(path), &decoded, &failure)) qFatal("cannot decode");
+    return MapPicture(decoded.View(), size, options);
+}
+
+std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+    const uint8_t* image = dlg.Store().CurrentImage(size);
+    return std::vector<uint8_t>(image, image + FacePixelBytes(size));
+}
+
+// Runs the action on the fitting dialog once it is shown and running.
+class WhenFitDialogShows {
+public:
+    explicit WhenFitDialogShows(std::function<void(CFitDlg&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<CFitDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            m_timer.stop();
+            ran = true;
+            m_action(*dialog);
+        });
+        m_timer.start(10);
+    }
+    bool ran = false;
+
+private:
+    std::function<void(CFitDlg&)> m_action;
+    QTimer m_timer;
+};
+
+void Press(CFitDlg& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
+
+void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+void Drop(QWidget* view, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = view->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { guitest::UseTemporarySettings(); }
+
+    void openFitsWithDefaultsOnReturn();
+    void cancelChangesNothing();
+    void frameFollowsDragAndWheel();
+    void droppedFilesOpenForTheirView();
+    void allSizesFromOnePicture();
+    void batchImportFitsPictures();
+};
+
+// 打开 of a picture not of the size opens the dialog: cover, centred and
+// diffuse, taken with Return; the buffer holds the mapping; nothing is
+// committed before Replace.
+void PicturesTest::openFitsWithDefaultsOnReturn() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    // Large enough to be previewed from a smaller copy; OK maps the picture itself.
+    const QString path = WritePicture(files, "photo.png", 2000, 1500);
+    prompts.AnswerOpenFile(path);
+    int fit = -1, dither = -1;
+    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+        fit = dialog.FitChoice()->currentIndex();
+        dither = dialog.DitherChoice()->currentIndex();
+        QVERIFY(!dialog.SizeChoice()->isVisible());
+        QVERIFY(!dialog.ActualView()->pixmap().isNull());
+        QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
+        Press(dialog, Qt::Key_Return);
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(answer.ran);
+    QCOMPARE(fit, 0);
+    QCOMPARE(dither, 1);
+    QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
+    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QVERIFY(prompts.messages.empty());
+}
+
+void PicturesTest::cancelChangesNothing() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
+    prompts.AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
+    WhenFitDialogShows answer([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
+    QVERIFY(answer.ran);
+    QCOMPARE(Current(*dlg, FaceSize::Small), before);
+    QVERIFY(prompts.messages.empty());
+}
+
+// Dragging moves the frame, the wheel zooms it, nearest and contain are
+// taken; the result is the mapping with the options shown.
+void PicturesTest::frameFollowsDragAndWheel() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const QString path = WritePicture(files, "wide.png", 800, 400);
+    prompts.AnswerOpenFile(path);
+    FitOptions shown;
+    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+        CFitSourceView* source = dialog.SourceView();
+        const QRectF before = source->FrameRect();
+        const QPointF from = before.center();
+        SendMouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        SendMouse(source, QEvent::MouseMove, from + QPointF(40, 0), Qt::LeftButton);
+        SendMouse(source, QEvent::MouseButtonRelease, from + QPointF(40, 0), Qt::NoButton);
+        QCOMPARE(source->FrameRect().left(), before.left() + 40);
+        QWheelEvent wheel(from, source->mapToGlobal(from), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(source, &wheel);
+        QVERIFY(source->FrameRect().width() < before.width());
+        dialog.DitherChoice()->setCurrentIndex(0);
+        shown = dialog.Options(FaceSize::Large);
+        Press(dialog, Qt::Key_Return);
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(answer.ran);
+    QCOMPARE(shown.dither, DitherMode::Nearest);
+    QVERIFY(shown.offsetX > 0);
+    QVERIFY(shown.zoom > 1.2);
+    QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, shown));
+}
+
+// A face bitmap of the view's size dropped on it goes in verbatim; a text
+// file gets the message naming it.
+void PicturesTest::droppedFilesOpenForTheirView() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    std::vector<uint8_t> exact(kTinyPixelBytes);
+    for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(i % 251);
+    QVERIFY(WriteBitmapFile(files.Folder() + "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
+    Drop(dlg->ViewFor(FaceSize::Tiny), FromPathString(files.Folder() + "t.bmp"));
+    QCOMPARE(Current(*dlg, FaceSize::Tiny), exact);
+
+    const std::vector<uint8_t> large = Current(*dlg, FaceSize::Large);
+    test::WriteBytes(files.Path() / "notes.txt", {'h', 'i'});
+    Drop(dlg->ViewFor(FaceSize::Large), FromPathString(files.Folder() + "notes.txt"));
+    QCOMPARE(Current(*dlg, FaceSize::Large), large);
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY(prompts.messages[0].text.contains(QStringLiteral("notes.txt")));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+}
+
+// The large by its frame, the small by its own, the tiny from the small.
+void PicturesTest::allSizesFromOnePicture() {
+    guitest::GameDir game;
+    test::TempDir files;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const QString path = WritePicture(files, "photo.png", 500, 500);
+    prompts.AnswerOpenFile(path);
+    FitOptions smallOptions;
+    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+        QCOMPARE(dialog.SizeChoice()->count(), 2);
+        dialog.SetEditedSize(FaceSize::Small);
+        CFitSourceView* source = dialog.SourceView();
+        const QPointF at = source->FrameRect().center();
+        QWheelEvent wheel(at, source->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(source, &wheel);
+        smallOptions = dialog.Options(FaceSize::Small);
+        QCOMPARE(dialog.Options(FaceSize::Large).zoom, 1.0);
+        Press(dialog, Qt::Key_Return);
+    });
+    std::vector<std::vector<uint8_t>> before;
+    for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_ALL_SIZES));
+    QVERIFY(answer.ran);
+    QVERIFY(smallOptions.zoom > 1.2);
+    QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
+    const std::vector<uint8_t> small = Mapped(path, FaceSize::Small, smallOptions);
+    QCOMPARE(Current(*dlg, FaceSize::Small), small);
+    std::vector<uint8_t> tiny(kTinyPixelBytes);
+    MakeTinyFromSmall(small.data(), tiny.data());
+    QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
+    // All three came in one step.
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
+    for (FaceSize size : kAllFaceSizes) QCOMPARE(Current(*dlg, size), before[size_t(size)]);
+}
+
+void PicturesTest::batchImportFitsPictures() {
+    guitest::GameDir game;
+    test::TempDir in;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const QString path = WritePicture(in, "010S.png", 120, 90);
+    test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
+    prompts.AnswerFolder(FromPathString(in.Folder()));
+    // The range dialog: 10 to 11.
+    QTimer::singleShot(0, [] {
+        QWidget* range = QApplication::activeModalWidget();
+        if (!range) return;
+        QList<QLineEdit*> fields = range->findChildren<QLineEdit*>();
+        if (fields.size() >= 2) {
+            fields[0]->setText("10");
+            fields[1]->setText("11");
+        }
+        QTest::keyClick(range, Qt::Key_Return);
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    QCOMPARE(dlg->Store().DirtyFlags(10), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Store().DirtyFlags(11), uint8_t(0));
+    const uint8_t* cached = dlg->Store().CachedImage(10, FaceSize::Small);
+    QVERIFY(cached);
+    QCOMPARE(std::vector<uint8_t>(cached, cached + kSmallPixelBytes), Mapped(path, FaceSize::Small, FitOptions{}));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(prompts.messages[0].text));
+    // The fitted import is one step of the history.
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
+    QVERIFY(!dlg->Store().CachedImage(10, FaceSize::Small) ||
+            std::vector<uint8_t>(dlg->Store().CachedImage(10, FaceSize::Small),
+                                 dlg->Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
+                Mapped(path, FaceSize::Small, FitOptions{}));
+    QCOMPARE(dlg->Store().DirtyFlags(10), uint8_t(0));
+}
+
+QTEST_MAIN(PicturesTest)
+#include "test_pictures.moc"

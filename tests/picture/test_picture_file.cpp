@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "facedata/Bitmap.h"
+#include "facedata/FaceStore.h"
+#include "picture/PictureFile.h"
+#include "picture/PictureImport.h"
+#include "TestGameDir.h"
+
+namespace morvex::picture {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// A picture with a known colour at the top left, a gradient elsewhere.
+QImage Sample(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
+    for (int y = 0; y < height / 4; ++y)
+        for (int x = 0; x < width / 4; ++x) image.setPixel(x, y, qRgb(200, 40, 40));
+    return image;
+}
+
+std::vector<uint8_t> Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << format << " " << writer.errorString().toStdString();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A GIF of 256 greys whose pixel (x, y) is grey (x + y) % 256. Qt writes no
+// GIF files; this one stores every pixel as a literal code of 9 bits.
+std::vector<uint8_t> Gif(int width, int height) {
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a', uint8_t(width), uint8_t(width >> 8), uint8_t(height),
+                                uint8_t(height >> 8), 0xF7, 0, 0};
+    for (int i = 0; i < 256; ++i) out.insert(out.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
+    out.insert(out.end(), {',', 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 0, 8});
+    std::vector<uint8_t> data;
+    uint32_t bits = 0;
+    int count = 0;
+    auto putCode = [&](int code) {
+        bits |= uint32_t(code) << count;
+        count += 9;
+        while (count >= 8) {
+            data.push_back(uint8_t(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int sinceClear = 0;
+    putCode(256);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // A clear code before the table would grow to 10-bit codes.
+            if (++sinceClear == 254) {
+                putCode(256);
+                sinceClear = 1;
+            }
+            putCode((x + y) % 256);
+        }
+    putCode(257);
+    if (count > 0) data.push_back(uint8_t(bits));
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - at);
+        out.push_back(uint8_t(n));
+        out.insert(out.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + n));
+    }
+    out.push_back(0);
+    out.push_back(0x3B);
+    return out;
+}
+
+// Every format and bitmap depth Qt reads here decodes to its size and colours.
+TEST(PictureFile, DecodesEveryFormat) {
+    struct Case {
+        const char* format;
+        QImage::Format depth;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"png", QImage::Format_RGB32, 0},       {"png", QImage::Format_ARGB32, 0},  {"jpg", QImage::Format_RGB32, 12},
+        {"bmp", QImage::Format_RGB32, 0},       {"bmp", QImage::Format_RGB888, 0}, {"bmp", QImage::Format_Indexed8, 20},
+        {"bmp", QImage::Format_Mono, 255},      {"webp", QImage::Format_RGB32, 12},
+        {"tiff", QImage::Format_RGB32, 0},
+    };
+    for (const Case& c : cases) {
+        const QImage source = Sample(90, 70).convertToFormat(c.depth);
+        DecodedPicture decoded;
+        DecodeFailure failure;
+        ASSERT_TRUE(DecodePictureBytes(Encoded(source, c.format), &decoded, &failure))
+            << c.format << " " << DescribeFailure(failure);
+        EXPECT_EQ(decoded.width, 90) << c.format;
+        EXPECT_EQ(decoded.height, 70) << c.format;
+        const QRgb expected = source.pixel(5, 5);
+        EXPECT_NEAR(decoded.rgba[(5 * 90 + 5) * 4], qRed(expected), c.tolerance) << c.format << c.depth;
+        EXPECT_NEAR(decoded.rgba[(5 * 90 + 5) * 4 + 1], qGreen(expected), c.tolerance) << c.format << c.depth;
+        EXPECT_EQ(decoded.rgba[(5 * 90 + 5) * 4 + 3], 255) << c.format;
+    }
+    DecodedPicture gif;
+    DecodeFailure failure;
+    ASSERT_TRUE(DecodePictureBytes(Gif(300, 20), &gif, &failure)) << DescribeFailure(failure);
+    EXPECT_EQ(gif.width, 300);
+    EXPECT_EQ(gif.rgba[(10 * 300 + 270) * 4], 280 % 256);
+}
+
+std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
+    // A PNG whose header claims the size; its data would not fill it.
+    QImage tiny(1, 1, QImage::Format_RGB32);
+    tiny.fill(Qt::red);
+    std::vector<uint8_t> bytes = Encoded(tiny, "png");
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    // The header's checksum, so that readers believe it.
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return bytes;
+}
+
+std::string BatchName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03dL.png", slot);
+    return name;
+}
+
+std::vector<uint8_t> Half(std::vector<uint8_t> bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+// Nothing that cannot be decoded in full gets through, and each says why.
+TEST(PictureFile, RefusesWhatCannotBeDecoded) {
+    const QImage sample = Sample(300, 200);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Problem problem;
+    };
+    const Case cases[] = {
+        {"empty file", {}, Problem::NotPicture},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, Problem::NotPicture},
+        {"truncated png", Half(Encoded(sample, "png")), Problem::Broken},
+        {"truncated jpeg", Half(Encoded(sample, "jpg")), Problem::Broken},
+        {"truncated gif", Half(Gif(300, 200)), Problem::Broken},
+        {"truncated bitmap", Half(Encoded(sample, "bmp")), Problem::Broken},
+        {"too wide", Png(16385, 10), Problem::TooLarge},
+        {"too many pixels", Png(16384, 16385), Problem::TooLarge},
+        {"no pixels", Png(0, 0), Problem::Empty},
+    };
+    for (const Case& c : cases) {
+        DecodedPicture decoded;
+        decoded.width = 7;
+        DecodeFailure failure;
+        EXPECT_FALSE(DecodePictureBytes(c.bytes, &decoded, &failure)) << c.name;
+        if (c.problem == Problem::Empty)  // readers refuse a zero size as damage or as no size
+            EXPECT_NE(failure.problem, Problem::None) << c.name;
+        else
+            EXPECT_EQ(failure.problem, c.problem) << c.name << ": " << DescribeFailure(failure);
+        EXPECT_EQ(decoded.width, 7) << c.name;  // left as it was
+        EXPECT_FALSE(DescribeFailure(failure).empty());
+    }
+    DecodedPicture decoded;
+    DecodeFailure failure;
+    EXPECT_FALSE(DecodePicture("/nonexistent/000L.png", &decoded, &failure));
+    EXPECT_EQ(failure.problem, Problem::CannotRead);
+}
+
+TEST(PictureFile, IndexedPngKeepsIndicesAndPalette) {
+    TempDir dir;
+    std::vector<uint8_t> image(kSmallPixelBytes);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13);
+    const std::string path = dir.Folder() + "000S.png";
+    ASSERT_TRUE(WriteIndexedPng(path, image.data(), BuiltInPalette(), 64, 80));
+    const QImage read(QString::fromStdString(path));
+    ASSERT_EQ(read.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(read.colorCount(), kPaletteEntries);
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const uint8_t* e = BuiltInPalette() + 4 * i;
+        EXPECT_EQ(read.color(i), qRgb(e[2], e[1], e[0])) << i;
+    }
+    for (int y = 0; y < 80; ++y) ASSERT_EQ(std::memcmp(read.constScanLine(y), image.data() + y * 64, 64), 0) << y;
+    EXPECT_FALSE(WriteIndexedPng(dir.Folder() + "missing/000S.png", image.data(), BuiltInPalette(), 64, 80));
+}
+
+class PictureImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::MakeGameDir(m_game.Path());
+        ASSERT_TRUE(m_store.Initialize());
+        ASSERT_TRUE(m_store.CheckFiles(m_game.Folder()).baseOpened);
+        m_store.OpenFiles(m_game.Folder());
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { test::WriteBytes(m_in.Path() / name, bytes); }
+
+    TempDir m_game;
+    TempDir m_in;
+    FaceStore m_store;
+};
+
+// Names in any case, the extensions in their order, a face bitmap of the
+// size verbatim, other pictures fitted, damaged ones refused by name.
+TEST_F(PictureImportTest, FindsFitsAndRefuses) {
+    std::vector<uint8_t> exact(kSmallPixelBytes, 0);
+    for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(1 + i % 200);
+    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() + "000S.BMP", exact.data(), BuiltInPalette(), 64, 80));
+    Write("001s.png", Encoded(Sample(300, 300), "png"));
+    Write("002S.jpeg", Encoded(Sample(50, 50), "jpg"));
+    Write("002S.png", Encoded(Sample(64, 80), "png"));  // .png comes before .jpeg
+    Write("003S.gif", Half(Gif(200, 200)));
+    Write("004S.txt", {'x'});
+    Write("010S.png", Encoded(Sample(64, 80), "png"));  // outside the range
+
+    const std::vector<FoundPicture> found = FindPictures(m_in.Folder(), FaceSize::Small, 0, 5);
+    ASSERT_EQ(found.size(), size_t(4));
+    EXPECT_EQ(found[2].name, "002S.png");
+
+    PictureImportOptions options;
+    options.threads = 3;
+    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Small, 0, 5, options);
+    EXPECT_EQ(report.imported, 3);
+    EXPECT_EQ(report.fitted, 2);
+    EXPECT_EQ(report.importedSlots, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(report.refused.size(), size_t(1));
+    EXPECT_EQ(report.refused[0].name, "003S.gif");
+    EXPECT_NE(report.refused[0].reason.find("truncated"), std::string::npos) << report.refused[0].reason;
+    EXPECT_EQ(std::vector<uint8_t>(m_store.CachedImage(0, FaceSize::Small),
+                                   m_store.CachedImage(0, FaceSize::Small) + kSmallPixelBytes),
+              exact);
+    EXPECT_EQ(m_store.DirtyFlags(3), 0);
+    EXPECT_EQ(m_store.DirtyFlags(10), 0);
+    // The same picture decoded and mapped by hand gives the same face.
+    DecodedPicture decoded;
+    DecodeFailure failure;
+    ASSERT_TRUE(DecodePicture(m_in.Folder() + "001s.png", &decoded, &failure));
+    const std::vector<uint8_t> mapped = MapPicture(decoded.View(), FaceSize::Small, FitOptions{});
+    EXPECT_EQ(std::vector<uint8_t>(m_store.CachedImage(1, FaceSize::Small),
+                                   m_store.CachedImage(1, FaceSize::Small) + kSmallPixelBytes),
+              mapped);
+}
+
+// A file that is gone by the time it is read is refused by name.
+TEST_F(PictureImportTest, VanishedFileIsNamed) {
+    std::vector<uint8_t> face;
+    bool fitted = false;
+    std::string reason;
+    EXPECT_FALSE(ReadFacePicture(m_in.Folder() + "007S.png", FaceSize::Small, DitherMode::Diffuse, &face, &fitted,
+                                 &reason));
+    EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
+}
+
+// Stopping between faces keeps what was done and changes nothing else.
+TEST_F(PictureImportTest, StopsBetweenFaces) {
+    const std::vector<uint8_t> big = Encoded(Sample(1600, 1600), "png");
+    for (int slot = 0; slot < 40; ++slot) Write(BatchName(slot), big);
+    PictureImportOptions options;
+    options.threads = 1;
+    int calls = 0;
+    const PictureImportReport report =
+        ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 39, options, [&](int, int) { return ++calls > 1 ? false : true; });
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_LT(report.imported, 40);
+    for (int slot = 0; slot < 40; ++slot) {
+        const bool imported =
+            std::find(report.importedSlots.begin(), report.importedSlots.end(), slot) != report.importedSlots.end();
+        EXPECT_EQ(m_store.DirtyFlags(slot), imported ? FACE_DIRTY_LARGE : 0) << slot;
+    }
+}
+
+}  // namespace
+}  // namespace morvex::picture
