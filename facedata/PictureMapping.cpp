@@ -141,6 +141,9 @@ std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHe
             }
             for (int ox = 0; ox < outWidth; ++ox) {
                 const Taps& colTaps = columns[size_t(ox)];
+                // A column beyond the picture takes nothing from it (its
+                // first tap is no position within the row).
+                if (colTaps.weights.empty()) continue;
                 float sum[4] = {0, 0, 0, 0};
                 const float* s = &sourceRow[size_t(colTaps.first - colMin) * 4];
                 for (size_t j = 0; j < colTaps.weights.size(); ++j, s += 4) {

@@ -72,6 +72,8 @@ bool IsShortBitmap(const std::vector<uint8_t>& bytes) {
     BitmapHeaderInfo info;
     if (!ParseBitmapHeader(bytes.data(), bytes.size(), &info)) return false;
     if (info.compression != 0 || info.width <= 0 || info.height <= 0 || info.bitCount <= 0) return false;
+    // Larger ones are refused by their size before this matters (and would overflow the sums below).
+    if (info.width > kMaxSide || info.height > kMaxSide || info.bitCount > 64) return false;
     const int64_t rowBytes = (int64_t(info.width) * info.bitCount + 31) / 32 * 4;
     return info.pixelOffset + rowBytes * info.height > int64_t(bytes.size());
 }

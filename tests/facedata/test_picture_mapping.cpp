@@ -175,6 +175,24 @@ TEST(PictureMapping, BackgroundAndLinearAverage) {
     EXPECT_NEAR(at(grey, 100, 100).r, 188, 1);
 }
 
+// A frame moved past the picture's side, as the fitting dialog's drag can
+// move it: the columns beyond show the background and nothing is read from
+// outside the picture.
+TEST(PictureMapping, FrameShiftedPastThePictureShowsTheBackground) {
+    FitOptions options;
+    options.fit = FitMode::Contain;
+    options.background = RgbColour{0, 0, 255};
+    options.offsetX = 48;  // the frame's centre 48 pixels right of the picture's
+    const std::vector<uint8_t> fitted = FitPicture(Filled(64, 64, RgbColour{255, 0, 0}).View(), 240, 240, options);
+    ASSERT_EQ(fitted.size(), size_t(240 * 240 * 3));
+    auto at = [&](int x, int y) {
+        const size_t i = (size_t(y) * 240 + size_t(x)) * 3;
+        return RgbColour{fitted[i], fitted[i + 1], fitted[i + 2]};
+    };
+    EXPECT_EQ(at(10, 120), (RgbColour{255, 0, 0}));
+    EXPECT_EQ(at(230, 120), (RgbColour{0, 0, 255}));
+}
+
 // The same picture and options always give the same face.
 TEST(PictureMapping, MappingIsPure) {
     Rgba picture = Filled(333, 211, RgbColour{});
