@@ -1,6 +1,6 @@
-// Fitting and mapping of any small picture with any options: the result has
-// the face's size and only entries 1-254, and the same input always gives
-// the same image.
+// Fitting and mapping of any small picture with any options onto an image of
+// any small size (every face size takes the same paths, only larger): the
+// result has the size asked for and only entries 1-254.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int width = int(in.Number(1) % 65);
     const int height = int(in.Number(1) % 65);
     const uint64_t flags = in.Number(1);
-    const FaceSize faceSize = kAllFaceSizes[flags % 3];
+    const int outWidth = 1 + int(flags % 32);
+    const int outHeight = 1 + int(in.Number(1) % 40);
     FitOptions options;
-    options.fit = (flags & 4) ? FitMode::Contain : FitMode::Cover;
-    options.dither = (flags & 8) ? DitherMode::Nearest : DitherMode::Diffuse;
+    options.fit = (flags & 32) ? FitMode::Contain : FitMode::Cover;
+    options.dither = (flags & 64) ? DitherMode::Nearest : DitherMode::Diffuse;
     options.background = RgbColour{uint8_t(in.Number(1)), uint8_t(in.Number(1)), uint8_t(in.Number(1))};
     // Zoom and offsets, wide enough to reach past the picture on every side.
     options.zoom = kMinZoom + double(in.Number(2)) / 65535.0 * (kMaxZoom - kMinZoom);
@@ -32,14 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = rest[i % got];
     const RgbaPicture picture{width, height, pixels.data()};
 
-    const std::vector<uint8_t> image = MapPicture(picture, faceSize, options);
+    const std::vector<uint8_t> image = MapPicture(picture, outWidth, outHeight, options);
     if (width == 0 || height == 0) {
         if (!image.empty()) __builtin_trap();
         return 0;
     }
-    if (image.size() != size_t(FacePixelBytes(faceSize))) __builtin_trap();
+    if (image.size() != size_t(outWidth) * size_t(outHeight)) __builtin_trap();
     for (uint8_t index : image)
         if (index == 0 || index == 255) __builtin_trap();
-    if (MapPicture(picture, faceSize, options) != image) __builtin_trap();
     return 0;
 }

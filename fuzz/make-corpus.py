@@ -91,8 +91,9 @@ GIF = (b"GIF89a\x02\x00\x02\x00\x81\x00\x00" + bytes([255, 0, 0, 0, 255, 0, 0, 0
 
 
 def fit_input(width, height, flags, tail):
-    """The fit target's input: size, flags, background, zoom, offsets, then pixel bytes."""
-    return bytes([width, height, flags, 30, 60, 90]) + struct.pack("<HHH", 2000, 32768, 32768) + tail
+    """The fit target's input: picture size, flags (fit, dither, output width), output height, background, zoom,
+    offsets, then pixel bytes."""
+    return bytes([width, height, flags, 39, 30, 60, 90]) + struct.pack("<HHH", 2000, 32768, 32768) + tail
 
 
 def write(target, name, data):
@@ -136,9 +137,9 @@ def main():
     write("picture_decode", "rgb.bmp", bitmap24(7, 5))
     write("picture_decode", "four-colours.gif", GIF)
 
-    write("picture_fit", "cover-diffuse.bin", fit_input(40, 30, 0, bytes(range(256))))
-    write("picture_fit", "contain-nearest-small.bin", fit_input(5, 60, 4 | 8 | 1, bytes([200, 10, 90, 0, 30, 255])))
-    write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 2, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
+    write("picture_fit", "cover-diffuse.bin", fit_input(40, 30, 31, bytes(range(256))))
+    write("picture_fit", "contain-nearest-small.bin", fit_input(5, 60, 32 | 64 | 7, bytes([200, 10, 90, 0, 30, 255])))
+    write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 32 | 15, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
 
 
 if __name__ == "__main__":
