@@ -122,6 +122,7 @@ cmd_pictures() {
 }
 
 # Each fuzz target in turn, in FUZZ_WORKERS processes (default: up to 4),
+# with room for the largest picture the decoder takes (about 2 GB),
 # starting from the corpus in fuzz/corpus/<target>/; new inputs gather in
 # build-fuzz/corpus/<target>/, failures in build-fuzz/artifacts/<target>/.
 cmd_fuzz() {
@@ -138,7 +139,7 @@ cmd_fuzz() {
     local log="$ROOT/build-fuzz/fuzz-$name.log"
     mkdir -p "$corpus" "$artifacts"
     echo "== fuzz_$name: ${seconds}s in $workers processes =="
-    if (cd "$ROOT/build-fuzz" && ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -fork="$workers" -max_len=65536 \
+    if (cd "$ROOT/build-fuzz" && ASAN_OPTIONS=detect_leaks=1 "$fuzzer" -fork="$workers" -max_len=65536 -rss_limit_mb=4096 \
           -max_total_time="$seconds" -artifact_prefix="$artifacts/" "$corpus" "$ROOT/fuzz/corpus/$name") >"$log" 2>&1; then
       grep -E '^#[0-9]+' "$log" | tail -1 || true
     else

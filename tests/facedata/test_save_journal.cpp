@@ -249,41 +249,8 @@ TEST_F(JournalTest, AJournalWaitsWhileTheFilesAreHeld) {
     EXPECT_EQ(Record(1, FaceSize::Tiny), std::vector<uint8_t>(kTinyPixelBytes, 0x5A));
 }
 
-// Points the user data folder at a folder of the test's own while it lives,
-// so that a test breaking the journal folder cannot disturb the tests that
-// run beside it.
-class OwnUserDataFolder {
-public:
-#ifdef _WIN32
-    static constexpr const char* kVariable = "APPDATA";
-#else
-    static constexpr const char* kVariable = "XDG_DATA_HOME";
-#endif
-    OwnUserDataFolder() {
-        if (const char* old = std::getenv(kVariable)) m_old = old;
-        Set(m_dir.Path().string());
-    }
-    ~OwnUserDataFolder() { Set(m_old); }
-    OwnUserDataFolder(const OwnUserDataFolder&) = delete;
-    OwnUserDataFolder& operator=(const OwnUserDataFolder&) = delete;
-
-private:
-    static void Set(const std::string& value) {
-#ifdef _WIN32
-        _putenv_s(kVariable, value.c_str());
-#else
-        if (value.empty())
-            unsetenv(kVariable);
-        else
-            setenv(kVariable, value.c_str(), 1);
-#endif
-    }
-    test::TempDir m_dir;
-    std::string m_old;
-};
-
 TEST_F(JournalTest, WithoutAJournalNothingIsWrittenInPlace) {
-    const OwnUserDataFolder data;
+    const test::OwnUserDataFolder data;
     Open();
     // The journal folder cannot be made: a file stands where it should be.
     const fs::path journals = fs::path(SaveJournalPath(dir.Folder())).parent_path();

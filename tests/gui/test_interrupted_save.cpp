@@ -108,6 +108,7 @@ private slots:
 
     // Without its journal a save writes nothing, and the message says why.
     void aSaveWhoseJournalCannotBeWrittenSaysSo() {
+        const test::OwnUserDataFolder data;
         MainWindow dlg(m_game->Folder());
         const std::filesystem::path journals = std::filesystem::path(SaveJournalPath(m_game->Folder())).parent_path();
         const std::filesystem::path away = journals.string() + ".away";

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -47,6 +48,40 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Points the user data folder at a folder of the test's own while it lives,
+// so that a test breaking the journal folder cannot disturb the tests that
+// run beside it.
+class OwnUserDataFolder {
+public:
+#ifdef _WIN32
+    static constexpr const char* kVariable = "APPDATA";
+#else
+    static constexpr const char* kVariable = "XDG_DATA_HOME";
+#endif
+    OwnUserDataFolder() {
+        if (const char* old = std::getenv(kVariable)) m_old = old;
+        Set(m_dir.Path().string());
+    }
+    ~OwnUserDataFolder() { Set(m_old); }
+    OwnUserDataFolder(const OwnUserDataFolder&) = delete;
+    OwnUserDataFolder& operator=(const OwnUserDataFolder&) = delete;
+
+private:
+    static void Set(const std::string& value) {
+#ifdef _WIN32
+        _putenv_s(kVariable, value.c_str());
+#else
+        if (value.empty())
+            unsetenv(kVariable);
+        else
+            setenv(kVariable, value.c_str(), 1);
+#endif
+    }
+    TempDir m_dir;
+    std::string m_old;
+};
+
 
 // The pixel value synthetic archives hold at byte i of record k: distinct
 // per record and size, so a read from the wrong record shows.
