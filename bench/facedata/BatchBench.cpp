@@ -1,5 +1,5 @@
 // Batch export and import of all faces of one size, each beside the plain
-// calls that do the same reads and writes.
+// calls that do the same reads and writes (for a save, its journal's too).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "facedata/Batch.h"
 #include "BenchSupport.h"
 #include "facedata/Bitmap.h"
+#include "facedata/OsFile.h"
 
 namespace morvex::bench {
 namespace {
@@ -68,24 +69,50 @@ void ImportAllAndSave(benchmark::State& state, FaceSize size) {
     }
 }
 
-// Reads every file whole and writes its pixels at the record's offset; like
-// Save, brings each archive written to the device before it is done.
+// Reads every file whole and writes its pixels at the record's offset, as a
+// save does: first the same bytes (each record behind a small header) into a
+// journal file brought to the device, moved into place and its folder
+// flushed; then the records in place, each archive brought to the device;
+// then the journal goes.
 void ImportAllPlain(benchmark::State& state, FaceSize size) {
     const std::string& in = ImportFolder(size);
     const int base = PlainOpen(ArchivePath(0, size), O_RDWR);
     const int expansion = PlainOpen(ArchivePath(kExpansionFirstEntry, size), O_RDWR);
-    std::vector<uint8_t> file(size_t(BitmapFileBytes(FaceWidth(size), FaceHeight(size))));
+    const std::string journals = UserDataFolder() + "journals";
+    CreateFolders(journals);
+    const std::string journal = journals + "/plain.journal";
+    constexpr size_t kRecordHeaderBytes = 18;  // tag, file, offset, length, checksum
+    const size_t fileBytes = size_t(BitmapFileBytes(FaceWidth(size), FaceHeight(size)));
+    const size_t pixels = size_t(FacePixelBytes(size));
+    std::vector<uint8_t> files(fileBytes * size_t(kSlotCount));
+    std::vector<uint8_t> journalBytes;
     for (auto _ : state) {
+        journalBytes.clear();
         for (int slot = 0; slot < kSlotCount; ++slot) {
+            uint8_t* file = files.data() + fileBytes * size_t(slot);
             const int fd = PlainOpen(in + BatchFileName(slot, size), O_RDONLY);
-            if (fd < 0 || ::read(fd, file.data(), file.size()) != ssize_t(file.size())) state.SkipWithError("read");
+            if (fd < 0 || ::read(fd, file, fileBytes) != ssize_t(fileBytes)) state.SkipWithError("read");
             ::close(fd);
+            journalBytes.insert(journalBytes.end(), kRecordHeaderBytes, uint8_t(slot));
+            journalBytes.insert(journalBytes.end(), file + kBitmapPixelOffset, file + kBitmapPixelOffset + pixels);
+        }
+        const int part = PlainOpen(journal + ".part", O_WRONLY | O_CREAT | O_TRUNC);
+        if (::write(part, journalBytes.data(), journalBytes.size()) != ssize_t(journalBytes.size()))
+            state.SkipWithError("journal");
+        ::fsync(part);
+        ::close(part);
+        ::rename((journal + ".part").c_str(), journal.c_str());
+        const int folder = PlainOpen(journals, O_RDONLY | O_DIRECTORY);
+        ::fsync(folder);
+        ::close(folder);
+        for (int slot = 0; slot < kSlotCount; ++slot) {
             const int archive = slot < kBaseFaceCount ? base : expansion;
-            ::pwrite(archive, file.data() + kBitmapPixelOffset, size_t(FacePixelBytes(size)),
+            ::pwrite(archive, files.data() + fileBytes * size_t(slot) + kBitmapPixelOffset, pixels,
                      off_t(RecordPixelOffset(size, RecordOfSlot(slot))));
         }
         ::fsync(base);
         ::fsync(expansion);
+        ::unlink(journal.c_str());
     }
     ::close(base);
     ::close(expansion);
