@@ -53,6 +53,40 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t len) {
     return ~crc;
 }
 
+// The CRC-32 of a followed by b, from the CRC-32s of both and b's length,
+// without reading b again: the writer's whole-journal checksum takes each
+// record's own checksum this way, so every byte is checksummed once.
+uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, size_t lengthB) {
+    if (lengthB == 0) return crcA;
+    // Multiplies a 32x32 matrix over GF(2) (one column a word) by a vector.
+    auto times = [](const uint32_t* matrix, uint32_t vector) {
+        uint32_t sum = 0;
+        for (; vector != 0; vector >>= 1, ++matrix)
+            if (vector & 1) sum ^= *matrix;
+        return sum;
+    };
+    auto square = [&](uint32_t* result, const uint32_t* matrix) {
+        for (int n = 0; n < 32; ++n) result[n] = times(matrix, matrix[n]);
+    };
+    uint32_t even[32], odd[32];
+    odd[0] = 0xEDB88320u;  // the operator for one zero bit
+    for (int n = 1; n < 32; ++n) odd[n] = uint32_t(1) << (n - 1);
+    square(even, odd);  // two zero bits
+    square(odd, even);  // four zero bits
+    // Applies lengthB zero bytes to crcA, a power of two at a time.
+    for (;;) {
+        square(even, odd);
+        if (lengthB & 1) crcA = times(even, crcA);
+        lengthB >>= 1;
+        if (lengthB == 0) break;
+        square(odd, even);
+        if (lengthB & 1) crcA = times(odd, crcA);
+        lengthB >>= 1;
+        if (lengthB == 0) break;
+    }
+    return crcA ^ crcB;
+}
+
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
 }
@@ -284,7 +318,15 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
 
 bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, size_t len) {
     if (len > kMaxJournalRecordBytes || offset < 0) m_ok = false;
-    if (!Put(RecordBytes(file, offset, data, len))) return false;
+    if (!m_ok) return false;
+    const std::vector<uint8_t> bytes = RecordBytes(file, offset, data, len);
+    m_ok = m_file.Append(bytes.data(), bytes.size());
+    if (!m_ok) return false;
+    // The record ends with the checksum of what comes before it.
+    const size_t body = bytes.size() - 4;
+    const uint8_t* crc = bytes.data() + body;
+    const uint32_t bodyCrc = uint32_t(crc[0]) | uint32_t(crc[1]) << 8 | uint32_t(crc[2]) << 16 | uint32_t(crc[3]) << 24;
+    m_crc = Crc32(Crc32Combine(m_crc, bodyCrc, body), crc, 4);
     ++m_records;
     return true;
 }
