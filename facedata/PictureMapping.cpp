@@ -342,8 +342,8 @@ void Apply(const std::array<float, 6>& m, const float* v, float* out) {
     out[2] = m[4] * v[0] + m[5] * v[1] + m[2] * v[2];
 }
 
-// The weights at the colours of a cube of 5 bits a channel, filled once.
-constexpr int kWeightBits = 5;
+// The weights at the colours of a cube of 4 bits a channel, filled once.
+constexpr int kWeightBits = 4;
 const std::vector<std::array<float, 6>>& WeightTable() {
     static const std::vector<std::array<float, 6>> table = [] {
         const ColourTables& tables = Tables();
@@ -360,17 +360,19 @@ const std::vector<std::array<float, 6>>& WeightTable() {
     return table;
 }
 
-// Blurs four floats a pixel with the kernel's rows, the edge pixels
-// repeated beyond the edges; work is as large as data.
-void Blur(float* data, float* work, int width, int height) {
+// Blurs four floats a pixel in place with the kernel's rows, the edge
+// pixels repeated beyond the edges. The rows blurred across wait in a ring
+// until the rows below them have been read.
+void Blur(float* data, int width, int height) {
     const RefineTables& refine = Refinement();
     float taps[kRefineSide], sum = 0;
     for (int k = 0; k < kRefineSide; ++k) sum += taps[k] = refine.kernel[size_t(kRefineRadius * kRefineSide + k)];
     for (float& t : taps) t /= sum;
     const size_t line = size_t(width) * 4;
-    for (int y = 0; y < height; ++y) {
+    std::vector<float> ring(kRefineSide * line);
+    auto across = [&](int y) {
         const float* in = data + size_t(y) * line;
-        float* o = work + size_t(y) * line;
+        float* o = &ring[size_t(y % kRefineSide) * line];
         for (int x = 0; x < width; ++x) {
             float v[4] = {0, 0, 0, 0};
             for (int k = 0; k < kRefineSide; ++k) {
@@ -379,12 +381,14 @@ void Blur(float* data, float* work, int width, int height) {
             }
             for (int c = 0; c < 4; ++c) o[size_t(x) * 4 + size_t(c)] = v[c];
         }
-    }
+    };
+    for (int y = 0; y < std::min(kRefineRadius, height); ++y) across(y);
     for (int y = 0; y < height; ++y) {
+        if (y + kRefineRadius < height) across(y + kRefineRadius);
         float* o = data + size_t(y) * line;
         std::fill(o, o + line, 0.0f);
         for (int k = 0; k < kRefineSide; ++k) {
-            const float* in = work + size_t(std::clamp(y + k - kRefineRadius, 0, height - 1)) * line;
+            const float* in = &ring[size_t(std::clamp(y + k - kRefineRadius, 0, height - 1) % kRefineSide) * line];
             for (size_t i = 0; i < line; ++i) o[i] += taps[k] * in[i];
         }
     }
@@ -396,13 +400,13 @@ void Refine(const uint8_t* rgb, size_t stride, int width, int height, uint8_t* o
     const std::vector<std::array<float, 6>>& weightTable = WeightTable();
     const size_t count = size_t(width) * size_t(height);
     // The blurred error, picture minus face, four floats a pixel.
-    std::vector<float> error(count * 4), work(count * 4);
+    std::vector<float> error(count * 4);
     for (size_t p = 0; p < count; ++p) {
         const float* chosen = refine.linear[out[p]].data();
         for (int c = 0; c < 3; ++c) error[4 * p + size_t(c)] = tables.toLinear[rgb[stride * p + size_t(c)]] - chosen[c];
         error[4 * p + 3] = 0;
     }
-    Blur(error.data(), work.data(), width, height);
+    Blur(error.data(), width, height);
     const float* kernel = refine.kernel.data();
     constexpr int shift = 8 - kWeightBits;
     for (int y = 0; y < height; ++y) {
