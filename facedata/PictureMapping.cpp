@@ -1,5 +1,6 @@
 // Fitting a picture to a face size in linear light, and mapping it onto the
-// palette: the nearest entry by CIEDE2000, or serpentine error diffusion.
+// palette: the nearest entry by CIEDE2000, or serpentine error diffusion
+// followed by a search that lowers the error seen through a slight blur.
 #include "facedata/PictureMapping.h"
 
 #include <algorithm>
