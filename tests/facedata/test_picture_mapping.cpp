@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -203,6 +204,94 @@ TEST(PictureMapping, MappingIsPure) {
     options.offsetX = -20;
     EXPECT_EQ(MapPicture(picture.View(), FaceSize::Large, options), MapPicture(picture.View(), FaceSize::Large, options));
     EXPECT_TRUE(MapPicture(RgbaPicture{}, FaceSize::Large, options).empty());
+}
+
+// Mean CIEDE2000 between a picture (red, green, blue) and a face, both
+// blurred by a Gaussian of one pixel in linear light, edges repeated.
+double BlurredError(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& face, int width, int height) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto blur = [&](const std::vector<double>& in) {
+        std::vector<double> rows(in.size()), out(in.size());
+        double taps[9], sum = 0;
+        for (int k = 0; k < 9; ++k) sum += taps[k] = std::exp(-0.5 * (k - 4) * (k - 4));
+        auto at = [&](const std::vector<double>& v, int x, int y, int c) {
+            return v[(size_t(std::clamp(y, 0, height - 1)) * size_t(width) + size_t(std::clamp(x, 0, width - 1))) * 3 + size_t(c)];
+        };
+        for (int pass = 0; pass < 2; ++pass)
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        double s = 0;
+                        for (int k = 0; k < 9; ++k) s += taps[k] * (pass ? at(rows, x, y + k - 4, c) : at(in, x + k - 4, y, c));
+                        (pass ? out : rows)[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)] = s / sum;
+                    }
+        return out;
+    };
+    std::vector<double> a(rgb.size()), b(rgb.size());
+    for (size_t i = 0; i < face.size(); ++i) {
+        const RgbColour c = PaletteColour(face[i]);
+        const uint8_t mapped[3] = {c.r, c.g, c.b};
+        for (size_t k = 0; k < 3; ++k) {
+            a[3 * i + k] = linear(rgb[3 * i + k] / 255.0);
+            b[3 * i + k] = linear(mapped[k] / 255.0);
+        }
+    }
+    a = blur(a);
+    b = blur(b);
+    auto lab = [](const double* v, double* out) {
+        const double x = (0.4124564 * v[0] + 0.3575761 * v[1] + 0.1804375 * v[2]) / 0.95047;
+        const double y = 0.2126729 * v[0] + 0.7151522 * v[1] + 0.0721750 * v[2];
+        const double z = (0.0193339 * v[0] + 0.1191920 * v[1] + 0.9503041 * v[2]) / 1.08883;
+        auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+        out[0] = 116 * f(y) - 16;
+        out[1] = 500 * (f(x) - f(y));
+        out[2] = 200 * (f(y) - f(z));
+    };
+    double total = 0;
+    for (size_t i = 0; i < face.size(); ++i) {
+        double p[3], q[3];
+        lab(&a[3 * i], p);
+        lab(&b[3 * i], q);
+        total += ColourDifferenceLab(p[0], p[1], p[2], q[0], q[1], q[2]);
+    }
+    return total / double(face.size());
+}
+
+// Diffusion is judged through a blur: on smooth colour ramps and on noise
+// its blurred error stays well below that of the nearest entries, and below
+// what Floyd-Steinberg alone reaches (about 0.84 and 0.85 here).
+TEST(PictureMapping, DiffusionLowersTheBlurredError) {
+    struct Case {
+        const char* name;
+        int width, height;
+        double most;  // mean CIEDE2000 of the blurred pictures
+    };
+    for (const Case& c : {Case{"ramps", 64, 80, 0.78}, Case{"noise", 32, 40, 0.80}}) {
+        Rgba picture = Filled(c.width, c.height, RgbColour{});
+        std::mt19937 random(3);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t* p = &picture.pixels[(size_t(y) * size_t(c.width) + size_t(x)) * 4];
+                if (c.name[0] == 'r') {
+                    p[0] = uint8_t(90 + x * 2);
+                    p[1] = uint8_t(50 + x + y);
+                    p[2] = uint8_t(30 + x / 2 + y);
+                } else {
+                    p[0] = uint8_t(120 + random() % 40);
+                    p[1] = uint8_t(60 + random() % 40);
+                    p[2] = uint8_t(30 + random() % 40);
+                }
+            }
+        FitOptions options;
+        const std::vector<uint8_t> rgb = FitPicture(picture.View(), c.width, c.height, options);
+        const std::vector<uint8_t> diffused = MapPicture(picture.View(), c.width, c.height, options);
+        options.dither = DitherMode::Nearest;
+        const std::vector<uint8_t> nearest = MapPicture(picture.View(), c.width, c.height, options);
+        const double diffusedError = BlurredError(rgb, diffused, c.width, c.height);
+        const double nearestError = BlurredError(rgb, nearest, c.width, c.height);
+        EXPECT_LT(diffusedError, c.most) << c.name;
+        EXPECT_LT(diffusedError, 0.7 * nearestError) << c.name;
+    }
 }
 
 TEST(PictureMapping, BitmapBytesVerbatim) {
