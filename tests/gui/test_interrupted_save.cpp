@@ -42,23 +42,10 @@ void PlaceJournal(const guitest::GameDir& game, const std::vector<uint8_t>& byte
 
 }  // namespace
 
-class TestInterruptedSave : public QObject {
+class TestInterruptedSave : public guitest::WindowTest {
     Q_OBJECT
-    std::unique_ptr<guitest::GameDir> m_game;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
 
 private slots:
-    void initTestCase() { guitest::UseTemporarySettings(); }
-    void init() {
-        m_game = std::make_unique<guitest::GameDir>();
-        m_prompts = std::make_unique<guitest::ScriptedPrompts>();
-    }
-    void cleanup() {
-        QCOMPARE(m_prompts->unexpectedQuestions, 0);
-        m_prompts.reset();
-        m_game.reset();
-    }
-
     // Journals live beside the backups, in the per-user data folder.
     void journalsShareTheBackupsDataFolder() {
         const QString name = QCoreApplication::applicationName();

@@ -48,24 +48,10 @@ struct FailingPointFile {
 };
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public guitest::WindowTest {
     Q_OBJECT
-    std::unique_ptr<guitest::GameDir> m_game;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
 
 private slots:
-    void initTestCase() { guitest::UseTemporarySettings(); }
-    void init() {
-        // A fresh folder per test: several of them write into the game files.
-        m_game = std::make_unique<guitest::GameDir>();
-        m_prompts = std::make_unique<guitest::ScriptedPrompts>();
-    }
-    void cleanup() {
-        QCOMPARE(m_prompts->unexpectedQuestions, 0);
-        m_prompts.reset();
-        m_game.reset();
-    }
-
     void menuBarCarriesEveryCommand() {
         MainWindow dlg(m_game->Folder());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));

@@ -62,23 +62,10 @@ void ClickFace(CFaceEditDlg& dlg, int slot) {
 
 }  // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public guitest::WindowTest {
     Q_OBJECT
-    std::unique_ptr<guitest::GameDir> m_game;
-    std::unique_ptr<guitest::ScriptedPrompts> m_prompts;
 
 private slots:
-    void initTestCase() { guitest::UseTemporarySettings(); }
-    void init() {
-        m_game = std::make_unique<guitest::GameDir>();
-        m_prompts = std::make_unique<guitest::ScriptedPrompts>();
-    }
-    void cleanup() {
-        QCOMPARE(m_prompts->unexpectedQuestions, 0);
-        m_prompts.reset();
-        m_game.reset();
-    }
-
     void dragThenCtrlZ();
     void replaceSaveUndoSave();
     void importFaceChangeUndo();

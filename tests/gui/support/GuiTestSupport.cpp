@@ -180,4 +180,18 @@ bool TriggerMenuCommand(CFaceEditDlg& dlg, int id) {
     return true;
 }
 
+void WindowTest::initTestCase() { UseTemporarySettings(); }
+
+void WindowTest::init() {
+    // A fresh folder per test: many of them write into the game files.
+    m_game = std::make_unique<GameDir>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+}
+
+void WindowTest::cleanup() {
+    QCOMPARE(m_prompts->unexpectedQuestions, 0);
+    m_prompts.reset();
+    m_game.reset();
+}
+
 }  // namespace morvex::guitest

@@ -3,6 +3,7 @@
 // and menu commands triggered through the real menu actions.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -126,6 +127,20 @@ private:
     void Answer();
     std::optional<std::pair<int, int>> m_range;
     QTimer m_timer;
+};
+
+// A window test whose every test function gets a fresh game folder and
+// scripted prompts, and must leave no question unanswered.
+class WindowTest : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<GameDir> m_game;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };
 
 // The main menu's action with that identifier, or null.
