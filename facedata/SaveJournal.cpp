@@ -53,38 +53,44 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t len) {
     return ~crc;
 }
 
-// The CRC-32 of a followed by b, from the CRC-32s of both and b's length,
-// without reading b again: the writer's whole-journal checksum takes each
-// record's own checksum this way, so every byte is checksummed once.
-uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, size_t lengthB) {
-    if (lengthB == 0) return crcA;
-    // Multiplies a 32x32 matrix over GF(2) (one column a word) by a vector.
-    auto times = [](const uint32_t* matrix, uint32_t vector) {
-        uint32_t sum = 0;
-        for (; vector != 0; vector >>= 1, ++matrix)
-            if (vector & 1) sum ^= *matrix;
-        return sum;
+// Multiplies a 32x32 matrix over GF(2) (one column a word) by a vector.
+uint32_t Gf2Times(const uint32_t* matrix, uint32_t vector) {
+    uint32_t sum = 0;
+    for (; vector != 0; vector >>= 1, ++matrix)
+        if (vector & 1) sum ^= *matrix;
+    return sum;
+}
+
+// What appending `length` zero bytes does to a CRC-32, as a matrix: with it
+// the CRC-32 of a followed by b is Gf2Times(operator, crc(a)) ^ crc(b),
+// without reading b again. The journal writer combines each record's own
+// checksum into the whole journal's this way, so every byte is checksummed
+// once; records come in a few lengths only, so it keeps the last operator.
+std::array<uint32_t, 32> ZeroBytesOperator(size_t length) {
+    auto square = [](uint32_t* result, const uint32_t* matrix) {
+        for (int n = 0; n < 32; ++n) result[n] = Gf2Times(matrix, matrix[n]);
     };
-    auto square = [&](uint32_t* result, const uint32_t* matrix) {
-        for (int n = 0; n < 32; ++n) result[n] = times(matrix, matrix[n]);
+    // Applies the zero bytes to one register value, a power of two at a time.
+    auto apply = [&](uint32_t crc) {
+        uint32_t even[32], odd[32];
+        odd[0] = 0xEDB88320u;  // the operator for one zero bit
+        for (int n = 1; n < 32; ++n) odd[n] = uint32_t(1) << (n - 1);
+        square(even, odd);  // two zero bits
+        square(odd, even);  // four zero bits
+        for (size_t left = length; left != 0;) {
+            square(even, odd);
+            if (left & 1) crc = Gf2Times(even, crc);
+            left >>= 1;
+            if (left == 0) break;
+            square(odd, even);
+            if (left & 1) crc = Gf2Times(odd, crc);
+            left >>= 1;
+        }
+        return crc;
     };
-    uint32_t even[32], odd[32];
-    odd[0] = 0xEDB88320u;  // the operator for one zero bit
-    for (int n = 1; n < 32; ++n) odd[n] = uint32_t(1) << (n - 1);
-    square(even, odd);  // two zero bits
-    square(odd, even);  // four zero bits
-    // Applies lengthB zero bytes to crcA, a power of two at a time.
-    for (;;) {
-        square(even, odd);
-        if (lengthB & 1) crcA = times(even, crcA);
-        lengthB >>= 1;
-        if (lengthB == 0) break;
-        square(odd, even);
-        if (lengthB & 1) crcA = times(odd, crcA);
-        lengthB >>= 1;
-        if (lengthB == 0) break;
-    }
-    return crcA ^ crcB;
+    std::array<uint32_t, 32> result{};
+    for (int n = 0; n < 32; ++n) result[size_t(n)] = apply(uint32_t(1) << n);
+    return result;
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
@@ -293,8 +299,16 @@ std::string SaveJournalPath(const std::string& gameDir) {
 
 bool SaveJournalWriter::Put(const std::vector<uint8_t>& bytes) {
     if (!m_ok) return false;
-    m_ok = m_file.Append(bytes.data(), bytes.size());
-    if (m_ok) m_crc = Crc32(m_crc, bytes.data(), bytes.size());
+    m_crc = Crc32(m_crc, bytes.data(), bytes.size());
+    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    return WritePending(false);
+}
+
+bool SaveJournalWriter::WritePending(bool all) {
+    if (!m_ok) return false;
+    if (m_pending.empty() || (!all && m_pending.size() < kJournalChunkBytes)) return true;
+    m_ok = m_file.Append(m_pending.data(), m_pending.size());
+    m_pending.clear();
     return m_ok;
 }
 
@@ -303,6 +317,7 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
     m_crc = 0;
     m_records = 0;
     m_placed = false;
+    m_pending.clear();
     m_path = SaveJournalPath(gameDir);
     if (m_path.empty()) return false;
     // The journal of an earlier save that could not be completed yet is
@@ -319,20 +334,29 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
 bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, size_t len) {
     if (len > kMaxJournalRecordBytes || offset < 0) m_ok = false;
     if (!m_ok) return false;
-    const std::vector<uint8_t> bytes = RecordBytes(file, offset, data, len);
-    m_ok = m_file.Append(bytes.data(), bytes.size());
-    if (!m_ok) return false;
-    // The record ends with the checksum of what comes before it.
-    const size_t body = bytes.size() - 4;
-    const uint8_t* crc = bytes.data() + body;
-    const uint32_t bodyCrc = uint32_t(crc[0]) | uint32_t(crc[1]) << 8 | uint32_t(crc[2]) << 16 | uint32_t(crc[3]) << 24;
-    m_crc = Crc32(Crc32Combine(m_crc, bodyCrc, body), crc, 4);
+    // The record goes straight into the pending bytes, ending with the
+    // checksum of what comes before it.
+    const size_t start = m_pending.size();
+    m_pending.push_back(kRecordTag);
+    m_pending.push_back(uint8_t(file));
+    PutU64(m_pending, uint64_t(offset));
+    PutU32(m_pending, uint32_t(len));
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    m_pending.insert(m_pending.end(), bytes, bytes + len);
+    const size_t body = m_pending.size() - start;
+    const uint32_t bodyCrc = Crc32(0, m_pending.data() + start, body);
+    PutU32(m_pending, bodyCrc);
+    if (body != m_shiftLength) {
+        m_shift = ZeroBytesOperator(body);
+        m_shiftLength = body;
+    }
+    m_crc = Crc32(Gf2Times(m_shift.data(), m_crc) ^ bodyCrc, m_pending.data() + start + body, 4);
     ++m_records;
-    return true;
+    return WritePending(false);
 }
 
 bool SaveJournalWriter::Finish() {
-    if (!Put(EndBytes(m_records, m_crc))) return false;
+    if (!Put(EndBytes(m_records, m_crc)) || !WritePending(true)) return false;
     m_ok = m_file.Flush();
     m_file.Close();
     m_ok = m_ok && ReplaceFile(m_partPath, m_path);

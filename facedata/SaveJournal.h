@@ -65,8 +65,16 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    // The journal is written a chunk at a time, not a record at a time.
+    static constexpr size_t kJournalChunkBytes = size_t(64) << 10;
     bool Put(const std::vector<uint8_t>& bytes);
+    // Writes the pending bytes once a chunk is full, or all of them.
+    bool WritePending(bool all);
     OsFile m_file;
+    std::vector<uint8_t> m_pending;
+    // The last record length's zero-bytes operator of the checksum.
+    std::array<uint32_t, 32> m_shift{};
+    size_t m_shiftLength = 0;
     std::string m_path;
     std::string m_partPath;
     uint32_t m_crc = 0;

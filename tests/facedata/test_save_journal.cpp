@@ -404,7 +404,7 @@ TEST_F(InterruptedSaveTest, NoFaceIsTornWhereverTheSaveStops) {
     runs += RunEveryCut({1, 784, 790}, {FaceSize::Large, FaceSize::Small, FaceSize::Tiny}, torn);
     // ...and a batch import of one size.
     std::vector<int> batch;
-    for (int slot = 40; slot < 60; ++slot) batch.push_back(slot);
+    for (int slot = 40; slot < 80; ++slot) batch.push_back(slot);
     runs += RunEveryCut(batch, {FaceSize::Small}, torn);
     EXPECT_GE(runs, 100);
     EXPECT_EQ(torn, 0) << "in " << runs << " runs";
