@@ -11,6 +11,7 @@ namespace morvex {
 class FaceStore;
 
 inline constexpr const char* kBitmapExtension = ".bmp";
+inline constexpr const char* kPngExtension = ".png";
 
 // "012S.bmp": the slot number (never the label), the size letter, the extension.
 std::string BatchFileName(int slot, FaceSize size, const std::string& extension = kBitmapExtension);

@@ -56,38 +56,19 @@ int RunImportFit(const Arguments& args, std::ostream& out, std::ostream& err) {
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
-int RunExportPng(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
-    const std::string outDir = AsFolder(args.operands[1]);
-    const FaceSize size = *args.size;
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
-    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
-    FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitFailed;
-    Range range{};
-    if (!ResolveRange(args, store, &range, err)) return kExitUsage;
-    if (!CreateFolders(outDir)) {
-        err << "morvex-tool: cannot create the folder " << outDir << "\n";
-        return kExitFailed;
-    }
-    int written = 0;
-    bool ok = true;
+ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {
+    ExportReport report;
     std::vector<uint8_t> image;
-    for (int slot = range.first; slot <= range.last; ++slot) {
-        const std::string name = BatchFileName(slot, size, ".png");
-        if (!FaceImage(store, slot, size, &image)) {
-            out << "Not written: " << name << " (face " << slot << " cannot be read in full from the game files)\n";
-            ok = false;
-        } else if (!picture::WriteIndexedPng(outDir + name, image.data(), store.Palette(), FaceWidth(size),
-                                             FaceHeight(size))) {
-            out << "Not written: " << name << " (the file cannot be created or written)\n";
-            ok = false;
-        } else {
-            ++written;
-        }
+    for (int slot = first; slot <= last; ++slot) {
+        if (!FaceImage(store, slot, size, &image))
+            report.unreadable.push_back(slot);
+        else if (!picture::WriteIndexedPng(outDir + BatchFileName(slot, size, kPngExtension), image.data(),
+                                           store.Palette(), FaceWidth(size), FaceHeight(size)))
+            report.unwritable.push_back(slot);
+        else
+            ++report.written;
     }
-    out << "Wrote " << Count(written, SizeName(size) + std::string(" face file")) << " to " << outDir << "\n";
-    return ok && journalDone ? kExitOk : kExitFailed;
+    return report;
 }
 
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {

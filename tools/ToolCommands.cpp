@@ -136,7 +136,6 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
-    if (args.format == "png") return RunExportPng(args, out, err);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
     FaceStore store;
@@ -148,13 +147,16 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
 
-    const ExportReport report = ExportFaces(store, outDir, size, range.first, range.last);
+    const bool png = args.format == "png";
+    const ExportReport report = png ? ExportPngFaces(store, outDir, size, range.first, range.last)
+                                    : ExportFaces(store, outDir, size, range.first, range.last);
+    const std::string extension = png ? kPngExtension : kBitmapExtension;
     out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << outDir << "\n";
     for (int slot : report.unreadable)
-        out << "Not written: " << BatchFileName(slot, size) << " (face " << slot
+        out << "Not written: " << BatchFileName(slot, size, extension) << " (face " << slot
             << " cannot be read in full from the game files)\n";
     for (int slot : report.unwritable)
-        out << "Not written: " << BatchFileName(slot, size) << " (the file cannot be created or written)\n";
+        out << "Not written: " << BatchFileName(slot, size, extension) << " (the file cannot be created or written)\n";
     return report.Ok() && journalDone ? kExitOk : kExitFailed;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
+#include "facedata/Batch.h"
 #include "tools/ToolArguments.h"
 
 namespace morvex::tool {
@@ -12,9 +14,10 @@ int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err);
-// The picture commands: import --fit, export --format png, sheet.
+// The picture commands: import --fit, sheet, and the PNG files of export --format png.
 int RunImportFit(const Arguments& args, std::ostream& out, std::ostream& err);
-int RunExportPng(const Arguments& args, std::ostream& out, std::ostream& err);
+// The faces first..last as indexed PNG files "000L.png" ... in outDir.
+ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last);
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace morvex::tool
