@@ -2,6 +2,7 @@
 // matching, nested folder creation, appending, whole-file copies and the
 // write-fault test seam.
 #include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,21 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
         offset += got;
     }
     return to.Flush();
+}
+
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
+    std::random_device random;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = folder + prefix;
+        for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
+        switch (detail::CreateNewFile(path)) {
+            case detail::NewFile::Created: return path;
+            case detail::NewFile::Exists: continue;  // another name
+            case detail::NewFile::Failed: return std::string();
+        }
+    }
+    return std::string();
 }
 
 }  // namespace morvex

@@ -17,6 +17,10 @@ bool WriteShouldFail(const std::string& path, int64_t offset, size_t len);
 bool LockErrorRefusesFile(int error);
 #endif
 
+// Makes a new empty file under exactly that name, never opening one that is there.
+enum class NewFile { Created, Exists, Failed };
+NewFile CreateNewFile(const std::string& path);
+
 // True when both paths name the same existing file (however spelt).
 bool IsSameFile(const std::string& source, const std::string& target);
 

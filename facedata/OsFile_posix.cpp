@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -309,20 +308,15 @@ std::string UserDataFolder() {
     return base + "Morvex/";
 }
 
-std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
-    std::random_device random;
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = folder + prefix;
-        for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
-        const int fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) return std::string();
+namespace detail {
+NewFile CreateNewFile(const std::string& path) {
+    const int fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return NewFile::Created;
     }
-    return std::string();
+    return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
 }
+}  // namespace detail
 
 }  // namespace morvex

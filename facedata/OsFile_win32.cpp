@@ -18,7 +18,6 @@
 #include <cwchar>
 #include <cwctype>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -349,22 +348,18 @@ std::string UserDataFolder() {
     return base + "Morvex\\";
 }
 
-std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
-    std::random_device random;
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = folder + prefix;
-        for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
-        const std::optional<std::wstring> wide = ToWide(path);
-        if (!wide || wide->empty()) return std::string();
-        HANDLE handle = OpenWide(*wide, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
-        if (handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle);
-            return path;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return std::string();
+namespace detail {
+NewFile CreateNewFile(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    if (!wide || wide->empty()) return NewFile::Failed;
+    HANDLE handle = OpenWide(*wide, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return NewFile::Created;
     }
-    return std::string();
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::Exists : NewFile::Failed;
 }
+}  // namespace detail
 
 }  // namespace morvex
