@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
-#include "facedata/PaletteTables.h"
 #include "facedata/PictureMapping.h"
 
 namespace morvex {
@@ -136,8 +135,7 @@ class PaletteMatcher {
 public:
     PaletteMatcher()
         : m_cells(size_t(1) << (3 * kCellBits)),
-          m_candidates((size_t(1) << (3 * kCellBits)) * kCandidates),
-          m_diffusionCells(size_t(1) << (3 * detail::kDiffusionBits)) {
+          m_candidates((size_t(1) << (3 * kCellBits)) * kCandidates) {
         m_exact.reset(static_cast<uint8_t*>(std::calloc(size_t(1) << 24, 1)));
         const uint8_t* palette = BuiltInPalette();
         // Entry 0 is the game's key colour; an entry that repeats an
@@ -147,8 +145,7 @@ public:
             for (int j = 1; j < i && !repeat; ++j)
                 repeat = std::equal(palette + 4 * i, palette + 4 * i + 3, palette + 4 * j);
             if (repeat) continue;
-            m_entries.push_back({LabFromSrgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]), i,
-                                 {palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]}});
+            m_entries.push_back({LabFromSrgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]), i});
         }
         std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.lab.L < b.lab.L; });
         for (const Entry& e : m_entries) m_labByIndex[size_t(e.index)] = e.lab;
@@ -167,29 +164,6 @@ public:
         }
         return entry;
     }
-
-    // The entry nearest in plain red, green, blue distance to the centre of
-    // a cell of the diffusion table; stored there.
-    uint8_t FillDiffusionCell(size_t cell) {
-        const int half = (1 << detail::kDiffusionShift) / 2;
-        const int mask = (1 << detail::kDiffusionBits) - 1;
-        const int cr = (int(cell >> (2 * detail::kDiffusionBits)) << detail::kDiffusionShift) + half;
-        const int cg = ((int(cell >> detail::kDiffusionBits) & mask) << detail::kDiffusionShift) + half;
-        const int cb = ((int(cell) & mask) << detail::kDiffusionShift) + half;
-        int best = 1 << 30;
-        uint8_t index = 0;
-        for (const Entry& e : m_entries) {
-            const int dr = e.rgb[0] - cr, dg = e.rgb[1] - cg, db = e.rgb[2] - cb;
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < best || (d == best && e.index < index)) {
-                best = d;
-                index = uint8_t(e.index);
-            }
-        }
-        std::atomic_ref<uint8_t>(m_diffusionCells[cell]).store(index, std::memory_order_relaxed);
-        return index;
-    }
-    uint8_t* DiffusionCells() { return m_diffusionCells.data(); }
 
     uint8_t Nearest(uint8_t r, uint8_t g, uint8_t b) {
         const uint32_t entry = CellEntry(r, g, b);
@@ -221,7 +195,6 @@ private:
     struct Entry {
         Lab lab;
         int index;
-        std::array<int, 3> rgb;
     };
 
     // The entries closest to the colour, closest first.
@@ -293,7 +266,6 @@ private:
     std::array<Lab, kPaletteEntries> m_labByIndex{};
     std::vector<uint32_t> m_cells;
     std::vector<uint8_t> m_candidates;  // kCandidates a cell, for cells with kTie
-    std::vector<uint8_t> m_diffusionCells;  // 0: not filled yet
     std::unique_ptr<uint8_t, FreeDeleter> m_exact;  // 0: not decided yet (entry 0 is never an answer)
 };
 
@@ -305,14 +277,6 @@ PaletteMatcher& Matcher() {
 }  // namespace
 
 uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return Matcher().Nearest(r, g, b); }
-
-uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return detail::GetDiffusionTable().Lookup(r, g, b); }
-
-const detail::DiffusionTable& detail::GetDiffusionTable() {
-    static const DiffusionTable table{Matcher().DiffusionCells(),
-                                      [](size_t cell) { return Matcher().FillDiffusionCell(cell); }};
-    return table;
-}
 
 void MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) {
     PaletteMatcher& matcher = Matcher();

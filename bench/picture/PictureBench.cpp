@@ -1,10 +1,11 @@
-// Mapping and importing pictures: error diffusion against a plain nearest
+// Mapping and importing pictures: error diffusion against the nearest
 // lookup over the same pixels, and the single-threaded import of one PNG
 // face against decoding it alone. The photograph is one python3-skimage
 // ships; the benchmark is skipped when it is not on the machine.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -30,8 +31,10 @@ std::string PhotoPath() {
     return {};
 }
 
-// The photograph cut to a large face (RGBA), and the same as a PNG file.
+// The photograph cut to a large face (red, green, blue; RGBA), and the
+// same as a PNG file.
 struct Fixture {
+    std::vector<uint8_t> rgb;
     std::vector<uint8_t> rgba;
     std::string png;
     test::TempDir dir;
@@ -42,7 +45,7 @@ struct Fixture {
         picture::DecodedPicture decoded;
         picture::DecodeFailure failure;
         if (photo.empty() || !picture::DecodePicture(photo, &decoded, &failure)) return;
-        const std::vector<uint8_t> rgb = FitPicture(decoded.View(), 240, 240, FitOptions{});
+        rgb = FitPicture(decoded.View(), 240, 240, FitOptions{});
         QImage face(240, 240, QImage::Format_RGBA8888);
         for (int i = 0; i < 240 * 240; ++i) {
             rgba.insert(rgba.end(), {rgb[size_t(i) * 3], rgb[size_t(i) * 3 + 1], rgb[size_t(i) * 3 + 2], 255});
@@ -59,54 +62,77 @@ Fixture& Photo() {
     return fixture;
 }
 
-void MapDiffuse(benchmark::State& state) {
+// Times two pieces of work in turn, the same number of times each, so that
+// the machine's changing load weighs on both alike; the ratio of their
+// totals (second over first) is the counter "ratio".
+template <typename First, typename Second>
+void Paired(benchmark::State& state, First first, Second second) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration a{}, b{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        first();
+        const auto t1 = Clock::now();
+        second();
+        b += Clock::now() - t1;
+        a += t1 - t0;
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(b) / std::chrono::duration<double>(a);
+}
+
+// Mapping with diffusion against the nearest lookup over the same pixels
+// (the table with the exact answers near ties, as nearest mode maps).
+void DiffuseAgainstNearest(benchmark::State& state) {
     if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
     FitOptions options;
     MapPicture(Photo().View(), FaceSize::Large, options);  // the tables are filled once
-    for (auto _ : state) benchmark::DoNotOptimize(MapPicture(Photo().View(), FaceSize::Large, options));
+    std::vector<uint8_t> out(240 * 240);
+    MapNearest(Photo().rgb.data(), out.size(), out.data());
+    Paired(state, [&] { MapNearest(Photo().rgb.data(), out.size(), out.data()); benchmark::DoNotOptimize(out.data()); },
+           [&] { benchmark::DoNotOptimize(MapPicture(Photo().View(), FaceSize::Large, options)); });
 }
 
-// A table of 6 bits a channel, looked up once a pixel.
-void NearestLookup(benchmark::State& state) {
+// The same against a bare table of 6 bits a channel, looked up once a
+// pixel (the cell's answer, not refined near ties).
+void DiffuseAgainstBareTable(benchmark::State& state) {
     if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
     static std::vector<uint8_t> table;
     if (table.empty())
         for (int i = 0; i < 1 << 18; ++i)
             table.push_back(NearestPaletteIndex(uint8_t((i >> 12) << 2), uint8_t(((i >> 6) & 63) << 2), uint8_t((i & 63) << 2)));
+    FitOptions options;
+    MapPicture(Photo().View(), FaceSize::Large, options);
     std::vector<uint8_t> out(240 * 240);
-    const uint8_t* p = Photo().rgba.data();
-    for (auto _ : state) {
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = table[(size_t(p[4 * i] >> 2) << 12) | (size_t(p[4 * i + 1] >> 2) << 6) | size_t(p[4 * i + 2] >> 2)];
-        benchmark::DoNotOptimize(out.data());
-    }
+    const uint8_t* p = Photo().rgb.data();
+    Paired(state,
+           [&] {
+               for (size_t i = 0; i < out.size(); ++i)
+                   out[i] = table[(size_t(p[3 * i] >> 2) << 12) | (size_t(p[3 * i + 1] >> 2) << 6) | size_t(p[3 * i + 2] >> 2)];
+               benchmark::DoNotOptimize(out.data());
+           },
+           [&] { benchmark::DoNotOptimize(MapPicture(Photo().View(), FaceSize::Large, options)); });
 }
 
-void ImportOne(benchmark::State& state) {
+// The import of one PNG face on one thread against decoding it alone.
+void ImportAgainstDecode(benchmark::State& state) {
     if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
     std::vector<uint8_t> face;
     bool fitted = false;
     std::string reason;
-    picture::ReadFacePicture(Photo().png, FaceSize::Large, DitherMode::Diffuse, &face, &fitted, &reason);
-    for (auto _ : state)
-        if (!picture::ReadFacePicture(Photo().png, FaceSize::Large, DitherMode::Diffuse, &face, &fitted, &reason))
-            state.SkipWithError(reason.c_str());
-}
-
-void DecodeOne(benchmark::State& state) {
-    if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
     picture::DecodedPicture decoded;
     picture::DecodeFailure failure;
-    for (auto _ : state)
-        if (!picture::DecodePicture(Photo().png, &decoded, &failure)) state.SkipWithError("decode failed");
+    picture::ReadFacePicture(Photo().png, FaceSize::Large, DitherMode::Diffuse, &face, &fitted, &reason);
+    bool ok = true;
+    Paired(state, [&] { ok = picture::DecodePicture(Photo().png, &decoded, &failure) && ok; },
+           [&] { ok = picture::ReadFacePicture(Photo().png, FaceSize::Large, DitherMode::Diffuse, &face, &fitted, &reason) && ok; });
+    if (!ok) state.SkipWithError("the photograph could not be read");
 }
 
-void Paired(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true); }
+void Repeated(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true); }
 
-BENCHMARK(MapDiffuse)->Apply(Paired);
-BENCHMARK(NearestLookup)->Apply(Paired);
-BENCHMARK(ImportOne)->Apply(Paired);
-BENCHMARK(DecodeOne)->Apply(Paired);
+BENCHMARK(DiffuseAgainstNearest)->Apply(Repeated);
+BENCHMARK(DiffuseAgainstBareTable)->Apply(Repeated);
+BENCHMARK(ImportAgainstDecode)->Apply(Repeated);
 
 }  // namespace
 }  // namespace morvex::bench
@@ -118,17 +144,22 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::map<std::string, double> times;
-    for (const auto& run : reporter.Kept()) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    if (!times.count("MapDiffuse") || !times.count("ImportOne")) {
+    std::map<std::string, double> ratios;
+    for (const auto& run : reporter.Kept()) {
+        const auto ratio = run.counters.find("ratio");
+        if (ratio != run.counters.end()) ratios[run.run_name.function_name] = ratio->second;
+    }
+    if (!ratios.count("DiffuseAgainstNearest") || !ratios.count("ImportAgainstDecode")) {
         std::printf("\nNo photograph found: the picture ratios were not measured.\n");
         return 0;
     }
-    const double diffuse = times["MapDiffuse"] / times["NearestLookup"];
-    const double import = times["ImportOne"] / times["DecodeOne"];
-    std::printf("\nOne 240x240 photograph:\n");
-    std::printf("  mapping with diffusion / plain nearest lookup  ratio %.2f (goal at most %.2f)  %s\n", diffuse,
+    const double diffuse = ratios["DiffuseAgainstNearest"];
+    const double import = ratios["ImportAgainstDecode"];
+    std::printf("\nOne 240x240 photograph (medians of the paired runs):\n");
+    std::printf("  mapping with diffusion / nearest lookup         ratio %.2f (goal at most %.2f)  %s\n", diffuse,
                 kDiffuseGoal, diffuse <= kDiffuseGoal ? "ok" : "OVER THE GOAL");
+    std::printf("  mapping with diffusion / bare 6-bit table       ratio %.2f (for comparison)\n",
+                ratios["DiffuseAgainstBareTable"]);
     std::printf("  import of one PNG (one thread) / decoding it    ratio %.2f (goal at most %.2f)  %s\n", import,
                 kImportGoal, import <= kImportGoal ? "ok" : "OVER THE GOAL");
     return diffuse <= kDiffuseGoal && import <= kImportGoal ? 0 : 1;

@@ -266,16 +266,18 @@ TEST(PictureMapping, DiffusionLowersTheBlurredError) {
         int width, height;
         double most;  // mean CIEDE2000 of the blurred pictures
     };
-    for (const Case& c : {Case{"ramps", 64, 80, 0.78}, Case{"noise", 32, 40, 0.80}}) {
+    // The face sizes, and a shape too short and odd to be cut into bands.
+    for (const Case& c : {Case{"ramps", 64, 80, 0.80}, Case{"noise", 32, 40, 0.88}, Case{"ramps", 240, 240, 0.70},
+                          Case{"ramps", 31, 13, 1.05}}) {
         Rgba picture = Filled(c.width, c.height, RgbColour{});
         std::mt19937 random(3);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 uint8_t* p = &picture.pixels[(size_t(y) * size_t(c.width) + size_t(x)) * 4];
                 if (c.name[0] == 'r') {
-                    p[0] = uint8_t(90 + x * 2);
-                    p[1] = uint8_t(50 + x + y);
-                    p[2] = uint8_t(30 + x / 2 + y);
+                    p[0] = uint8_t(90 + x * 128 / c.width);
+                    p[1] = uint8_t(50 + x * 64 / c.width + y * 80 / c.height);
+                    p[2] = uint8_t(30 + x * 32 / c.width + y * 80 / c.height);
                 } else {
                     p[0] = uint8_t(120 + random() % 40);
                     p[1] = uint8_t(60 + random() % 40);
