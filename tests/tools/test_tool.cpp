@@ -68,10 +68,17 @@ Outcome RunTool(const std::vector<std::string>& args) {
     std::string command = Quoted(fs::path(MORVEX_TOOL_PATH).make_preferred().string());
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
+    // A run that never started leaves no output of an earlier one behind.
+    fs::remove(capture.Path() / "out");
+    fs::remove(capture.Path() / "err");
     Outcome outcome;
 #ifdef _WIN32
-    // cmd.exe takes away the outermost pair of quotes.
-    outcome.exitCode = std::system(("\"" + command + "\"").c_str());
+    // cmd.exe takes away the outermost pair of quotes. std::system gives -1
+    // when the command processor itself could not be started (Wine on a
+    // busy machine, now and then): that is tried again, the tool's own exit
+    // codes are not.
+    for (int attempt = 0; attempt < 3 && outcome.exitCode == -1; ++attempt)
+        outcome.exitCode = std::system(("\"" + command + "\"").c_str());
 #else
     const int status = std::system(command.c_str());
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
