@@ -29,19 +29,9 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
 
 }  // namespace
 
-int RunImportFit(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
-    const std::string inDir = AsFolder(args.operands[1]);
+int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+                         std::ostream& out) {
     const FaceSize size = *args.size;
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
-    if (!RequireFolder(inDir, "the import folder", err)) return kExitUsage;
-    // A journal that cannot be applied must not be written over by this save.
-    if (!CompleteInterruptedSave(gameDir, out, err)) return kExitFailed;
-    FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitFailed;
-    Range range{};
-    if (!ResolveRange(args, store, &range, err)) return kExitUsage;
-
     picture::PictureImportOptions options;
     options.dither = args.dither == "none" ? DitherMode::Nearest : DitherMode::Diffuse;
     const picture::PictureImportReport report =
@@ -51,8 +41,7 @@ int RunImportFit(const Arguments& args, std::ostream& out, std::ostream& err) {
         << report.fitted << " fitted)\n";
     for (const picture::RefusedPicture& refused : report.refused)
         out << "Refused: " << refused.name << " (" << refused.reason << ")\n";
-    for (const SaveFailure& failure : saved.failures)
-        out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+    PrintSaveFailures(saved, out);
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 

@@ -104,6 +104,16 @@ bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, s
     return true;
 }
 
+void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
+    if (saved.journalFailed)
+        out << "Not saved: the save journal could not be written"
+            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)") : " to " + saved.journalPath)
+            << ", so nothing was written into the game files\n";
+    else
+        for (const SaveFailure& failure : saved.failures)
+            out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+}
+
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& dir = args.operands[0];
     std::string error;
@@ -164,7 +174,6 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string inDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
-    if (args.fit) return RunImportFit(args, out, err);
     if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", err)) return kExitUsage;
     // A journal that cannot be applied must not be written over by this save.
@@ -173,6 +182,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!OpenGame(gameDir, store, err)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
+    if (args.fit) return ImportFittedPictures(args, store, inDir, range, out);
 
     const ImportReport report = ImportFaces(store, inDir, size, range.first, range.last);
     const SaveResult saved = store.Save();
@@ -180,13 +190,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const std::string& name : report.refused)
         out << "Refused: " << name << " (not an uncompressed 256-colour bitmap of " << FaceWidth(size) << "x"
             << FaceHeight(size) << ")\n";
-    if (saved.journalFailed)
-        out << "Not saved: the save journal could not be written"
-            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)") : " to " + saved.journalPath)
-            << ", so nothing was written into the game files\n";
-    else
-        for (const SaveFailure& failure : saved.failures)
-            out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+    PrintSaveFailures(saved, out);
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 

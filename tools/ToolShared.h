@@ -9,6 +9,7 @@
 
 namespace morvex {
 class FaceStore;
+struct SaveResult;
 }
 
 namespace morvex::tool {
@@ -32,5 +33,8 @@ struct Range {
 };
 // The faces asked for, all of them by default; false when outside the faces.
 bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, std::ostream& err);
+
+// What of a save did not reach the game files, a line each.
+void PrintSaveFailures(const SaveResult& saved, std::ostream& out);
 
 }  // namespace morvex::tool
