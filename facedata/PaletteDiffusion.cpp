@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <type_traits>
 #include <vector>
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -16,7 +15,6 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/PaletteTables.h"
-#include "facedata/PictureMapping.h"
 
 namespace morvex::detail {
 namespace {
@@ -427,12 +425,12 @@ public:
     float Middle() const { return m_middle; }
 
     // Makes row y's blurred error; the rows before it must have been made.
-    // The row below is mostly blurred across in the same sweep.
+    // The row below is blurred across in the same sweep.
     void Make(int y) {
         const int up = std::max(0, y - 1), down = std::min(m_height - 1, y + 1);
-        while (m_acrossDone < down - 1) BlurAcross(++m_acrossDone, std::nullopt);
+        while (m_acrossDone < (down > y ? y : down)) BlurAcross<false>(++m_acrossDone);
         if (m_acrossDone < down) {
-            BlurAcross(++m_acrossDone, y);
+            BlurAcross<true>(++m_acrossDone);
             return;
         }
         const Float4 *a = AcrossRow(up), *b = AcrossRow(y), *c = AcrossRow(down);
@@ -455,9 +453,10 @@ private:
     Float4* Row(int y) { return &m_blurred[size_t(y % kRingRows) * m_line] + 1; }
     const Float4* AcrossRow(int y) const { return &m_across[size_t(y % kRingRows) * m_line]; }
 
-    // Blurs row y's difference across; with a row to blur down as well
-    // (the row above y), also makes that row's blurred error.
-    void BlurAcross(int y, std::optional<int> alsoDown) {
+    // Blurs row y's difference across; with MakeAbove, makes the blurred
+    // error of row y-1 in the same sweep.
+    template <bool MakeAbove>
+    void BlurAcross(int y) {
         const RefineTables& refine = Refinement();
         const uint8_t* s = m_rgb + kPixelBytes * size_t(y) * size_t(m_width);
         const uint8_t* chosen = m_out + size_t(y) * size_t(m_width);
@@ -466,29 +465,24 @@ private:
             return (refine.levels[0][p[0]] + refine.levels[1][p[1]]) + (refine.levels[2][p[2]] - refine.linear[chosen[x]]);
         };
         Float4* o = &m_across[size_t(y % kRingRows) * m_line];
+        const Float4* twoUp = MakeAbove ? AcrossRow(std::max(0, y - 2)) : nullptr;
+        const Float4* oneUp = MakeAbove ? AcrossRow(y - 1) : nullptr;
+        Float4* above = MakeAbove ? Row(y - 1) : nullptr;
         const float side = m_side, middle = m_middle;
         const int width = m_width;
-        auto store = [&](int x, Float4 across) { o[x] = across; };
-        auto storeBoth = [&, a = alsoDown ? AcrossRow(std::max(0, *alsoDown - 1)) : nullptr,
-                          b = alsoDown ? AcrossRow(*alsoDown) : nullptr, e = alsoDown ? Row(*alsoDown) : nullptr](int x, Float4 across) {
+        auto put = [&](int x, Float4 across) {
             o[x] = across;
-            e[x] = side * (a[x] + across) + middle * b[x];
+            if constexpr (MakeAbove) above[x] = side * (twoUp[x] + across) + middle * oneUp[x];
         };
-        auto sweep = [&](auto put) {
-            // The edge pixels are repeated beyond the edges.
-            Float4 left = difference(0), here = left;
-            for (int x = 0; x + 1 < width; ++x) {
-                const Float4 right = difference(x + 1);
-                put(x, side * (left + right) + middle * here);
-                left = here;
-                here = right;
-            }
-            put(width - 1, side * (left + here) + middle * here);
-        };
-        if (alsoDown)
-            sweep(storeBoth);
-        else
-            sweep(store);
+        // The edge pixels are repeated beyond the edges.
+        Float4 left = difference(0), here = left;
+        for (int x = 0; x + 1 < width; ++x) {
+            const Float4 right = difference(x + 1);
+            put(x, side * (left + right) + middle * here);
+            left = here;
+            here = right;
+        }
+        put(width - 1, side * (left + here) + middle * here);
     }
 
     const uint8_t* m_rgb;
@@ -583,5 +577,3 @@ void DiffuseOntoPalette(const uint8_t* rgbx, int width, int height, uint8_t* out
 }
 
 }  // namespace morvex::detail
-
-uint8_t morvex::DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return detail::Table()[detail::TableCell(r, g, b)]; }

@@ -69,11 +69,6 @@ void MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out);
 // The palette entry closest to the colour by CIEDE2000, entries 1-254.
 uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b);
 
-// The entry error diffusion takes for a colour: the nearest in plain red,
-// green, blue distance (the error it carries on is measured the same way),
-// from a table of 6 bits a channel.
-uint8_t DiffusionPaletteIndex(uint8_t r, uint8_t g, uint8_t b);
-
 // CIEDE2000 colour difference of two sRGB colours, and of two CIELAB colours.
 double ColourDifference(RgbColour a, RgbColour b);
 double ColourDifferenceLab(double l1, double a1, double b1, double l2, double a2, double b2);
