@@ -88,11 +88,9 @@ void Drop(QWidget* view, const QString& path) {
 
 }  // namespace
 
-class PicturesTest : public QObject {
+class PicturesTest : public guitest::WindowTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { guitest::UseTemporarySettings(); }
-
     void openFitsWithDefaultsOnReturn();
     void cancelChangesNothing();
     void frameFollowsDragAndWheel();
@@ -105,13 +103,11 @@ private slots:
 // diffuse, taken with Return; the buffer holds the mapping; nothing is
 // committed before Replace.
 void PicturesTest::openFitsWithDefaultsOnReturn() {
-    guitest::GameDir game;
     test::TempDir files;
-    ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    MainWindow dlg(m_game->Folder());
     // Large enough to be previewed from a smaller copy; OK maps the picture itself.
     const QString path = WritePicture(files, "photo.png", 2000, 1500);
-    prompts.AnswerOpenFile(path);
+    m_prompts->AnswerOpenFile(path);
     int fit = -1, dither = -1;
     WhenFitDialogShows answer([&](CFitDlg& dialog) {
         fit = dialog.FitChoice()->currentIndex();
@@ -127,32 +123,28 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
     QCOMPARE(dither, 1);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
     QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
-    QVERIFY(prompts.messages.empty());
+    QVERIFY(m_prompts->messages.empty());
 }
 
 void PicturesTest::cancelChangesNothing() {
-    guitest::GameDir game;
     test::TempDir files;
-    ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    MainWindow dlg(m_game->Folder());
     const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
-    prompts.AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
+    m_prompts->AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
     WhenFitDialogShows answer([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
     QVERIFY(answer.ran);
     QCOMPARE(Current(*dlg, FaceSize::Small), before);
-    QVERIFY(prompts.messages.empty());
+    QVERIFY(m_prompts->messages.empty());
 }
 
 // Dragging moves the frame, the wheel zooms it, nearest and contain are
 // taken; the result is the mapping with the options shown.
 void PicturesTest::frameFollowsDragAndWheel() {
-    guitest::GameDir game;
     test::TempDir files;
-    ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    MainWindow dlg(m_game->Folder());
     const QString path = WritePicture(files, "wide.png", 800, 400);
-    prompts.AnswerOpenFile(path);
+    m_prompts->AnswerOpenFile(path);
     FitOptions shown;
     WhenFitDialogShows answer([&](CFitDlg& dialog) {
         CFitSourceView* source = dialog.SourceView();
@@ -181,10 +173,8 @@ void PicturesTest::frameFollowsDragAndWheel() {
 // A face bitmap of the view's size dropped on it goes in verbatim; a text
 // file gets the message naming it.
 void PicturesTest::droppedFilesOpenForTheirView() {
-    guitest::GameDir game;
     test::TempDir files;
-    ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    MainWindow dlg(m_game->Folder());
     std::vector<uint8_t> exact(kTinyPixelBytes);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(i % 251);
     QVERIFY(WriteBitmapFile(files.Folder() + "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
@@ -195,19 +185,17 @@ void PicturesTest::droppedFilesOpenForTheirView() {
     test::WriteBytes(files.Path() / "notes.txt", {'h', 'i'});
     Drop(dlg->ViewFor(FaceSize::Large), FromPathString(files.Folder() + "notes.txt"));
     QCOMPARE(Current(*dlg, FaceSize::Large), large);
-    QCOMPARE(prompts.messages.size(), size_t(1));
-    QVERIFY(prompts.messages[0].text.contains(QStringLiteral("notes.txt")));
-    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("notes.txt")));
+    QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
 }
 
 // The large by its frame, the small by its own, the tiny from the small.
 void PicturesTest::allSizesFromOnePicture() {
-    guitest::GameDir game;
     test::TempDir files;
-    ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    MainWindow dlg(m_game->Folder());
     const QString path = WritePicture(files, "photo.png", 500, 500);
-    prompts.AnswerOpenFile(path);
+    m_prompts->AnswerOpenFile(path);
     FitOptions smallOptions;
     WhenFitDialogShows answer([&](CFitDlg& dialog) {
         QCOMPARE(dialog.SizeChoice()->count(), 2);
@@ -238,13 +226,11 @@ void PicturesTest::allSizesFromOnePicture() {
 }
 
 void PicturesTest::batchImportFitsPictures() {
-    guitest::GameDir game;
     test::TempDir in;
-    ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    MainWindow dlg(m_game->Folder());
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
-    prompts.AnswerFolder(FromPathString(in.Folder()));
+    m_prompts->AnswerFolder(FromPathString(in.Folder()));
     // The range dialog: 10 to 11.
     QTimer::singleShot(0, [] {
         QWidget* range = QApplication::activeModalWidget();
@@ -262,8 +248,8 @@ void PicturesTest::batchImportFitsPictures() {
     const uint8_t* cached = dlg->Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
     QCOMPARE(std::vector<uint8_t>(cached, cached + kSmallPixelBytes), Mapped(path, FaceSize::Small, FitOptions{}));
-    QCOMPARE(prompts.messages.size(), size_t(1));
-    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(prompts.messages[0].text));
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[0].text));
     // The fitted import is one step of the history.
     QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
     QVERIFY(!dlg->Store().CachedImage(10, FaceSize::Small) ||
