@@ -107,8 +107,7 @@ const uint8_t* Table() {
 // height, diffused side by side a pixel of each in turn, which gives it
 // independent work while it waits; two bands share a vector, red, green,
 // blue and 0 of one in lanes 0-3 and of the other in lanes 4-7. No error
-// crosses from one band into the next: each band's first row starts
-// afresh, as the picture's first does.
+// crosses from one band into the next; each band warms up instead (below).
 using Short8 = int16_t __attribute__((vector_size(16)));
 
 // The red, green, blue of two pixels (4 bytes each, the fourth not read).
