@@ -11,7 +11,7 @@
 #include "app/CFaceEditDlg.h"
 #include "facedata/FaceFormat.h"
 #include "app/FolderChooser.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"

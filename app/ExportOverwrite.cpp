@@ -2,7 +2,7 @@
 
 #include "app/StatusReport.h"
 #include "facedata/Batch.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "toolkit/Prompts.h"
 
 namespace morvex {

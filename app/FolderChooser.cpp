@@ -1,6 +1,6 @@
 #include "app/FolderChooser.h"
 
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "app/PathText.h"
 #include "toolkit/Prompts.h"
 #include "res/Strings.h"

@@ -12,7 +12,7 @@
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "facedata/Backup.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "toolkit/AppName.h"

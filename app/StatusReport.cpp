@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "app/PathText.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "res/CheckDetail.h"
 #include "res/Strings.h"
 #include "res/resource.h"

@@ -2,7 +2,7 @@
 #include "facedata/Backup.h"
 
 #include "facedata/FaceFormat.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 
 namespace morvex {

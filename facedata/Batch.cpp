@@ -10,7 +10,7 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 
 namespace morvex {
 namespace {

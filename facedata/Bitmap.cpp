@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "facedata/ImageEdits.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 
 namespace morvex {
 namespace {

@@ -122,6 +122,10 @@ inline constexpr uint8_t FACE_DIRTY_IMAGES = FACE_DIRTY_LARGE | FACE_DIRTY_SMALL
 // --- palette ----------------------------------------------------------------
 inline constexpr int kPaletteEntries = 256;
 inline constexpr int kPaletteBytes = kPaletteEntries * 4;  // blue, green, red, 0
+// The entries a picture may be mapped onto: entry 0 is the game's key colour
+// (shown as transparent) and 255 repeats 254.
+inline constexpr int kFirstPictureEntry = 1;
+inline constexpr int kLastPictureEntry = 254;
 // The index that fills the current-face buffers when nothing has been read.
 inline constexpr uint8_t kNeutralIndex = 127;
 

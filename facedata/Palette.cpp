@@ -7,7 +7,7 @@ namespace morvex {
 namespace {
 
 constexpr std::array<uint32_t, kPaletteEntries> kPaletteRgb = {
-#include "res/palette.inc"
+#include "facedata/GamePalette.inc"
 };
 
 std::array<uint8_t, kPaletteBytes> BuildTable() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "facedata/PictureMapping.h"
+#include "picture/FaceMapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace morvex;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = rest[i % got];
     const RgbaPicture picture{width, height, pixels.data()};
 
-    const std::vector<uint8_t> image = MapPicture(picture, outWidth, outHeight, options);
+    const std::vector<uint8_t> image = GamePaletteMapper().MapPicture(picture, outWidth, outHeight, options);
     if (width == 0 || height == 0) {
         if (!image.empty()) __builtin_trap();
         return 0;

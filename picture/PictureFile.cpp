@@ -12,7 +12,7 @@
 
 #include "facedata/BitmapHeader.h"
 #include "facedata/FaceFormat.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 
 namespace morvex::picture {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "facedata/PictureMapping.h"
+#include "palettemap/PictureMapping.h"
 
 namespace morvex::picture {
 

@@ -12,7 +12,8 @@
 #include "facedata/Batch.h"
 #include "facedata/BitmapHeader.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
+#include "picture/FaceMapping.h"
 #include "picture/PictureFile.h"
 
 namespace morvex::picture {
@@ -71,7 +72,7 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
     }
     FitOptions options;
     options.dither = dither;
-    *image = MapPicture(decoded.View(), size, options);
+    *image = MapFacePicture(decoded.View(), size, options);
     *fitted = true;
     return true;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
-#include "facedata/PictureMapping.h"
+#include "palettemap/PictureMapping.h"
 
 namespace morvex {
 class FaceStore;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "facedata/Batch.h"
-#include "facedata/ContactSheet.h"
+#include "drawing/ContactSheet.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
 #include "tools/ToolCommands.h"

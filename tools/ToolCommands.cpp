@@ -5,9 +5,9 @@
 #include "facedata/Batch.h"
 #include "res/CheckDetail.h"
 #include "res/CheckTexts.h"
-#include "facedata/DemoGame.h"
+#include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "tools/ToolShared.h"
 

@@ -247,7 +247,7 @@ void CFitDlg::SetOptions(FaceSize size, const FitOptions& options) {
     ShowControls();
 }
 
-std::vector<uint8_t> CFitDlg::Result(FaceSize size) const { return morvex::MapPicture(m_picture, size, Options(size)); }
+std::vector<uint8_t> CFitDlg::Result(FaceSize size) const { return morvex::MapFacePicture(m_picture, size, Options(size)); }
 
 // The fit, the colours and the background are the same for every size.
 void CFitDlg::OnOptionsChanged() {
@@ -288,7 +288,7 @@ void CFitDlg::UpdatePreview() {
     FitOptions options = Options(size);
     options.offsetX *= m_previewScale;
     options.offsetY *= m_previewScale;
-    const QImage face = FaceQImage(morvex::MapPicture(m_preview, size, options), size);
+    const QImage face = FaceQImage(morvex::MapFacePicture(m_preview, size, options), size);
     m_pActual->setPixmap(QPixmap::fromImage(face));
     m_pEnlarged->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));
 }

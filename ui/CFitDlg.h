@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
-#include "facedata/PictureMapping.h"
+#include "picture/FaceMapping.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -7,7 +7,7 @@
 #include "facedata/Batch.h"
 #include "BenchSupport.h"
 #include "facedata/Bitmap.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 
 namespace morvex::bench {
 namespace {

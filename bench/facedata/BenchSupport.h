@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "facedata/DemoGame.h"
+#include "drawing/DemoGame.h"
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
 #include "TestGameDir.h"

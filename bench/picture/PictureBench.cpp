@@ -13,7 +13,7 @@
 
 #include "MedianReporter.h"
 #include "TestGameDir.h"
-#include "facedata/PictureMapping.h"
+#include "picture/FaceMapping.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
 
@@ -85,11 +85,11 @@ void Paired(benchmark::State& state, First first, Second second) {
 void DiffuseAgainstNearest(benchmark::State& state) {
     if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
     FitOptions options;
-    MapPicture(Photo().View(), FaceSize::Large, options);  // the tables are filled once
+    MapFacePicture(Photo().View(), FaceSize::Large, options);  // the tables are filled once
     std::vector<uint8_t> out(240 * 240);
-    MapNearest(Photo().rgb.data(), out.size(), out.data());
-    Paired(state, [&] { MapNearest(Photo().rgb.data(), out.size(), out.data()); benchmark::DoNotOptimize(out.data()); },
-           [&] { benchmark::DoNotOptimize(MapPicture(Photo().View(), FaceSize::Large, options)); });
+    GamePaletteMapper().MapNearest(Photo().rgb.data(), out.size(), out.data());
+    Paired(state, [&] { GamePaletteMapper().MapNearest(Photo().rgb.data(), out.size(), out.data()); benchmark::DoNotOptimize(out.data()); },
+           [&] { benchmark::DoNotOptimize(MapFacePicture(Photo().View(), FaceSize::Large, options)); });
 }
 
 // The same against a bare table of 6 bits a channel, looked up once a
@@ -99,9 +99,9 @@ void DiffuseAgainstBareTable(benchmark::State& state) {
     static std::vector<uint8_t> table;
     if (table.empty())
         for (int i = 0; i < 1 << 18; ++i)
-            table.push_back(NearestPaletteIndex(uint8_t((i >> 12) << 2), uint8_t(((i >> 6) & 63) << 2), uint8_t((i & 63) << 2)));
+            table.push_back(GamePaletteMapper().Nearest(RgbColour{uint8_t((i >> 12) << 2), uint8_t(((i >> 6) & 63) << 2), uint8_t((i & 63) << 2)}));
     FitOptions options;
-    MapPicture(Photo().View(), FaceSize::Large, options);
+    MapFacePicture(Photo().View(), FaceSize::Large, options);
     std::vector<uint8_t> out(240 * 240);
     const uint8_t* p = Photo().rgb.data();
     Paired(state,
@@ -110,7 +110,7 @@ void DiffuseAgainstBareTable(benchmark::State& state) {
                    out[i] = table[(size_t(p[3 * i] >> 2) << 12) | (size_t(p[3 * i + 1] >> 2) << 6) | size_t(p[3 * i + 2] >> 2)];
                benchmark::DoNotOptimize(out.data());
            },
-           [&] { benchmark::DoNotOptimize(MapPicture(Photo().View(), FaceSize::Large, options)); });
+           [&] { benchmark::DoNotOptimize(MapFacePicture(Photo().View(), FaceSize::Large, options)); });
 }
 
 // The import of one PNG face on one thread against decoding it alone.

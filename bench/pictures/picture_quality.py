@@ -61,7 +61,7 @@ def cover(image, width, height, box=None):
 
 
 def palette_colours():
-    table = open(os.path.join(os.path.dirname(__file__), "..", "..", "res", "palette.inc")).read()
+    table = open(os.path.join(os.path.dirname(__file__), "..", "..", "facedata", "GamePalette.inc")).read()
     values = [int(v, 16) for v in re.findall(r"0x[0-9A-Fa-f]{6}\b", table)]
     return [((v >> 16) & 255, (v >> 8) & 255, v & 255) for v in values]
 

@@ -6,7 +6,7 @@
 
 #include "facedata/Backup.h"
 #include "facedata/FaceFormat.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/BitmapHeader.h"
 #include "TestGameDir.h"
 
 namespace morvex {
@@ -192,6 +193,19 @@ TEST(BitmapFile, ImageToRgb32ShowsPaletteColoursTopRowFirst) {
     std::vector<uint32_t> out(image.size());
     ImageToRgb32(image.data(), BuiltInPalette(), 3, 2, out.data());
     EXPECT_EQ(out, (std::vector<uint32_t>{0xFF00F800, 0xFF000000, 0xFF1098C8, 0xFFF8F8F8, 0xFF080808, 0xFF180808}));
+}
+
+TEST(PictureMapping, BitmapBytesVerbatim) {
+    BitmapFileBuffer file(BuiltInPalette(), 32, 40);
+    for (int i = 0; i < kTinyPixelBytes; ++i) file.Pixels()[i] = uint8_t(i);
+    std::vector<uint8_t> image(kTinyPixelBytes, 0);
+    const std::vector<uint8_t> bytes(file.Pixels() - kBitmapPixelOffset, file.Pixels() + kTinyPixelBytes);
+    ASSERT_TRUE(BitmapBytesToImage(bytes.data(), bytes.size(), 32, 40, image.data()));
+    EXPECT_EQ(image, std::vector<uint8_t>(file.Pixels(), file.Pixels() + kTinyPixelBytes));
+    std::vector<uint8_t> untouched(kTinyPixelBytes, 7);
+    EXPECT_FALSE(BitmapBytesToImage(bytes.data(), bytes.size() - 1, 32, 40, untouched.data()));  // cut short
+    EXPECT_FALSE(BitmapBytesToImage(bytes.data(), bytes.size(), 64, 80, untouched.data()));      // other size
+    EXPECT_EQ(untouched, std::vector<uint8_t>(kTinyPixelBytes, 7));
 }
 
 }  // namespace

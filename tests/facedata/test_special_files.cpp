@@ -15,7 +15,7 @@
 #include "facedata/Backup.h"
 #include "facedata/Batch.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"

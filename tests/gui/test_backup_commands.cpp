@@ -14,7 +14,7 @@
 #include "facedata/Backup.h"
 #include "app/CFaceEditDlg.h"
 #include "GuiTestSupport.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "toolkit/DialogResult.h"

@@ -15,7 +15,7 @@
 #include "ui/CFaceListCtrl.h"
 #include "ui/CRangeDlg.h"
 #include "GuiTestSupport.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "app/PathText.h"
 #include "res/Strings.h"
 #include "res/resource.h"

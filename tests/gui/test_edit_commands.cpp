@@ -9,9 +9,9 @@
 #include "app/CFaceEditDlg.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
-#include "facedata/DemoGame.h"
+#include "drawing/DemoGame.h"
 #include "GuiTestSupport.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "app/PathText.h"
 #include "res/resource.h"
 

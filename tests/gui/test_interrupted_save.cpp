@@ -11,7 +11,7 @@
 #include "app/PathText.h"
 #include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/Strings.h"
 #include "res/resource.h"

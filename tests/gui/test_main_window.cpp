@@ -13,7 +13,7 @@
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "res/resource.h"
 
 using namespace morvex;

@@ -16,6 +16,7 @@
 #include "facedata/Bitmap.h"
 #include "facedata/ImageEdits.h"
 #include "GuiTestSupport.h"
+#include "picture/FaceMapping.h"
 #include "picture/PictureFile.h"
 #include "res/resource.h"
 #include "ui/CFaceWnd.h"
@@ -40,7 +41,7 @@ std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions
     picture::DecodedPicture decoded;
     picture::DecodeFailure failure;
     if (!picture::DecodePicture(ToPathString(path), &decoded, &failure)) qFatal("cannot decode");
-    return MapPicture(decoded.View(), size, options);
+    return MapFacePicture(decoded.View(), size, options);
 }
 
 std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {

@@ -11,7 +11,7 @@
 #include "app/FolderChooser.h"
 #include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 

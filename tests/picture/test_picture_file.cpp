@@ -10,6 +10,7 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/FaceStore.h"
+#include "picture/FaceMapping.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
 #include "TestGameDir.h"
@@ -253,7 +254,7 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
     DecodedPicture decoded;
     DecodeFailure failure;
     ASSERT_TRUE(DecodePicture(m_in.Folder() + "001s.png", &decoded, &failure));
-    const std::vector<uint8_t> mapped = MapPicture(decoded.View(), FaceSize::Small, FitOptions{});
+    const std::vector<uint8_t> mapped = MapFacePicture(decoded.View(), FaceSize::Small, FitOptions{});
     EXPECT_EQ(std::vector<uint8_t>(m_store.CachedImage(1, FaceSize::Small),
                                    m_store.CachedImage(1, FaceSize::Small) + kSmallPixelBytes),
               mapped);

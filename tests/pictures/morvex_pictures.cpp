@@ -10,7 +10,7 @@
 #include "app/CFaceEditDlg.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "toolkit/Look.h"
 
 namespace {

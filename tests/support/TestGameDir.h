@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 
 namespace morvex::test {
 

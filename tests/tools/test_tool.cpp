@@ -11,7 +11,7 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/CheckTexts.h"
 #include "picture/PictureFile.h"

@@ -13,8 +13,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "facedata/Bitmap.h"
-#include "facedata/PaletteTables.h"
+#include "palettemap/ColourSpace.h"
+#include "palettemap/MappingTables.h"
 
 namespace morvex::detail {
 namespace {
@@ -39,17 +39,15 @@ size_t TableCell(int r, int g, int b) {
     return (size_t(r >> kTableShift) << (2 * kTableBits)) | (size_t(g >> kTableShift) << kTableBits) | size_t(b >> kTableShift);
 }
 
-std::vector<uint8_t> BuildTable() {
+std::vector<uint8_t> BuildTable(const MappingPalette& palette) {
     struct Entry {
         int rgb[3];
         int index;
     };
     std::vector<Entry> entries;
-    const uint8_t* palette = BuiltInPalette();  // blue, green, red, 0
-    for (int i = 1; i < 255; ++i) {
-        bool repeat = false;
-        for (int j = 1; j < i && !repeat; ++j) repeat = std::equal(palette + 4 * i, palette + 4 * i + 3, palette + 4 * j);
-        if (!repeat) entries.push_back({{palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]}, i});
+    for (const uint8_t i : palette.choosable) {
+        const RgbColour c = palette.colours[i];
+        entries.push_back({{c.r, c.g, c.b}, i});
     }
     auto squared = [](const int* rgb, const double* p) {
         double d = 0;
@@ -92,10 +90,6 @@ std::vector<uint8_t> BuildTable() {
     return cells;
 }
 
-const uint8_t* Table() {
-    static const std::vector<uint8_t> cells = BuildTable();
-    return cells.data();
-}
 
 // Serpentine Floyd-Steinberg on the fitted picture's own 8-bit values: each
 // pixel's error goes to the neighbours not yet mapped, the direction of the
@@ -140,15 +134,13 @@ void CellsOfPair(Short8 t, size_t* a, size_t* b) {
 }
 
 // The palette's colours, red, green, blue, 0 as 16-bit lanes.
-const std::array<uint64_t, 256>& PaletteLanes() {
-    static const std::array<uint64_t, 256> lanes = [] {
-        std::array<uint64_t, 256> v{};
-        const uint8_t* palette = BuiltInPalette();  // blue, green, red, 0
-        for (int i = 0; i < 256; ++i)
-            v[size_t(i)] = uint64_t(palette[4 * i + 2]) | uint64_t(palette[4 * i + 1]) << 16 | uint64_t(palette[4 * i]) << 32;
-        return v;
-    }();
-    return lanes;
+std::array<uint64_t, 256> PaletteLanes(const MappingPalette& palette) {
+    std::array<uint64_t, 256> v{};
+    for (size_t i = 0; i < palette.colours.size(); ++i) {
+        const RgbColour c = palette.colours[i];
+        v[i] = uint64_t(c.r) | uint64_t(c.g) << 16 | uint64_t(c.b) << 32;
+    }
+    return v;
 }
 
 Short8 PaletteOfPair(const std::array<uint64_t, 256>& lanes, uint8_t a, uint8_t b) {
@@ -170,10 +162,9 @@ constexpr int kMinBandRows = 8;
 
 // The picture as 2 * Pairs bands of rows each (4 bytes a pixel).
 template <int Pairs>
-void DiffuseBands(const uint8_t* rgbx, uint8_t* out, int width, int rows) {
+void DiffuseBands(const uint8_t* table, const std::array<uint64_t, 256>& colours, const uint8_t* rgbx, uint8_t* out,
+                  int width, int rows) {
     constexpr int kBandCount = 2 * Pairs;
-    const uint8_t* table = Table();
-    const std::array<uint64_t, 256>& colours = PaletteLanes();
     const ptrdiff_t line = ptrdiff_t(width) + 2;  // a pixel of margin at each end
     // above: what the row above left for this row, in each pair of bands;
     // below: what this row leaves for the next. Every pixel of below is
@@ -224,11 +215,12 @@ void DiffuseBands(const uint8_t* rgbx, uint8_t* out, int width, int rows) {
     }
 }
 
-void Diffuse(const uint8_t* rgbx, int width, int height, uint8_t* out) {
+void Diffuse(const uint8_t* table, const std::array<uint64_t, 256>& colours, const uint8_t* rgbx, int width, int height,
+             uint8_t* out) {
     auto cut = [&](auto pairs) {
         constexpr int count = 2 * decltype(pairs)::value;
         if (height % count != 0 || height < count * kMinBandRows) return false;
-        DiffuseBands<decltype(pairs)::value>(rgbx, out, width, height / count);
+        DiffuseBands<decltype(pairs)::value>(table, colours, rgbx, out, width, height / count);
         return true;
     };
     if (cut(std::integral_constant<int, 4>{}) || cut(std::integral_constant<int, 2>{}) || cut(std::integral_constant<int, 1>{}))
@@ -238,7 +230,7 @@ void Diffuse(const uint8_t* rgbx, int width, int height, uint8_t* out) {
     const size_t pixels = size_t(width) * size_t(height);
     std::vector<uint8_t> padded(pixels * 8, 0), both(pixels * 2);
     std::copy(rgbx, rgbx + pixels * 4, padded.begin());
-    DiffuseBands<1>(padded.data(), both.data(), width, height);
+    DiffuseBands<1>(table, colours, padded.data(), both.data(), width, height);
     std::copy(both.begin(), both.begin() + ptrdiff_t(pixels), out);
 }
 
@@ -276,30 +268,29 @@ struct RefineTables {
     };
     std::array<Steps, 256> steps{};
 
-    RefineTables() {
+    explicit RefineTables(const MappingPalette& palette) {
         const std::array<float, 256>& toLinear = LinearLevels();
-        const uint8_t* palette = BuiltInPalette();
-        std::array<std::array<double, 3>, 256> lab{};
-        for (int i = 0; i < 256; ++i) {
+        std::array<LabColour, 256> lab{};
+        for (int i = 0; i < 256; ++i)
             for (int c = 0; c < 3; ++c) levels[size_t(c)][size_t(i)][c] = toLinear[size_t(i)];
-            for (int c = 0; c < 3; ++c) linear[size_t(i)][size_t(c)] = toLinear[palette[4 * i + 2 - c]];
-            const double r = linear[size_t(i)][0], g = linear[size_t(i)][1], b = linear[size_t(i)][2];
-            const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
-            const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
-            const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-            auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
-            lab[size_t(i)] = {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+        for (size_t i = 0; i < palette.colours.size(); ++i) {
+            const RgbColour colour = palette.colours[i];
+            linear[i][0] = toLinear[colour.r];
+            linear[i][1] = toLinear[colour.g];
+            linear[i][2] = toLinear[colour.b];
+            lab[i] = LabFromLinear(linear[i][0], linear[i][1], linear[i][2]);
         }
-        for (int i = 1; i < 255; ++i) {
+        for (const uint8_t i : palette.choosable) {
             std::vector<std::pair<double, int>> order;
-            for (int j = 1; j < 255; ++j) {
-                if (j == i || std::equal(palette + 4 * i, palette + 4 * i + 3, palette + 4 * j)) continue;
-                double d = 0;
-                for (int c = 0; c < 3; ++c) d += (lab[size_t(i)][size_t(c)] - lab[size_t(j)][size_t(c)]) * (lab[size_t(i)][size_t(c)] - lab[size_t(j)][size_t(c)]);
-                order.push_back({d, j});
+            for (const uint8_t j : palette.choosable) {
+                if (j == i) continue;
+                const double dL = lab[i].L - lab[j].L, da = lab[i].a - lab[j].a, db = lab[i].b - lab[j].b;
+                order.push_back({dL * dL + da * da + db * db, j});
             }
             std::sort(order.begin(), order.end());
-            for (int k = 0; k < kNeighbours; ++k) neighbours[size_t(i)][size_t(k)] = uint8_t(order[size_t(k)].second);
+            // A palette of fewer choosable entries than neighbours repeats the last.
+            for (int k = 0; k < kNeighbours; ++k)
+                neighbours[i][size_t(k)] = order.empty() ? i : uint8_t(order[std::min(size_t(k), order.size() - 1)].second);
         }
         float sum = 0;
         for (int dy = -kRefineRadius; dy <= kRefineRadius; ++dy)
@@ -312,11 +303,11 @@ struct RefineTables {
             w /= sum;
             kernelSquares += w * w;
         }
-        for (int i = 1; i < 255; ++i)
+        for (const uint8_t i : palette.choosable)
             for (int k = 0; k < kNeighbours; ++k) {
                 float d[3];
-                for (int c = 0; c < 3; ++c) d[c] = linear[neighbours[size_t(i)][size_t(k)]][size_t(c)] - linear[size_t(i)][size_t(c)];
-                Steps& s = steps[size_t(i)];
+                for (int c = 0; c < 3; ++c) d[c] = linear[neighbours[i][size_t(k)]][size_t(c)] - linear[i][size_t(c)];
+                Steps& s = steps[i];
                 for (int c = 0; c < 3; ++c) {
                     s.step[c][k] = -2 * d[c];
                     s.move[k][c] = d[c];
@@ -331,10 +322,6 @@ struct RefineTables {
     }
 };
 
-const RefineTables& Refinement() {
-    static const RefineTables tables;
-    return tables;
-}
 
 // The weights of the squared difference at a linear colour: the symmetric
 // matrix W^T W (xx, yy, zz, xy, xz, yz) where W maps a step of linear
@@ -410,10 +397,10 @@ static_assert(kRefineRadius == 1 && kNeighbours == 4, "the search below is writt
 
 class BlurredError {
 public:
-    BlurredError(const uint8_t* rgbx, int width, int height, const uint8_t* out)
-        : m_rgb(rgbx), m_width(width), m_height(height), m_out(out), m_line(size_t(width) + 2),
+    BlurredError(const RefineTables& refine, const uint8_t* rgbx, int width, int height, const uint8_t* out)
+        : m_refine(refine), m_rgb(rgbx), m_width(width), m_height(height), m_out(out), m_line(size_t(width) + 2),
           m_across(kRingRows * m_line), m_blurred((kRingRows + 1) * m_line) {
-        const float* kernel = Refinement().kernel.data();
+        const float* kernel = refine.kernel.data();
         // The kernel's middle row, as taps of one dimension.
         const float sum = kernel[3] + kernel[4] + kernel[5];
         m_side = kernel[3] / sum;
@@ -456,7 +443,7 @@ private:
     // error of row y-1 in the same sweep.
     template <bool MakeAbove>
     void BlurAcross(int y) {
-        const RefineTables& refine = Refinement();
+        const RefineTables& refine = m_refine;
         const uint8_t* s = m_rgb + kPixelBytes * size_t(y) * size_t(m_width);
         const uint8_t* chosen = m_out + size_t(y) * size_t(m_width);
         auto difference = [&](int x) {
@@ -484,6 +471,7 @@ private:
         put(width - 1, side * (left + here) + middle * here);
     }
 
+    const RefineTables& m_refine;
     const uint8_t* m_rgb;
     int m_width, m_height;
     const uint8_t* m_out;
@@ -512,11 +500,10 @@ Float4 Lowest(Float4 v) {
     return low < halves ? low : halves;
 }
 
-void Refine(const uint8_t* rgbx, int width, int height, uint8_t* out) {
-    const RefineTables& refine = Refinement();
+void Refine(const RefineTables& refine, const uint8_t* rgbx, int width, int height, uint8_t* out) {
     const std::vector<Weights>& weightTable = WeightTable();
     constexpr int shift = 8 - kWeightBits;
-    BlurredError error(rgbx, width, height, out);
+    BlurredError error(refine, rgbx, width, height, out);
     // The kernel is the product of its taps across and down.
     const float side = error.Side(), middle = error.Middle();
     const float corner = side * side, edge = side * middle, centre = middle * middle;
@@ -570,9 +557,21 @@ void Refine(const uint8_t* rgbx, int width, int height, uint8_t* out) {
 
 }  // namespace
 
-void DiffuseOntoPalette(const uint8_t* rgbx, int width, int height, uint8_t* out) {
-    Diffuse(rgbx, width, height, out);
-    Refine(rgbx, width, height, out);
+struct DiffusionTables {
+    explicit DiffusionTables(const MappingPalette& palette)
+        : cells(BuildTable(palette)), lanes(PaletteLanes(palette)), refine(palette) {}
+    std::vector<uint8_t> cells;
+    std::array<uint64_t, 256> lanes;
+    RefineTables refine;
+};
+
+std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palette) {
+    return std::make_shared<DiffusionTables>(palette);
+}
+
+void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, uint8_t* out) {
+    Diffuse(tables.cells.data(), tables.lanes, rgbx, width, height, out);
+    Refine(tables.refine, rgbx, width, height, out);
 }
 
 }  // namespace morvex::detail

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "facedata/OsFile.h"
-#include "facedata/OsFileInternal.h"
+#include "platform/OsFile.h"
+#include "platform/OsFileInternal.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 

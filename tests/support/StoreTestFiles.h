@@ -24,7 +24,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "TestGameDir.h"
 
 namespace morvex::test {

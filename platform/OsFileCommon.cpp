@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "facedata/OsFile.h"
-#include "facedata/OsFileInternal.h"
+#include "platform/OsFile.h"
+#include "platform/OsFileInternal.h"
 
 namespace morvex {
 namespace {

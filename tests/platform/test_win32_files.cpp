@@ -16,7 +16,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 #include "TestGameDir.h"
 
 namespace morvex {

@@ -1,6 +1,6 @@
 // Draws the demo faces: a background, hair, a head, eyes, a mouth and the
 // shoulders at the face point, and the label number on a plate.
-#include "facedata/DemoGame.h"
+#include "drawing/DemoGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
-#include "facedata/OsFile.h"
+#include "platform/OsFile.h"
 
 namespace morvex {
 namespace {

@@ -1,48 +1,17 @@
-// Fitting a picture to a face size in linear light, and mapping it onto the
-// palette: the nearest entry by CIEDE2000, or error diffusion (in its own
-// file).
-#include "facedata/PictureMapping.h"
+// Fitting a picture to an image size in linear light, and mapping it onto
+// the palette: the nearest entry by CIEDE2000, or error diffusion (in its
+// own file).
+#include "palettemap/PictureMapping.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "facedata/Bitmap.h"
-#include "facedata/PaletteTables.h"
+#include "palettemap/ColourSpace.h"
+#include "palettemap/MappingTables.h"
 
 namespace morvex {
 namespace {
-
-// Linear light is kept as floats from 0 to 1; going back to 8 bits goes
-// through a table fine enough to tell every 8-bit step apart near black.
-constexpr int kToSrgbSteps = 1 << 14;
-
-struct ColourTables {
-    std::array<float, 256> toLinear{};
-    std::array<uint8_t, kToSrgbSteps + 1> toSrgb{};
-
-    ColourTables() {
-        for (int i = 0; i < 256; ++i) {
-            const double v = i / 255.0;
-            toLinear[size_t(i)] = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        for (int i = 0; i <= kToSrgbSteps; ++i) {
-            const double v = double(i) / kToSrgbSteps;
-            const double s = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
-            toSrgb[size_t(i)] = uint8_t(std::clamp(int(std::lround(s * 255.0)), 0, 255));
-        }
-    }
-
-    uint8_t Srgb(float linear) const {
-        const float v = std::clamp(linear, 0.0f, 1.0f);
-        return toSrgb[size_t(v * kToSrgbSteps + 0.5f)];
-    }
-};
-
-const ColourTables& Tables() {
-    static const ColourTables tables;
-    return tables;
-}
 
 // The source pixels one output pixel of an axis takes, and their weights.
 struct Taps {
@@ -95,9 +64,9 @@ bool IsOpaque(const RgbaPicture& picture) {
 // The fitted picture in linear light, composited over the background:
 // red, green, blue floats per pixel.
 std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
-    const ColourTables& tables = Tables();
-    const float background[3] = {tables.toLinear[options.background.r], tables.toLinear[options.background.g],
-                                 tables.toLinear[options.background.b]};
+    const std::array<float, 256>& toLinear = LinearLevels();
+    const float background[3] = {toLinear[options.background.r], toLinear[options.background.g],
+                                 toLinear[options.background.b]};
     std::vector<float> out(size_t(outWidth) * size_t(outHeight) * 3);
     const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
     if (IsWholePicture(frame, picture, outWidth, outHeight)) {
@@ -106,7 +75,7 @@ std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHe
             const uint8_t* p = picture.pixels + 4 * i;
             const float alpha = p[3] / 255.0f;
             for (int c = 0; c < 3; ++c)
-                out[3 * i + size_t(c)] = tables.toLinear[p[c]] * alpha + background[c] * (1.0f - alpha);
+                out[3 * i + size_t(c)] = toLinear[p[c]] * alpha + background[c] * (1.0f - alpha);
         }
         return out;
     }
@@ -134,9 +103,9 @@ std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHe
                 for (int x = 0; x < colMax - colMin; ++x, src += 4) {
                     const float alpha = src[3] / 255.0f;
                     float* d = &sourceRow[size_t(x) * 4];
-                    d[0] = tables.toLinear[src[0]] * alpha;
-                    d[1] = tables.toLinear[src[1]] * alpha;
-                    d[2] = tables.toLinear[src[2]] * alpha;
+                    d[0] = toLinear[src[0]] * alpha;
+                    d[1] = toLinear[src[1]] * alpha;
+                    d[2] = toLinear[src[2]] * alpha;
                     d[3] = alpha;
                 }
                 rowInBuffer = sy;
@@ -181,16 +150,13 @@ std::vector<uint8_t> FitBytes(const RgbaPicture& picture, int outWidth, int outH
             for (int c = 0; c < 3; ++c) out[i * size_t(channels) + size_t(c)] = picture.pixels[4 * i + size_t(c)];
         return out;
     }
-    const ColourTables& tables = Tables();
     const std::vector<float> linear = FitLinear(picture, outWidth, outHeight, options);
     for (size_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c) out[i * size_t(channels) + size_t(c)] = tables.Srgb(linear[3 * i + size_t(c)]);
+        for (int c = 0; c < 3; ++c) out[i * size_t(channels) + size_t(c)] = LinearToSrgbLevel(linear[3 * i + size_t(c)]);
     return out;
 }
 
 }  // namespace
-
-const std::array<float, 256>& detail::LinearLevels() { return Tables().toLinear; }
 
 FitFrame ComputeFitFrame(int pictureWidth, int pictureHeight, int outWidth, int outHeight, const FitOptions& options) {
     FitFrame frame;
@@ -229,17 +195,54 @@ std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int ou
     return FitBytes(picture, outWidth, outHeight, options, 3);
 }
 
-std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
+PaletteMapper::PaletteMapper(const std::vector<RgbColour>& colours, int firstUsable, int lastUsable)
+    : m_palette(std::make_unique<detail::MappingPalette>()) {
+    m_palette->colours = colours;
+    m_palette->colours.resize(std::min<size_t>(colours.size(), 256));
+    const int last = std::min(lastUsable, int(m_palette->colours.size()) - 1);
+    for (int i = std::max(0, firstUsable); i <= last; ++i) {
+        const RgbColour c = m_palette->colours[size_t(i)];
+        bool repeat = false;
+        for (const uint8_t j : m_palette->choosable) repeat = repeat || m_palette->colours[j] == c;
+        if (!repeat) m_palette->choosable.push_back(uint8_t(i));
+    }
+}
+
+PaletteMapper::~PaletteMapper() = default;
+
+const std::vector<RgbColour>& PaletteMapper::Colours() const { return m_palette->colours; }
+
+detail::NearestTables& PaletteMapper::Nearest() const {
+    std::call_once(m_nearestBuilt, [this] { m_nearest = detail::MakeNearestTables(*m_palette); });
+    return *m_nearest;
+}
+
+const detail::DiffusionTables& PaletteMapper::Diffusion() const {
+    std::call_once(m_diffusionBuilt, [this] { m_diffusion = detail::MakeDiffusionTables(*m_palette); });
+    return *m_diffusion;
+}
+
+uint8_t PaletteMapper::Nearest(RgbColour colour) const {
+    return detail::NearestEntry(Nearest(), colour.r, colour.g, colour.b);
+}
+
+void PaletteMapper::MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) const {
+    detail::NearestTables& tables = Nearest();
+    for (size_t i = 0; i < pixelCount; ++i, rgb += 3) out[i] = detail::NearestEntry(tables, rgb[0], rgb[1], rgb[2]);
+}
+
+std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,
+                                               const FitOptions& options) const {
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
     if (options.dither == DitherMode::Diffuse) {
-        // An opaque picture of the face's own size, unmoved, is read as it is.
+        // An opaque picture of the image's own size, unmoved, is read as it is.
         const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
         if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
-            detail::DiffuseOntoPalette(picture.pixels, outWidth, outHeight, out.data());
+            detail::DiffuseOntoPalette(Diffusion(), picture.pixels, outWidth, outHeight, out.data());
         } else {
             const std::vector<uint8_t> fitted = FitBytes(picture, outWidth, outHeight, options, 4);
-            detail::DiffuseOntoPalette(fitted.data(), outWidth, outHeight, out.data());
+            detail::DiffuseOntoPalette(Diffusion(), fitted.data(), outWidth, outHeight, out.data());
         }
     } else {
         const std::vector<uint8_t> fitted = FitBytes(picture, outWidth, outHeight, options, 3);

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "facedata/DemoGame.h"
+#include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
 #include "TestGameDir.h"
 

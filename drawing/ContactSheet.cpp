@@ -1,4 +1,4 @@
-#include "facedata/ContactSheet.h"
+#include "drawing/ContactSheet.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/BitmapHeader.h"
-#include "facedata/ContactSheet.h"
-#include "facedata/PictureMapping.h"
+#include "palettemap/PictureMapping.h"
+#include "picture/FaceMapping.h"
 
 namespace morvex {
 namespace {
@@ -32,6 +32,16 @@ Rgba Filled(int width, int height, RgbColour c, uint8_t alpha = 255) {
 RgbColour PaletteColour(int index) {
     const uint8_t* e = BuiltInPalette() + 4 * index;
     return RgbColour{e[2], e[1], e[0]};
+}
+
+// The game's palette, as the editor and morvex-tool map onto it.
+uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return GamePaletteMapper().Nearest(RgbColour{r, g, b}); }
+std::vector<uint8_t> MapPicture(const RgbaPicture& picture, FaceSize size, const FitOptions& options) {
+    return MapFacePicture(picture, size, options);
+}
+void MapNearest(const uint8_t* rgb, size_t count, uint8_t* out) { GamePaletteMapper().MapNearest(rgb, count, out); }
+double ColourDifferenceLab(double l1, double a1, double b1, double l2, double a2, double b2) {
+    return DeltaE2000(LabColour{l1, a1, b1}, LabColour{l2, a2, b2});
 }
 
 uint8_t BruteForceNearest(RgbColour c) {
@@ -94,6 +104,22 @@ TEST(PictureMapping, KeyColourNeverAndWhiteIs254) {
             ASSERT_EQ(face.size(), size_t(kSmallPixelBytes));
             for (uint8_t index : face) ASSERT_TRUE(index != 0 && index != 255) << int(index);
         }
+    }
+}
+
+// Any palette it is given: only the usable entries are chosen, and of two
+// with one colour the first.
+TEST(PictureMapping, MapsOntoThePaletteItIsGiven) {
+    const std::vector<RgbColour> colours = {{255, 0, 0}, {0, 0, 0}, {250, 250, 250}, {250, 250, 250}, {0, 0, 255}};
+    const PaletteMapper mapper(colours, 1, 3);
+    EXPECT_EQ(mapper.Nearest(RgbColour{60, 0, 0}), 1);       // entry 0 (red) is not usable
+    EXPECT_EQ(mapper.Nearest(RgbColour{255, 255, 255}), 2);  // 3 repeats 2
+    EXPECT_EQ(mapper.Nearest(RgbColour{0, 0, 60}), 1);       // 4 (blue) is beyond the usable entries
+    for (DitherMode mode : {DitherMode::Nearest, DitherMode::Diffuse}) {
+        FitOptions options;
+        options.dither = mode;
+        for (const uint8_t index : mapper.MapPicture(Filled(20, 20, RgbColour{128, 128, 128}).View(), 16, 16, options))
+            ASSERT_TRUE(index == 1 || index == 2) << int(index);
     }
 }
 
@@ -286,46 +312,14 @@ TEST(PictureMapping, DiffusionLowersTheBlurredError) {
             }
         FitOptions options;
         const std::vector<uint8_t> rgb = FitPicture(picture.View(), c.width, c.height, options);
-        const std::vector<uint8_t> diffused = MapPicture(picture.View(), c.width, c.height, options);
+        const std::vector<uint8_t> diffused = GamePaletteMapper().MapPicture(picture.View(), c.width, c.height, options);
         options.dither = DitherMode::Nearest;
-        const std::vector<uint8_t> nearest = MapPicture(picture.View(), c.width, c.height, options);
+        const std::vector<uint8_t> nearest = GamePaletteMapper().MapPicture(picture.View(), c.width, c.height, options);
         const double diffusedError = BlurredError(rgb, diffused, c.width, c.height);
         const double nearestError = BlurredError(rgb, nearest, c.width, c.height);
         EXPECT_LT(diffusedError, c.most) << c.name;
         EXPECT_LT(diffusedError, 0.7 * nearestError) << c.name;
     }
-}
-
-TEST(PictureMapping, BitmapBytesVerbatim) {
-    BitmapFileBuffer file(BuiltInPalette(), 32, 40);
-    for (int i = 0; i < kTinyPixelBytes; ++i) file.Pixels()[i] = uint8_t(i);
-    std::vector<uint8_t> image(kTinyPixelBytes, 0);
-    const std::vector<uint8_t> bytes(file.Pixels() - kBitmapPixelOffset, file.Pixels() + kTinyPixelBytes);
-    ASSERT_TRUE(BitmapBytesToImage(bytes.data(), bytes.size(), 32, 40, image.data()));
-    EXPECT_EQ(image, std::vector<uint8_t>(file.Pixels(), file.Pixels() + kTinyPixelBytes));
-    std::vector<uint8_t> untouched(kTinyPixelBytes, 7);
-    EXPECT_FALSE(BitmapBytesToImage(bytes.data(), bytes.size() - 1, 32, 40, untouched.data()));  // cut short
-    EXPECT_FALSE(BitmapBytesToImage(bytes.data(), bytes.size(), 64, 80, untouched.data()));      // other size
-    EXPECT_EQ(untouched, std::vector<uint8_t>(kTinyPixelBytes, 7));
-}
-
-TEST(ContactSheet, FacesUnderTheirLabels) {
-    const std::vector<uint8_t> face(kTinyPixelBytes, 77);
-    std::vector<SheetFace> faces = {{"[000]", face.data()}, {"[001]", nullptr}, {"[800]", face.data()}};
-    const SheetImage sheet = MakeContactSheet(faces, FaceSize::Tiny, 2);
-    EXPECT_EQ(sheet.width, 2 * 36 + 4);
-    ASSERT_EQ(sheet.pixels.size(), size_t(sheet.width) * size_t(sheet.height));
-    auto count = [&](int x0, int y0, int x1, int y1, uint8_t value) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += sheet.pixels[size_t(y) * size_t(sheet.width) + size_t(x)] == value;
-        return n;
-    };
-    const int rowHeight = sheet.height / 2;
-    EXPECT_GT(count(4, 0, 36, 15, 254), 20);                         // the label over the first face
-    EXPECT_EQ(count(4, 15, 36, rowHeight, 77), kTinyPixelBytes);      // the first face whole
-    EXPECT_EQ(count(40, 15, 72, rowHeight, 77), 0);                  // the empty cell
-    EXPECT_EQ(count(4, rowHeight + 15, 36, sheet.height, 77), kTinyPixelBytes);  // the third face, second row
 }
 
 }  // namespace

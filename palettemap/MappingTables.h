@@ -1,0 +1,30 @@
+// What the mapper's parts share: the palette they are built for, the nearest
+// entry by CIEDE2000 and the error diffusion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "palettemap/ColourSpace.h"
+#include "palettemap/PictureMapping.h"
+
+namespace morvex::detail {
+
+struct MappingPalette {
+    std::vector<RgbColour> colours;  // every entry, up to 256
+    // The entries that may be chosen, lowest first: usable, and no repeat of
+    // an earlier usable colour.
+    std::vector<uint8_t> choosable;
+};
+
+std::shared_ptr<NearestTables> MakeNearestTables(const MappingPalette& palette);
+uint8_t NearestEntry(NearestTables& tables, uint8_t r, uint8_t g, uint8_t b);
+
+std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palette);
+// Maps a fitted picture (red, green, blue and a byte that is not read, a
+// pixel) onto the palette by error diffusion.
+void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, uint8_t* out);
+
+}  // namespace morvex::detail

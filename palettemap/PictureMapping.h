@@ -1,0 +1,96 @@
+// Turning a true-colour picture of any size into an image of palette
+// indices: fitting (cover or contain, offset and zoom), downscaling in linear
+// light and mapping onto a palette it is given, with or without error
+// diffusion. It knows no game: the palette and the entries it may choose
+// come from the caller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "palettemap/ColourSpace.h"
+
+namespace morvex {
+
+// A picture as 8-bit red, green, blue, alpha, rows top to bottom, nothing
+// between rows (straight, not premultiplied, alpha).
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    const uint8_t* pixels = nullptr;  // width * height * 4 bytes
+};
+
+enum class FitMode { Cover, Contain };
+enum class DitherMode { Nearest, Diffuse };
+
+struct FitOptions {
+    FitMode fit = FitMode::Cover;
+    DitherMode dither = DitherMode::Diffuse;
+    // Fills the letterbox of Contain and shows through transparent pixels.
+    RgbColour background{0, 0, 0};
+    // 1 shows the frame Cover or Contain makes; 2 shows half as much of the picture.
+    double zoom = 1.0;
+    // The frame's shift from the picture's centre, in picture pixels.
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+};
+
+inline constexpr double kMinZoom = 0.1;
+inline constexpr double kMaxZoom = 32.0;
+
+// The part of the picture that becomes the image, in picture pixels (it may
+// reach beyond the picture: that part shows the background). Cover keeps
+// the frame inside the picture wherever it fits.
+struct FitFrame {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+FitFrame ComputeFitFrame(int pictureWidth, int pictureHeight, int outWidth, int outHeight, const FitOptions& options);
+
+// The fitted true-colour picture (red, green, blue per pixel), as the
+// mapping sees it; for previews and for judging the mapping.
+std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options);
+
+namespace detail {
+struct MappingPalette;
+struct NearestTables;
+struct DiffusionTables;
+}  // namespace detail
+
+// Maps pictures onto one palette. Its tables are built on first use and
+// shared by every thread that maps through it.
+class PaletteMapper {
+public:
+    // colours: the palette, at most 256 entries; only entries firstUsable to
+    // lastUsable are ever chosen, and of several with the same colour only
+    // the first.
+    PaletteMapper(const std::vector<RgbColour>& colours, int firstUsable, int lastUsable);
+    ~PaletteMapper();
+    PaletteMapper(const PaletteMapper&) = delete;
+    PaletteMapper& operator=(const PaletteMapper&) = delete;
+
+    const std::vector<RgbColour>& Colours() const;
+
+    // The image of outWidth x outHeight palette indices; empty when the
+    // picture is empty.
+    std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,
+                                    const FitOptions& options) const;
+
+    // Maps true-colour pixels (red, green, blue) one by one onto the nearest
+    // usable entry by CIEDE2000, without fitting or diffusion.
+    void MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) const;
+    uint8_t Nearest(RgbColour colour) const;
+
+private:
+    detail::NearestTables& Nearest() const;
+    const detail::DiffusionTables& Diffusion() const;
+
+    std::unique_ptr<detail::MappingPalette> m_palette;
+    mutable std::once_flag m_nearestBuilt, m_diffusionBuilt;
+    mutable std::shared_ptr<detail::NearestTables> m_nearest;
+    mutable std::shared_ptr<detail::DiffusionTables> m_diffusion;
+};
+
+}  // namespace morvex
