@@ -6,12 +6,11 @@
 #include "platform/OsFile.h"
 #include "res/CheckDetail.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace morvex {
 
 namespace {
-QString SizeWord(FaceSize size) { return LoadString(IDS_SIZE_LARGE + SizeIndex(size)); }
+QString SizeWord(FaceSize size) { return text::SizeWord(SizeIndex(size)); }
 
 // ", 另有 3 个未能写入" when some failed.
 QString FailedTail(int failed, const char* what) {

@@ -22,7 +22,6 @@
 #include "toolkit/Look.h"
 #include "MedianReporter.h"
 #include "TestGameDir.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using Clock = std::chrono::steady_clock;
@@ -59,7 +58,7 @@ std::vector<std::pair<int, int>> PageThrough(CFaceEditDlg& dlg) {
     for (int value = 0;; value += bar->pageStep()) {
         bar->setValue(std::min(value, bar->maximum()));
         PaintNow(list);
-        ranges.push_back(dlg.ThumbnailRange());
+        ranges.push_back(dlg.FaceList()->Model()->ThumbnailRange());
         if (value >= bar->maximum()) break;
     }
     bar->setValue(0);
@@ -92,22 +91,23 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     CFaceEditDlg dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
-    dlg.OnCommand(ID_SHOW_LARGE + SizeIndex(mode));
+    static const char* const kShowMode[] = {"ShowLarge", "ShowSmall", "ShowTiny"};
+    dlg.RunCommand(kShowMode[SizeIndex(mode)]);
     std::vector<std::pair<int, int>> ranges = PageThrough(dlg);  // warm-up and the ranges to replay
     Clock::duration listTime{}, plainTime{}, hintTime{};
     for (auto _ : state) {
-        const int before = dlg.ThumbnailsMade();
-        dlg.ResetThumbnails();
+        const int before = dlg.FaceList()->Model()->ThumbnailsMade();
+        dlg.FaceList()->Model()->ResetThumbnails();
         auto t0 = Clock::now();
         PageThrough(dlg);
         auto t1 = Clock::now();
-        ReadAndConvert(dlg.Store(), mode, ranges);
+        ReadAndConvert(dlg.Document().Store(), mode, ranges);
         auto t2 = Clock::now();
-        state.counters["thumbnails"] = dlg.ThumbnailsMade() - before;
+        state.counters["thumbnails"] = dlg.FaceList()->Model()->ThumbnailsMade() - before;
         // The share of the paging spent answering hints, without painting.
         for (auto [first, last] : ranges) {
-            dlg.ResetThumbnails();
-            dlg.LoadThumbnails(first, last);
+            dlg.FaceList()->Model()->ResetThumbnails();
+            dlg.FaceList()->Model()->LoadThumbnails(first, last);
         }
         auto t3 = Clock::now();
         listTime += t1 - t0;
@@ -141,18 +141,16 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
     dlg.show();
     QCoreApplication::processEvents();
     static test::TempDir files;
-    ExportFaces(dlg.Store(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+    ExportFaces(dlg.Document().Store(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
     Clock::duration importTime{}, undoTime{};
     for (auto _ : state) {
-        dlg.Store().DiscardChanges();
-        dlg.Document().Reset();
-        dlg.Document().ShowFace(0);
+        dlg.Document().Reopen();
         QCoreApplication::processEvents();
         auto t0 = Clock::now();
         const ImportReport report = dlg.Document().ImportBatch(files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
-        dlg.OnCommand(ID_UNDO);
+        dlg.RunCommand("Undo");
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
         if (report.imported != kSlotCount || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
