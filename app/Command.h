@@ -51,14 +51,14 @@ using CommandTest = std::function<bool(const EditorContext&)>;
 using CommandText = std::function<QString(const EditorContext&)>;
 
 struct Command {
-    const char* name;  // what tests, menus and the window call it by
-    const char* text;  // as the menu shows it, mnemonic included
-    std::vector<QKeySequence> keys;
-    std::vector<Place> places;
-    CommandTest enabled;   // empty: always applies
-    CommandTest checked;   // empty: no check mark
-    CommandText textNow;   // empty: the text (undo and redo name the step they would take)
-    CommandHandler run;
+    const char* name = nullptr;  // what tests, menus and the window call it by
+    const char* text = nullptr;  // as the menu shows it, mnemonic included
+    std::vector<QKeySequence> keys = {};
+    std::vector<Place> places = {};
+    CommandTest enabled = {};  // empty: always applies
+    CommandTest checked = {};  // empty: no check mark
+    CommandText textNow = {};  // empty: the text (undo and redo name the step they would take)
+    CommandHandler run = {};
 };
 
 // A sub-menu holds the commands placed in it; it stands in the places given,

@@ -1,6 +1,7 @@
 #include "ui/FaceListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
@@ -67,17 +68,21 @@ void FaceListModel::SetDisplayMode(FaceSize mode) {
     if (mode == m_displayMode) return;
     m_displayMode = mode;
     m_images = EmptyImageList(mode);
-    m_thumbFirst = 0;
-    m_thumbLast = -1;
+    const int first = std::exchange(m_thumbFirst, 0), last = std::exchange(m_thumbLast, -1);
     emit displayModeChanged(mode);
-    if (m_count > 0) emit dataChanged(index(0), index(m_count - 1), {Qt::DecorationRole});
+    ThumbnailsDropped(first, last);
 }
 
 void FaceListModel::ResetThumbnails() {
     m_images.RemoveAll();
-    m_thumbFirst = 0;
-    m_thumbLast = -1;
-    if (m_count > 0) emit dataChanged(index(0), index(m_count - 1), {Qt::DecorationRole});
+    const int first = std::exchange(m_thumbFirst, 0), last = std::exchange(m_thumbLast, -1);
+    ThumbnailsDropped(first, last);
+}
+
+// Only the rows that had a thumbnail change: the others showed none already.
+void FaceListModel::ThumbnailsDropped(int first, int last) {
+    last = std::min(last, m_count - 1);
+    if (first <= last) emit dataChanged(index(first), index(last), {Qt::DecorationRole});
 }
 
 QImage FaceListModel::MakeThumbnail(const uint8_t* pixels) {

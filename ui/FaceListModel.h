@@ -81,6 +81,7 @@ private:
     // The thumbnail of an image of the display mode (grey when there is none).
     QImage MakeThumbnail(const uint8_t* pixels);
     void RemakeThumbnail(int slot);
+    void ThumbnailsDropped(int first, int last);
 
     morvex::FaceDocument& m_document;
     morvex::FaceSize m_displayMode = morvex::FaceSize::Small;
