@@ -66,7 +66,8 @@ private:
     void DocumentChanged(const morvex::FaceChanges& changes);
     // The commands' states and the title's mark of pending work.
     void UpdateCommandStates();
-    // Asks about unsaved work, then closes; false keeps the window open.
+    // Asks about unsaved work, then ends the window and closes the document;
+    // Cancel (or a save that failed) keeps the window open.
     void Exit();
 
     morvex::AppSettings& m_settings;

@@ -26,13 +26,6 @@ QString ShownFolder(const std::string& folder) {
     return QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/')) + shown;
 }
 
-int ChangedFaceCount(const FaceStore& store) {
-    int count = 0;
-    for (int slot = 0; slot < store.FaceCount(); ++slot)
-        if (store.DirtyFlags(slot) != 0) ++count;
-    return count;
-}
-
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {
     // The line mixes the path string with our texts, as the file layer's paths do.
     const std::string line = text::CheckDetailLine(ToPathString(ShownFolder(gameDir)), check.failure);
