@@ -57,7 +57,9 @@ struct Command {
     std::vector<Place> places = {};
     CommandTest enabled = {};  // empty: always applies
     CommandTest checked = {};  // empty: no check mark
-    CommandText textNow = {};  // empty: the text (undo and redo name the step they would take)
+    // The text as things are now (undo and redo name the step they would
+    // take); an empty function or an empty result shows the text above.
+    CommandText textNow = {};
     CommandHandler run = {};
 };
 

@@ -71,7 +71,8 @@ bool CommandSet::Run(const QString& name) {
 }
 
 QString CommandSet::TextOf(const Command& command) const {
-    return command.textNow ? command.textNow(m_context) : QString::fromUtf8(command.text);
+    const QString now = command.textNow ? command.textNow(m_context) : QString();
+    return now.isEmpty() ? QString::fromUtf8(command.text) : now;
 }
 
 void CommandSet::UpdateStates() {
@@ -80,7 +81,7 @@ void CommandSet::UpdateStates() {
         QAction* action = m_actions.at(command.name);
         action->setEnabled(Applies(command));
         if (command.checked) action->setChecked(command.checked(m_context));
-        if (command.textNow) action->setText(command.textNow(m_context));
+        if (command.textNow) action->setText(TextOf(command));
     }
 }
 

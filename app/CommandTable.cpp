@@ -29,12 +29,12 @@ CommandTest ZoomsAt(int mode) {
     return [mode](const EditorContext& c) { return c.zoom && c.zoom->Mode() == mode; };
 }
 
-// The undo and redo items name the step they would take.
+// The undo and redo items name the step they would take ("撤销 移动脸部位置(&U)").
 QString UndoText(const EditorContext& c) {
-    return c.document.CanUndo() ? QString::fromUtf8("撤销 %1(&U)").arg(c.document.UndoText()) : QString::fromUtf8("撤销(&U)");
+    return c.document.CanUndo() ? QString::fromUtf8("撤销 %1(&U)").arg(c.document.UndoText()) : QString();
 }
 QString RedoText(const EditorContext& c) {
-    return c.document.CanRedo() ? QString::fromUtf8("重做 %1(&Y)").arg(c.document.RedoText()) : QString::fromUtf8("重做(&Y)");
+    return c.document.CanRedo() ? QString::fromUtf8("重做 %1(&Y)").arg(c.document.RedoText()) : QString();
 }
 
 // The context menus' item for the size's open command.
@@ -69,7 +69,11 @@ const std::vector<Command>& EditorCommands() {
          .places = {{Menu::Export, 1, 1}},
          .enabled = HasFace,
          .run = batch::ExportCurrent},
-        {.name = "ExportAll", .text = "全部头像(&A)", .places = {{Menu::Export, 1, 2}}, .enabled = HasFaces, .run = batch::ExportAll},
+        {.name = "ExportAll",
+         .text = "全部头像(&A)",
+         .places = {{Menu::Export, 1, 2}},
+         .enabled = HasFaces,
+         .run = batch::ExportAll},
         {.name = "ExportRange",
          .text = "范围(&G)...",
          .places = {{Menu::Export, 1, 3}},
@@ -148,13 +152,33 @@ const std::vector<Command>& EditorCommands() {
          .places = {{Menu::TinyView, 2, 2}},
          .enabled = HasFace,
          .run = edit::Flip{FaceSize::Tiny, Axis::LeftToRight}},
-        {.name = "MakeTiny", .text = "生成微头像(&T)", .places = {{Menu::SmallView, 3, 1}}, .enabled = HasFace, .run = edit::MakeTiny},
+        {.name = "MakeTiny",
+         .text = "生成微头像(&T)",
+         .places = {{Menu::SmallView, 3, 1}},
+         .enabled = HasFace,
+         .run = edit::MakeTiny},
 
         // --- view ---------------------------------------------------------------------------------
-        {.name = "PrevFace", .text = "前一张(&P)", .places = {{Menu::Browse, 1, 1}}, .enabled = HasFaces, .run = view::PrevFace},
-        {.name = "NextFace", .text = "后一张(&N)", .places = {{Menu::Browse, 1, 2}}, .enabled = HasFaces, .run = view::NextFace},
-        {.name = "FirstFace", .text = "第一张(&F)", .places = {{Menu::Browse, 1, 3}}, .enabled = HasFaces, .run = view::FirstFace},
-        {.name = "LastFace", .text = "最末张(&L)", .places = {{Menu::Browse, 1, 4}}, .enabled = HasFaces, .run = view::LastFace},
+        {.name = "PrevFace",
+         .text = "前一张(&P)",
+         .places = {{Menu::Browse, 1, 1}},
+         .enabled = HasFaces,
+         .run = view::PrevFace},
+        {.name = "NextFace",
+         .text = "后一张(&N)",
+         .places = {{Menu::Browse, 1, 2}},
+         .enabled = HasFaces,
+         .run = view::NextFace},
+        {.name = "FirstFace",
+         .text = "第一张(&F)",
+         .places = {{Menu::Browse, 1, 3}},
+         .enabled = HasFaces,
+         .run = view::FirstFace},
+        {.name = "LastFace",
+         .text = "最末张(&L)",
+         .places = {{Menu::Browse, 1, 4}},
+         .enabled = HasFaces,
+         .run = view::LastFace},
         {.name = "GotoFace",
          .text = "转到(&G)...",
          .keys = {K(Qt::CTRL | Qt::Key_G)},
@@ -176,9 +200,21 @@ const std::vector<Command>& EditorCommands() {
          .places = {{Menu::DisplayMode, 1, 3}},
          .checked = Shows(FaceSize::Tiny),
          .run = view::DisplayMode{FaceSize::Tiny}},
-        {.name = "Zoom1", .text = "1×(&1)", .places = {{Menu::Zoom, 1, 1}}, .checked = ZoomsAt(1), .run = view::Zoom{1}},
-        {.name = "Zoom2", .text = "2×(&2)", .places = {{Menu::Zoom, 1, 2}}, .checked = ZoomsAt(2), .run = view::Zoom{2}},
-        {.name = "Zoom3", .text = "3×(&3)", .places = {{Menu::Zoom, 1, 3}}, .checked = ZoomsAt(3), .run = view::Zoom{3}},
+        {.name = "Zoom1",
+         .text = "1×(&1)",
+         .places = {{Menu::Zoom, 1, 1}},
+         .checked = ZoomsAt(1),
+         .run = view::Zoom{1}},
+        {.name = "Zoom2",
+         .text = "2×(&2)",
+         .places = {{Menu::Zoom, 1, 2}},
+         .checked = ZoomsAt(2),
+         .run = view::Zoom{2}},
+        {.name = "Zoom3",
+         .text = "3×(&3)",
+         .places = {{Menu::Zoom, 1, 3}},
+         .checked = ZoomsAt(3),
+         .run = view::Zoom{3}},
         {.name = "ZoomFit",
          .text = "适合窗口(&W)",
          .places = {{Menu::Zoom, 2, 1}},
