@@ -1,15 +1,13 @@
-// The open commands with pictures of any kind, the command that makes all
-// three sizes from one picture, and pictures dropped on the views.
+// How a picture file goes into a face size: verbatim for a 256-colour bitmap
+// of the size, through the fitting dialog for anything else. The open
+// commands, the command that makes all three sizes and pictures dropped on
+// the views use it (app/EditCommands.cpp).
 #include "app/OpenPicture.h"
 
 #include <QFileInfo>
 
-#include "app/CFaceEditDlg.h"
 #include "app/PathText.h"
-#include "document/FaceDocument.h"
 #include "facedata/BitmapHeader.h"
-#include "facedata/ImageEdits.h"
-#include "res/Strings.h"
 #include "toolkit/Prompts.h"
 #include "ui/CFitDlg.h"
 
@@ -110,44 +108,3 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
 }
 
 }  // namespace morvex
-
-using morvex::FaceSize;
-using morvex::OpenedPicture;
-
-void CFaceEditDlg::OpenBitmap(FaceSize size) {
-    if (!m_document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = morvex::AskPictureFile(this);
-    if (!chosen) return;
-    OpenPictureInto(size, *chosen);
-}
-
-// One step of the history: the picture as it went into the working image.
-void CFaceEditDlg::OpenPictureInto(FaceSize size, const QString& path) {
-    if (!m_document.HasCurrentFace()) return;
-    const OpenedPicture opened = morvex::OpenPictureForSizes(this, path, {size});
-    if (opened.outcome == OpenedPicture::Outcome::Failed) {
-        morvex::tk::ShowMessage(this, opened.error, morvex::tk::MessageIcon::Error);
-        return;
-    }
-    if (opened.outcome != OpenedPicture::Outcome::Image) return;
-    m_document.EditCurrentImage(size, opened.images.front().data(),
-                                morvex::text::OpenStepName(morvex::SizeIndex(size)));
-}
-
-// The large and the small image each by its own frame, the tiny image
-// derived from the small one: all three in one step.
-void CFaceEditDlg::OnOpenAllSizes() {
-    if (!m_document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = morvex::AskPictureFile(this);
-    if (!chosen) return;
-    const OpenedPicture opened = morvex::OpenPictureForSizes(this, *chosen, {FaceSize::Large, FaceSize::Small});
-    if (opened.outcome == OpenedPicture::Outcome::Failed) {
-        morvex::tk::ShowMessage(this, opened.error, morvex::tk::MessageIcon::Error);
-        return;
-    }
-    if (opened.outcome != OpenedPicture::Outcome::Image) return;
-    std::vector<uint8_t> tiny(size_t(morvex::kTinyPixelBytes));
-    morvex::MakeTinyFromSmall(opened.images[1].data(), tiny.data());
-    m_document.EditCurrentImages({opened.images[0].data(), opened.images[1].data(), tiny.data()},
-                                 QString::fromUtf8(morvex::text::kOpenAllSizesStepName));
-}

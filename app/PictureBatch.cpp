@@ -23,17 +23,12 @@ picture::PictureImportReport ImportPicturesWithProgress(QWidget* owner, FaceDocu
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     picture::PictureImportOptions options;
-    picture::PictureImportReport report;
-    document.ImportWith(size, first, last, [&](FaceStore& store) {
-        report = picture::ImportPictures(store, folder, size, first, last, options, [&](int done, int total) {
-            progress.setMaximum(std::max(total, 1));
-            progress.setValue(done);
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        });
-        return report.importedSlots;
+    return document.ImportPictures(folder, size, first, last, options, [&](int done, int total) {
+        progress.setMaximum(std::max(total, 1));
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
     });
-    return report;
 }
 
 QString PictureImportFailureText(const picture::PictureImportReport& report, FaceSize size) {

@@ -13,8 +13,6 @@
 #include "app/PathText.h"
 #include "facedata/Backup.h"
 #include "platform/OsFile.h"
-#include "res/Strings.h"
-#include "res/resource.h"
 #include "toolkit/AppName.h"
 #include "toolkit/DialogResult.h"
 
@@ -34,7 +32,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     QDialog dialog(owner);
     dialog.setWindowTitle(tk::ApplicationName());
     auto* layout = new QVBoxLayout(&dialog);
-    auto* prompt = new QLabel(LoadString(IDS_CHOOSE_BACKUP_DIR), &dialog);
+    auto* prompt = new QLabel(FolderPrompt(FolderPurpose::Backup), &dialog);
     prompt->setTextFormat(Qt::PlainText);
     layout->addWidget(prompt);
     auto* list = new QListWidget(&dialog);
@@ -95,7 +93,7 @@ int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, c
     if (!choice) return IDCANCEL;
     if (*choice == kOtherFolder) {
         std::string chosen = browseStart;
-        if (ChooseFolder(IDS_CHOOSE_BACKUP_DIR, chosen) != IDOK) return IDCANCEL;
+        if (ChooseFolder(FolderPurpose::Backup, chosen) != IDOK) return IDCANCEL;
         folder = chosen;
         return IDOK;
     }

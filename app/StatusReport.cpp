@@ -6,12 +6,11 @@
 #include "platform/OsFile.h"
 #include "res/CheckDetail.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace morvex {
 
 namespace {
-QString SizeWord(FaceSize size) { return LoadString(IDS_SIZE_LARGE + SizeIndex(size)); }
+QString SizeWord(FaceSize size) { return text::SizeWord(SizeIndex(size)); }
 
 // ", 另有 3 个未能写入" when some failed.
 QString FailedTail(int failed, const char* what) {
@@ -25,13 +24,6 @@ QString ShownFolder(const std::string& folder) {
     if (!QDir::isRelativePath(shown)) return shown;
     // A relative folder resolves against the working directory.
     return QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/')) + shown;
-}
-
-int ChangedFaceCount(const FaceStore& store) {
-    int count = 0;
-    for (int slot = 0; slot < store.FaceCount(); ++slot)
-        if (store.DirtyFlags(slot) != 0) ++count;
-    return count;
 }
 
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {

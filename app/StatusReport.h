@@ -15,9 +15,6 @@ namespace morvex {
 // working directory spelled out when the string is empty.
 QString ShownFolder(const std::string& folder);
 
-// How many faces carry a change that Save would write.
-int ChangedFaceCount(const FaceStore& store);
-
 // A check message (kCannotOpenFiles, kFormatMismatch) with its own line
 // naming the folder and why the check failed.
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir);

@@ -1,32 +1,6 @@
 #include "res/Strings.h"
 
-#include <map>
-
-#include "res/resource.h"
-
 namespace morvex {
-
-QString LoadString(int id) {
-    static const std::map<int, const char*> table = {
-        {IDS_ABOUTBOX, "关于 Morvex(&A)..."},
-        {IDS_RANGE_PROMPT_IMPORT, "批量导入%s头像(从%d~%d)"},
-        {IDS_RANGE_PROMPT_EXPORT, "批量导出%s头像(从%d~%d)"},
-        {IDS_RANGE_CAPTION_IMPORT, "批量导入范围设定"},
-        {IDS_RANGE_CAPTION_EXPORT, "批量导出范围设定"},
-        {IDS_SIZE_LARGE, "大"},
-        {IDS_SIZE_SMALL, "小"},
-        {IDS_SIZE_TINY, "微"},
-        {IDS_GOTO_PROMPT, "请输入要查看的%s头像号码(%d~%d)"},
-        {IDS_CHOOSE_GAME_DIR,
-         "请选择游戏所在目录(修改器所需文件: \nG_FaceL.S9 G_FaceS.S9 G_FaceT.S9 D_FacPnt.S9\n"
-         "G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)"},
-        {IDS_CHOOSE_IMPORT_DIR, "请选择要导入的图片文件所在目录"},
-        {IDS_CHOOSE_EXPORT_DIR, "请选择导出图片的存放目录"},
-        {IDS_CHOOSE_BACKUP_DIR, "请选择备份文件所在目录"},
-    };
-    auto it = table.find(id);
-    return it == table.end() ? QString() : QString::fromUtf8(it->second);
-}
 
 namespace text {
 const char* const kMainCaption = "Morvex 1.0 beta";
@@ -35,24 +9,27 @@ const char* const kAboutVersion = "Morvex Version 1.0";
 const char* const kAboutOk = "确定";
 const char* const kSaveChangesQuestion = "头像文件数据已经被修改过,要先保存修改吗?";
 const char* const kReplaceEditsQuestion = "当前头像的修改还没有替换,要先替换吗?";
-const char* const kUndoItem = "撤销(&U)";
-const char* const kRedoItem = "重做(&Y)";
-const char* const kUndoStepItem = "撤销 %1(&U)";
-const char* const kRedoStepItem = "重做 %1(&Y)";
 const char* const kMakeTinyStepName = "生成微头像";
 const char* const kOpenAllSizesStepName = "从一张图片生成三种头像";
 
-namespace {
-const char* const kSizeNames[] = {"大头像", "小头像", "微头像"};
-QString SizeName(int sizeIndex) {
-    return sizeIndex >= 0 && sizeIndex < 3 ? QString::fromUtf8(kSizeNames[sizeIndex]) : QString();
+QString SizeWord(int sizeIndex) {
+    static const char* const words[] = {"大", "小", "微"};
+    return sizeIndex >= 0 && sizeIndex < 3 ? QString::fromUtf8(words[sizeIndex]) : QString();
 }
-}  // namespace
 
-QString OpenStepName(int sizeIndex) { return QStringLiteral("打开") + SizeName(sizeIndex); }
-QString FlipStepName(int sizeIndex, bool leftToRight) {
-    return QString::fromUtf8(leftToRight ? "水平翻转" : "竖直翻转") + SizeName(sizeIndex);
+// Whole names, one per size, so each reads (and translates) as it stands.
+QString OpenStepName(int sizeIndex) {
+    static const char* const names[] = {"打开大头像", "打开小头像", "打开微头像"};
+    return sizeIndex >= 0 && sizeIndex < 3 ? QString::fromUtf8(names[sizeIndex]) : QString();
 }
+
+QString FlipStepName(int sizeIndex, bool leftToRight) {
+    static const char* const across[] = {"水平翻转大头像", "水平翻转小头像", "水平翻转微头像"};
+    static const char* const down[] = {"竖直翻转大头像", "竖直翻转小头像", "竖直翻转微头像"};
+    if (sizeIndex < 0 || sizeIndex >= 3) return QString();
+    return QString::fromUtf8(leftToRight ? across[sizeIndex] : down[sizeIndex]);
+}
+
 const char* const kEnterInteger = "Please enter an integer.";
 const char* const kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
 

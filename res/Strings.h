@@ -1,4 +1,4 @@
-// The string resources and the fixed message texts.
+// Message texts that several parts of the editor show.
 #pragma once
 
 #include <QString>
@@ -6,9 +6,6 @@
 #include "res/CheckTexts.h"
 
 namespace morvex {
-
-// The string resource of that number, or an empty string.
-QString LoadString(int id);
 
 namespace text {
 // Caption of the main window and texts of the about box.
@@ -21,11 +18,8 @@ extern const char* const kAboutOk;
 extern const char* const kSaveChangesQuestion;
 // Choosing another face while the current one has edits not yet replaced.
 extern const char* const kReplaceEditsQuestion;
-// The undo and redo items without a step, and with the step's name (%1).
-extern const char* const kUndoItem;
-extern const char* const kRedoItem;
-extern const char* const kUndoStepItem;
-extern const char* const kRedoStepItem;
+// The word for a size in prompts and status texts ("大", "小", "微").
+QString SizeWord(int sizeIndex);
 // Names of the steps the edit commands make.
 QString OpenStepName(int sizeIndex);
 QString FlipStepName(int sizeIndex, bool leftToRight);

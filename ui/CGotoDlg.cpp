@@ -7,8 +7,6 @@
 #include "toolkit/DialogResult.h"
 #include "ui/IntegerField.h"
 #include "ui/NumberDialogLayout.h"
-#include "res/Strings.h"
-#include "res/resource.h"
 
 CGotoDlg::CGotoDlg(int lowest, int highest, morvex::FaceSize size, int number, QWidget* parent)
     : QDialog(parent), m_lowest(lowest), m_highest(highest), m_size(size), m_number(number) {
@@ -19,7 +17,7 @@ CGotoDlg::CGotoDlg(int lowest, int highest, morvex::FaceSize size, int number, Q
     m_cancel = buttons.cancel;
     m_edit = morvex::AddNumberEdit(this, m_number, QRect(19, 21, 48, 12));
     const QString prompt =
-        morvex::FormatPrompt(morvex::LoadString(IDS_GOTO_PROMPT), morvex::SizeWord(m_size), m_lowest, m_highest);
+        morvex::FormatPrompt(QString::fromUtf8("请输入要查看的%s头像号码(%d~%d)"), morvex::SizeWord(m_size), m_lowest, m_highest);
     m_prompt = morvex::AddLabel(this, prompt, QRect(18, 7, 139, 8));
 }
 

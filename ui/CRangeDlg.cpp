@@ -7,19 +7,23 @@
 #include "toolkit/DialogResult.h"
 #include "ui/IntegerField.h"
 #include "ui/NumberDialogLayout.h"
-#include "res/Strings.h"
-#include "res/resource.h"
+
+namespace {
+// By kind: import, export.
+const char* const kCaptions[] = {"批量导入范围设定", "批量导出范围设定"};
+const char* const kPrompts[] = {"批量导入%s头像(从%d~%d)", "批量导出%s头像(从%d~%d)"};
+}  // namespace
 
 CRangeDlg::CRangeDlg(int lowest, int highest, morvex::FaceSize size, QWidget* parent, RangeKind kind)
     : QDialog(parent), m_lowest(lowest), m_highest(highest), m_size(size), m_kind(kind) {
     const int kindIndex = static_cast<int>(m_kind);
-    setWindowTitle(morvex::LoadString(IDS_RANGE_CAPTION_IMPORT + kindIndex));
+    setWindowTitle(QString::fromUtf8(kCaptions[kindIndex]));
     morvex::PlaceDialog(this, 136, 57);
     const morvex::OkCancel buttons = morvex::AddOkCancel(this, QRect(61, 38, 29, 12), QRect(93, 38, 29, 12));
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
     m_fromEdit = morvex::AddNumberEdit(this, m_from, QRect(34, 20, 26, 12));
-    const QString prompt = morvex::FormatPrompt(morvex::LoadString(IDS_RANGE_PROMPT_IMPORT + kindIndex),
+    const QString prompt = morvex::FormatPrompt(QString::fromUtf8(kPrompts[kindIndex]),
                                                 morvex::SizeWord(m_size), m_lowest, m_highest);
     m_prompt = morvex::AddLabel(this, prompt, QRect(18, 7, 95, 8));
     morvex::AddLabel(this, QString::fromUtf8("从"), QRect(17, 22, 16, 8));

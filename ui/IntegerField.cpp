@@ -5,7 +5,6 @@
 
 #include "toolkit/Prompts.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace morvex {
 
@@ -55,7 +54,7 @@ bool CheckIntegerRange(QWidget* dialog, QLineEdit* lastRead, int value, int lowe
     return false;
 }
 
-QString SizeWord(FaceSize size) { return LoadString(IDS_SIZE_LARGE + SizeIndex(size)); }
+QString SizeWord(FaceSize size) { return text::SizeWord(SizeIndex(size)); }
 
 QString FormatPrompt(const QString& format, const QString& word, int lowest, int highest) {
     QString out = format;

@@ -34,9 +34,7 @@ const test::TempDir& GameDir() {
 
 void Open(FaceDocument& doc) {
     doc.Initialize();
-    doc.Store().CheckFiles(GameDir().Folder());
-    doc.Store().OpenFiles(GameDir().Folder());
-    doc.ShowFace(0);
+    doc.Open(GameDir().Folder());
 }
 
 // Bitmap files of every large face, with other pixels than the archives hold.
@@ -63,9 +61,7 @@ void BM_UndoOfLargeImport(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         // Each round starts from the files as they are, with an empty history.
-        doc.Store().DiscardChanges();
-        doc.Reset();
-        doc.ShowFace(0);
+        doc.Reopen();
         auto t0 = Clock::now();
         const ImportReport report = doc.ImportBatch(folder, FaceSize::Large, 0, kSlotCount - 1);
         auto t1 = Clock::now();
@@ -89,8 +85,7 @@ void BM_HistoryBytesPerStep(benchmark::State& state) {
     Open(doc);
     std::map<std::string, double> perStep;
     for (auto _ : state) {
-        doc.Store().DiscardChanges();
-        doc.Reset();
+        doc.Reopen();
         doc.ShowFace(3);
         auto measure = [&](const char* name, auto&& step) {
             const size_t before = doc.HistoryBytes();

@@ -15,11 +15,11 @@
 #include "app/CFaceEditDlg.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
+#include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "toolkit/DialogResult.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
@@ -83,9 +83,10 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     BackupFolders backups;
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
 
     QVERIFY(prompts.messages.empty());
     const std::vector<fs::path> made = backups.Made();
@@ -94,7 +95,7 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(made[0], FaceFileId(id)) == FileBytes(game.Path(), FaceFileId(id)),
                  std::string(kFaceFileNames[size_t(id)]).c_str());
-    QVERIFY(dlg->Store().IsModified());
+    QVERIFY(dlg->Document().Store().IsModified());
     // Only the status line says where the backup went.
     QCOMPARE(dlg->StatusText(), QString::fromUtf8("已备份 8 个文件到 ") + FromPathString(made[0].string()) +
                                     QChar(kPathSeparator));
@@ -119,7 +120,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     test::WriteBytes(test::GameFile(newer, FaceFileId::BaseSmall), newest);
 
     prompts.AnswerRestoreList(0);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
     const std::vector<std::string>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
@@ -134,7 +135,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     prompts.Clear();
     const std::vector<uint8_t> now = FileBytes(game.Path(), FaceFileId::BaseSmall);
     prompts.AnswerRestoreList(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), now);
 }
@@ -149,7 +150,7 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     const std::time_t now = std::time(nullptr);
     for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -218,32 +219,33 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     test::WriteBytes(test::GameFile(backup.Path(), FaceFileId::BaseSmall), restored);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
-    QCOMPARE(prompts.folderPrompts, QStringList{LoadString(IDS_CHOOSE_BACKUP_DIR)});
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Backup)});
     QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
-    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
 
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(prompts.messages.size(), size_t(1));  // the question only
     QCOMPARE(prompts.unexpectedQuestions, 0);
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) ==
                      (FaceFileId(id) == FaceFileId::BaseSmall ? restored : before[size_t(id)]),
                  std::string(kFaceFileNames[size_t(id)]).c_str());
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
     QCOMPARE(dlg->ItemCount(), kSlotCount);
-    QCOMPARE(dlg->Store().CurrentSlot(), 0);
-    const uint8_t* small = dlg->Store().CurrentImage(FaceSize::Small);
+    QCOMPARE(dlg->Document().CurrentSlot(), 0);
+    const uint8_t* small = dlg->Document().CurrentImage(FaceSize::Small);
     QCOMPARE(std::vector<uint8_t>(small, small + kSmallPixelBytes),
              std::vector<uint8_t>(restored.begin() + RecordPixelOffset(FaceSize::Small, 0),
                                   restored.begin() + RecordPixelOffset(FaceSize::Small, 0) + kSmallPixelBytes));
@@ -257,19 +259,20 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     test::WriteBytes(stranger.Path() / "readme.txt", {'x'});
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QVERIFY(prompts.messages.empty());
 
     prompts.AnswerFolder(BrowserAnswer(stranger.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
-    QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseLarge));
-    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
 }
 
 // Copies that fail for files that exist are named, in backup and restore.
@@ -283,7 +286,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
         return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -297,13 +300,13 @@ void BackupCommandsTest::failedCopiesAreNamed() {
         return path.rfind(game.Folder(), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseTiny), tinyBefore);
     // The store reads the game files again.
-    QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseTiny));
+    QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseTiny));
     QCOMPARE(dlg->ItemCount(), kSlotCount);
 }
 
@@ -322,7 +325,7 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
                                                    QString::fromUtf8(", G_FaceL.S9 文件不存在")),
                  qPrintable(prompts.messages[0].text));
         BackupFolders backups;
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
         QCOMPARE(prompts.messages.size(), size_t(2));
         QVERIFY2(prompts.messages[1].text.endsWith(QString::fromUtf8("游戏目录中没有找到头像文件: ") + shown),
                  qPrintable(prompts.messages[1].text));

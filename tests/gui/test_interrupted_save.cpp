@@ -14,7 +14,6 @@
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
@@ -65,7 +64,7 @@ private slots:
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
         QVERIFY(!QFile::exists(journal));
         std::vector<uint8_t> pixels(kSmallPixelBytes);
-        QVERIFY(dlg->Store().ReadImage(pixels.data(), 5, FaceSize::Small));
+        QVERIFY(dlg->Document().Store().ReadImage(pixels.data(), 5, FaceSize::Small));
         QCOMPARE(pixels, std::vector<uint8_t>(kSmallPixelBytes, 0x33));
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
@@ -78,7 +77,7 @@ private slots:
         PlaceJournal(*m_game, torn);
         const auto small = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
@@ -103,15 +102,16 @@ private slots:
         std::filesystem::rename(journals, away);
         test::WriteBytes(journals, {1});  // a file where the folder should be
         dlg->FaceList()->SelectAndShow(4);
-        dlg->OnCommand(ID_REPLACE);
-        dlg->OnCommand(ID_SAVE_FILES);
+        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
+        dlg->RunCommand("Replace");
+        dlg->RunCommand("SaveFiles");
         std::filesystem::remove(journals);
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         const QString reason = QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(SaveJournalPath(m_game->Folder())));
         QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
-        QVERIFY(dlg->Store().IsModified());
+        QVERIFY(dlg->Document().Store().IsModified());
     }
 };
 

@@ -18,7 +18,6 @@
 #include "GuiTestSupport.h"
 #include "picture/FaceMapping.h"
 #include "picture/PictureFile.h"
-#include "res/resource.h"
 #include "ui/CFaceWnd.h"
 #include "ui/CFitDlg.h"
 
@@ -45,7 +44,7 @@ std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions
 }
 
 std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
-    const uint8_t* image = dlg.Store().CurrentImage(size);
+    const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
@@ -118,12 +117,12 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
         QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
     QVERIFY(answer.ran);
     QCOMPARE(fit, 0);
     QCOMPARE(dither, 1);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
-    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QVERIFY(m_prompts->messages.empty());
 }
 
@@ -133,7 +132,7 @@ void PicturesTest::cancelChangesNothing() {
     const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
     m_prompts->AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
     WhenFitDialogShows answer([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
     QVERIFY(answer.ran);
     QCOMPARE(Current(*dlg, FaceSize::Small), before);
     QVERIFY(m_prompts->messages.empty());
@@ -163,7 +162,7 @@ void PicturesTest::frameFollowsDragAndWheel() {
         shown = dialog.Options(FaceSize::Large);
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
     QVERIFY(answer.ran);
     QCOMPARE(shown.dither, DitherMode::Nearest);
     QVERIFY(shown.offsetX > 0);
@@ -212,7 +211,7 @@ void PicturesTest::allSizesFromOnePicture() {
     });
     std::vector<std::vector<uint8_t>> before;
     for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_ALL_SIZES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenAllSizes"));
     QVERIFY(answer.ran);
     QVERIFY(smallOptions.zoom > 1.2);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
@@ -222,7 +221,7 @@ void PicturesTest::allSizesFromOnePicture() {
     MakeTinyFromSmall(small.data(), tiny.data());
     QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
     // All three came in one step.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
     for (FaceSize size : kAllFaceSizes) QCOMPARE(Current(*dlg, size), before[size_t(size)]);
 }
 
@@ -243,21 +242,21 @@ void PicturesTest::batchImportFitsPictures() {
         }
         QTest::keyClick(range, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
-    QCOMPARE(dlg->Store().DirtyFlags(10), FACE_DIRTY_SMALL);
-    QCOMPARE(dlg->Store().DirtyFlags(11), uint8_t(0));
-    const uint8_t* cached = dlg->Store().CachedImage(10, FaceSize::Small);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
+    const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
     QCOMPARE(std::vector<uint8_t>(cached, cached + kSmallPixelBytes), Mapped(path, FaceSize::Small, FitOptions{}));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[0].text));
     // The fitted import is one step of the history.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
-    QVERIFY(!dlg->Store().CachedImage(10, FaceSize::Small) ||
-            std::vector<uint8_t>(dlg->Store().CachedImage(10, FaceSize::Small),
-                                 dlg->Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(!dlg->Document().Store().CachedImage(10, FaceSize::Small) ||
+            std::vector<uint8_t>(dlg->Document().Store().CachedImage(10, FaceSize::Small),
+                                 dlg->Document().Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
                 Mapped(path, FaceSize::Small, FitOptions{}));
-    QCOMPARE(dlg->Store().DirtyFlags(10), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(10), uint8_t(0));
 }
 
 QTEST_MAIN(PicturesTest)

@@ -19,7 +19,6 @@
 #include "toolkit/AppName.h"
 #include "toolkit/FolderBrowser.h"
 #include "GuiTestSupport.h"
-#include "res/Menus.h"
 #include "toolkit/OpenFileDialog.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
@@ -27,12 +26,10 @@
 #include "toolkit/Translation.h"
 #include "TestGameDir.h"
 #include "toolkit/WaitCursor.h"
-#include "res/resource.h"
 
 using namespace morvex;
 
 namespace {
-using Recorder = guitest::CommandRecorder;
 
 // Runs `act` on the next popup or modal window once it is up.
 void WhenShown(std::function<void(QWidget*)> act) {
@@ -118,23 +115,26 @@ private slots:
                  tk::MessageResult::Cancel);
     }
 
-    void popupSendsTheChosenCommandAndNothingOnDismiss() {
-        Recorder owner;
-        const res::MenuEntry& popup = res::ContextPopup(res::kSmallViewPopup);
+    void popupAnswersTheChosenCommandAndNothingOnDismiss() {
+        QMenu popup;
+        for (const char* name : {"OpenSmall", "MakeTiny", "Greyed"}) tk::SetCommandOf(popup.addAction(QString::fromLatin1(name)), name);
+        tk::FindCommand(&popup, QStringLiteral("Greyed"))->setEnabled(false);
         QPoint shownAt;
         WhenShown([&](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             if (!menu) QFAIL("not a menu");
             shownAt = menu->pos();
-            menu->setActiveAction(tk::FindCommand(menu, ID_MAKE_TINY));
+            menu->setActiveAction(tk::FindCommand(menu, QStringLiteral("MakeTiny")));
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60), &owner, nullptr), ID_MAKE_TINY);
-        QCOMPARE(owner.ids, std::vector<int>{ID_MAKE_TINY});
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QStringLiteral("MakeTiny"));
         QCOMPARE(shownAt, QPoint(50, 60));
         WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60), &owner, nullptr), 0);
-        QCOMPARE(owner.ids.size(), size_t(1));
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        // A greyed item chosen by the test seam answers nothing either.
+        tk::SetPopupHandler([](QMenu&, const QPoint&) { return QStringLiteral("Greyed"); });
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        tk::SetPopupHandler({});
     }
 
     void folderBrowserStartsAtTheFolderAndReportsTheSelection() {

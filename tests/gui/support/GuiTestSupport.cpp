@@ -21,8 +21,6 @@
 
 namespace morvex::guitest {
 
-int CommandRecorder::Count(int id) const { return int(std::count(ids.begin(), ids.end(), id)); }
-
 void UseTemporarySettings() {
     static QTemporaryDir settingsDir;
     QStandardPaths::setTestModeEnabled(true);
@@ -57,7 +55,7 @@ void Describe(const QMenu& menu, QStringList& out) {
             Describe(*action->menu(), out);
             out << QStringLiteral("<");
         } else {
-            out << QStringLiteral("%1=%2").arg(action->text()).arg(tk::CommandOf(action));
+            out << QStringLiteral("%1=%2").arg(action->text(), tk::CommandOf(action));
         }
     }
 }
@@ -99,10 +97,10 @@ ScriptedPrompts::ScriptedPrompts() {
     });
     tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
         popups.push_back(DescribeMenu(menu));
-        if (m_popupAnswers.empty()) return 0;
-        int id = m_popupAnswers.front();
+        if (m_popupAnswers.empty()) return QString();
+        const QString name = m_popupAnswers.front();
         m_popupAnswers.pop_front();
-        return id;
+        return name;
     });
 }
 
@@ -168,13 +166,13 @@ void RangeAnswer::Answer() {
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
 }
 
-QAction* MenuAction(CFaceEditDlg& dlg, int id) {
+QAction* MenuAction(CFaceEditDlg& dlg, const QString& command) {
     QMenuBar* bar = dlg.MainMenuBar();
-    return bar ? tk::FindCommand(bar, id) : nullptr;
+    return bar ? tk::FindCommand(bar, command) : nullptr;
 }
 
-bool TriggerMenuCommand(CFaceEditDlg& dlg, int id) {
-    QAction* action = MenuAction(dlg, id);
+bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command) {
+    QAction* action = MenuAction(dlg, command);
     if (!action) return false;
     action->trigger();
     return true;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/CommandTarget.h"
 #include "toolkit/Prompts.h"
 #include "app/Settings.h"
 #include "TestGameDir.h"
@@ -23,16 +22,6 @@ class QAction;
 class QMenu;
 
 namespace morvex::guitest {
-
-// Records the commands it is sent, in order.
-struct CommandRecorder : tk::CommandTarget {
-    std::vector<int> ids;
-    bool OnCommand(int id) override {
-        ids.push_back(id);
-        return true;
-    }
-    int Count(int id) const;
-};
 
 // Points the per-user settings at a fresh temporary folder for this process.
 // Call once, before anything reads settings (initTestCase).
@@ -67,8 +56,8 @@ public:
     void AnswerMessage(tk::MessageResult answer) { m_messageAnswers.push_back(answer); }
     void AnswerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
-    // The command to pick from the next popup menu (0 dismisses it).
-    void AnswerPopup(int id) { m_popupAnswers.push_back(id); }
+    // The command to pick from the next popup menu (an empty name dismisses it).
+    void AnswerPopup(const QString& name) { m_popupAnswers.push_back(name); }
     // The row to pick from the next list of backups (kOtherFolder goes on to
     // the folder browser, nothing cancels); unscripted lists go on to the browser.
     void AnswerRestoreList(std::optional<int> choice) { m_restoreListAnswers.push_back(choice); }
@@ -79,7 +68,7 @@ public:
     QStringList folderPrompts;
     QStringList folderStarts;  // initial folder handed to each browser
     int openFileRequests = 0;
-    // Each popup's entries as "text=id", sub-menus as "text>" then their entries, separators as "-".
+    // Each popup's entries as "text=command", sub-menus as "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
     // The backup folders each restore list offered.
     std::vector<std::vector<std::string>> restoreLists;
@@ -92,7 +81,7 @@ private:
     std::deque<tk::MessageResult> m_messageAnswers;
     std::deque<std::optional<QString>> m_folderAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
-    std::deque<int> m_popupAnswers;
+    std::deque<QString> m_popupAnswers;
     std::deque<std::optional<int>> m_restoreListAnswers;
 };
 
@@ -143,9 +132,9 @@ private slots:
     void cleanup();
 };
 
-// The main menu's action with that identifier, or null.
-QAction* MenuAction(CFaceEditDlg& dlg, int id);
-// Triggers the main menu item with that identifier; false when there is none.
-bool TriggerMenuCommand(CFaceEditDlg& dlg, int id);
+// The main menu's action of that command, or null.
+QAction* MenuAction(CFaceEditDlg& dlg, const QString& command);
+// Triggers the main menu item of that command; false when there is none.
+bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command);
 
 }  // namespace morvex::guitest
