@@ -15,6 +15,7 @@
 #include "app/StatusReport.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 
 using morvex::FaceSize;
@@ -43,6 +44,9 @@ QString ExportFailureText(const morvex::ExportReport& report, FaceSize size, con
                     .arg(morvex::FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
     if (!report.unreadable.empty())
         text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
+    if (!report.refused.empty())
+        text += QStringLiteral("\n同名的是链接、游戏文件或有多个名称的文件,没有覆盖:\n%1")
+                    .arg(JoinCapped(FileNames(report.refused, size)));
     return text;
 }
 
@@ -66,7 +70,8 @@ void CFaceEditDlg::ExportRange(int first, int last) {
         morvex::tk::WaitCursor wait;
         report = morvex::ExportFaces(m_store, m_settings.recentExportPath, m_displayMode, first, last);
     }
-    ShowStatus(morvex::ExportedStatus(report.written, int(report.unreadable.size() + report.unwritable.size()),
+    ShowStatus(morvex::ExportedStatus(report.written,
+                                      int(report.unreadable.size() + report.unwritable.size() + report.refused.size()),
                                       m_displayMode, m_settings.recentExportPath));
     if (!report.Ok())
         morvex::tk::ShowMessage(this, ExportFailureText(report, m_displayMode, m_settings.recentExportPath),
@@ -91,6 +96,18 @@ void CFaceEditDlg::OnImportBatch() {
     if (ItemCount() <= 0) return;
     int from = 0, to = 0;
     if (!AskRange(*this, RangeKind::Import, from, to)) return;
+    // File numbers are positions in a complete game; in one whose base set
+    // is short they would land on expansion faces.
+    if (morvex::NumbersNameOtherFaces(m_store, from, to) &&
+        morvex::tk::ShowMessage(this,
+                                QString::fromUtf8(morvex::text::kImportNumbersQuestion)
+                                    .arg(m_store.BaseCount())
+                                    .arg(m_store.ExpansionCount())
+                                    .arg(morvex::kBaseFaceCount)
+                                    .arg(morvex::kExpansionFaceCount),
+                                morvex::tk::MessageIcon::Question,
+                                morvex::tk::MessageButtons::YesNo) != morvex::tk::MessageResult::Yes)
+        return;
     if (morvex::ChooseFolder(IDS_CHOOSE_IMPORT_DIR, m_settings.recentImportPath) != morvex::IDOK) return;
     const morvex::picture::PictureImportReport report =
         morvex::ImportPicturesWithProgress(this, m_document, m_settings.recentImportPath, m_displayMode, from, to);

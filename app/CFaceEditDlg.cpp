@@ -18,7 +18,7 @@
 #include "toolkit/DialogResult.h"
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
-#include "facedata/SaveJournal.h"
+#include "facedata/GameDirectory.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
 #include "app/SaveReport.h"
@@ -509,16 +509,17 @@ bool CFaceEditDlg::ConfirmSavePending() {
 
 bool CFaceEditDlg::RunReopenSequence() {
     if (!ConfirmSavePending()) return false;
-    m_store.CloseFiles();
-    // A save cut off last time is completed before anything is read.
-    const morvex::JournalOutcome journal = morvex::CompleteSaveJournal(m_settings.gamePath);
-    if (journal.state != morvex::JournalState::None)
-        morvex::tk::ShowMessage(this, morvex::text::JournalText(int(journal.state)).arg(morvex::FromPathString(journal.path)),
-                                journal.state == morvex::JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
+    // Nothing may paint from the store while it lets go of the old files.
     EmptyFaceList();
-    m_store.DiscardChanges();
+    // Under the directory's lock a save cut off last time is completed
+    // before anything is read, then the files are checked and opened.
+    const morvex::OpenReport opened = morvex::OpenGameDirectory(m_store, m_settings.gamePath);
     m_document.Reset();
-    const morvex::CheckResult check = m_store.CheckFiles(m_settings.gamePath);
+    const morvex::JournalOutcome& journal = opened.journal;
+    if (journal.state != morvex::JournalState::None)
+        morvex::tk::ShowMessage(this, morvex::JournalMessage(journal),
+                                journal.state == morvex::JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
+    const morvex::CheckResult& check = opened.check;
     if (!check.baseOpened) {
         morvex::tk::ShowMessage(this, morvex::CheckMessage(morvex::text::kCannotOpenFiles, check, m_settings.gamePath),
                                 MessageIcon::Error);
@@ -527,7 +528,6 @@ bool CFaceEditDlg::RunReopenSequence() {
     if (check.formatMismatch)
         morvex::tk::ShowMessage(this, morvex::CheckMessage(morvex::text::kFormatMismatch, check, m_settings.gamePath),
                                 MessageIcon::Warning);
-    m_store.OpenFiles(m_settings.gamePath);
     ShowStatus(morvex::OpenedStatus(m_store.BaseCount(), m_store.ExpansionCount(), m_settings.gamePath));
     RebuildImageList();
     m_document.ShowFace(0);

@@ -34,7 +34,10 @@ SaveJournal SmallJournal() {
     journal.sizes.fill(-1);
     journal.sizes[size_t(FaceFileId::BaseTiny)] = 5000;
     journal.sizes[size_t(FaceFileId::BasePoints)] = 1572;
-    journal.records.push_back(JournalRecord{FaceFileId::BaseTiny, 4, std::vector<uint8_t>(1280, 7)});
+    journal.identities[size_t(FaceFileId::BaseTiny)] = FileIdentity{2049, 131075};
+    journal.identities[size_t(FaceFileId::BasePoints)] = FileIdentity{2049, 131081};
+    journal.records.push_back(JournalRecord{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 0),
+                                            std::vector<uint8_t>(1280, 7)});
     journal.records.push_back(JournalRecord{FaceFileId::BasePoints, 6, {3, 4}});
     return journal;
 }
@@ -46,9 +49,10 @@ TEST(SaveJournalForm, EncodedJournalsReadBackWhole) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->gameDir, journal.gameDir);
     EXPECT_EQ(read->sizes, journal.sizes);
+    EXPECT_EQ(read->identities, journal.identities);
     ASSERT_EQ(read->records.size(), 2u);
     EXPECT_EQ(read->records[0].file, FaceFileId::BaseTiny);
-    EXPECT_EQ(read->records[0].offset, 4);
+    EXPECT_EQ(read->records[0].offset, RecordPixelOffset(FaceSize::Tiny, 0));
     EXPECT_EQ(read->records[0].bytes, journal.records[0].bytes);
     EXPECT_EQ(read->records[1].bytes, (std::vector<uint8_t>{3, 4}));
 
@@ -79,12 +83,51 @@ TEST(SaveJournalForm, RecordsOutsideTheirFilesRecordedSizeAreRefused) {
         int64_t offset;
         size_t len;
     };
-    for (Case c : {Case{FaceFileId::BaseTiny, 4999, 2}, Case{FaceFileId::BaseLarge, 0, 1},
-                   Case{FaceFileId::BaseTiny, int64_t(1) << 62, 1}}) {
+    for (Case c : {Case{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 3), 1280},
+                   Case{FaceFileId::BaseLarge, RecordPixelOffset(FaceSize::Large, 0), 57600},
+                   Case{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 0) + (int64_t(1) << 62) / 1296 * 1296, 1280}}) {
         SaveJournal journal = SmallJournal();
         journal.records.push_back(JournalRecord{c.file, c.offset, std::vector<uint8_t>(c.len, 1)});
         const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
         EXPECT_FALSE(DecodeSaveJournal(bytes.data(), bytes.size())) << c.offset;
+    }
+}
+
+// Only what a save writes: a whole pixel area of one record or a whole
+// face-point entry, never a header, a part or a whole file.
+TEST(SaveJournalForm, RecordsASaveNeverWritesAreRefused) {
+    using Id = FaceFileId;
+    struct Case {
+        const char* what;
+        FaceFileId file;
+        int64_t offset;
+        size_t len;
+        bool accepted;
+    };
+    const int64_t tiny0 = RecordPixelOffset(FaceSize::Tiny, 0);
+    const Case cases[] = {
+        {"a tiny record's pixels", Id::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 2), 1280, true},
+        {"a face point", Id::BasePoints, 6, 2, true},
+        {"the last expansion face point", Id::ExpansionPoints, 98, 2, true},
+        {"the archive header", Id::BaseTiny, 0, 4, false},
+        {"a record header", Id::BaseTiny, tiny0 - kRecordHeaderBytes, 1280, false},
+        {"half a record", Id::BaseTiny, tiny0, 640, false},
+        {"a record and a half", Id::BaseTiny, tiny0, 1920, false},
+        {"the whole file", Id::BaseTiny, 0, 4000, false},
+        {"between records", Id::BaseTiny, tiny0 + 8, 1280, false},
+        {"a small image in the tiny archive", Id::BaseTiny, tiny0, 5120, false},
+        {"half a face point", Id::BasePoints, 7, 2, false},
+        {"a face point past the set", Id::ExpansionPoints, 100, 2, false},
+        {"bytes past the points a save writes", Id::BasePoints, 1572, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsSaveWrite(c.file, c.offset, c.len), c.accepted);
+        SaveJournal journal = SmallJournal();
+        journal.sizes[size_t(c.file)] = 10000;
+        journal.records = {JournalRecord{c.file, c.offset, std::vector<uint8_t>(c.len, 1)}};
+        const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
+        EXPECT_EQ(DecodeSaveJournal(bytes.data(), bytes.size()).has_value(), c.accepted);
     }
 }
 
@@ -120,6 +163,7 @@ protected:
             for (FaceSize size : kAllFaceSizes) {
                 const FaceFileId id = ArchiveFile(address.set, size);
                 journal.sizes[size_t(id)] = int64_t(fs::file_size(File(id)));
+                journal.identities[size_t(id)] = test::IdentityOfFile(File(id));
                 journal.records.push_back(JournalRecord{id, RecordPixelOffset(size, address.record),
                                                         std::vector<uint8_t>(size_t(FacePixelBytes(size)), value)});
             }

@@ -29,6 +29,7 @@ std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t val
     journal.sizes.fill(-1);
     const auto file = test::GameFile(game.Path(), FaceFileId::BaseSmall);
     journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
+    journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(file);
     journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
                                             std::vector<uint8_t>(kSmallPixelBytes, value)});
     return EncodeSaveJournal(journal);

@@ -257,6 +257,7 @@ TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
     journal.gameDir = CanonicalFolder(folder);
     journal.sizes.fill(-1);
     journal.sizes[size_t(tiny)] = int64_t(fs::file_size(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)));
+    journal.identities[size_t(tiny)] = test::IdentityOfFile(game / ArchiveName(FaceSet::Base, FaceSize::Tiny));
     journal.records.push_back(JournalRecord{tiny, RecordPixelOffset(FaceSize::Tiny, 9), std::vector<uint8_t>(kTinyPixelBytes, 77)});
     const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
     const std::string path = SaveJournalPath(folder);
