@@ -95,6 +95,11 @@ void FaceStore::LockFiles(const std::string& gameDir) {
 }
 
 JournalOutcome FaceStore::CompleteInterruptedSave() {
+    // While another program holds a base archive the directory cannot be
+    // opened at all, and that program may be saving right now: its journal
+    // is not looked at, not even to say it waits.
+    for (FaceSize size : kAllFaceSizes)
+        if (m_openFailures[size_t(ArchiveFile(FaceSet::Base, size))] == OpenFailure::Held) return JournalOutcome{};
     return CompleteSaveJournal(m_gameDir, HeldGameFiles{&m_files, m_openFailures});
 }
 

@@ -130,8 +130,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 enum class WriteResult {
     Created,   // a new file
     Replaced,  // an existing file of its own emptied and written (CreateWrite)
-    Refused,   // a link, a game file, a file of several names, or (CreateNew) any
-               // existing entry is in the way: left alone
+    Refused,   // a link, a game file, a file of several names, a file another
+               // program holds, or (CreateNew) any existing entry is in the
+               // way: left alone
     Failed,    // could not be created or written; nothing is left under the name
 };
 inline bool Written(WriteResult result) { return result == WriteResult::Created || result == WriteResult::Replaced; }

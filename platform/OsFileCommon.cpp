@@ -138,8 +138,9 @@ WriteResult WriteWholeFile(const std::string& path, const void* data, size_t len
     OsFile out;
     if (!out.Open(path, mode)) {
         const OpenFailure failure = out.LastFailure();
-        return failure == OpenFailure::Protected || failure == OpenFailure::Exists ? WriteResult::Refused
-                                                                                    : WriteResult::Failed;
+        const bool inTheWay =
+            failure == OpenFailure::Protected || failure == OpenFailure::Exists || failure == OpenFailure::Held;
+        return inTheWay ? WriteResult::Refused : WriteResult::Failed;
     }
     const bool replaced = out.ReplacedExisting();
     const bool written = out.Append(data, len) && (!flush || out.Flush());

@@ -185,6 +185,10 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
         bool replaced = false;
         if (handle == INVALID_HANDLE_VALUE) {
             m_failure = FailureOf(GetLastError());
+            // A folder of that name may be refused as access denied.
+            const DWORD attributes = GetFileAttributesW(wide->c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                m_failure = mode == OpenMode::CreateNew ? OpenFailure::Exists : OpenFailure::NotAFile;
             if (mode == OpenMode::CreateNew || m_failure != OpenFailure::Exists) return false;
             handle = OpenOwnFileToReplace(*wide, &m_failure);
             if (handle == INVALID_HANDLE_VALUE) return false;

@@ -50,15 +50,21 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
     const FolderProblem problem = CheckFolder(path, listing);
     switch (problem) {
         case FolderProblem::None: return true;
+        case FolderProblem::Denied:
+        case FolderProblem::LinkLoop:
+            // A game directory there but out of reach: the file check names
+            // it in its message, as the editor's does.
+            if (!listing) return true;
+            break;
         case FolderProblem::Missing:
         case FolderProblem::NotAFolder:
             err << "morvex-tool: " << what << " is not a folder: " << Shown(path) << FolderReason(problem) << "\n";
             return false;
-        default:
-            err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << Shown(path)
-                << FolderReason(problem) << "\n";
-            return false;
+        default: break;
     }
+    err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << Shown(path)
+        << FolderReason(problem) << "\n";
+    return false;
 }
 
 namespace {

@@ -23,7 +23,9 @@ const char* SizeName(FaceSize size);
 // "1 small face", "3 small faces".
 std::string Count(int n, const std::string& what);
 // False with a message when path names no folder that can be used; listing
-// also asks that its entries can be read (an import folder).
+// also asks that its entries can be read (an import folder). Without it (a
+// game directory) one that is there but out of reach passes, for the file
+// check to name.
 bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err);
 // Why a folder could not be used, for a message: " (permission denied)".
 std::string FolderReason(FolderProblem problem);
