@@ -60,7 +60,7 @@ ExportReport ExportFaces(const FaceStore& store, const std::string& folder, Face
     for (int slot = first; slot <= last; ++slot) {
         if (const uint8_t* cached = store.CachedImage(slot, size)) {
             std::memcpy(file.Pixels(), cached, size_t(FacePixelBytes(size)));
-        } else if (!store.ReadImage(file.Pixels(), slot, size)) {
+        } else if (!store.ReadImageToScratch(file.Pixels(), slot, size)) {
             // A record the game file does not hold in full gets no file: a
             // bitmap of stale bytes would pass for the face.
             report.unreadable.push_back(slot);

@@ -233,10 +233,12 @@ SaveResult FaceStore::Save() {
         std::array<int64_t, kFaceFileCount> sizes;
         std::array<FileIdentity, kFaceFileCount> identities{};
         sizes.fill(-1);
-        for (const Write& w : planned) {
-            const OsFile& file = m_files[size_t(w.file)];
-            sizes[size_t(w.file)] = file.Size();
-            identities[size_t(w.file)] = file.Identity().value_or(FileIdentity{});
+        std::array<bool, kFaceFileCount> written{};
+        for (const Write& w : planned) written[size_t(w.file)] = true;
+        for (int i = 0; i < kFaceFileCount; ++i) {
+            if (!written[size_t(i)]) continue;
+            sizes[size_t(i)] = m_files[size_t(i)].Size();
+            identities[size_t(i)] = m_files[size_t(i)].Identity().value_or(FileIdentity{});
         }
         bool journaled = journal.Begin(m_gameDir, sizes, identities);
         for (const Write& w : planned) journaled = journaled && journal.Add(w.file, w.offset, w.data, w.len);

@@ -120,6 +120,9 @@ public:
     // --- images ------------------------------------------------------------------
     // Reads one record's pixels into target; true only when all were read.
     bool ReadImage(uint8_t* target, int slot, FaceSize size) const;
+    // The same in one read, for a scratch buffer: on false it holds whatever
+    // part of the record was read (a batch export writes no file then).
+    bool ReadImageToScratch(uint8_t* scratch, int slot, FaceSize size) const { return ReadRecord(scratch, slot, size); }
     void SelectFace(int slot);
     void CommitCurrent();
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);

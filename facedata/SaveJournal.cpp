@@ -207,6 +207,12 @@ std::optional<std::vector<uint8_t>> ReadJournalFile(const std::string& path, siz
     return bytes;
 }
 
+// The last part of a path: the journal's own file name.
+std::string FileNameOf(const std::string& path) {
+    const size_t cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -394,7 +400,13 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
     // A part left by a save cut off while writing it was never acted on;
     // whatever stands under its name (a link included) only loses that name.
     RemoveFile(m_partPath);
-    if (!m_file.Open(m_partPath, OpenMode::CreateNew)) return false;
+    if (!m_file.Open(m_partPath, OpenMode::CreateNew)) {
+        // A name that will not go (a hard link to a file held open on
+        // Windows) is left alone: the part takes a new name of its own.
+        if (m_file.LastFailure() != OpenFailure::Exists) return false;
+        m_partPath = CreateUniqueFile(folder + kPathSeparator, FileNameOf(m_path) + kPartSuffix + "-");
+        if (m_partPath.empty() || !m_file.Open(m_partPath, OpenMode::CreateWrite)) return false;
+    }
     m_ok = true;
     return Put(HeaderBytes(CanonicalFolder(gameDir), sizes, identities));
 }

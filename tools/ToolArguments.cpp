@@ -261,7 +261,9 @@ const char* UsageText() {
            "An option may be given once. Every message is one line.\n"
            "\n"
            "Saves go through a journal in the user's data folder (Morvex/journals); a\n"
-           "command on a game directory first completes a save that was cut off there.\n"
+           "command on a game directory first completes a save that was cut off there or\n"
+           "whose writes failed. No output is ever written through a link or over a game\n"
+           "file; an export names how many files it replaced.\n"
            "Exit status: 0 done, 1 something could not be done (it is named),\n"
            "2 a bad command line (nothing was changed).\n";
 }

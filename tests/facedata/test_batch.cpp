@@ -133,8 +133,10 @@ TEST_F(BatchTest, AnExportNeverWritesThroughALink) {
     const fs::path notes = m_out.Path() / "notes.txt";
     test::WriteBytes(notes, {'h', 'i'});
     const std::vector<uint8_t> before = test::ReadBytes(large);
+    m_store.CloseFiles();  // Windows links no file another holds
     fs::create_hard_link(large, m_out.Path() / "001T.bmp");
     fs::create_hard_link(notes, m_out.Path() / "002T.bmp");
+    m_store.OpenFiles(s_game->Folder());
     std::vector<int> refused = {1, 2};
 #ifndef _WIN32  // symbolic links need privileges on Windows
     fs::create_symlink(large, m_out.Path() / "003T.bmp");

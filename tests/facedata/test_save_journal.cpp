@@ -358,7 +358,7 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         if (symbolic) continue;  // symbolic links need privileges on Windows
 #endif
         SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
-        Open();
+        test::MakeSparseGameDir(dir.Path());
         const fs::path large = File(FaceFileId::BaseLarge);
         const std::string part = SaveJournalPath(dir.Folder()) + ".part";
         fs::create_directories(fs::path(part).parent_path());
@@ -367,6 +367,7 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
             fs::create_symlink(large, part);
         else
             fs::create_hard_link(large, part);
+        Open();
         store.SelectFace(1);
         std::fill_n(store.CurrentImage(FaceSize::Large), kLargePixelBytes, 9);
         store.CommitCurrent();
@@ -375,8 +376,10 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         EXPECT_EQ(int64_t(fs::file_size(large)), ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large));
         EXPECT_EQ(Record(1, FaceSize::Large), std::vector<uint8_t>(kLargePixelBytes, 9));
         EXPECT_EQ(Record(2, FaceSize::Large), test::RecordPattern(FaceSet::Base, FaceSize::Large, 2));
-        EXPECT_FALSE(fs::exists(part));
         EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
+        // Where the name would not go (Windows), the part took another one.
+        if (fs::exists(part)) EXPECT_TRUE(fs::equivalent(part, large));
+        fs::remove(part);
     }
 }
 

@@ -234,10 +234,10 @@ void BatchCommandsTest::exportNeverWritesThroughALink() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
     const fs::path tiny = test::GameFile(game.Path(), FaceFileId::BaseTiny);
     const std::vector<uint8_t> before = test::ReadBytes(tiny);
     fs::create_hard_link(tiny, out.Path() / "011S.bmp");
+    MainWindow dlg(game.Folder());
     RangeAnswer range(std::pair{10, 12});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::Yes);
