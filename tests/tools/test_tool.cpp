@@ -622,6 +622,8 @@ TEST_F(ToolTest, ANewlineInAnArgumentKeepsEveryMessageOneLine) {
     EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
 }
 
+#endif
+
 // A save cut off before the game folder was renamed: opening the renamed
 // folder names the faces that may be half written, and applies nothing.
 TEST_F(ToolTest, ACheckAfterARenameNamesTheFacesASaveMayHaveTorn) {
@@ -652,7 +654,6 @@ TEST_F(ToolTest, ACheckAfterARenameNamesTheFacesASaveMayHaveTorn) {
     EXPECT_EQ(test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small)), before);
     EXPECT_EQ(RunTool({"check", renamed.string()}).exitCode, 0) << "said once";
 }
-#endif
 
 }  // namespace
 }  // namespace morvex
