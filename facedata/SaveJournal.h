@@ -75,7 +75,7 @@ public:
     bool Finish();
     // After every record was written and flushed: the journal goes.
     void Remove();
-    // After a failed write or flush: the journal stays for the next opening.
+    // After a failed write or flush: the journal stays for the next save or opening.
     void Keep();
     // A journal that could not be finished is removed with its parts.
     void Abandon();

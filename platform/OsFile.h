@@ -120,7 +120,7 @@ private:
 #endif
 };
 
-// True when some process's OsFile holds a file of that identity for working.
+// True when an OsFile of this process holds a file of that identity for working.
 bool IsHeldForWorking(const FileIdentity& identity);
 // The identity of the file a path leads to (links followed, as an open
 // would); nothing when it cannot be reached.

@@ -112,7 +112,8 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
     WriteResult written = WriteResult::Failed;
     picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
     if (written == WriteResult::Refused) {
-        err << "morvex-tool: a link, a game file or a file with other names has the sheet's name; it was left alone: "
+        err << "morvex-tool: a link, a game file, a file with other names or one another program holds has the "
+               "sheet's name; it was left alone: "
             << Shown(outPath) << "\n";
         return kExitFailed;
     }

@@ -209,7 +209,8 @@ void PrintExported(const ExportReport& report, FaceSize size, const std::string&
         out << "Not written: " << BatchFileName(slot, size, extension) << " (the file cannot be created or written)\n";
     for (int slot : report.refused)
         out << "Not written: " << BatchFileName(slot, size, extension)
-            << " (a link, a game file or a file with other names is in its place; it was left alone)\n";
+            << " (a link, a game file, a file with other names or one another program holds is in its place; "
+               "it was left alone)\n";
 }
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {

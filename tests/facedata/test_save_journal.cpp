@@ -378,7 +378,9 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         EXPECT_EQ(Record(2, FaceSize::Large), test::RecordPattern(FaceSet::Base, FaceSize::Large, 2));
         EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
         // Where the name would not go (Windows), the part took another one.
-        if (fs::exists(part)) EXPECT_TRUE(fs::equivalent(part, large));
+        if (fs::exists(part)) {
+            EXPECT_TRUE(fs::equivalent(part, large));
+        }
         fs::remove(part);
     }
 }

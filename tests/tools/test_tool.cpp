@@ -235,7 +235,9 @@ TEST_F(ToolTest, UnopenableHeldOrEmptyGamesAreNamedWithExitOne) {
             EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), args[0] == "check" ? 0 : 1) << outcome.err;
             EXPECT_EQ((outcome.out + outcome.err).find("journal"), std::string::npos) << outcome.out << outcome.err;
             // Files another program holds give no count at all, not a count of 0.
-            if (game == held.string()) EXPECT_EQ(outcome.out.find("Base faces"), std::string::npos) << outcome.out;
+            if (game == held.string()) {
+                EXPECT_EQ(outcome.out.find("Base faces"), std::string::npos) << outcome.out;
+            }
         }
     }
     EXPECT_EQ(test::ReadBytes(journal), (std::vector<uint8_t>{'M', 'V', 'X'}));
