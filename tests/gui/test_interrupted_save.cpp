@@ -127,6 +127,28 @@ private slots:
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
 
+    // A write into a game file that fails keeps the journal, the message says
+    // where, and the next save completes it.
+    void aSaveWhoseGameFileWriteFailsKeepsItsJournal() {
+        MainWindow dlg(m_game->Folder());
+        dlg->FaceList()->SelectAndShow(4);
+        dlg->OnCommand(ID_REPLACE);
+        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+            return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
+        });
+        dlg->OnCommand(ID_SAVE_FILES);
+        SetWriteFaultHookForTesting(nullptr);
+        const std::string journal = SaveJournalPath(m_game->Folder());
+        QVERIFY(std::filesystem::exists(journal));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        const QString kept = QString::fromUtf8(text::kJournalKept).arg(FromPathString(journal));
+        QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
+        QCOMPARE(dlg->Store().DirtyFlags(4), FACE_DIRTY_TINY);
+        dlg->OnCommand(ID_SAVE_FILES);
+        QVERIFY(!std::filesystem::exists(journal));
+        QVERIFY(!dlg->Store().IsModified());
+    }
+
     // Without its journal a save writes nothing, and the message says why.
     void aSaveWhoseJournalCannotBeWrittenSaysSo() {
         const test::OwnUserDataFolder data;
