@@ -28,7 +28,8 @@ enum class OpenMode {
     // Falls back to read-only access when the file cannot be written
     // (read-only folder or medium); OsFile::IsWritable then says false.
     Working,
-    // Reading a bitmap or a file to copy; others may read and write it.
+    // Reading a bitmap, a journal or a file to copy; others may read, write,
+    // rename and remove it meanwhile.
     ReadShared,
     // Writing an output file (an export, a sheet, a copy): a new file, or an
     // existing one emptied, but only a plain file of its own. The last part

@@ -213,7 +213,9 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
             access = GENERIC_READ | GENERIC_WRITE;
             break;
         case OpenMode::ReadShared:
-            share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+            // A reader never stands in the way of another program removing
+            // or renaming the file (a journal that program has completed).
+            share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
             break;
         case OpenMode::CreateWrite:
         case OpenMode::CreateNew:
