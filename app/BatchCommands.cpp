@@ -15,6 +15,7 @@
 #include "app/StatusReport.h"
 #include "facedata/Batch.h"
 #include "toolkit/DialogResult.h"
+#include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
 #include "ui/CRangeDlg.h"
 
@@ -44,6 +45,9 @@ QString ExportFailureText(const ExportReport& report, FaceSize size, const std::
                     .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
     if (!report.unreadable.empty())
         text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
+    if (!report.refused.empty())
+        text += QStringLiteral("\n同名的是链接、游戏文件或有多个名称的文件,没有覆盖:\n%1")
+                    .arg(JoinCapped(FileNames(report.refused, size)));
     return text;
 }
 
@@ -67,7 +71,9 @@ void ExportRange(EditorContext& c, int first, int last) {
         tk::WaitCursor wait;
         report = ExportFaces(c.document.Store(), folder, size, first, last);
     }
-    c.ShowStatus(ExportedStatus(report.written, int(report.unreadable.size() + report.unwritable.size()), size, folder));
+    c.ShowStatus(ExportedStatus(report.written,
+                                int(report.unreadable.size() + report.unwritable.size() + report.refused.size()), size,
+                                folder));
     if (!report.Ok()) c.Tell(ExportFailureText(report, size, folder), tk::MessageIcon::Error);
 }
 
@@ -91,6 +97,17 @@ void ImportBatch(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     int from = 0, to = 0;
     if (!AskRange(c, RangeKind::Import, from, to)) return;
+    // File numbers are positions in a complete game; in one whose base set
+    // is short they would land on expansion faces.
+    const FaceStore& store = c.document.Store();
+    if (NumbersNameOtherFaces(store, from, to) &&
+        c.Ask(QString::fromUtf8(text::kImportNumbersQuestion)
+                  .arg(store.BaseCount())
+                  .arg(store.ExpansionCount())
+                  .arg(kBaseFaceCount)
+                  .arg(kExpansionFaceCount),
+              tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
+        return;
     if (ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath) != IDOK) return;
     const FaceSize size = c.DisplayMode();
     const picture::PictureImportReport report =

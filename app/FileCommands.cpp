@@ -31,7 +31,7 @@ void Exit(EditorContext& c) { c.window.close(); }
 void TellOpened(EditorContext& c, const OpenReport& report) {
     const JournalOutcome& journal = report.journal;
     if (journal.state != JournalState::None)
-        c.Tell(text::JournalText(int(journal.state)).arg(FromPathString(journal.path)),
+        c.Tell(JournalMessage(journal),
                journal.state == JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
     if (!report.check.baseOpened) {
         c.Tell(CheckMessage(text::kCannotOpenFiles, report.check, report.gameDir), MessageIcon::Error);

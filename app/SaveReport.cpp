@@ -35,6 +35,7 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
         text += '\n' + QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(result.journalPath));
     else
         text += QString::fromUtf8("\n请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
+    if (result.journalKept) text += '\n' + QString::fromUtf8(text::kJournalKept).arg(FromPathString(result.journalPath));
     return text;
 }
 

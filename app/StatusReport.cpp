@@ -1,6 +1,7 @@
 #include "app/StatusReport.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include "app/PathText.h"
 #include "platform/OsFile.h"
@@ -30,6 +31,16 @@ QString CheckMessage(const char* message, const CheckResult& check, const std::s
     // The line mixes the path string with our texts, as the file layer's paths do.
     const std::string line = text::CheckDetailLine(ToPathString(ShownFolder(gameDir)), check.failure);
     return QString::fromUtf8(message) + QLatin1Char('\n') + FromPathString(line);
+}
+
+QString JournalMessage(const JournalOutcome& journal) {
+    const QString path = FromPathString(journal.path);
+    if (journal.problem != JournalProblem::Moved || journal.faceLabels.empty())
+        return text::JournalText(int(journal.state)).arg(path);
+    QStringList labels;
+    for (int label : journal.faceLabels) labels << QStringLiteral("[%1]").arg(label, 3, 10, QLatin1Char('0'));
+    return QString::fromUtf8(text::kJournalOfMovedFolder)
+        .arg(path, FromPathString(journal.movedFrom), labels.join(QLatin1Char(' ')));
 }
 
 QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {

@@ -7,20 +7,13 @@
 
 #include "facedata/Backup.h"
 #include "facedata/FaceStore.h"
+#include "facedata/GameDirectory.h"
 #include "facedata/SaveJournal.h"
 
 namespace morvex {
 
-struct OpenReport {
-    std::string gameDir;
-    // A save cut off in that directory, completed or set aside before anything was read.
-    JournalOutcome journal;
-    CheckResult check;
-    // The base archives could be opened: the faces are there and face 0 is current.
-    bool opened = false;
-    int baseFaces = 0;
-    int expansionFaces = 0;
-};
+// Opening a game directory reports with facedata's OpenReport: the journal,
+// the check and the counts.
 
 struct SaveReport {
     SaveResult result;

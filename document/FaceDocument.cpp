@@ -7,7 +7,6 @@
 #include "document/EditCommands.h"
 #include "document/FaceCommand.h"
 #include "document/FacePointCommand.h"
-#include "document/GameOpening.h"
 #include "document/StoreCommands.h"
 
 namespace morvex {
@@ -74,10 +73,10 @@ void FaceDocument::ForgetEverything() {
 OpenReport FaceDocument::Open(const std::string& gameDir) {
     StepScope step(*this);
     ForgetEverything();
-    m_store.CloseFiles();
-    m_store.DiscardChanges();
     if (!m_store.IsInitialized()) m_store.Initialize();
     m_gameDir = gameDir;
+    // Under the directory's lock a save cut off there is completed before
+    // anything is read, then the files are checked and opened.
     const OpenReport report = OpenGameDirectory(m_store, gameDir);
     Announce(FaceChange::kEveryFace, FaceChange::kEverything);
     if (report.opened) ShowFace(0);

@@ -60,18 +60,29 @@ ExportReport ExportFaces(const FaceStore& store, const std::string& folder, Face
     for (int slot = first; slot <= last; ++slot) {
         if (const uint8_t* cached = store.CachedImage(slot, size)) {
             std::memcpy(file.Pixels(), cached, size_t(FacePixelBytes(size)));
-        } else if (!store.ReadImage(file.Pixels(), slot, size)) {
+        } else if (!store.ReadImageToScratch(file.Pixels(), slot, size)) {
             // A record the game file does not hold in full gets no file: a
             // bitmap of stale bytes would pass for the face.
             report.unreadable.push_back(slot);
             continue;
         }
-        if (file.WriteTo(folder + BatchFileName(slot, size, extension)))
-            ++report.written;
-        else
-            report.unwritable.push_back(slot);
+        report.Count(slot, file.WriteTo(folder + BatchFileName(slot, size, extension)));
     }
     return report;
+}
+
+void ExportReport::Count(int slot, WriteResult result) {
+    switch (result) {
+        case WriteResult::Replaced: ++replaced; [[fallthrough]];
+        case WriteResult::Created: ++written; break;
+        case WriteResult::Refused: refused.push_back(slot); break;
+        case WriteResult::Failed: unwritable.push_back(slot); break;
+    }
+}
+
+bool NumbersNameOtherFaces(const FaceStore& store, int first, int last) {
+    return store.BaseCount() != kBaseFaceCount && store.ExpansionCount() > 0 && first <= last &&
+           last >= store.BaseCount();
 }
 
 bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette) {
@@ -83,8 +94,9 @@ ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize s
     OtherCaseNames otherCase(folder);
     std::vector<uint8_t> file;  // one buffer for every file read
     const uint8_t* pixels = nullptr;
+    BitmapProblem problem = BitmapProblem::None;
     auto read = [&](const std::string& name) {
-        pixels = ReadBitmapPixels(folder + name, FaceWidth(size), FaceHeight(size), &file);
+        pixels = ReadBitmapPixels(folder + name, FaceWidth(size), FaceHeight(size), &file, &problem);
         return pixels != nullptr;
     };
     // Only faces the store holds can take an image.
@@ -94,13 +106,15 @@ ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize s
         // The usual name is simply tried; only a failure asks whether the file is there at all.
         std::string name = BatchFileName(slot, size);
         bool ok = read(name);
-        if (!ok && !PathExists(folder + name)) {
+        if (!ok && !EntryExists(folder + name)) {
             name = otherCase.Find(name);
             if (name.empty()) continue;  // no file for this face: normal
             ok = read(name);
         }
         if (!ok) {
             report.refused.push_back(name);
+            // A dangling link reads as missing, but the name is there.
+            report.refusedWhy.push_back(problem == BitmapProblem::Missing ? BitmapProblem::Unreadable : problem);
             continue;
         }
         store.StoreImage(slot, size, pixels);

@@ -27,8 +27,9 @@ def bitmap(width, height, top_down=True, bits=8, compression=0, cut=None):
 
 
 def journal(game_dir, sizes, records, damage=None):
-    out = b"MVXJRNL\x01" + struct.pack("<I", len(game_dir)) + game_dir
-    out += b"".join(struct.pack("<q", s) for s in sizes)
+    """Per file its size and an identity (device, inode) made up from its number."""
+    out = b"MVXJRNL\x02" + struct.pack("<I", len(game_dir)) + game_dir
+    out += b"".join(struct.pack("<qQQ", s, 0 if s < 0 else 2049, 0 if s < 0 else 131072 + i) for i, s in enumerate(sizes))
     out += struct.pack("<I", zlib.crc32(out))
     for file_id, offset, payload in records:
         rec = bytes([ord("R"), file_id]) + struct.pack("<QI", offset, len(payload)) + payload

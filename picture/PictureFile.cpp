@@ -224,7 +224,11 @@ std::string DescribeFailure(const DecodeFailure& failure) {
     return "unknown problem";
 }
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
+bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height,
+                     WriteResult* result) {
+    WriteResult ignored;
+    WriteResult& outcome = result ? *result : ignored;
+    outcome = WriteResult::Failed;
     QImage indexed(width, height, QImage::Format_Indexed8);
     if (indexed.isNull()) return false;
     QList<QRgb> colours;
@@ -240,14 +244,8 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_
         QImageWriter writer(&buffer, "png");
         if (!writer.write(indexed)) return false;
     }
-    OsFile file;
-    if (!file.Open(path, OpenMode::CreateWrite)) return false;
-    if (!file.Append(encoded.constData(), size_t(encoded.size())) || !file.Flush()) {
-        file.Close();
-        RemoveFile(path);
-        return false;
-    }
-    return true;
+    outcome = WriteWholeFile(path, encoded.constData(), size_t(encoded.size()), OpenMode::CreateWrite, true);
+    return Written(outcome);
 }
 
 }  // namespace morvex::picture

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "palettemap/PictureMapping.h"
+#include "platform/OsFile.h"
 
 namespace morvex::picture {
 
@@ -52,8 +53,11 @@ bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, 
 std::string DescribeFailure(const DecodeFailure& failure);
 
 // Writes an image of palette indices as an 8-bit indexed PNG with the
-// palette's 256 colours. False when the file could not be written in full
-// (nothing is then left under the name).
-bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height);
+// palette's 256 colours, creating the file or replacing one of its own
+// (OpenMode::CreateWrite: never through a link, never a game file). False
+// when the file could not be written in full (nothing is then left under
+// the name); *result says what happened.
+bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height,
+                     WriteResult* result = nullptr);
 
 }  // namespace morvex::picture

@@ -16,6 +16,9 @@ inline const char* CheckProblemText(CheckProblem problem) {
     case CheckProblem::InUse: return kCheckInUse;
     case CheckProblem::Unreadable: return kCheckUnreadable;
     case CheckProblem::WrongSize: return kCheckWrongSize;
+    case CheckProblem::FolderDenied: return kCheckFolderDenied;
+    case CheckProblem::LinkLoop: return kCheckLinkLoop;
+    case CheckProblem::NameTooLong: return kCheckNameTooLong;
     case CheckProblem::None: break;
     }
     return "";

@@ -11,10 +11,14 @@ inline constexpr const char* kFormatMismatch = "部分文件格式与预期不�
 //   "查找目录: <folder>" + ", " + "<file>" + " " + reason
 inline constexpr const char* kCheckFolder = "查找目录: ";
 inline constexpr const char* kCheckReasonSeparator = ", ";
-// By the file check's problem: missing, in use, unreadable, wrong size.
+// By the file check's problem: missing, in use, unreadable, wrong size, a
+// game directory that cannot be entered, links in a circle, a path too long.
 inline constexpr const char* kCheckMissing = "文件不存在";
 inline constexpr const char* kCheckInUse = "文件正被其它程序使用";
 inline constexpr const char* kCheckUnreadable = "文件无法读取";
 inline constexpr const char* kCheckWrongSize = "文件大小与预期不符";
+inline constexpr const char* kCheckFolderDenied = "无法访问: 没有进入游戏目录的权限";
+inline constexpr const char* kCheckLinkLoop = "无法访问: 路径中的符号链接形成循环";
+inline constexpr const char* kCheckNameTooLong = "无法访问: 路径超出系统允许的长度";
 
 }  // namespace morvex::text

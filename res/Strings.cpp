@@ -36,6 +36,17 @@ const char* const kEnterIntegerBetween = "Please enter an integer between %1 and
 const char* const kJournalNotWritten =
     "保存日志无法写入: %1\n为防止头像数据写坏,没有写入任何数据。请确认该位置可以写入(磁盘空间、权限),然后再保存一次。";
 
+const char* const kJournalOfMovedFolder =
+    "游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动,其保存日志没有使用。\n"
+    "下列头像可能只写入了一部分,请检查: %3\n日志已移到: %1";
+
+const char* const kJournalKept =
+    "保存日志保留在: %1\n下次保存或重新载入游戏目录时将按日志补写。";
+
+const char* const kImportNumbersQuestion =
+    "游戏目录中的头像数为 %1 + %2,不是 %3 + %4。\n"
+    "按文件编号导入时,编号 %1 及以后的文件将导入资料片头像,而不是编号所指的头像。\n要继续导入吗?";
+
 const char* const kJournalSetAsideByRestore =
     "还原前上次保存没有完成,其保存日志属于被还原替换的文件,没有使用。\n日志已移到: %1";
 

@@ -29,8 +29,16 @@ extern const char* const kOpenAllSizesStepName;
 // by what became of it (1 completed, 2 set aside, 3 left for later); %1 is
 // the journal's path.
 QString JournalText(int state);
+// A journal of these files made while the game directory had another path
+// was set aside (%1: where it went, %2: that path, %3: the faces it touches).
+extern const char* const kJournalOfMovedFolder;
 // A restore set aside the journal of a save that was cut off (%1: where it went).
 extern const char* const kJournalSetAsideByRestore;
+// A save whose game-file writes failed keeps its journal (%1: where it is).
+extern const char* const kJournalKept;
+// Importing by number into a game whose base set is short: %1 + %2 the
+// game's counts, %3 + %4 the complete game's.
+extern const char* const kImportNumbersQuestion;
 // A save whose journal could not be written (%1: where it was to go).
 extern const char* const kJournalNotWritten;
 // A bitmap of the wrong kind, per size (large, small, tiny).

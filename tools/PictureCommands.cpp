@@ -1,5 +1,6 @@
 // The picture commands of morvex-tool: fitted import of pictures of any
 // kind, export as indexed PNG files and the contact sheet.
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
     return store.ReadImage(image->data(), slot, size);
 }
 
+// True when the path's file name is one of the eight game files' (any case).
+bool IsGameFileName(const std::string& path) {
+    const size_t cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view game : kFaceFileNames) {
+        std::string lower(game);
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == lower) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
@@ -37,11 +51,9 @@ int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::str
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();
-    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir << " ("
-        << report.fitted << " fitted)\n";
+    PrintImported(report.importedSlots, size, inDir, " (" + std::to_string(report.fitted) + " fitted)", saved, out);
     for (const picture::RefusedPicture& refused : report.refused)
-        out << "Refused: " << refused.name << " (" << refused.reason << ")\n";
-    PrintSaveFailures(saved, out);
+        out << "Refused: " << Shown(refused.name) << " (" << Shown(refused.reason) << ")\n";
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
@@ -49,13 +61,14 @@ ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, F
     ExportReport report;
     std::vector<uint8_t> image;
     for (int slot = first; slot <= last; ++slot) {
-        if (!FaceImage(store, slot, size, &image))
+        if (!FaceImage(store, slot, size, &image)) {
             report.unreadable.push_back(slot);
-        else if (!picture::WriteIndexedPng(outDir + BatchFileName(slot, size, kPngExtension), image.data(),
-                                           store.Palette(), FaceWidth(size), FaceHeight(size)))
-            report.unwritable.push_back(slot);
-        else
-            ++report.written;
+            continue;
+        }
+        WriteResult written = WriteResult::Failed;
+        picture::WriteIndexedPng(outDir + BatchFileName(slot, size, kPngExtension), image.data(), store.Palette(),
+                                 FaceWidth(size), FaceHeight(size), &written);
+        report.Count(slot, written);
     }
     return report;
 }
@@ -64,14 +77,18 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string& outPath = args.operands[1];
     const FaceSize size = *args.size;
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
+    if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (IsDirectory(outPath)) {
-        err << "morvex-tool: the sheet's file name is a folder: " << outPath << "\n";
+        err << "morvex-tool: the sheet's file name is a folder: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
-    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
+    if (IsGameFileName(outPath)) {
+        err << "morvex-tool: the sheet's file name is a game file's: " << Shown(outPath) << "\n";
+        return kExitUsage;
+    }
     FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitFailed;
+    bool journalOk = true;
+    if (!OpenGame(gameDir, store, out, err, &journalOk)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
 
@@ -91,13 +108,23 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
         faces.push_back({store.Label(slot), image.empty() ? nullptr : image.data()});
     }
     const SheetImage sheet = MakeContactSheet(faces, size, args.columns.value_or(DefaultSheetColumns(size)));
-    if (!picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height)) {
-        err << "morvex-tool: cannot write the sheet " << outPath << "\n";
+    // Never through a link, never over a game file the store holds.
+    WriteResult written = WriteResult::Failed;
+    picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
+    if (written == WriteResult::Refused) {
+        err << "morvex-tool: a link, a game file, a file with other names or one another program holds has the "
+               "sheet's name; it was left alone: "
+            << Shown(outPath) << "\n";
+        return kExitFailed;
+    }
+    if (!Written(written)) {
+        err << "morvex-tool: cannot write the sheet " << Shown(outPath) << "\n";
         return kExitFailed;
     }
     out << "Wrote a sheet of " << Count(int(faces.size()), SizeName(size) + std::string(" face")) << " ("
-        << sheet.width << "x" << sheet.height << ") to " << outPath << "\n";
-    return ok && journalDone ? kExitOk : kExitFailed;
+        << sheet.width << "x" << sheet.height << ") to " << Shown(outPath)
+        << (written == WriteResult::Replaced ? " in place of the file that was there" : "") << "\n";
+    return ok && journalOk ? kExitOk : kExitFailed;
 }
 
 }  // namespace morvex::tool

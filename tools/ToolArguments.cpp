@@ -78,13 +78,13 @@ bool ReadOptionValues(Arguments& parsed, std::string* error) {
         if (name == "size") {
             parsed.size = ParseSize(value);
             if (!parsed.size) {
-                *error = "unknown size '" + value + "' (use large, small or tiny)";
+                *error = "unknown size '" + Shown(value) + "' (use large, small or tiny)";
                 return false;
             }
         } else if (name == "from" || name == "to") {
             const std::optional<int> number = ParseNumber(value);
             if (!number) {
-                *error = "--" + name + " needs a face number, not '" + value + "'";
+                *error = "--" + name + " needs a face number, not '" + Shown(value) + "'";
                 return false;
             }
             (name == "from" ? parsed.from : parsed.to) = number;
@@ -100,6 +100,29 @@ bool ReadOptionValues(Arguments& parsed, std::string* error) {
 }
 
 }  // namespace
+
+std::string Shown(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
+}
 
 std::optional<FaceSize> ParseSize(const std::string& text) {
     const std::string lower = Lower(text);
@@ -125,7 +148,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
         }
         if (dashed) {
             if (arg.compare(0, 2, "--") != 0) {
-                *error = "unknown option '" + arg + "'";
+                *error = "unknown option '" + Shown(arg) + "'";
                 return false;
             }
             std::string name = arg.substr(2), value;
@@ -137,7 +160,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
             }
             const OptionForm* option = FindOption(name);
             if (!option) {
-                *error = "unknown option '" + arg + "'";
+                *error = "unknown option '" + Shown(arg) + "'";
                 return false;
             }
             if (parsed.options.count(name)) {
@@ -172,7 +195,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
     }
     const CommandForm* form = FindCommand(parsed.command);
     if (!form) {
-        *error = "unknown command '" + parsed.command + "'";
+        *error = "unknown command '" + Shown(parsed.command) + "'";
         return false;
     }
     if (parsed.operands.size() != form->operands) {
@@ -238,7 +261,9 @@ const char* UsageText() {
            "An option may be given once. Every message is one line.\n"
            "\n"
            "Saves go through a journal in the user's data folder (Morvex/journals); a\n"
-           "command on a game directory first completes a save that was cut off there.\n"
+           "command on a game directory first completes a save that was cut off there or\n"
+           "whose writes failed. No output is ever written through a link or over a game\n"
+           "file; an export names how many files it replaced.\n"
            "Exit status: 0 done, 1 something could not be done (it is named),\n"
            "2 a bad command line (nothing was changed).\n";
 }

@@ -38,6 +38,10 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
 // "large", "small" or "tiny" (any case).
 std::optional<FaceSize> ParseSize(const std::string& text);
 
+// A path or argument as a message shows it: control characters (a newline
+// inside a folder name) written as escapes, so every message stays one line.
+std::string Shown(const std::string& text);
+
 const char* UsageText();
 
 }  // namespace morvex::tool

@@ -7,6 +7,7 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/FaceStore.h"
+#include "StoreTestFiles.h"
 #include "TestGameDir.h"
 
 namespace morvex {
@@ -100,6 +101,7 @@ TEST_F(BatchTest, ExportWritesTheUnsavedImageAndReplacesOldFiles) {
     m_store.StoreImage(10, FaceSize::Tiny, stored.data());
     const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Tiny, 9, 11);
     EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(report.replaced, 1);
     EXPECT_EQ(FilePixels(m_out.Path() / "010T.bmp"), stored);
     EXPECT_EQ(FilePixels(m_out.Path() / "011T.bmp"), Record(FaceSize::Tiny, 11));
     EXPECT_EQ(m_store.DirtyFlags(10), FACE_DIRTY_TINY);  // export changes no flag
@@ -122,6 +124,33 @@ TEST_F(BatchTest, FilesThatCannotBeCreatedAreReported) {
 
     const ExportReport missing = ExportFaces(m_store, m_out.Folder() + "none" + kPathSeparator, FaceSize::Small, 0, 1);
     EXPECT_EQ(missing.unwritable, (std::vector<int>{0, 1}));
+}
+
+// A link where an export file goes, symbolic or hard, to a game file or any
+// other file, is left alone and named; the game file keeps every byte.
+TEST_F(BatchTest, AnExportNeverWritesThroughALink) {
+    const fs::path large = test::GameFile(s_game->Path(), FaceFileId::BaseLarge);
+    const fs::path notes = m_out.Path() / "notes.txt";
+    test::WriteBytes(notes, {'h', 'i'});
+    const std::vector<uint8_t> before = test::ReadBytes(large);
+    m_store.CloseFiles();  // Windows links no file another holds
+    fs::create_hard_link(large, m_out.Path() / "001T.bmp");
+    fs::create_hard_link(notes, m_out.Path() / "002T.bmp");
+    m_store.OpenFiles(s_game->Folder());
+    std::vector<int> refused = {1, 2};
+#ifndef _WIN32  // symbolic links need privileges on Windows
+    fs::create_symlink(large, m_out.Path() / "003T.bmp");
+    fs::create_symlink(m_out.Path() / "gone", m_out.Path() / "004T.bmp");
+    refused.insert(refused.end(), {3, 4});
+#endif
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Tiny, 0, 4);
+    EXPECT_EQ(report.refused, refused);
+    EXPECT_EQ(report.written, 5 - int(refused.size()));
+    EXPECT_FALSE(report.Ok());
+    EXPECT_EQ(test::ReadBytes(large), before);
+    EXPECT_EQ(test::ReadBytes(notes), (std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_FALSE(fs::exists(m_out.Path() / "gone"));
+    EXPECT_EQ(FilePixels(m_out.Path() / "000T.bmp"), Record(FaceSize::Tiny, 0));
 }
 
 // A record cut short in the game file gets no bitmap: stale scratch bytes
@@ -196,6 +225,55 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     EXPECT_EQ(record(10), ten);
     EXPECT_EQ(record(12), twelve);
     for (int k : {9, 11, 13, 14}) EXPECT_EQ(record(k), Record(FaceSize::Small, k)) << k;
+}
+
+// A name the import expects that is no bitmap file says what it is instead.
+TEST_F(BatchTest, RefusedFilesSayWhatTheyAre) {
+    const TempDir in;
+    fs::create_directory(in.Path() / "001T.bmp");
+    test::WriteBytes(in.Path() / "002T.bmp", {'n', 'o', 't'});
+    std::vector<std::string> names = {"001T.bmp", "002T.bmp"};
+    std::vector<BitmapProblem> why = {BitmapProblem::Folder, BitmapProblem::NotBitmap};
+#ifndef _WIN32
+    fs::create_symlink("003T.bmp", in.Path() / "003T.bmp");  // a link to itself
+    names.push_back("003T.bmp");
+    why.push_back(BitmapProblem::Unreadable);
+#endif
+    const ImportReport report = ImportFaces(m_store, in.Folder(), FaceSize::Tiny, 0, 5);
+    EXPECT_EQ(report.imported, 0);
+    EXPECT_EQ(report.refused, names);
+    EXPECT_EQ(report.refusedWhy, why);
+}
+
+// File numbers are positions in a complete game: in one whose base set is
+// short they name the expansion's faces from the base count on.
+TEST(BatchImport, NumbersNameOtherFacesWhereTheExpansionMoved) {
+    struct Case {
+        int baseRecords;
+        bool expansion;
+        int first, last;
+        bool moved;
+    };
+    const Case cases[] = {
+        {kBaseFaceCount, true, 0, kSlotCount - 1, false},
+        {kBaseFaceCount, false, 0, kBaseFaceCount - 1, false},
+        {100, true, 0, 149, true},
+        {100, true, 0, 99, false},  // only base faces: where they were
+        {100, true, 120, 130, true},
+        {100, false, 0, 99, false},  // no expansion to land on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.baseRecords) + " " + std::to_string(c.first) + "-" + std::to_string(c.last));
+        TempDir game;
+        test::SparseDirOptions options{.filled = {}};
+        options.baseRecords = {c.baseRecords, c.baseRecords, c.baseRecords};
+        options.withExpansion = c.expansion;
+        test::MakeSparseGameDir(game.Path(), options);
+        FaceStore store;
+        ASSERT_TRUE(store.Initialize());
+        store.CheckFiles(game.Folder());
+        EXPECT_EQ(NumbersNameOtherFaces(store, c.first, c.last), c.moved);
+    }
 }
 
 TEST(BatchImport, EmptyRangeReadsNothing) {

@@ -24,6 +24,7 @@ using namespace morvex;
 using morvex::guitest::MainWindow;
 using morvex::guitest::RangeAnswer;
 using morvex::guitest::ScriptedPrompts;
+using morvex::tk::MessageResult;
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,7 +91,9 @@ private slots:
     void exportAllInTinyDisplay();
     void exportAsksOnceBeforeOverwriting();
     void exportReportsFailedFacesOnce();
+    void exportNeverWritesThroughALink();
     void importChangesOnlyFacesFound();
+    void importIntoAShortGameAsksFirst();
     void reversedRangeTouchesNoFile();
     void cancelKeepsRememberedFolder();
     void exportCurrentWritesWhatTheViewShows();
@@ -224,6 +227,28 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
     QVERIFY(!fs::exists(out.Path() / "835S.bmp"));
 }
 
+// A hard link to a game file under an export's name: the question counts it
+// as a file in the way, and Yes still leaves it (and the game file) alone,
+// named in the message.
+void BatchCommandsTest::exportNeverWritesThroughALink() {
+    guitest::GameDir game;
+    test::TempDir out;
+    ScriptedPrompts prompts;
+    const fs::path tiny = test::GameFile(game.Path(), FaceFileId::BaseTiny);
+    const std::vector<uint8_t> before = test::ReadBytes(tiny);
+    fs::create_hard_link(tiny, out.Path() / "011S.bmp");
+    MainWindow dlg(game.Folder());
+    RangeAnswer range(std::pair{10, 12});
+    prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerMessage(MessageResult::Yes);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QCOMPARE(prompts.messages.size(), size_t(2));
+    QCOMPARE(prompts.messages[1].icon, tk::MessageIcon::Error);
+    QVERIFY2(prompts.messages[1].text.contains(QStringLiteral("011S.bmp")), qPrintable(prompts.messages[1].text));
+    QCOMPARE(test::ReadBytes(tiny), before);
+    QVERIFY(fs::exists(out.Path() / "010S.bmp") && fs::exists(out.Path() / "012S.bmp"));
+}
+
 // Of the range 10-14 the folder holds a good 010S, a good 014S, a refused
 // 012S (a bitmap cut short inside its header), and 011L, which the small display never
 // looks at. Only 10 and 14 change; 012S.bmp is named, absent files are not.
@@ -266,6 +291,37 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     for (int slot : {11, 12, 13}) QCOMPARE(record(slot), ArchivePattern(FaceSize::Small, slot));
     QCOMPARE(test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, FaceSize::Large))).size(),
              size_t(ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large)));
+}
+
+// A game whose base set holds 100 faces numbers its expansion from 100: an
+// import of files 100-101 would land on [800]-[801]. The editor asks,
+// naming both counts; No imports nothing, Yes imports as asked.
+void BatchCommandsTest::importIntoAShortGameAsksFirst() {
+    guitest::GameDir game({.baseRecords = 100});
+    test::TempDir in;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QCOMPARE(dlg->Document().Store().BaseCount(), 100);
+    prompts.Clear();
+    const std::vector<uint8_t> image = Filled(FaceSize::Small, 3);
+    for (int slot : {99, 100, 101}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Small), image.data(), BuiltInPalette(), 64, 80);
+
+    for (MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
+        prompts.Clear();
+        RangeAnswer range(std::pair{99, 101});
+        prompts.AnswerMessage(answer);
+        if (answer == MessageResult::Yes) prompts.AnswerFolder(BrowserAnswer(in));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(prompts.messages.size() >= 1);
+        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
+        const QString question = prompts.messages[0].text;
+        QVERIFY2(question.contains(QStringLiteral("100 + 50")) && question.contains(QStringLiteral("786 + 50")),
+                 qPrintable(question));
+        QCOMPARE(prompts.folderPrompts.size(), answer == MessageResult::Yes ? 1 : 0);
+        for (int slot : {99, 100, 101})
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), answer == MessageResult::Yes ? FACE_DIRTY_SMALL : uint8_t(0));
+    }
+    QCOMPARE(prompts.unexpectedQuestions, 0);
 }
 
 // From 10 to 3: export writes nothing, import reads nothing, and the list

@@ -28,6 +28,7 @@ std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t val
     journal.sizes.fill(-1);
     const auto file = test::GameFile(game.Path(), FaceFileId::BaseSmall);
     journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
+    journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(file);
     journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
                                             std::vector<uint8_t>(kSmallPixelBytes, value)});
     return EncodeSaveJournal(journal);
@@ -90,6 +91,62 @@ private slots:
         QCOMPARE(test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall)), small);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QFile::remove(aside);
+    }
+
+    // A save cut off before the game folder was renamed: opening the renamed
+    // folder applies nothing and names the faces that may be half written.
+    void aJournalLeftByARenamedFolderNamesItsFaces() {
+        const test::OwnUserDataFolder data;
+        test::TempDir outer;
+        const std::filesystem::path before = outer.Path() / "game";
+        test::MakeGameDir(before);
+        const std::string oldFolder = before.string() + kPathSeparator;
+        SaveJournal journal;
+        journal.gameDir = CanonicalFolder(oldFolder);
+        journal.sizes.fill(-1);
+        const auto small = test::GameFile(before, FaceFileId::BaseSmall);
+        journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(small));
+        journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(small);
+        journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
+                                                std::vector<uint8_t>(kSmallPixelBytes, 0x33)});
+        const std::string path = SaveJournalPath(oldFolder);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        test::WriteBytes(path, EncodeSaveJournal(journal));
+        const std::filesystem::path after = outer.Path() / "renamed";
+        std::filesystem::rename(before, after);
+        const auto smallBefore = test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall));
+
+        MainWindow dlg(after.string() + kPathSeparator);
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
+        const QString text = m_prompts->messages[0].text;
+        QVERIFY2(text.contains(FromPathString(journal.gameDir)) && text.contains(QStringLiteral("[005]")), qPrintable(text));
+        QVERIFY(!QFile::exists(FromPathString(path)));
+        QCOMPARE(test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall)), smallBefore);
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
+    }
+
+    // A write into a game file that fails keeps the journal, the message says
+    // where, and the next save completes it.
+    void aSaveWhoseGameFileWriteFailsKeepsItsJournal() {
+        MainWindow dlg(m_game->Folder());
+        dlg->FaceList()->SelectAndShow(4);
+        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
+        dlg->RunCommand("Replace");
+        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+            return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
+        });
+        dlg->RunCommand("SaveFiles");
+        SetWriteFaultHookForTesting(nullptr);
+        const std::string journal = SaveJournalPath(m_game->Folder());
+        QVERIFY(std::filesystem::exists(journal));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        const QString kept = QString::fromUtf8(text::kJournalKept).arg(FromPathString(journal));
+        QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_TINY);
+        dlg->RunCommand("SaveFiles");
+        QVERIFY(!std::filesystem::exists(journal));
+        QVERIFY(!dlg->Document().Store().IsModified());
     }
 
     // Without its journal a save writes nothing, and the message says why.

@@ -166,4 +166,9 @@ inline std::filesystem::path GameFile(const std::filesystem::path& dir, FaceFile
     return dir / std::string(FaceFileName(id));
 }
 
+// The identity a save journal records for a file.
+inline FileIdentity IdentityOfFile(const std::filesystem::path& path) {
+    return IdentityOf(path.string()).value_or(FileIdentity{});
+}
+
 }  // namespace morvex::test
