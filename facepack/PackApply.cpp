@@ -102,8 +102,8 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
                 continue;
             case FaceState::Unreadable:
                 report.refused.push_back({status.number, status.label,
-                                          "its " + DescribeParts(status.Parts(PartState::Unreadable)) +
-                                              " cannot be read from the game files"});
+                                          "it cannot be read in full here (" +
+                                              DescribeParts(status.Parts(PartState::Unreadable)) + ")"});
                 continue;
             case FaceState::AlreadyThere: report.alreadyThere.push_back(whole); continue;
             case FaceState::New:

@@ -16,7 +16,6 @@ enum class PackProblemKind {
     UnknownMember,    // a member a pack does not hold (or pack.json does not list)
     DuplicateMember,  // two members of one name
     MemberTooLarge,   // a member declared larger than its kind needs, or compressed beyond the bound
-    TotalTooLarge,    // the members together are declared larger than a pack can need
     MissingMember,    // pack.json, preview.png or a face image pack.json lists is absent
     DamagedMember,    // a member whose bytes do not match its size or checksum
     NotPackJson,      // pack.json is not a JSON object

@@ -59,10 +59,10 @@ size_t MemberBound(const std::string& name) {
 }
 
 // The archive's members by name, each checked for its path, its kind and
-// its declared size before anything is read.
+// its declared size before anything is read. As only the names of a pack
+// are taken, each once, these bounds add up to what a pack can hold.
 bool CheckMembers(const std::vector<ZipMember>& members, std::map<std::string, ZipMember>* byName,
                   PackProblem* problem) {
-    size_t total = 0;
     for (const ZipMember& member : members) {
         const std::string why = PathLeaving(member.name);
         if (!why.empty()) {
@@ -86,12 +86,6 @@ bool CheckMembers(const std::vector<ZipMember>& members, std::map<std::string, Z
             *problem = {PackProblemKind::DuplicateMember, "member " + Quoted(member.name) + " is there twice"};
             return false;
         }
-        total += member.size;
-    }
-    if (total > kMaxMemberTotalBytes) {
-        *problem = {PackProblemKind::TotalTooLarge, "its members are declared as " + std::to_string(total) +
-                                                        " bytes in all, more than a pack can need"};
-        return false;
     }
     return true;
 }

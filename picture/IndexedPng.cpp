@@ -50,6 +50,10 @@ bool DecodeIndexedPng(const uint8_t* data, size_t size, const uint8_t* palette, 
     }
     // The size is known from the header: nothing of another size is decoded.
     const QSize found = reader.size();
+    if (!found.isValid()) {
+        failure->problem = IndexedPngProblem::NotPng;
+        return false;
+    }
     if (found != QSize(width, height)) {
         failure->problem = IndexedPngProblem::WrongSize;
         failure->width = found.width();
