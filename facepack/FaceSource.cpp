@@ -12,6 +12,12 @@ std::map<std::string, int> SlotsByLabel(const FaceSource& faces) {
     return labelled;
 }
 
+bool FaceSource::ReadImages(int first, int count, FaceSize size, uint8_t* target, size_t stride) const {
+    for (int k = 0; k < count; ++k)
+        if (!ReadImage(first + k, size, target + size_t(k) * stride)) return false;
+    return true;
+}
+
 int StoreFaces::BaseCount() const { return m_store.BaseCount(); }
 int StoreFaces::ExpansionCount() const { return m_store.ExpansionCount(); }
 std::string StoreFaces::Label(int slot) const { return m_store.Label(slot); }
@@ -22,6 +28,26 @@ bool StoreFaces::ReadImage(int slot, FaceSize size, uint8_t* target) const {
         return true;
     }
     return m_store.ReadImage(target, slot, size);
+}
+
+bool StoreFaces::ReadImages(int first, int count, FaceSize size, uint8_t* target, size_t stride) const {
+    for (int k = 0; k < count;) {
+        const int slot = first + k;
+        if (m_store.CachedImage(slot, size) || !m_store.IsValidSlot(slot)) {
+            if (!ReadImage(slot, size, target + size_t(k) * stride)) return false;
+            ++k;
+            continue;
+        }
+        // The run of records not cached, within the slot's set.
+        const FaceSet set = m_store.AddressOf(slot).set;
+        int run = 1;
+        while (k + run < count && !m_store.CachedImage(slot + run, size) && m_store.IsValidSlot(slot + run) &&
+               m_store.AddressOf(slot + run).set == set)
+            ++run;
+        if (!m_store.ReadImages(target + size_t(k) * stride, slot, run, size, stride)) return false;
+        k += run;
+    }
+    return true;
 }
 
 std::optional<FacePoint> StoreFaces::Point(int slot) const {

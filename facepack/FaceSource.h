@@ -26,6 +26,10 @@ public:
     // The slot's image into target (FacePixelBytes(size) bytes); false when
     // it cannot be read in full.
     virtual bool ReadImage(int slot, FaceSize size, uint8_t* target) const = 0;
+    // The images of count slots from first on into target, each stride
+    // bytes after the one before (at least their pixel bytes); false when
+    // any cannot be read in full. By default one ReadImage each.
+    virtual bool ReadImages(int first, int count, FaceSize size, uint8_t* target, size_t stride) const;
     // The slot's face point; nothing when its set has no face-point file.
     virtual std::optional<FacePoint> Point(int slot) const = 0;
 };
@@ -42,6 +46,9 @@ public:
     int ExpansionCount() const override;
     std::string Label(int slot) const override;
     bool ReadImage(int slot, FaceSize size, uint8_t* target) const override;
+    // Runs of records of one set are read from the file at once (in place
+    // with the stride of a record, RecordBytes(size)).
+    bool ReadImages(int first, int count, FaceSize size, uint8_t* target, size_t stride) const override;
     std::optional<FacePoint> Point(int slot) const override;
 
 private:
