@@ -185,7 +185,10 @@ TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
         {"a drive-relative path", PackProblemKind::PathLeaves, "drive letter",
          [](SmallPack& p) { return WithExtra(p, "C:evil.png"); }},
         {"a backslash", PackProblemKind::PathLeaves, "backslash",
-         [](SmallPack& p) { return WithExtra(p, "..\\evil.png"); }},
+         [](SmallPack& p) {
+             // Qt's writer on Windows turns backslashes into slashes: the name is put in afterwards.
+             return WithExtra(p, "..|evil.png").replace("..|evil.png", "..\\evil.png");
+         }},
         {"a link", PackProblemKind::PathLeaves, "is a link",
          [](SmallPack& p) {
              QByteArray zip;
