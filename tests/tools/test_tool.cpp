@@ -66,7 +66,8 @@ TempDir* ToolTest::s_root = nullptr;
 TEST_F(ToolTest, HelpNamesEveryCommand) {
     const Outcome help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size"})
+    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size",
+                             "diff A B", "pack DIR OUT.mvxpack --base BASE", "apply DIR PACK", "info PACK"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
