@@ -327,6 +327,30 @@ bool FaceStore::ReadImage(uint8_t* target, int slot, FaceSize size) const {
     return ReadRecord(target, slot, size);
 }
 
+bool FaceStore::ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const {
+    const size_t pixels = size_t(FacePixelBytes(size)), recordBytes = size_t(RecordBytes(size));
+    if (!target || count <= 0 || stride < pixels || !IsValidSlot(first) || !IsValidSlot(first + count - 1)) return false;
+    const FaceAddress start = AddressOf(first);
+    if (AddressOf(first + count - 1).set != start.set) return false;
+    const OsFile& file = m_files[size_t(ArchiveFile(start.set, size))];
+    // From the first record's pixels to the last one's end, headers between.
+    const int64_t offset = RecordPixelOffset(size, start.record);
+    const size_t span = size_t(count - 1) * recordBytes + pixels;
+    if (count == 1 || stride == recordBytes) return file.ReadAt(offset, target, span) == int64_t(span);
+    // One buffer a thread, kept: the runs come one after the other.
+    thread_local std::unique_ptr<uint8_t[]> records;
+    thread_local size_t capacity = 0;
+    if (capacity < span) {
+        records.reset(new (std::nothrow) uint8_t[span]);
+        capacity = records ? span : 0;
+        if (!records) return false;
+    }
+    if (file.ReadAt(offset, records.get(), span) != int64_t(span)) return false;
+    for (int k = 0; k < count; ++k)
+        std::memcpy(target + size_t(k) * stride, records.get() + size_t(k) * recordBytes, pixels);
+    return true;
+}
+
 void FaceStore::SelectFace(int slot) {
     m_currentSlot = slot;
     if (!m_block) return;

@@ -123,6 +123,13 @@ public:
     // The same in one read, for a scratch buffer: on false it holds whatever
     // part of the record was read (a batch export writes no file then).
     bool ReadImageToScratch(uint8_t* scratch, int slot, FaceSize size) const { return ReadRecord(scratch, slot, size); }
+    // The records of count slots from first on (one set's, in order) into
+    // target, each stride bytes after the one before (at least the pixel
+    // bytes), read from the file at once; true only when all were read in
+    // full (target then holds whatever was read). With the stride of a
+    // record, RecordBytes(size), they are read in place, the record headers
+    // landing between them. Comparing whole archives goes this way.
+    bool ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const;
     void SelectFace(int slot);
     void CommitCurrent();
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);

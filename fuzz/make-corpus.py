@@ -3,8 +3,13 @@
 
 The seeds are a few valid and nearly valid inputs, so that fuzzing starts
 from the forms the readers accept; ./dev.sh test replays them."""
+import hashlib
+import io
+import json
 import os
+import re
 import struct
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -91,6 +96,51 @@ GIF = (b"GIF89a\x02\x00\x02\x00\x81\x00\x00" + bytes([255, 0, 0, 0, 255, 0, 0, 0
        b",\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1d\x05\x00;")
 
 
+def game_palette():
+    """The game's 256 colours as (r, g, b), from the table the program builds its palette from."""
+    with open(os.path.join(HERE, "..", "facedata", "GamePalette.inc")) as f:
+        values = [int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{6})", f.read())]
+    return [(v >> 16, (v >> 8) & 0xFF, v & 0xFF) for v in values]
+
+
+def indexed_png(width, height, pixels):
+    """An 8-bit indexed PNG of the pixels with the game's palette."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    rows = b"".join(b"\x00" + pixels[y * width:(y + 1) * width] for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
+            chunk(b"PLTE", bytes(c for rgb in game_palette() for c in rgb)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def face_pack(compression=zipfile.ZIP_STORED, extra=None, own_hash=None):
+    """A pack of face 12's tiny image; extra members may be added, and its hash replaced."""
+    pixels = bytes(1 + (i * 7) % 250 for i in range(32 * 40))
+    base = bytes(1 + (i * 3) % 250 for i in range(32 * 40))
+    preview = indexed_png(4, 4, bytes(16))
+    doc = {"format": "Morvex face pack", "version": 1, "title": "seed", "author": "", "note": "",
+           "created": "2024-01-01T00:00:00Z", "faceCounts": {"base": 786, "expansion": 50},
+           "preview": {"sha256": hashlib.sha256(preview).hexdigest()},
+           "faces": [{"number": 12, "label": "[012]", "sizes": {"tiny": {
+               "base": hashlib.sha256(base).hexdigest(),
+               "own": own_hash or hashlib.sha256(pixels).hexdigest()}},
+               "point": {"base": {"x": 1, "y": 2}, "own": {"x": 3, "y": 4}}}]}
+    members = [("pack.json", json.dumps(doc, indent=1).encode()), ("preview.png", preview),
+               ("faces/012T.png", indexed_png(32, 40, pixels))] + (extra or [])
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as z:
+        for name, data in members:
+            z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data, compress_type=compression)
+    return out.getvalue()
+
+
+def with_lying_size(archive):
+    """The first directory entry's compressed size set far past the archive's end."""
+    at = archive.index(b"PK\x01\x02")
+    return archive[:at + 20] + struct.pack("<I", 0xFFFFFFF0) + archive[at + 24:]
+
+
 def fit_input(width, height, flags, tail):
     """The fit target's input: picture size, flags (fit, dither, output width), output height, background, zoom,
     offsets, then pixel bytes."""
@@ -140,6 +190,12 @@ def main():
 
     write("picture_fit", "cover-diffuse.bin", fit_input(40, 30, 31, bytes(range(256))))
     write("picture_fit", "contain-nearest-small.bin", fit_input(5, 60, 32 | 64 | 7, bytes([200, 10, 90, 0, 30, 255])))
+    write("pack_read", "one-face.mvxpack", face_pack())
+    write("pack_read", "one-face-deflated.mvxpack", face_pack(zipfile.ZIP_DEFLATED))
+    write("pack_read", "path-leaving.mvxpack", face_pack(extra=[("../evil.png", b"x")]))
+    write("pack_read", "wrong-hash.mvxpack", face_pack(own_hash="00" * 32))
+    write("pack_read", "lying-size.mvxpack", with_lying_size(face_pack(zipfile.ZIP_DEFLATED)))
+
     write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 32 | 15, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
 
 

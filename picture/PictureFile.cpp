@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QtGlobal>
 #include <cctype>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "facedata/BitmapHeader.h"
 #include "facedata/FaceFormat.h"
+#include "picture/IndexedPng.h"
 #include "platform/OsFile.h"
 
 namespace morvex::picture {
@@ -229,22 +229,9 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_
     WriteResult ignored;
     WriteResult& outcome = result ? *result : ignored;
     outcome = WriteResult::Failed;
-    QImage indexed(width, height, QImage::Format_Indexed8);
-    if (indexed.isNull()) return false;
-    QList<QRgb> colours;
-    colours.reserve(kPaletteEntries);
-    for (int i = 0; i < kPaletteEntries; ++i)
-        colours.push_back(qRgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]));
-    indexed.setColorTable(colours);
-    for (int y = 0; y < height; ++y) std::memcpy(indexed.scanLine(y), image + size_t(y) * size_t(width), size_t(width));
-    QByteArray encoded;
-    {
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(indexed)) return false;
-    }
-    outcome = WriteWholeFile(path, encoded.constData(), size_t(encoded.size()), OpenMode::CreateWrite, true);
+    std::vector<uint8_t> encoded;
+    if (!EncodeIndexedPng(image, palette, width, height, &encoded)) return false;
+    outcome = WriteWholeFile(path, encoded.data(), encoded.size(), OpenMode::CreateWrite, true);
     return Written(outcome);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/ToolArguments.h"
 
+#include "tools/PackArguments.h"
 #include "tools/PictureArguments.h"
 
 #include <cctype>
@@ -21,25 +22,37 @@ constexpr CommandForm kCommands[] = {
     {"export", 2, "2 folders"},
     {"import", 2, "2 folders"},
     {"sheet", 2, "a folder and a picture file"},
+    {"diff", 2, "2 folders"},
+    {"pack", 2, "a folder and a pack file"},
+    {"apply", 2, "a folder and a pack file"},
+    {"info", 1, "a pack file"},
 };
 
 // Every option: its name, whether it takes a value, the commands that take
-// it (space-separated) and whether they need it. New options go here.
+// it and those of them that need it (space-separated). New options go here.
 struct OptionForm {
     const char* name;
     bool takesValue;
     const char* commands;
-    bool required;
+    const char* requiredBy;
 };
 
 constexpr OptionForm kOptions[] = {
-    {"size", true, "export import sheet", true},
-    {"from", true, "export import sheet", false},
-    {"to", true, "export import sheet", false},
-    {"fit", false, "import", false},
-    {"dither", true, "import", false},
-    {"format", true, "export", false},
-    {"columns", true, "sheet", false},
+    {"size", true, "export import sheet diff", "export import sheet"},
+    {"from", true, "export import sheet", ""},
+    {"to", true, "export import sheet", ""},
+    {"fit", false, "import", ""},
+    {"dither", true, "import", ""},
+    {"format", true, "export", ""},
+    {"columns", true, "sheet", ""},
+    {"sheet", true, "diff", ""},
+    {"base", true, "pack", "pack"},
+    {"faces", true, "pack", ""},
+    {"title", true, "pack", ""},
+    {"author", true, "pack", ""},
+    {"note", true, "pack", ""},
+    {"dry-run", false, "apply", ""},
+    {"force", false, "apply", ""},
 };
 
 const CommandForm* FindCommand(const std::string& name) {
@@ -54,10 +67,11 @@ const OptionForm* FindOption(const std::string& name) {
     return nullptr;
 }
 
-bool CommandTakes(const OptionForm& option, const std::string& command) {
-    const std::string list = std::string(" ") + option.commands + " ";
-    return list.find(" " + command + " ") != std::string::npos;
+bool Listed(const char* list, const std::string& command) {
+    return (std::string(" ") + list + " ").find(" " + command + " ") != std::string::npos;
 }
+bool CommandTakes(const OptionForm& option, const std::string& command) { return Listed(option.commands, command); }
+bool CommandNeeds(const OptionForm& option, const std::string& command) { return Listed(option.requiredBy, command); }
 
 // A whole decimal number and nothing else.
 std::optional<int> ParseNumber(const std::string& text) {
@@ -88,6 +102,8 @@ bool ReadOptionValues(Arguments& parsed, std::string* error) {
                 return false;
             }
             (name == "from" ? parsed.from : parsed.to) = number;
+        } else if (IsPackOption(name)) {
+            if (!ParsePackOption(name, value, &parsed, error)) return false;
         } else if (!ParsePictureOption(name, value, &parsed, error)) {
             return false;
         }
@@ -209,7 +225,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
         }
     }
     for (const OptionForm& option : kOptions) {
-        if (option.required && CommandTakes(option, parsed.command) && !parsed.options.count(option.name)) {
+        if (CommandNeeds(option, parsed.command) && !parsed.options.count(option.name)) {
             *error = parsed.command + " needs --" + option.name + (std::string(option.name) == "size" ? " large|small|tiny" : "");
             return false;
         }
@@ -248,6 +264,21 @@ const char* UsageText() {
            "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
            "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
            "                            one PNG showing the faces in a grid under their labels\n"
+           "  diff A B [--size SIZE] [--sheet OUT.png]\n"
+           "                            the faces (per size, and face points) that differ between\n"
+           "                            two game directories or backup folders, a line each;\n"
+           "                            --sheet draws them, A above B (exit 0 the same, 1 they\n"
+           "                            differ, 2 trouble)\n"
+           "  pack DIR OUT.mvxpack --base BASE [--faces LIST] [--title T] [--author A] [--note N]\n"
+           "                            a face pack of the faces of DIR that differ from BASE (a\n"
+           "                            game directory or backup folder), or of the whole faces\n"
+           "                            LIST names (numbers and labels: 12,40-45,[800])\n"
+           "  apply DIR PACK [--dry-run] [--force]\n"
+           "                            apply a pack face by face and size: what still is the pack's\n"
+           "                            base is replaced, what already is the pack's is left, and a\n"
+           "                            conflict (changed here too) is named and left alone unless\n"
+           "                            --force; --dry-run only says what would happen\n"
+           "  info PACK                 what a pack holds, and whether every member checks\n"
            "\n"
            "Options:\n"
            "  --size large|small|tiny   the face size: 240x240 (L), 64x80 (S) or 32x40 (T)\n"

@@ -30,6 +30,16 @@ struct Arguments {
     std::optional<std::string> dither;
     std::optional<std::string> format;
     std::optional<int> columns;
+    // Face packs: diff --sheet, pack --base --faces --title --author --note,
+    // apply --dry-run --force.
+    std::optional<std::string> sheet;
+    std::optional<std::string> base;
+    std::optional<std::string> faces;  // the list as given ("12,40-45,[800]"), resolved on the game's faces
+    std::string title;
+    std::string author;
+    std::string note;
+    bool dryRun = false;
+    bool force = false;
 };
 
 // False with a one-line message in *error when the command line is malformed.

@@ -190,6 +190,17 @@ void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const s
         stored += failed ? 0 : 1;
     }
     out << "Imported " << Count(stored, faces) << " from " << Shown(inDir) << detail << "\n";
+    PrintSaveFailures(saved, out);
+}
+
+void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
+    if (saved.journalFailed) {
+        out << "Not saved: the save journal could not be written"
+            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
+                                          : " to " + Shown(saved.journalPath))
+            << ", so nothing was written into the game files\n";
+        return;
+    }
     for (const SaveFailure& failure : saved.failures)
         out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
     if (saved.journalKept)

@@ -22,5 +22,10 @@ int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::str
 // The faces first..last as indexed PNG files "000L.png" ... in outDir.
 ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last);
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err);
+// The face pack commands.
+int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunPack(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunApply(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace morvex::tool

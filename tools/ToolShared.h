@@ -49,6 +49,8 @@ bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostr
 
 // What an import did, once its save has run: how many faces reached the
 // game files (" (3 fitted)" and the like in detail), then what did not.
+// What a save left undone, a line each; nothing when it wrote everything.
+void PrintSaveFailures(const SaveResult& saved, std::ostream& out);
 void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::string& inDir,
                    const std::string& detail, const SaveResult& saved, std::ostream& out);
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -20,83 +19,15 @@
 #include "picture/PictureFile.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
+#include "ToolRun.h"
 
 namespace morvex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Outcome;
+using test::RunTool;
 using test::TempDir;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-#ifdef _WIN32
-// One argument as the C runtime splits the command line again: in double
-// quotes, with the backslashes before a quote (or the end) doubled.
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, '\\');
-    return quoted + "\"";
-}
-#else
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-#endif
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs morvex-tool with the arguments, collecting its exit code and output;
-// unprivileged runs it as a user whom file modes bind (root is not).
-Outcome RunTool(const std::vector<std::string>& args, bool unprivileged = false) {
-    static TempDir capture;
-    std::string command = Quoted(fs::path(MORVEX_TOOL_PATH).make_preferred().string());
-#ifndef _WIN32
-    if (unprivileged && ::geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
-#else
-    (void)unprivileged;
-#endif
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
-    // A run that never started leaves no output of an earlier one behind.
-    fs::remove(capture.Path() / "out");
-    fs::remove(capture.Path() / "err");
-    Outcome outcome;
-#ifdef _WIN32
-    // cmd.exe takes away the outermost pair of quotes. std::system gives -1
-    // when the command processor itself could not be started (Wine on a
-    // busy machine, now and then): that is tried again, the tool's own exit
-    // codes are not.
-    for (int attempt = 0; attempt < 3 && outcome.exitCode == -1; ++attempt)
-        outcome.exitCode = std::system(("\"" + command + "\"").c_str());
-#else
-    const int status = std::system(command.c_str());
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-#endif
-    outcome.out = ReadText(capture.Path() / "out");
-    outcome.err = ReadText(capture.Path() / "err");
-    return outcome;
-}
 
 std::vector<uint8_t> RecordOf(const std::vector<uint8_t>& archive, FaceSize size, int record) {
     auto at = archive.begin() + RecordPixelOffset(size, record);
@@ -144,7 +75,8 @@ TempDir* ToolTest::s_root = nullptr;
 TEST_F(ToolTest, HelpNamesEveryCommand) {
     const Outcome help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size"})
+    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size",
+                             "diff A B", "pack DIR OUT.mvxpack --base BASE", "apply DIR PACK", "info PACK"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
