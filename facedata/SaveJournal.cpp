@@ -70,7 +70,7 @@ uint32_t Gf2Times(const uint32_t* matrix, uint32_t vector) {
 // the CRC-32 of a followed by b is Gf2Times(operator, crc(a)) ^ crc(b),
 // without reading b again. The journal writer combines each record's own
 // checksum into the whole journal's this way, so every byte is checksummed
-// once; records come in a few lengths only, so it keeps the last operator.
+// once; records come in a few lengths only, so it keeps each length's operator.
 std::array<uint32_t, 32> ZeroBytesOperator(size_t length) {
     auto square = [](uint32_t* result, const uint32_t* matrix) {
         for (int n = 0; n < 32; ++n) result[n] = Gf2Times(matrix, matrix[n]);
@@ -426,11 +426,9 @@ bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, s
     const size_t body = m_pending.size() - start;
     const uint32_t bodyCrc = Crc32(0, m_pending.data() + start, body);
     PutU32(m_pending, bodyCrc);
-    if (body != m_shiftLength) {
-        m_shift = ZeroBytesOperator(body);
-        m_shiftLength = body;
-    }
-    m_crc = Crc32(Gf2Times(m_shift.data(), m_crc) ^ bodyCrc, m_pending.data() + start + body, 4);
+    auto shift = std::find_if(m_shifts.begin(), m_shifts.end(), [&](const auto& known) { return known.first == body; });
+    if (shift == m_shifts.end()) shift = m_shifts.insert(m_shifts.end(), {body, ZeroBytesOperator(body)});
+    m_crc = Crc32(Gf2Times(shift->second.data(), m_crc) ^ bodyCrc, m_pending.data() + start + body, 4);
     ++m_records;
     return WritePending(false);
 }

@@ -90,8 +90,9 @@ private:
     OsFile m_file;
     std::vector<uint8_t> m_pending;
     // The last record length's zero-bytes operator of the checksum.
-    std::array<uint32_t, 32> m_shift{};
-    size_t m_shiftLength = 0;
+    // The zero-bytes operator of each record length met so far (a save mixes
+    // the three image sizes and the face points).
+    std::vector<std::pair<size_t, std::array<uint32_t, 32>>> m_shifts;
     std::string m_path;
     std::string m_partPath;
     uint32_t m_crc = 0;
