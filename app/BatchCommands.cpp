@@ -96,9 +96,8 @@ void CFaceEditDlg::OnImportBatch() {
         morvex::ImportPicturesWithProgress(this, m_document, m_settings.recentImportPath, m_displayMode, from, to);
     ShowStatus(morvex::ImportedStatus(report.imported, int(report.refused.size()), m_displayMode,
                                       m_settings.recentImportPath));
-    if (!report.Ok())
-        morvex::tk::ShowMessage(this, morvex::PictureImportFailureText(report, m_displayMode),
-                                morvex::tk::MessageIcon::Warning);
+    const QString problems = morvex::PictureImportFailureText(report, m_displayMode, from, to);
+    if (!problems.isEmpty()) morvex::tk::ShowMessage(this, problems, morvex::tk::MessageIcon::Warning);
 }
 
 // Writes what the current face's view of the display size shows, under the

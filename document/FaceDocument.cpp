@@ -180,15 +180,6 @@ bool FaceDocument::DropEdits() {
     return true;
 }
 
-ImportReport FaceDocument::ImportBatch(const std::string& folder, FaceSize size, int first, int last) {
-    ImportReport report;
-    ImportWith(size, first, last, [&](FaceStore& store) {
-        report = ImportFaces(store, folder, size, first, last);
-        return report.importedSlots;
-    });
-    return report;
-}
-
 std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, const Importer& importer) {
     EndPointDrag();
     first = std::max(first, 0);

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "document/FaceChange.h"
-#include "facedata/Batch.h"
 #include "facedata/FaceStore.h"
 
 namespace morvex {
@@ -67,10 +66,9 @@ public:
     bool Replace();
     // Puts the current face's stored images back into its working images.
     bool DropEdits();
-    // Imports a range of faces from bitmap files as one step.
-    ImportReport ImportBatch(const std::string& folder, FaceSize size, int first, int last);
-    // Any import of one size into faces first..last as one step: the importer
-    // stores the images into the store and returns the slots it stored.
+    // An import of one size into faces first..last as one step (the batch
+    // import of the picture layer): the importer stores the images into the
+    // store and returns the slots it stored.
     using Importer = std::function<std::vector<int>(FaceStore& store)>;
     std::vector<int> ImportWith(FaceSize size, int first, int last, const Importer& importer);
 

@@ -29,20 +29,26 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
 
 }  // namespace
 
-int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
-                         std::ostream& out) {
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+                    std::ostream& out) {
     const FaceSize size = *args.size;
     picture::PictureImportOptions options;
+    options.others = args.fit ? picture::OtherPictures::Fit : picture::OtherPictures::Refuse;
     options.dither = args.dither == "none" ? DitherMode::Nearest : DitherMode::Diffuse;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();
-    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir << " ("
-        << report.fitted << " fitted)\n";
+    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir;
+    if (args.fit) out << " (" << report.fitted << " fitted)";
+    out << "\n";
     for (const picture::RefusedPicture& refused : report.refused)
         out << "Refused: " << refused.name << " (" << refused.reason << ")\n";
+    for (const picture::PassedOver& passed : report.passedOver)
+        out << "Passed over: " << passed.name << " ("
+            << picture::DescribePassedOver(passed, size, range.first, range.last, args.fit)
+            << (passed.why == picture::PassedOver::Why::NotPicturesToo ? "; --fit takes pictures" : "") << ")\n";
     PrintSaveFailures(saved, out);
-    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+    return report.Ok() && report.passedOver.empty() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
 ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {

@@ -182,16 +182,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!OpenGame(gameDir, store, err)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
-    if (args.fit) return ImportFittedPictures(args, store, inDir, range, out);
-
-    const ImportReport report = ImportFaces(store, inDir, size, range.first, range.last);
-    const SaveResult saved = store.Save();
-    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir << "\n";
-    for (const std::string& name : report.refused)
-        out << "Refused: " << name << " (not an uncompressed 256-colour bitmap of " << FaceWidth(size) << "x"
-            << FaceHeight(size) << ")\n";
-    PrintSaveFailures(saved, out);
-    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+    return ImportFaceFiles(args, store, inDir, range, out);
 }
 
 }  // namespace morvex::tool

@@ -19,6 +19,7 @@
 #include "app/CFaceEditDlg.h"
 #include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
+#include "picture/PictureImport.h"
 #include "toolkit/Look.h"
 #include "MedianReporter.h"
 #include "TestGameDir.h"
@@ -149,13 +150,22 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
         dlg.Document().ShowFace(0);
         QCoreApplication::processEvents();
         auto t0 = Clock::now();
-        const ImportReport report = dlg.Document().ImportBatch(files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+        picture::PictureImportOptions options;
+        options.others = picture::OtherPictures::Refuse;
+        const size_t imported = dlg.Document()
+                                    .ImportWith(FaceSize::Large, 0, kSlotCount - 1,
+                                                [&](FaceStore& store) {
+                                                    return picture::ImportPictures(store, files.Folder(), FaceSize::Large,
+                                                                                   0, kSlotCount - 1, options)
+                                                        .importedSlots;
+                                                })
+                                    .size();
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
         dlg.OnCommand(ID_UNDO);
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
-        if (report.imported != kSlotCount || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
+        if (imported != size_t(kSlotCount) || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
         importTime += t1 - t0;
         undoTime += t2 - t1;
     }

@@ -11,12 +11,22 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/ImageEdits.h"
+#include "picture/PictureImport.h"
 
 using namespace morvex;
 
 Q_DECLARE_METATYPE(morvex::FaceChange)
 
 namespace {
+
+// The editor's batch import of face bitmaps as one step: the slots it imported.
+int ImportBitmaps(FaceDocument& doc, const std::string& folder, FaceSize size, int first, int last) {
+    picture::PictureImportOptions options;
+    options.others = picture::OtherPictures::Refuse;
+    return int(doc.ImportWith(size, first, last, [&](FaceStore& store) {
+                      return picture::ImportPictures(store, folder, size, first, last, options).importedSlots;
+                  }).size());
+}
 
 // The faces the cases touch, and two they leave alone.
 const int kWatched[] = {0, 1, 2, 3, 4, 5, 6, 7, 835};
@@ -126,7 +136,7 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
     QTest::newRow("batch import, the current face among them")
         << Step([](FaceDocument& d, const std::string&) { d.ShowFace(5); })
         << Step([](FaceDocument& d, const std::string& folder) {
-               QCOMPARE(d.ImportBatch(folder, FaceSize::Small, 0, 10).imported, 3);
+               QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 0, 10), 3);
            })
         << QStringLiteral("批量导入");
 }

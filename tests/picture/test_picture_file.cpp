@@ -232,7 +232,7 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
     Write("004S.txt", {'x'});
     Write("010S.png", Encoded(Sample(64, 80), "png"));  // outside the range
 
-    const std::vector<FoundPicture> found = FindPictures(m_in.Folder(), FaceSize::Small, 0, 5);
+    const std::vector<FoundPicture> found = SurveyImport(m_in.Folder(), FaceSize::Small, 0, 5, kSlotCount, true).found;
     ASSERT_EQ(found.size(), size_t(4));
     EXPECT_EQ(found[2].name, "002S.png");
 
