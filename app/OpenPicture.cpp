@@ -74,7 +74,7 @@ QString PictureProblemText(const picture::DecodeFailure& failure) {
         case picture::Problem::OverBudget:
             return QStringLiteral("图片(%1)解码需要%2MB内存, 超过本程序一次解码所用的%3MB.")
                 .arg(size, megabytes)
-                .arg(picture::kDecodeBudgetBytes >> 20);
+                .arg(failure.budgetBytes >> 20);
         case picture::Problem::OutOfMemory:
             return QStringLiteral("内存不足, 无法解码这张图片(%1).").arg(size);
         case picture::Problem::Broken:

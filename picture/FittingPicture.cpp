@@ -21,12 +21,14 @@ DecodedPicture Reduced(const DecodedPicture& picture, int reduce) {
 
 }  // namespace
 
-DecodeRequest FaceDecodeRequest(const PictureHeader& header, FaceSize size, const FitOptions& options) {
+DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, const FitOptions& options) {
+    const PictureHeader& header = decoder.Header();
     const int w = header.Width(), h = header.Height();
     if (IsSmall(header)) return DecodeRequest{PixelRect{0, 0, w, h}, 1};
     const int fw = FaceWidth(size), fh = FaceHeight(size);
     const FitFrame frame = ComputeFitFrame(w, h, fw, fh, options);
-    const int reduce = std::max(1, int(std::min(frame.width / (kOversample * fw), frame.height / (kOversample * fh))));
+    const int reduce = decoder.DecoderReduce(
+        std::max(1, int(std::min(frame.width / (kOversample * fw), frame.height / (kOversample * fh)))), false);
     // A margin of two reduced pixels for the taps at the frame's edges.
     const int margin = 2 * reduce;
     const int x0 = std::clamp(int(std::floor(frame.x)) - margin, 0, w);
@@ -54,7 +56,8 @@ FitOptions PartOptions(const FitOptions& options, int pictureWidth, int pictureH
 
 bool FittingPicture::PreparePreview(DecodeFailure* failure) {
     const PictureHeader& header = Header();
-    m_previewReduce = (std::max(header.Width(), header.Height()) + kPreviewSide - 1) / kPreviewSide;
+    m_previewReduce =
+        m_decoder.DecoderReduce((std::max(header.Width(), header.Height()) + kPreviewSide - 1) / kPreviewSide, true);
     try {
         if (IsSmall(header)) {
             if (!m_decoder.Decode(m_decoder.Whole(), &m_whole, failure)) return false;
@@ -80,7 +83,7 @@ FitOptions FittingPicture::PreviewOptions(FaceSize size, const FitOptions& optio
 
 int64_t FittingPicture::MapBytes(FaceSize size, const FitOptions& options) const {
     if (!m_whole.rgba.empty()) return int64_t(FacePixelBytes(size)) * 16;
-    return m_decoder.DecodeBytes(FaceDecodeRequest(Header(), size, options)) + int64_t(FacePixelBytes(size)) * 16;
+    return m_decoder.DecodeBytes(FaceDecodeRequest(m_decoder, size, options)) + int64_t(FacePixelBytes(size)) * 16;
 }
 
 bool FittingPicture::MapFace(FaceSize size, const FitOptions& options, std::vector<uint8_t>* image,
@@ -90,7 +93,7 @@ bool FittingPicture::MapFace(FaceSize size, const FitOptions& options, std::vect
             *image = MapFacePicture(m_whole.View(), size, options);
             return true;
         }
-        const DecodeRequest request = FaceDecodeRequest(Header(), size, options);
+        const DecodeRequest request = FaceDecodeRequest(m_decoder, size, options);
         DecodedPicture part;
         PixelRect decoded;
         if (!m_decoder.Decode(request, &part, failure, budget, &decoded)) return false;

@@ -23,8 +23,8 @@ inline constexpr int kOversample = 4;
 inline constexpr int kPreviewSide = 1440;
 
 // What a face of the size, its frame placed by options, needs decoded of
-// a picture with this header.
-DecodeRequest FaceDecodeRequest(const PictureHeader& header, FaceSize size, const FitOptions& options);
+// the picture.
+DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, const FitOptions& options);
 // The options that place the same frame on a decoded part of the picture:
 // decoded (in the picture's pixels) came out reduced by reduce as a
 // picture of width x height.

@@ -121,6 +121,12 @@ PixelRect PictureDecoder::StoredRegion(const DecodeRequest& request) const {
     return PixelRect{left, top, right - left, bottom - top};
 }
 
+int PictureDecoder::DecoderReduce(int reduce, bool up) const {
+    if (m_reader != &kJpegReader || reduce < 2) return std::max(reduce, 1);
+    const int step = reduce >= 8 ? 8 : reduce >= 4 ? 4 : 2;
+    return up ? (reduce + step - 1) / step * step : reduce / step * step;
+}
+
 int64_t PictureDecoder::DecodeBytes(const DecodeRequest& request) const {
     const PixelRect stored = StoredRegion(request);
     const int reduce = std::max(request.reduce, 1);
@@ -146,6 +152,7 @@ bool PictureDecoder::Decode(const DecodeRequest& request, DecodedPicture* out, D
     if (needed > budget) {
         failure->problem = Problem::OverBudget;
         failure->neededBytes = needed;
+        failure->budgetBytes = budget;
         return false;
     }
     DecodedPicture picture;

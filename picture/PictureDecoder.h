@@ -56,6 +56,9 @@ public:
     const PictureBytes& Bytes() const { return m_bytes; }
     DecodeRequest Whole() const;
 
+    // The reduction nearest to reduce (at most it, or at least it when up)
+    // that costs least to decode: JPEG's decoder scales by 2, 4 and 8.
+    int DecoderReduce(int reduce, bool up) const;
     // The memory decoding the request takes at most.
     int64_t DecodeBytes(const DecodeRequest& request) const;
     // Decodes the request, turned as shown and converted to sRGB; *decoded

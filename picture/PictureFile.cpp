@@ -66,14 +66,14 @@ std::string DescribeFailure(const DecodeFailure& failure) {
         case Problem::CannotRead:
             return "cannot be read: " + (failure.detail.empty() ? OpenReason(failure.openFailure) : failure.detail);
         case Problem::NotPicture: return "not a picture Morvex can read" + BitmapNote(failure);
-        case Problem::NoReader: return "a " + kind + ", which this build of Morvex has no reader for";
+        case Problem::NoReader: return "a " + kind + ", which this build of Morvex has no reader for" + detail;
         case Problem::Empty: return "an empty " + kind + " (no pixels)";
         case Problem::TooLarge:
             return "a " + kind + " of " + Size(failure) + " is too large (at most " + std::to_string(kMaxSide) +
                    " pixels a side and " + std::to_string(kMaxPixels >> 20) + " M pixels)";
         case Problem::OverBudget:
             return "a " + kind + " of " + Size(failure) + " would take " + Megabytes(failure.neededBytes) +
-                   " to decode, more than the " + Megabytes(kDecodeBudgetBytes) + " Morvex decodes at once";
+                   " to decode, more than the " + Megabytes(failure.budgetBytes) + " Morvex decodes at once";
         case Problem::OutOfMemory:
             return "there was not enough memory to decode the " + kind + " of " + Size(failure) +
                    (failure.neededBytes > 0 ? " (" + Megabytes(failure.neededBytes) + ")" : std::string());

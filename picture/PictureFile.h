@@ -41,6 +41,7 @@ struct DecodeFailure {
     std::string detail;  // the reader's own words, when it gave any
     OpenFailure openFailure = OpenFailure::None;  // CannotRead: why the file would not open
     int64_t neededBytes = 0;                      // OverBudget, OutOfMemory
+    int64_t budgetBytes = kDecodeBudgetBytes;     // OverBudget: what was allowed
     bool bitmap = false;                          // the file starts with a bitmap's headers:
     BitmapHeaderInfo bitmapInfo;                  // what they say
 };

@@ -15,6 +15,7 @@
 #include "facedata/Batch.h"
 #include "facedata/BitmapHeader.h"
 #include "facedata/FaceStore.h"
+#include "picture/FormatReaders.h"
 #include "picture/MemoryBudget.h"
 #include "picture/OpenFacePicture.h"
 #include "platform/OsFile.h"
@@ -213,6 +214,9 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
         if (!found.faceBitmap) report.notFaceBitmaps.push_back(found.name);
     const std::vector<FoundPicture>& found = survey.found;
     const int total = int(found.size());
+    // Qt's image plugins are loaded here, so that they belong to this
+    // thread rather than to a worker that ends before the program does.
+    QtReads("png");
 
     std::vector<Outcome> outcomes(found.size());
     MemoryBudget budget(options.budgetBytes);

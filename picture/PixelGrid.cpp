@@ -4,7 +4,6 @@
 #include <QColorTransform>
 #include <QImage>
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -85,7 +84,7 @@ void Orient(DecodedPicture& picture, int orientation) {
 }
 
 PixelGrid::PixelGrid(int x0, int y0, int width, int height, int cell)
-    : m_x0(x0), m_y0(y0), m_width(width), m_height(height), m_cell(std::max(cell, 1)) {
+    : m_linear(LinearLevels().data()), m_x0(x0), m_y0(y0), m_width(width), m_height(height), m_cell(std::max(cell, 1)) {
     m_outWidth = (width + m_cell - 1) / m_cell;
     m_outHeight = (height + m_cell - 1) / m_cell;
     CheckAllocation(Bytes(width, height, m_cell));
@@ -103,15 +102,6 @@ int64_t PixelGrid::Bytes(int width, int height, int cell) {
     const int64_t cells = int64_t((width + cell - 1) / cell) * ((height + cell - 1) / cell);
     // Larger cells add up floats, then give their own pixels.
     return cell == 1 ? cells * 4 : cells * (16 + 4);
-}
-
-void PixelGrid::AddCell(float* cell, const uint8_t* p) const {
-    const std::array<float, 256>& linear = LinearLevels();
-    const float alpha = p[3] * (1.0f / 255.0f);
-    cell[0] += linear[p[0]] * alpha;
-    cell[1] += linear[p[1]] * alpha;
-    cell[2] += linear[p[2]] * alpha;
-    cell[3] += alpha;
 }
 
 void PixelGrid::Add(int y, int x, int step, const uint8_t* rgba, int count) {
@@ -134,7 +124,34 @@ void PixelGrid::Add(int y, int x, int step, const uint8_t* rgba, int count) {
         return;
     }
     float* cells = m_sums.data() + size_t(row / m_cell) * size_t(m_outWidth) * 4;
-    for (int i = first; i <= last; ++i) AddCell(cells + size_t((x + i * step - m_x0) / m_cell) * 4, rgba + size_t(i) * 4);
+    const float* linear = m_linear;
+    // The pixels of each cell summed apart, then added to the cell.
+    int i = first;
+    while (i <= last) {
+        const int column = (x + i * step - m_x0) / m_cell;
+        const int cellEnd = m_x0 + (column + 1) * m_cell;  // the first column of the next cell
+        float r = 0, g = 0, b = 0, a = 0;
+        for (; i <= last && x + i * step < cellEnd; ++i) {
+            const uint8_t* p = rgba + size_t(i) * 4;
+            if (p[3] == 255) {
+                r += linear[p[0]];
+                g += linear[p[1]];
+                b += linear[p[2]];
+                a += 1.0f;
+            } else {
+                const float alpha = p[3] * (1.0f / 255.0f);
+                r += linear[p[0]] * alpha;
+                g += linear[p[1]] * alpha;
+                b += linear[p[2]] * alpha;
+                a += alpha;
+            }
+        }
+        float* cell = cells + size_t(column) * 4;
+        cell[0] += r;
+        cell[1] += g;
+        cell[2] += b;
+        cell[3] += a;
+    }
 }
 
 DecodedPicture PixelGrid::Finish() {

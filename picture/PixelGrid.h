@@ -48,8 +48,7 @@ public:
     DecodedPicture Finish();
 
 private:
-    void AddCell(float* cell, const uint8_t* p) const;
-
+    const float* m_linear;  // the linear light of each 8-bit level
     int m_x0, m_y0, m_width, m_height, m_cell;
     int m_outWidth, m_outHeight;
     DecodedPicture m_direct;    // cell 1: the pixels themselves

@@ -77,6 +77,9 @@ bool ReadInfo(png_structp png, png_infop info) {
     // called too large, not broken.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    // Each chunk's own checksum covers its compressed bytes; the stream's
+    // second checksum costs a tenth of a huge picture's time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_benign_errors(png, 1);
     png_read_info(png, info);
     png_set_expand(png);

@@ -98,13 +98,16 @@ void SetUp(QImageReader& reader, const std::string& format) {
     reader.setFormat(QByteArray::fromStdString(format));
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(int(kDecodeBudgetBytes >> 20));
+    // Qt counts four bytes a pixel against its limit whatever the format;
+    // what a picture takes is judged beforehand from its header, so Qt's
+    // own guard only backs that up.
+    reader.setAllocationLimit(int((kMaxPixels * 4) >> 20));
 }
 
 bool Read(QImageReader& reader, const WarningCatcher& warnings, int64_t expected, QImage* image, DecodeFailure* failure) {
     const bool read = reader.read(image);
     if (!warnings.Find({"allocation limit"}).empty()) {
-        failure->problem = Problem::OverBudget;
+        failure->problem = Problem::TooLarge;
         return false;
     }
     if (!read) {
@@ -145,8 +148,11 @@ bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure*
     QImageReader reader(&device);
     SetUp(reader, header->format);
     if (!reader.canRead()) {
-        failure->problem = Problem::Broken;
-        failure->detail = "its header cannot be read";
+        // Qt's Targa reader takes only files with the footer of version 2.
+        const bool oldTarga = header->format == "tga";
+        failure->problem = oldTarga ? Problem::NoReader : Problem::Broken;
+        failure->detail = oldTarga ? "only Targa files of version 2, which end with its footer, are read"
+                                   : "its header cannot be read";
         return false;
     }
     QSize size = reader.size();

@@ -40,6 +40,7 @@ public:
     void SetOptions(morvex::FaceSize size, const morvex::FitOptions& options);
 
     // The parts, for tests.
+    const morvex::picture::FittingPicture& Picture() const { return m_picture; }
     CFitSourceView* SourceView() const { return m_pSource; }
     QLabel* ActualView() const { return m_pActual; }
     QLabel* EnlargedView() const { return m_pEnlarged; }
