@@ -158,7 +158,8 @@ bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure*
     QSize size = reader.size();
     if (!size.isValid()) {
         // A reader that cannot say the size beforehand: the picture is read
-        // (within the allocation limit) to learn it.
+        // to learn it, within the budget.
+        reader.setAllocationLimit(int(kDecodeBudgetBytes >> 20));
         QImage image;
         if (!Read(reader, warnings, 0, &image, failure)) return false;
         size = image.size();
