@@ -67,7 +67,9 @@ QString PictureImportFailureText(const picture::PictureImportReport& report, Fac
     if (!report.refused.empty()) {
         QStringList lines;
         for (const picture::RefusedPicture& refused : report.refused)
-            lines << FromPathString(refused.name) + QStringLiteral(": ") + PictureProblemText(refused.failure);
+            lines << FromPathString(refused.name) + QStringLiteral(": ") +
+                         (refused.notFaceBitmap ? QStringLiteral("不是%1×%2的256色位图.").arg(FaceWidth(size)).arg(FaceHeight(size))
+                                                : PictureProblemText(refused.failure));
         parts << text::WrongBitmapText(SizeIndex(size)) + QStringLiteral("\n下列图片未能导入:\n") +
                      Capped(lines).join(QStringLiteral("\n"));
     }

@@ -272,10 +272,12 @@ bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure*
     return true;
 }
 
-// The largest scale libjpeg decodes at that the reduction is a multiple of.
+// The largest scale libjpeg decodes at that leaves at least two of its
+// pixels across each cell: its scaled decoding averages the encoded levels,
+// the cells average in linear light, which keeps fine bright detail as it is.
 int DecoderScale(int reduce) {
     for (int scale : {8, 4, 2})
-        if (reduce % scale == 0) return scale;
+        if (reduce % (2 * scale) == 0) return scale;
     return 1;
 }
 
