@@ -205,10 +205,10 @@ int ExifOrientation(const jpeg_saved_marker_ptr marker) {
     const size_t size = n - 6;
     const bool big = tiff[0] == 'M';
     if ((tiff[0] != 'I' && tiff[0] != 'M') || Get(tiff + 2, 2, big) != 42) return -1;
-    const uint32_t ifd = Get(tiff + 4, 4, big);
+    const uint64_t ifd = Get(tiff + 4, 4, big);
     if (ifd + 2 > size) return -1;
-    const uint32_t count = Get(tiff + ifd, 2, big);
-    for (uint32_t i = 0; i < count && ifd + 2 + 12 * (i + 1) <= size; ++i) {
+    const uint64_t count = Get(tiff + ifd, 2, big);
+    for (uint64_t i = 0; i < count && ifd + 2 + 12 * (i + 1) <= size; ++i) {
         const uint8_t* entry = tiff + ifd + 2 + 12 * i;
         if (Get(entry, 2, big) != 0x0112) continue;
         switch (Get(entry + 8, 2, big)) {

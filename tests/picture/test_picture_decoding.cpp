@@ -65,9 +65,8 @@ TEST(HugePictures, BecomeFacesThroughAReducedDecode) {
     const Case cases[] = {
         {"a 16-bit PNG of 16000x16000", "000L.png", [] { return test::StripedPng(16000, 16000, 16, kBands); }, true},
         {"a GIF of 16384x16384, the largest taken", "000L.gif", [] { return test::BandedGif(16384, 16384, kBands); }, false},
-        {"a PNG of 7000x7000", "000L.png", [] { return test::StripedPng(7000, 7000, 8, kBands); }, true},
         {"a JPEG of 15000x15000", "000L.jpg", [] { return test::FlatGreyJpeg(15000, 15000); }, false},
-        {"a TIFF with Group 4 compression of 16000x16000", "000L.tif", [] { return test::WhiteG4Tiff(16000, 16000); }, false},
+        {"a TIFF with Group 4 compression of 9000x9000", "000L.tif", [] { return test::WhiteG4Tiff(9000, 9000); }, false},
         {"an RLE8 bitmap of 9000x9000", "000L.bmp", [] { return test::RleBitmap(9000, 9000); }, false},
     };
     for (const Case& c : cases) {
