@@ -143,7 +143,7 @@ std::vector<std::thread> StartWorkers(int count, const std::function<void()>& wo
 }  // namespace
 
 ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
-                          bool picturesToo) {
+                          bool picturesToo, bool readHeaders) {
     ImportSurvey survey;
     // Every spelling of each name, in the folder's order: the exact one is
     // taken where there is one, else the first.
@@ -161,7 +161,7 @@ ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, i
             const std::vector<std::string>& spellings = it->second;
             const std::string chosen =
                 std::find(spellings.begin(), spellings.end(), name) != spellings.end() ? name : spellings.front();
-            survey.found.push_back({slot, chosen, HasFaceBitmapHeader(folder + chosen, size)});
+            survey.found.push_back({slot, chosen, readHeaders && HasFaceBitmapHeader(folder + chosen, size)});
             taken[chosen] = slot;
             takenFor[slot] = chosen;
             break;
@@ -208,10 +208,9 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
     first = std::max(first, 0);
     last = std::min(last, store.FaceCount() - 1);
     const bool picturesToo = options.others != OtherPictures::Refuse;
-    const ImportSurvey survey = SurveyImport(folder, size, first, last, store.FaceCount(), picturesToo);
+    // Each file's kind is learnt as it is read.
+    const ImportSurvey survey = SurveyImport(folder, size, first, last, store.FaceCount(), picturesToo, false);
     report.passedOver = survey.passedOver;
-    for (const FoundPicture& found : survey.found)
-        if (!found.faceBitmap) report.notFaceBitmaps.push_back(found.name);
     const std::vector<FoundPicture>& found = survey.found;
     const int total = int(found.size());
     // Qt's image plugins are loaded here, so that they belong to this
@@ -265,6 +264,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
     for (size_t i = 0; i < found.size(); ++i) {
         Outcome& outcome = outcomes[i];
         const FoundPicture& file = found[i];
+        if (outcome.notFaceBitmap) report.notFaceBitmaps.push_back(file.name);
         switch (outcome.kind) {
             case Outcome::Kind::Pending: break;
             case Outcome::Kind::Refused:

@@ -64,13 +64,15 @@ struct PassedOver {
     std::string taken;  // Duplicate: the file taken for the face
 };
 
-// What a folder holds for an import of first..last (faceCount faces).
+// What a folder holds for an import of first..last (faceCount faces);
+// with readHeaders, which of the files found are 256-colour bitmaps of the
+// size (as the editor asks before it fits any picture).
 struct ImportSurvey {
     std::vector<FoundPicture> found;  // in slot order
     std::vector<PassedOver> passedOver;
 };
 ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
-                          bool picturesToo);
+                          bool picturesToo, bool readHeaders = true);
 
 struct ImportedPicture {
     int slot;
@@ -93,7 +95,8 @@ struct PictureImportReport {
     std::vector<ImportedPicture> importedFiles;
     std::vector<RefusedPicture> refused;
     std::vector<std::string> skipped;
-    // Every file found that is not a 256-colour bitmap of the size.
+    // Every picture found that is not a 256-colour bitmap of the size
+    // (fitted, skipped or refused for it).
     std::vector<std::string> notFaceBitmaps;
     std::vector<PassedOver> passedOver;
     bool cancelled = false;
