@@ -127,7 +127,7 @@ void ImportGuarded(const std::string& path, FaceSize size, const PictureImportOp
 }
 
 // Starts up to count threads running work; those the system would not
-// start are left out (the caller works as well).
+// start are left out (when none starts, the caller does the work itself).
 std::vector<std::thread> StartWorkers(int count, const std::function<void()>& work) {
     std::vector<std::thread> workers;
     for (int i = 0; i < count; ++i) {
