@@ -113,7 +113,8 @@ void ImportBatch(EditorContext& c) {
     const picture::PictureImportReport report =
         ImportPicturesWithProgress(&c.window, c.document, c.settings.recentImportPath, size, from, to);
     c.ShowStatus(ImportedStatus(report.imported, int(report.refused.size()), size, c.settings.recentImportPath));
-    if (!report.Ok()) c.Tell(PictureImportFailureText(report, size), tk::MessageIcon::Warning);
+    const QString problems = PictureImportFailureText(report, size, from, to);
+    if (!problems.isEmpty()) c.Tell(problems, tk::MessageIcon::Warning);
 }
 
 // Writes what the current face's view of the display size shows, under the

@@ -4,8 +4,11 @@
 #include <QProgressDialog>
 #include <QStringList>
 
+#include "app/OpenPicture.h"
 #include "app/PathText.h"
 #include "document/FaceDocument.h"
+#include "facedata/Batch.h"
+#include "res/Strings.h"
 
 namespace morvex {
 namespace {
@@ -13,6 +16,28 @@ namespace {
 constexpr int kListedFiles = 12;
 // The progress dialog shows only for work that takes longer than this.
 constexpr int kProgressDelayMs = 400;
+
+QString PassedOverText(const picture::PassedOver& passed, FaceSize size, int first, int last) {
+    const QString name = FromPathString(passed.name);
+    switch (passed.why) {
+        case picture::PassedOver::Why::NotNamed:
+        case picture::PassedOver::Why::NotPicturesToo:
+            return QStringLiteral("%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
+                .arg(name, QString::fromStdString(BatchFileName(first, size)),
+                     QString::fromStdString(BatchFileName(last, size)));
+        case picture::PassedOver::Why::NoSuchFace:
+            return QStringLiteral("%1: 未被查找, 没有第%2号头像").arg(name).arg(passed.slot);
+        case picture::PassedOver::Why::Duplicate:
+            return QStringLiteral("%1: 未使用, 第%2号头像已取 %3").arg(name).arg(passed.slot).arg(FromPathString(passed.taken));
+    }
+    return name;
+}
+
+QStringList Capped(const QStringList& lines) {
+    if (lines.size() <= kListedFiles) return lines;
+    return lines.mid(0, kListedFiles) << QStringLiteral("...(共%1个)").arg(lines.size());
+}
+
 }  // namespace
 
 picture::PictureImportReport ImportPicturesWithProgress(QWidget* owner, FaceDocument& document, const std::string& folder,
@@ -31,22 +56,24 @@ picture::PictureImportReport ImportPicturesWithProgress(QWidget* owner, FaceDocu
     });
 }
 
-QString PictureImportFailureText(const picture::PictureImportReport& report, FaceSize size) {
-    QString text;
-    if (report.cancelled) text = QStringLiteral("导入已取消; 取消前已导入%1个头像.").arg(report.imported);
+QString PictureImportFailureText(const picture::PictureImportReport& report, FaceSize size, int first, int last) {
+    QStringList parts;
+    if (report.cancelled) parts << QStringLiteral("导入已取消; 取消前已导入%1个头像.").arg(report.imported);
     if (!report.refused.empty()) {
         QStringList lines;
-        for (size_t i = 0; i < report.refused.size() && i < size_t(kListedFiles); ++i)
-            lines << FromPathString(report.refused[i].name) + QStringLiteral(": ") +
-                         QString::fromStdString(report.refused[i].reason);
-        if (report.refused.size() > size_t(kListedFiles)) lines << QStringLiteral("...(共%1个)").arg(report.refused.size());
-        if (!text.isEmpty()) text += QStringLiteral("\n");
-        text += QStringLiteral("下列图片无法读取,未能导入!\n请指定%1×%2的256色位图, 或PNG、JPEG等图片:\n%3")
-                    .arg(FaceWidth(size))
-                    .arg(FaceHeight(size))
-                    .arg(lines.join(QStringLiteral("\n")));
+        for (const picture::RefusedPicture& refused : report.refused)
+            lines << FromPathString(refused.name) + QStringLiteral(": ") +
+                         (refused.notFaceBitmap ? QStringLiteral("不是%1×%2的256色位图.").arg(FaceWidth(size)).arg(FaceHeight(size))
+                                                : PictureProblemText(refused.failure));
+        parts << text::WrongBitmapText(SizeIndex(size)) + QStringLiteral("\n下列图片未能导入:\n") +
+                     Capped(lines).join(QStringLiteral("\n"));
     }
-    return text;
+    if (!report.passedOver.empty()) {
+        QStringList lines;
+        for (const picture::PassedOver& passed : report.passedOver) lines << PassedOverText(passed, size, first, last);
+        parts << QStringLiteral("下列文件没有导入:\n") + Capped(lines).join(QStringLiteral("\n"));
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace morvex

@@ -285,15 +285,6 @@ bool FaceDocument::DropEdits() {
     return true;
 }
 
-ImportReport FaceDocument::ImportBatch(const std::string& folder, FaceSize size, int first, int last) {
-    ImportReport report;
-    ImportWith(size, first, last, [&](FaceStore& store) {
-        report = ImportFaces(store, folder, size, first, last);
-        return report.importedSlots;
-    });
-    return report;
-}
-
 picture::PictureImportReport FaceDocument::ImportPictures(const std::string& folder, FaceSize size, int first, int last,
                                                           const picture::PictureImportOptions& options,
                                                           const picture::ImportProgress& progress) {

@@ -20,7 +20,6 @@
 
 #include "document/DocumentReports.h"
 #include "document/FaceChange.h"
-#include "facedata/Batch.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
 
@@ -100,9 +99,7 @@ public:
     bool Replace();
     // Puts the current face's stored images back into its working images.
     bool DropEdits();
-    // Imports a range of faces from bitmap files as one step.
-    ImportReport ImportBatch(const std::string& folder, FaceSize size, int first, int last);
-    // Imports a range of faces from pictures of any kind as one step.
+    // Imports a range of faces from bitmaps and pictures of any kind as one step.
     picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
                                                 const picture::PictureImportOptions& options,
                                                 const picture::ImportProgress& progress = {});

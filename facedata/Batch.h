@@ -1,4 +1,5 @@
-// Batch export and import of one face size as bitmap files "%03d" + letter + ".bmp".
+// Batch export of one face size as bitmap files "%03d" + letter + ".bmp",
+// and the names of batch files (the picture layer imports them).
 #pragma once
 
 #include <string>
@@ -41,23 +42,11 @@ ExportReport ExportFaces(const FaceStore& store, const std::string& folder, Face
 // Writes one image (the current face's buffer) under the slot's batch name.
 bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette);
 
-struct ImportReport {
-    int imported = 0;
-    std::vector<int> importedSlots;
-    std::vector<std::string> refused;      // existed but was not a bitmap of the size (or was short)
-    std::vector<BitmapProblem> refusedWhy;  // why, for each of refused
-    bool Ok() const { return refused.empty(); }
-};
-
 // The file numbers of an import are positions in a complete game: 0-785 the
 // base faces, 786-835 the expansion's. In a game whose base set is short
 // (its archives hold fewer than 786 records) the expansion's faces come
 // earlier, so numbers first..last name other faces than the files were
 // made for: true when any of the range falls on an expansion face so moved.
 bool NumbersNameOtherFaces(const FaceStore& store, int first, int last);
-
-// Reads "%03d<letter>.bmp" for every slot from first to last from folder and
-// stores each one that reads (FaceStore::StoreImage). Absent files are normal.
-ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize size, int first, int last);
 
 }  // namespace morvex

@@ -66,16 +66,16 @@ def archive(records, size_index, header=None):
     return total, struct.pack("<I", total if header is None else header) + bytes([0xEE]) * RECORD_HEADER + bytes(range(64))
 
 
-def png(width, height, colour_type=6, cut=None):
-    """A PNG of 8-bit samples: colour type 6 (RGBA), 2 (RGB) or 3 (indexed)."""
-    channels = {6: 4, 2: 3, 3: 1}[colour_type]
+def png(width, height, colour_type=6, cut=None, depth=8):
+    """A PNG of 8-bit samples (or 16-bit with depth): colour type 6 (RGBA), 2 (RGB), 3 (indexed) or 0 (grey)."""
+    channels = {6: 4, 2: 3, 3: 1, 0: 1}[colour_type] * depth // 8
     rows = b"".join(b"\x00" + bytes((x * 9 + y * 5 + c * 40) & 0xFF for x in range(width) for c in range(channels))
                     for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0))
     if colour_type == 3:
         data += chunk(b"PLTE", bytes(b for i in range(256) for b in (i, 255 - i, i // 3)))
     data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
@@ -139,6 +139,29 @@ def with_lying_size(archive):
     """The first directory entry's compressed size set far past the archive's end."""
     at = archive.index(b"PK\x01\x02")
     return archive[:at + 20] + struct.pack("<I", 0xFFFFFFF0) + archive[at + 24:]
+def flat_jpeg(width, height, orientation=None):
+    """A baseline grey JPEG of one flat level: each block only its DC coefficient, two bits a block; with an
+    Exif block giving the orientation."""
+    def segment(marker, body):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
+    out = b"\xff\xd8"
+    if orientation:
+        tiff = b"II*\x00" + struct.pack("<IHHHII", 8, 1, 0x0112, 3, 1, orientation) + b"\x00\x00\x00\x00"
+        out += segment(0xE1, b"Exif\x00\x00" + tiff)
+    out += segment(0xDB, b"\x00" + bytes([1]) * 64)
+    out += segment(0xC0, struct.pack(">BHHBBBB", 8, height, width, 1, 1, 0x11, 0))
+    one_code = bytes([1]) + bytes(15) + b"\x00"
+    out += segment(0xC4, b"\x00" + one_code) + segment(0xC4, b"\x10" + one_code)
+    out += segment(0xDA, bytes([1, 1, 0, 0, 63, 0]))
+    bits = ((width + 7) // 8) * ((height + 7) // 8) * 2
+    out += bytes(bits // 8) + (bytes([0xFF >> (bits % 8)]) if bits % 8 else b"")
+    return out + b"\xff\xd9"
+
+
+def targa(width, height):
+    """A Targa file of version 2: header, blue, green, red a pixel, footer."""
+    head = bytes([0, 0, 2]) + bytes(9) + struct.pack("<HHBB", width, height, 24, 0x20)
+    return head + bytes([40, 80, 200]) * (width * height) + bytes(8) + b"TRUEVISION-XFILE.\x00"
 
 
 def fit_input(width, height, flags, tail):
@@ -187,6 +210,11 @@ def main():
     write("picture_decode", "cut.png", png(16, 16, colour_type=2, cut=60))
     write("picture_decode", "rgb.bmp", bitmap24(7, 5))
     write("picture_decode", "four-colours.gif", GIF)
+    write("picture_decode", "four-colours-interlaced.gif", GIF[:34] + b"\x40" + GIF[35:])
+    write("picture_decode", "sixteen-bit-grey.png", png(9, 7, colour_type=0, depth=16))
+    write("picture_decode", "flat.jpg", flat_jpeg(24, 16))
+    write("picture_decode", "flat-turned.jpg", flat_jpeg(24, 16, orientation=6))
+    write("picture_decode", "version-2.tga", targa(3, 2))
 
     write("picture_fit", "cover-diffuse.bin", fit_input(40, 30, 31, bytes(range(256))))
     write("picture_fit", "contain-nearest-small.bin", fit_input(5, 60, 32 | 64 | 7, bytes([200, 10, 90, 0, 30, 255])))

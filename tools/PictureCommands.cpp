@@ -43,18 +43,24 @@ bool IsGameFileName(const std::string& path) {
 
 }  // namespace
 
-int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
-                         std::ostream& out) {
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+                    std::ostream& out) {
     const FaceSize size = *args.size;
     picture::PictureImportOptions options;
+    options.others = args.fit ? picture::OtherPictures::Fit : picture::OtherPictures::Refuse;
     options.dither = args.dither == "none" ? DitherMode::Nearest : DitherMode::Diffuse;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();
-    PrintImported(report.importedSlots, size, inDir, " (" + std::to_string(report.fitted) + " fitted)", saved, out);
+    PrintImported(report.importedSlots, size, inDir, args.fit ? " (" + std::to_string(report.fitted) + " fitted)" : "",
+                  saved, out);
     for (const picture::RefusedPicture& refused : report.refused)
         out << "Refused: " << Shown(refused.name) << " (" << Shown(refused.reason) << ")\n";
-    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+    for (const picture::PassedOver& passed : report.passedOver)
+        out << "Passed over: " << Shown(passed.name) << " ("
+            << picture::DescribePassedOver(passed, size, range.first, range.last, args.fit)
+            << (passed.why == picture::PassedOver::Why::NotPicturesToo ? "; --fit takes pictures" : "") << ")\n";
+    return report.Ok() && report.passedOver.empty() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
 ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {

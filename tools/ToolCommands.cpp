@@ -291,21 +291,9 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     return report.Ok() && journalOk ? kExitOk : kExitFailed;
 }
 
-namespace {
-const char* RefusalReason(BitmapProblem problem) {
-    switch (problem) {
-        case BitmapProblem::Folder: return "a folder, not a file";
-        case BitmapProblem::NotAFile: return "a pipe, device or socket, not a file";
-        case BitmapProblem::Unreadable: return "the file cannot be read";
-        default: return nullptr;
-    }
-}
-}  // namespace
-
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string inDir = AsFolder(args.operands[1]);
-    const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", true, err)) return kExitUsage;
     FaceStore store;
@@ -316,21 +304,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
     if (!RequireFaceNumbersFit(store, range, err)) return kExitFailed;
-    if (args.fit) return ImportFittedPictures(args, store, inDir, range, out);
-
-    const ImportReport report = ImportFaces(store, inDir, size, range.first, range.last);
-    const SaveResult saved = store.Save();
-    PrintImported(report.importedSlots, size, inDir, "", saved, out);
-    for (size_t i = 0; i < report.refused.size(); ++i) {
-        const char* reason = i < report.refusedWhy.size() ? RefusalReason(report.refusedWhy[i]) : nullptr;
-        out << "Refused: " << Shown(report.refused[i]) << " (";
-        if (reason)
-            out << reason;
-        else
-            out << "not an uncompressed 256-colour bitmap of " << FaceWidth(size) << "x" << FaceHeight(size);
-        out << ")\n";
-    }
-    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+    return ImportFaceFiles(args, store, inDir, range, out);
 }
 
 }  // namespace morvex::tool

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kSourceBox = 400;     // the source view's size
 constexpr double kWheelStep = 1.1;  // zoom per wheel notch
-// Pictures larger than this a side are previewed from a smaller copy.
-constexpr int kPreviewSide = 1440;
 
 QString SizeName(FaceSize size) {
     switch (size) {
@@ -57,8 +55,8 @@ QColor ToQColor(morvex::RgbColour c) { return QColor(c.r, c.g, c.b); }
 
 // --- CFitSourceView -------------------------------------------------------------
 
-CFitSourceView::CFitSourceView(const morvex::RgbaPicture& picture, QWidget* parent)
-    : QWidget(parent), m_picture(picture) {
+CFitSourceView::CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent)
+    : QWidget(parent), m_width(pictureWidth), m_height(pictureHeight), m_preview(preview) {
     setMinimumSize(kSourceBox, kSourceBox);
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -66,14 +64,16 @@ CFitSourceView::CFitSourceView(const morvex::RgbaPicture& picture, QWidget* pare
 }
 
 void CFitSourceView::Layout() {
-    if (m_picture.width <= 0 || m_picture.height <= 0) return;
-    const double fit = std::min(double(width()) / m_picture.width, double(height()) / m_picture.height);
-    const QSizeF shownSize(m_picture.width * fit, m_picture.height * fit);
+    if (m_width <= 0 || m_height <= 0 || m_preview.width <= 0 || m_preview.height <= 0) return;
+    const double fit = std::min(double(width()) / m_width, double(height()) / m_height);
+    const QSizeF shownSize(m_width * fit, m_height * fit);
     m_shownRect = QRectF(QPointF((width() - shownSize.width()) / 2, (height() - shownSize.height()) / 2), shownSize);
     m_scale = 1.0 / fit;
-    const QImage whole(m_picture.pixels, m_picture.width, m_picture.height, m_picture.width * 4,
-                       QImage::Format_RGBA8888);
-    m_shown = whole.scaled(shownSize.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The preview is of bounded size, so this stays quick however large the picture.
+    const QImage preview(m_preview.pixels, m_preview.width, m_preview.height, m_preview.width * 4,
+                         QImage::Format_RGBA8888);
+    m_shown = preview.scaled(shownSize.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
 }
 
 void CFitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
@@ -85,7 +85,7 @@ void CFitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
 }
 
 QRectF CFitSourceView::FrameRect() const {
-    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_picture.width, m_picture.height, morvex::FaceWidth(m_size),
+    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
                                                            morvex::FaceHeight(m_size), m_options);
     return QRectF(m_shownRect.left() + frame.x / m_scale, m_shownRect.top() + frame.y / m_scale, frame.width / m_scale,
                   frame.height / m_scale);
@@ -121,10 +121,10 @@ void CFitSourceView::mouseMoveEvent(QMouseEvent* event) {
     m_options.offsetY += delta.y() * m_scale;
     // Keep the offset where the frame really is, so that dragging back
     // moves it at once after it met the picture's edge.
-    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_picture.width, m_picture.height, morvex::FaceWidth(m_size),
+    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
                                                            morvex::FaceHeight(m_size), m_options);
-    m_options.offsetX = frame.x + frame.width / 2 - m_picture.width / 2.0;
-    m_options.offsetY = frame.y + frame.height / 2 - m_picture.height / 2.0;
+    m_options.offsetX = frame.x + frame.width / 2 - m_width / 2.0;
+    m_options.offsetY = frame.y + frame.height / 2 - m_height / 2.0;
     update();
     emit optionsChanged();
 }
@@ -146,24 +146,13 @@ void CFitSourceView::wheelEvent(QWheelEvent* event) {
 
 // --- CFitDlg ----------------------------------------------------------------------
 
-CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes, QWidget* parent)
+CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<FaceSize> sizes, QWidget* parent)
     : QDialog(parent), m_picture(picture), m_sizes(std::move(sizes)) {
     if (m_sizes.empty()) m_sizes.push_back(FaceSize::Large);
     m_options.assign(m_sizes.size(), FitOptions{});
-    m_preview = m_picture;
-    if (std::max(m_picture.width, m_picture.height) > kPreviewSide) {
-        const QImage whole(m_picture.pixels, m_picture.width, m_picture.height, m_picture.width * 4,
-                           QImage::Format_RGBA8888);
-        m_previewImage = whole.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGBA8888);
-        if (!m_previewImage.isNull() && m_previewImage.bytesPerLine() == m_previewImage.width() * 4) {
-            m_preview = morvex::RgbaPicture{m_previewImage.width(), m_previewImage.height(), m_previewImage.constBits()};
-            m_previewScale = double(m_previewImage.width()) / m_picture.width;
-        }
-    }
     setWindowTitle(QStringLiteral("适配图片"));
 
-    m_pSource = new CFitSourceView(m_picture, this);
+    m_pSource = new CFitSourceView(m_picture.Width(), m_picture.Height(), m_picture.Preview(), this);
     m_pActual = new QLabel(this);
     m_pEnlarged = new QLabel(this);
     m_pActual->setAlignment(Qt::AlignCenter);
@@ -247,7 +236,15 @@ void CFitDlg::SetOptions(FaceSize size, const FitOptions& options) {
     ShowControls();
 }
 
-std::vector<uint8_t> CFitDlg::Result(FaceSize size) const { return morvex::MapFacePicture(m_picture, size, Options(size)); }
+std::vector<uint8_t> CFitDlg::Result(FaceSize size, morvex::picture::DecodeFailure* failure) const {
+    std::vector<uint8_t> image;
+    morvex::picture::DecodeFailure readFailure;
+    if (!m_picture.MapFace(size, Options(size), &image, &readFailure)) {
+        if (failure) *failure = readFailure;
+        return {};
+    }
+    return image;
+}
 
 // The fit, the colours and the background are the same for every size.
 void CFitDlg::OnOptionsChanged() {
@@ -285,10 +282,8 @@ void CFitDlg::ShowControls() {
 
 void CFitDlg::UpdatePreview() {
     const FaceSize size = EditedSize();
-    FitOptions options = Options(size);
-    options.offsetX *= m_previewScale;
-    options.offsetY *= m_previewScale;
-    const QImage face = FaceQImage(morvex::MapFacePicture(m_preview, size, options), size);
+    const FitOptions options = m_picture.PreviewOptions(size, Options(size));
+    const QImage face = FaceQImage(morvex::MapFacePicture(m_picture.Preview(), size, options), size);
     m_pActual->setPixmap(QPixmap::fromImage(face));
     m_pEnlarged->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));
 }

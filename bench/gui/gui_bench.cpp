@@ -21,6 +21,7 @@
 #include "app/CFaceEditDlg.h"
 #include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
+#include "picture/PictureImport.h"
 #include "toolkit/Look.h"
 #include "MedianReporter.h"
 #include "TestGameDir.h"
@@ -172,13 +173,16 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
         dlg.Document().Reopen();
         QCoreApplication::processEvents();
         auto t0 = Clock::now();
-        const ImportReport report = dlg.Document().ImportBatch(files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+        picture::PictureImportOptions options;
+        options.others = picture::OtherPictures::Refuse;
+        const size_t imported = size_t(
+            dlg.Document().ImportPictures(files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
         dlg.RunCommand("Undo");
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
-        if (report.imported != kSlotCount || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
+        if (imported != size_t(kSlotCount) || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
         importTime += t1 - t0;
         undoTime += t2 - t1;
     }

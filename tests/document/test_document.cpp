@@ -13,12 +13,20 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/ImageEdits.h"
+#include "picture/PictureImport.h"
 
 using namespace morvex;
 
 Q_DECLARE_METATYPE(morvex::FaceChanges)
 
 namespace {
+
+// The editor's batch import of face bitmaps as one step: the slots it imported.
+int ImportBitmaps(FaceDocument& doc, const std::string& folder, FaceSize size, int first, int last) {
+    picture::PictureImportOptions options;
+    options.others = picture::OtherPictures::Refuse;
+    return doc.ImportPictures(folder, size, first, last, options).imported;
+}
 
 // The faces the cases touch, and two they leave alone.
 const int kWatched[] = {0, 1, 2, 3, 4, 5, 6, 7, 835};
@@ -132,7 +140,7 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
     QTest::newRow("batch import, the current face among them")
         << Step([](FaceDocument& d, const std::string&) { d.ShowFace(5); })
         << Step([](FaceDocument& d, const std::string& folder) {
-               QCOMPARE(d.ImportBatch(folder, FaceSize::Small, 0, 10).imported, 3);
+               QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 0, 10), 3);
            })
         << QStringLiteral("批量导入");
 }
@@ -275,7 +283,7 @@ void DocumentTest::eachStepSendsItsNoticesOnce() {
     QVERIFY(once("undo", [&] { doc.Undo(); }));
     QVERIFY(once("redo", [&] { doc.Redo(); }));
     QVERIFY(once("show another face", [&] { doc.ShowFace(7); }));
-    QVERIFY(once("import", [&] { QCOMPARE(doc.ImportBatch(m_import.Folder(), FaceSize::Small, 0, 10).imported, 3); }));
+    QVERIFY(once("import", [&] { QCOMPARE(ImportBitmaps(doc, m_import.Folder(), FaceSize::Small, 0, 10), 3); }));
     QCOMPARE(changes.Faces().size(), size_t(3));
     QVERIFY(once("undo of the import", [&] { doc.Undo(); }));
     // A drag: the press makes no notice, each move one, the release the step's.

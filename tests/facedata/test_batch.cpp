@@ -178,73 +178,6 @@ TEST_F(BatchTest, ExportImageWritesOneBufferUnderItsBatchName) {
     EXPECT_FALSE(ExportImage(m_out.Folder() + "none" + kPathSeparator, 1, FaceSize::Large, image.data(), BuiltInPalette()));
 }
 
-// The folder holds a good 010S, a good "012s.bmp" (Windows names ignore
-// case), 011S swapped to 80 x 64, a 013S that ends inside its pixels, and
-// 014L, which a small import never looks at.
-TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
-    TempDir game, in;
-    test::MakeGameDir(game.Path());
-    FaceStore store;
-    ASSERT_TRUE(store.Initialize());
-    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
-    store.OpenFiles(game.Folder());
-    store.SelectFace(10);
-    store.MarkFacePointChanged();
-    const std::vector<uint8_t> shownBefore(store.CurrentImage(FaceSize::Small),
-                                           store.CurrentImage(FaceSize::Small) + kSmallPixelBytes);
-
-    const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), twelve = Filled(FaceSize::Small, 12);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    fs::resize_file(in.Path() / "013S.bmp", 6000);
-    const std::vector<uint8_t> large = Filled(FaceSize::Large, 14);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
-
-    const ImportReport report = ImportFaces(store, in.Folder(), FaceSize::Small, 9, 15);
-    EXPECT_EQ(report.imported, 2);
-    EXPECT_EQ(report.importedSlots, (std::vector<int>{10, 12}));
-    EXPECT_EQ(report.refused, (std::vector<std::string>{"011S.bmp", "013S.bmp"}));
-    for (int slot = 9; slot <= 15; ++slot) {
-        const uint8_t expected = slot == 10 ? FACE_DIRTY_SMALL | FACE_DIRTY_POINT : slot == 12 ? FACE_DIRTY_SMALL : 0;
-        EXPECT_EQ(store.DirtyFlags(slot), expected) << slot;
-    }
-    EXPECT_EQ(std::vector<uint8_t>(store.CachedImage(12, FaceSize::Small), store.CachedImage(12, FaceSize::Small) + kSmallPixelBytes),
-              twelve);
-    // The current face's buffers keep what they showed.
-    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Small), store.CurrentImage(FaceSize::Small) + kSmallPixelBytes),
-              shownBefore);
-
-    ASSERT_TRUE(store.Save().Ok());
-    const std::vector<uint8_t> archive = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BaseSmall));
-    auto record = [&](int k) {
-        auto at = archive.begin() + RecordPixelOffset(FaceSize::Small, k);
-        return std::vector<uint8_t>(at, at + kSmallPixelBytes);
-    };
-    EXPECT_EQ(record(10), ten);
-    EXPECT_EQ(record(12), twelve);
-    for (int k : {9, 11, 13, 14}) EXPECT_EQ(record(k), Record(FaceSize::Small, k)) << k;
-}
-
-// A name the import expects that is no bitmap file says what it is instead.
-TEST_F(BatchTest, RefusedFilesSayWhatTheyAre) {
-    const TempDir in;
-    fs::create_directory(in.Path() / "001T.bmp");
-    test::WriteBytes(in.Path() / "002T.bmp", {'n', 'o', 't'});
-    std::vector<std::string> names = {"001T.bmp", "002T.bmp"};
-    std::vector<BitmapProblem> why = {BitmapProblem::Folder, BitmapProblem::NotBitmap};
-#ifndef _WIN32
-    fs::create_symlink("003T.bmp", in.Path() / "003T.bmp");  // a link to itself
-    names.push_back("003T.bmp");
-    why.push_back(BitmapProblem::Unreadable);
-#endif
-    const ImportReport report = ImportFaces(m_store, in.Folder(), FaceSize::Tiny, 0, 5);
-    EXPECT_EQ(report.imported, 0);
-    EXPECT_EQ(report.refused, names);
-    EXPECT_EQ(report.refusedWhy, why);
-}
-
 // File numbers are positions in a complete game: in one whose base set is
 // short they name the expansion's faces from the base count on.
 TEST(BatchImport, NumbersNameOtherFacesWhereTheExpansionMoved) {
@@ -274,20 +207,6 @@ TEST(BatchImport, NumbersNameOtherFacesWhereTheExpansionMoved) {
         store.CheckFiles(game.Folder());
         EXPECT_EQ(NumbersNameOtherFaces(store, c.first, c.last), c.moved);
     }
-}
-
-TEST(BatchImport, EmptyRangeReadsNothing) {
-    TempDir game, in;
-    test::MakeGameDir(game.Path(), {.withExpansion = false});
-    FaceStore store;
-    ASSERT_TRUE(store.Initialize());
-    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
-    store.OpenFiles(game.Folder());
-    const std::vector<uint8_t> tiny = Filled(FaceSize::Tiny, 5);
-    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
-    const ImportReport report = ImportFaces(store, in.Folder(), FaceSize::Tiny, 10, 3);
-    EXPECT_EQ(report.imported, 0);
-    EXPECT_FALSE(store.IsModified());
 }
 
 }  // namespace

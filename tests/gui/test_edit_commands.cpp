@@ -186,10 +186,12 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
         QVERIFY(prompts.messages.empty());
     } else {
         QCOMPARE(prompts.messages.size(), size_t(1));
-        // What is wrong, the file and what the size takes.
+        // What the size takes (its own text, first), what is wrong, and the file.
         const QString text = prompts.messages[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确!\n文件: ")) && text.contains(message) &&
-                     text.contains(QStringLiteral("请指定%1×%2的256色位图").arg(FaceWidth(faceSize)).arg(FaceHeight(faceSize))),
+        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确!\n请指定%1×%2的256色位图!\n")
+                                     .arg(FaceWidth(faceSize))
+                                     .arg(FaceHeight(faceSize))) &&
+                     text.section(QLatin1Char('\n'), 2, 2).contains(message) && text.contains(QStringLiteral("\n文件: ")),
                  qPrintable(text));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);

@@ -17,7 +17,10 @@
 #include "facedata/ImageEdits.h"
 #include "GuiTestSupport.h"
 #include "picture/FaceMapping.h"
+#include "picture/OpenFacePicture.h"
 #include "picture/PictureFile.h"
+#include "PictureFixtures.h"
+#include "res/Strings.h"
 #include "ui/CFaceWnd.h"
 #include "ui/CFitDlg.h"
 
@@ -86,6 +89,20 @@ void Drop(QWidget* view, const QString& path) {
     QApplication::sendEvent(view, &drop);
 }
 
+// Answers the range dialog the batch import opens next with from and to.
+void AnswerRange(int from, int to) {
+    QTimer::singleShot(0, [from, to] {
+        QWidget* range = QApplication::activeModalWidget();
+        if (!range) return;
+        QList<QLineEdit*> fields = range->findChildren<QLineEdit*>();
+        if (fields.size() >= 2) {
+            fields[0]->setText(QString::number(from));
+            fields[1]->setText(QString::number(to));
+        }
+        QTest::keyClick(range, Qt::Key_Return);
+    });
+}
+
 }  // namespace
 
 class PicturesTest : public guitest::WindowTest {
@@ -97,6 +114,8 @@ private slots:
     void droppedFilesOpenForTheirView();
     void allSizesFromOnePicture();
     void batchImportFitsPictures();
+    void hugePictureIsFittedFromABoundedPreview();
+    void batchImportNamesWhatItPassedOver();
 };
 
 // 打开 of a picture not of the size opens the dialog: cover, centred and
@@ -231,17 +250,7 @@ void PicturesTest::batchImportFitsPictures() {
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
-    // The range dialog: 10 to 11.
-    QTimer::singleShot(0, [] {
-        QWidget* range = QApplication::activeModalWidget();
-        if (!range) return;
-        QList<QLineEdit*> fields = range->findChildren<QLineEdit*>();
-        if (fields.size() >= 2) {
-            fields[0]->setText("10");
-            fields[1]->setText("11");
-        }
-        QTest::keyClick(range, Qt::Key_Return);
-    });
+    AnswerRange(10, 11);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
     QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
@@ -257,6 +266,56 @@ void PicturesTest::batchImportFitsPictures() {
                                  dlg->Document().Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
                 Mapped(path, FaceSize::Small, FitOptions{}));
     QCOMPARE(dlg->Document().Store().DirtyFlags(10), uint8_t(0));
+}
+
+// A picture of 256 M pixels: the dialog shows a preview of bounded size,
+// keeps working as it is resized, and OK maps the face from the frame's
+// part of the picture itself.
+void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
+    test::TempDir files;
+    MainWindow dlg(m_game->Folder());
+    const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
+    test::WriteBytes(files.Path() / "huge.png", test::StripedPng(16000, 16000, 8, bands));
+    const QString path = FromPathString(files.Folder() + "huge.png");
+    m_prompts->AnswerOpenFile(path);
+    QSize preview;
+    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+        preview = QSize(dialog.Picture().Preview().width, dialog.Picture().Preview().height);
+        QCOMPARE(dialog.Picture().Width(), 16000);
+        for (int side : {500, 900, 700}) {
+            dialog.resize(side + 300, side);
+            QApplication::processEvents();
+            QVERIFY(!dialog.ActualView()->pixmap().isNull());
+        }
+        Press(dialog, Qt::Key_Return);
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(answer.ran);
+    QVERIFY(std::max(preview.width(), preview.height()) <= picture::kPreviewSide);
+    picture::OpenedFacePicture opened = picture::OpenFacePicture(ToPathString(path), FaceSize::Large);
+    QVERIFY(opened.picture);
+    std::vector<uint8_t> expected;
+    picture::DecodeFailure failure;
+    QVERIFY(opened.picture->MapFace(FaceSize::Large, FitOptions{}, &expected, &failure));
+    QCOMPARE(Current(*dlg, FaceSize::Large), expected);
+    QVERIFY(m_prompts->messages.empty());
+}
+
+// The editor's import names the files it refused (the size's own text
+// first) and those it passed over.
+void PicturesTest::batchImportNamesWhatItPassedOver() {
+    test::TempDir in;
+    MainWindow dlg(m_game->Folder());
+    WritePicture(in, "12S.png", 30, 30);
+    test::WriteBytes(in.Path() / "010S.png", {0x89, 'P', 'N', 'G'});
+    m_prompts->AnswerFolder(FromPathString(in.Folder()));
+    AnswerRange(10, 20);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    const QString text = m_prompts->messages[0].text;
+    QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("010S.png: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("12S.png: 未被查找, 导入查找的文件名为 010S.bmp 至 020S.bmp")), qPrintable(text));
 }
 
 QTEST_MAIN(PicturesTest)

@@ -58,8 +58,9 @@ inline std::string ReadText(const std::filesystem::path& path) {
 }
 
 // Runs morvex-tool with the arguments, collecting its exit code and output;
-// unprivileged runs it as a user whom file modes bind (root is not).
-inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged = false) {
+// unprivileged runs it as a user whom file modes bind (root is not), and
+// prefix (POSIX shell words: a limit, say) comes before the tool's path.
+inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged = false, const std::string& prefix = {}) {
     static TempDir capture;
     std::string command = Quoted(std::filesystem::path(MORVEX_TOOL_PATH).make_preferred().string());
 #ifndef _WIN32
@@ -67,6 +68,7 @@ inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged =
 #else
     (void)unprivileged;
 #endif
+    command = prefix + command;
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
     // A run that never started leaves no output of an earlier one behind.

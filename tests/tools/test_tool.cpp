@@ -4,7 +4,9 @@
 #include <unistd.h>
 #endif
 
+#include <QImage>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "res/CheckTexts.h"
 #include "picture/PictureFile.h"
 #include "StoreTestFiles.h"
+#include "PictureFixtures.h"
 #include "TestGameDir.h"
 #include "ToolRun.h"
 
@@ -588,6 +591,83 @@ TEST_F(ToolTest, ACheckAfterARenameNamesTheFacesASaveMayHaveTorn) {
     EXPECT_EQ(test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small)), before);
     EXPECT_EQ(RunTool({"check", renamed.string()}).exitCode, 0) << "said once";
 }
+
+// Files the import passes over are named with the names it looks for, and
+// make the exit status 1.
+TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
+    const std::string in = m_work.SubFolder("in");
+    const std::vector<uint8_t> pixels(40 * 30, 77);
+    for (const char* name : {"12L.png", "012.png", "012 L.png", "012L.png"})
+        ASSERT_TRUE(picture::WriteIndexedPng(in + name, pixels.data(), BuiltInPalette(), 40, 30));
+    const std::vector<uint8_t> face(kLargePixelBytes, 5);
+    ASSERT_TRUE(WriteBitmapFile(in + "013L.bmp", face.data(), BuiltInPalette(), 240, 240));
+
+    const Outcome fitted = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
+    EXPECT_EQ(fitted.exitCode, 1);
+    EXPECT_NE(fitted.out.find("Imported 2 large faces"), std::string::npos) << fitted.out;
+    for (const char* name : {"12L.png", "012.png", "012 L.png"})
+        EXPECT_NE(fitted.out.find(std::string("Passed over: ") + name +
+                                  " (not looked for: the import looks for 000L.bmp to 835L.bmp, or .png, .jpg, .jpeg, "
+                                  ".gif, .webp, .tif or .tiff in place of .bmp)\n"),
+                  std::string::npos)
+            << fitted.out;
+    EXPECT_EQ(std::count(fitted.out.begin(), fitted.out.end(), '\n'), 4) << fitted.out;
+
+    const Outcome bitmaps = RunTool({"import", GameDir(), in, "--size", "large"});
+    EXPECT_EQ(bitmaps.exitCode, 1);
+    EXPECT_NE(bitmaps.out.find("Passed over: 012L.png (not looked for: without fitting only bitmaps are imported, "
+                               "000L.bmp to 835L.bmp; --fit takes pictures)"),
+              std::string::npos)
+        << bitmaps.out;
+}
+
+// Damaged pictures of every kind are refused by name, each for what it is;
+// nothing but the tool's own lines reaches the terminal.
+TEST_F(ToolTest, DamagedPicturesLeaveNoStrayMessages) {
+    const std::string in = m_work.SubFolder("in");
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(qRgb(90, 120, 200));
+    const struct {
+        const char* name;
+        const char* format;
+    } files[] = {{"000L.png", "png"}, {"001L.jpg", "jpg"}, {"002L.bmp", "bmp"}};
+    for (const auto& file : files) {
+        ASSERT_TRUE(photo.save(QString::fromStdString(in + file.name), file.format));
+        fs::resize_file(fs::path(in) / file.name, fs::file_size(fs::path(in) / file.name) / 2);
+    }
+    std::vector<uint8_t> gif = test::BandedGif(300, 200, {{{0, 0, 0}, {80, 80, 80}, {160, 160, 160}, {240, 240, 240}}});
+    gif.resize(gif.size() / 2);
+    test::WriteBytes(fs::path(in) / "003L.gif", gif);
+    // A Targa header, which Qt's icon reader would take for an icon's.
+    test::WriteBytes(fs::path(in) / "004L.png", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 1, 2, 3, 4, 5, 6});
+
+    const Outcome imported = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_TRUE(imported.err.empty()) << imported.err;
+    for (const char* name : {"000L.png", "001L.jpg", "002L.bmp", "003L.gif"})
+        EXPECT_NE(imported.out.find(std::string("Refused: ") + name + " (a truncated or corrupt "), std::string::npos)
+            << imported.out;
+    EXPECT_NE(imported.out.find("Refused: 004L.png (a tga picture, "), std::string::npos) << imported.out;
+    EXPECT_EQ(imported.out.find("ico"), std::string::npos) << imported.out;
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// Under a limit of the address space (as a careful user sets one) huge
+// pictures are imported: the tool neither hangs nor crashes nor refuses
+// them for want of memory. (Not under AddressSanitizer, which needs far
+// more address space than the limit; no such limit on Windows.)
+TEST_F(ToolTest, HugePicturesAreImportedUnderAMemoryLimit) {
+    const std::string in = m_work.SubFolder("in");
+    const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
+    test::WriteBytes(fs::path(in) / "000L.png", test::StripedPng(16000, 16000, 8, bands));
+    test::WriteBytes(fs::path(in) / "001L.jpg", test::FlatGreyJpeg(15000, 15000));
+    test::WriteBytes(fs::path(in) / "002L.bmp", test::RleBitmap(9000, 9000));
+    const Outcome imported =
+        RunTool({"import", GameDir(), in, "--size", "large", "--fit"}, false, "ulimit -v 2500000; exec timeout 300 ");
+    EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_NE(imported.out.find("Imported 3 large faces"), std::string::npos) << imported.out;
+}
+#endif
 
 }  // namespace
 }  // namespace morvex
