@@ -37,4 +37,9 @@ struct OpenReport {
 // Afterwards the store holds the files until the next opening or CloseFiles.
 OpenReport OpenGameDirectory(FaceStore& store, const std::string& gameDir);
 
+// True when the path's file name is one of the eight game files' in any
+// letter case (with the dots and spaces Windows drops from a name's end):
+// no output file is ever written under such a name.
+bool IsGameFileName(const std::string& path);
+
 }  // namespace morvex

@@ -1,8 +1,7 @@
 #include "facepack/OutputFile.h"
 
-#include <cctype>
 
-#include "facedata/FaceFormat.h"
+#include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 
 namespace morvex::facepack {
@@ -13,24 +12,7 @@ size_t NameStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-bool SameIgnoringCase(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
-
-bool IsGameFileName(const std::string& path) {
-    std::string name = path.substr(NameStart(path));
-    // Windows drops dots and spaces at the end of a name: "G_FaceL.S9." is the game file.
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-    for (std::string_view game : kFaceFileNames)
-        if (SameIgnoringCase(name, game)) return true;
-    return false;
-}
 
 bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error) {
     if (IsGameFileName(path)) {

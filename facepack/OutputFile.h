@@ -11,9 +11,6 @@
 
 namespace morvex::facepack {
 
-// True when the path's file name is one of the eight game files' (in any
-// letter case).
-bool IsGameFileName(const std::string& path);
 
 // Writes len bytes as the file at path, replacing one there; false with a
 // line in English in *error.

@@ -11,6 +11,7 @@
 #include "facedata/FaceStore.h"
 #include "facepack/FaceDiff.h"
 #include "facepack/FaceSource.h"
+#include "facedata/GameDirectory.h"
 #include "facepack/OutputFile.h"
 #include "facepack/PackApply.h"
 #include "facepack/PackFormat.h"

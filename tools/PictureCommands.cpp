@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "facedata/GameDirectory.h"
 #include "facedata/Batch.h"
 #include "drawing/ContactSheet.h"
 #include "facedata/FaceStore.h"
@@ -26,19 +27,6 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
         return true;
     }
     return store.ReadImage(image->data(), slot, size);
-}
-
-// True when the path's file name is one of the eight game files' (any case).
-bool IsGameFileName(const std::string& path) {
-    const size_t cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (std::string_view game : kFaceFileNames) {
-        std::string lower(game);
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (name == lower) return true;
-    }
-    return false;
 }
 
 }  // namespace
