@@ -4,12 +4,12 @@
 #include "app/CFaceEditDlg.h"
 #include "toolkit/Look.h"
 #include "app/WindowPlace.h"
-#include "toolkit/Translation.h"
+#include "app/Language.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
-    morvex::tk::InstallQtTranslation();
+    morvex::UseLanguage(morvex::Language::Chinese);
 }
 
 int CFaceEditApp::Run() {

@@ -29,7 +29,7 @@ class TestNumberDialogs : public QObject {
     Q_OBJECT
 private slots:
     // With Qt's texts in Chinese the validation messages stay our English ones.
-    void initTestCase() { QVERIFY(tk::InstallQtTranslation()); }
+    void initTestCase() { QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()})); }
 
     void promptsNameTheSizeAndBounds() {
         CGotoDlg go(0, 835, FaceSize::Large, 0, nullptr);

@@ -163,8 +163,9 @@ private slots:
     }
 
     void qtTextsAreChinese() {
-        QVERIFY(tk::InstallQtTranslation());
-        QVERIFY(tk::InstallQtTranslation());  // a second call changes nothing
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));  // a second call changes nothing
+        QCOMPARE(tk::TranslationsInUse(), QStringList{tk::QtChineseTranslation()});
         QMessageBox box(QMessageBox::Question, QStringLiteral("c"), QStringLiteral("t"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
         QStringList texts;
