@@ -30,9 +30,9 @@ constexpr int kPreviewSide = 1440;
 
 QString SizeName(FaceSize size) {
     switch (size) {
-        case FaceSize::Large: return QStringLiteral("大头像 (240×240)");
-        case FaceSize::Small: return QStringLiteral("小头像 (64×80)");
-        case FaceSize::Tiny: return QStringLiteral("微头像 (32×40)");
+        case FaceSize::Large: return CFitDlg::tr("大头像 (240×240)");
+        case FaceSize::Small: return CFitDlg::tr("小头像 (64×80)");
+        case FaceSize::Tiny: return CFitDlg::tr("微头像 (32×40)");
     }
     return {};
 }
@@ -161,7 +161,7 @@ CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes
             m_previewScale = double(m_previewImage.width()) / m_picture.width;
         }
     }
-    setWindowTitle(QStringLiteral("适配图片"));
+    setWindowTitle(tr("适配图片"));
 
     m_pSource = new CFitSourceView(m_picture, this);
     m_pActual = new QLabel(this);
@@ -172,21 +172,21 @@ CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes
     m_pSizeChoice = new QComboBox(this);
     for (FaceSize size : m_sizes) m_pSizeChoice->addItem(SizeName(size));
     m_pFit = new QComboBox(this);
-    m_pFit->addItem(QStringLiteral("铺满(裁切)"));
-    m_pFit->addItem(QStringLiteral("完整(加边)"));
+    m_pFit->addItem(tr("铺满(裁切)"));
+    m_pFit->addItem(tr("完整(加边)"));
     m_pDither = new QComboBox(this);
-    m_pDither->addItem(QStringLiteral("最近颜色"));
-    m_pDither->addItem(QStringLiteral("误差扩散"));
+    m_pDither->addItem(tr("最近颜色"));
+    m_pDither->addItem(tr("误差扩散"));
     m_pBackground = new QPushButton(this);
     m_pBackground->setAutoDefault(false);
 
     auto* form = new QFormLayout;
-    if (m_sizes.size() > 1) form->addRow(QStringLiteral("调整(&S):"), m_pSizeChoice);
+    if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_pSizeChoice);
     m_pSizeChoice->setVisible(m_sizes.size() > 1);
-    form->addRow(QStringLiteral("适配(&F):"), m_pFit);
-    form->addRow(QStringLiteral("颜色(&D):"), m_pDither);
-    form->addRow(QStringLiteral("背景色(&B):"), m_pBackground);
-    form->addRow(new QLabel(QStringLiteral("拖动图片上的框可移动, 滚轮可缩放."), this));
+    form->addRow(tr("适配(&F):"), m_pFit);
+    form->addRow(tr("颜色(&D):"), m_pDither);
+    form->addRow(tr("背景色(&B):"), m_pBackground);
+    form->addRow(new QLabel(tr("拖动图片上的框可移动, 滚轮可缩放."), this));
 
     auto* results = new QHBoxLayout;
     results->addWidget(m_pActual);
@@ -197,9 +197,8 @@ CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes
     right->addLayout(results);
     right->addStretch(1);
 
+    // Qt's own OK and Cancel, in the language in use.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -261,7 +260,7 @@ void CFitDlg::OnOptionsChanged() {
 
 void CFitDlg::ChooseBackground() {
     const QColor chosen =
-        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, QStringLiteral("背景色"));
+        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, tr("背景色"));
     if (!chosen.isValid()) return;
     for (FitOptions& options : m_options)
         options.background = morvex::RgbColour{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
