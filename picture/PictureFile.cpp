@@ -91,17 +91,20 @@ bool ReadPictureFile(const std::string& path, std::vector<uint8_t>* bytes, Decod
     if (!file.Open(path, OpenMode::ReadShared)) {
         failure->problem = Problem::CannotRead;
         failure->detail = "the file cannot be opened";
+        failure->cause = Cause::CannotOpen;
         return false;
     }
     const int64_t size = file.Size();
     if (size < 0) {
         failure->problem = Problem::CannotRead;
         failure->detail = "the file's size cannot be taken";
+        failure->cause = Cause::NoSize;
         return false;
     }
     if (size > kMaxFileBytes) {
         failure->problem = Problem::TooLarge;
         failure->detail = "the file is over 1 GB";
+        failure->cause = Cause::FileTooLarge;
         return false;
     }
     bytes->resize(size_t(size));
@@ -111,6 +114,7 @@ bool ReadPictureFile(const std::string& path, std::vector<uint8_t>* bytes, Decod
         if (got <= 0) {
             failure->problem = Problem::CannotRead;
             failure->detail = "the file could not be read in full";
+            failure->cause = Cause::ShortRead;
             return false;
         }
         done += got;
@@ -127,6 +131,8 @@ bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* 
 
 bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, DecodeFailure* failure) {
     *failure = DecodeFailure{};
+    BitmapHeaderInfo header;
+    if (ParseBitmapHeader(bytes.data(), bytes.size(), &header)) failure->bitmap = header;
     WarningCatcher warnings;
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     QBuffer buffer(&data);
@@ -156,11 +162,13 @@ bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, 
     if (IsShortBitmap(bytes)) {
         failure->problem = Problem::Broken;
         failure->detail = "the file ends inside its pixels";
+        failure->cause = Cause::EndsInsidePixels;
         return false;
     }
     if (IsShortGif(bytes)) {
         failure->problem = Problem::Broken;
         failure->detail = "the file ends before its trailer";
+        failure->cause = Cause::EndsBeforeTrailer;
         return false;
     }
     QImage image;
@@ -168,10 +176,12 @@ bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, 
     if (read && !warnings.Damage().empty()) {
         failure->problem = Problem::Broken;
         failure->detail = warnings.Damage();
+        failure->cause = Cause::ReaderMessage;
         return false;
     }
     if (!read) {
         failure->detail = reader.errorString().toStdString();
+        failure->cause = Cause::ReaderMessage;
         // A reader that could not say the size beforehand still refuses huge
         // pictures through the allocation limit.
         failure->problem = Problem::Broken;
@@ -192,6 +202,7 @@ bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, 
     if (rgba.isNull()) {
         failure->problem = Problem::TooLarge;
         failure->detail = "out of memory";
+        failure->cause = Cause::OutOfMemory;
         return false;
     }
     DecodedPicture decoded;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "facedata/BitmapHeader.h"
 #include "palettemap/PictureMapping.h"
 
 namespace morvex::picture {
@@ -23,12 +25,29 @@ enum class Problem {
     Broken,      // the reader failed on the content (truncated, corrupt)
 };
 
+// What exactly failed, where more is known than the problem: for the
+// editor, which words it in the language in use (detail has it in English).
+enum class Cause {
+    None,
+    CannotOpen,         // CannotRead: the file cannot be opened
+    NoSize,             // CannotRead: the file's size cannot be taken
+    ShortRead,          // CannotRead: the file could not be read in full
+    FileTooLarge,       // TooLarge: the file is over 1 GB
+    OutOfMemory,        // TooLarge: no memory for the decoded pixels
+    EndsInsidePixels,   // Broken: a bitmap that ends inside its pixels
+    EndsBeforeTrailer,  // Broken: a GIF that ends before its trailer
+    ReaderMessage,      // Broken: detail holds the image reader's own words
+};
+
 struct DecodeFailure {
     Problem problem = Problem::None;
+    Cause cause = Cause::None;
     int width = 0;       // the size found, when known
     int height = 0;
     std::string format;  // e.g. "png", when known
-    std::string detail;  // the reader's own words, when it gave any
+    std::string detail;  // in English, or the reader's own words, when there are any
+    // The headers of the bitmap the bytes begin with, when they do.
+    std::optional<BitmapHeaderInfo> bitmap;
 };
 
 struct DecodedPicture {

@@ -52,11 +52,12 @@ std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size,
 }
 
 bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason) {
+                     bool* fitted, std::string* reason, DecodeFailure* failureOut) {
     std::vector<uint8_t> bytes;
     DecodeFailure failure;
     if (!ReadPictureFile(path, &bytes, &failure)) {
         *reason = DescribeFailure(failure);
+        if (failureOut) *failureOut = failure;
         return false;
     }
     std::vector<uint8_t> face(size_t(FacePixelBytes(size)));
@@ -68,6 +69,7 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
     DecodedPicture decoded;
     if (!DecodePictureBytes(bytes, &decoded, &failure)) {
         *reason = DescribeFailure(failure) + BitmapNote(bytes);
+        if (failureOut) *failureOut = failure;
         return false;
     }
     FitOptions options;
@@ -91,6 +93,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
         bool fitted = false;
         std::vector<uint8_t> image;
         std::string reason;
+        DecodeFailure failure;
     };
     std::vector<Result> results(found.size());
     std::atomic<int> next{0};
@@ -105,7 +108,8 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
             const int i = next.fetch_add(1);
             if (i >= total) return;
             Result& r = results[size_t(i)];
-            r.ok = ReadFacePicture(folder + found[size_t(i)].name, size, options.dither, &r.image, &r.fitted, &r.reason);
+            r.ok = ReadFacePicture(folder + found[size_t(i)].name, size, options.dither, &r.image, &r.fitted, &r.reason,
+                                   &r.failure);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 r.done = true;
@@ -146,7 +150,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
         Result& r = results[i];
         if (!r.done) continue;
         if (!r.ok) {
-            report.refused.push_back({found[i].name, r.reason});
+            report.refused.push_back({found[i].name, r.reason, r.failure});
             continue;
         }
         store.StoreImage(found[i].slot, size, r.image.data());

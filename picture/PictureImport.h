@@ -12,6 +12,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "palettemap/PictureMapping.h"
+#include "picture/PictureFile.h"
 
 namespace morvex {
 class FaceStore;
@@ -23,8 +24,9 @@ namespace morvex::picture {
 extern const char* const kImportExtensions[5];
 
 struct RefusedPicture {
-    std::string name;    // the file's name within the folder
-    std::string reason;  // one line in English
+    std::string name;       // the file's name within the folder
+    std::string reason;     // one line in English
+    DecodeFailure failure;  // the same for the editor, which words it itself
 };
 
 struct PictureImportReport {
@@ -54,9 +56,9 @@ struct FoundPicture {
 std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size, int first, int last);
 
 // The face image of one picture file, verbatim or fitted; false with a
-// reason in *reason. fitted says which.
+// reason in *reason (and in *failure, when given). fitted says which.
 bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason);
+                     bool* fitted, std::string* reason, DecodeFailure* failure = nullptr);
 
 PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress = {});
