@@ -3,6 +3,7 @@
 // the user confirms is remembered at once.
 #include "app/BatchCommands.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,13 +23,17 @@ namespace morvex::batch {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(BatchCommands)
+};
+
 // A message names at most this many faces or files, then says how many in all.
 constexpr int kListedItems = 12;
 
 QString JoinCapped(const QStringList& items) {
     if (items.size() <= kListedItems) return items.join(QStringLiteral(" "));
-    return items.mid(0, kListedItems).join(QStringLiteral(" ")) +
-           QStringLiteral(" ...(共%1个)").arg(items.size());
+    return items.mid(0, kListedItems).join(QStringLiteral(" ")) + QLatin1Char(' ') +
+           Texts::tr("...(共%n个)", nullptr, int(items.size()));
 }
 
 QStringList FileNames(const std::vector<int>& faces, FaceSize size) {
@@ -38,12 +43,13 @@ QStringList FileNames(const std::vector<int>& faces, FaceSize size) {
 }
 
 QString ExportFailureText(const ExportReport& report, FaceSize size, const std::string& folder) {
-    QString text = QStringLiteral("下列头像未能导出!");
+    QString text = Texts::tr("下列头像未能导出!");
     if (!report.unwritable.empty())
-        text += QStringLiteral("\n无法写入文件(目录: %1):\n%2")
-                    .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
+        text += QLatin1Char('\n') + Texts::tr("无法写入文件(目录: %1):\n%2")
+                                       .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
     if (!report.unreadable.empty())
-        text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
+        text += QLatin1Char('\n') +
+                Texts::tr("游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
     return text;
 }
 
@@ -118,7 +124,7 @@ void ExportCurrent(EditorContext& c) {
     }
     c.ShowStatus(ExportedStatus(written ? 1 : 0, written ? 0 : 1, size, folder));
     if (!written)
-        c.Tell(QStringLiteral("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size))),
+        c.Tell(Texts::tr("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size))),
                tk::MessageIcon::Error);
 }
 

@@ -133,7 +133,7 @@ void CFaceEditDlg::CreateMenus() {
     auto* bar = new QMenuBar(this);
     // The about item goes to the system menu; without one it gets a menu of its own.
     const bool inSystemMenu = morvex::AppendSystemMenuItem(
-        this, QString::fromUtf8(morvex::FindCommand("About")->text), morvex::kAboutSystemCommand);
+        this, morvex::TranslatedText(morvex::FindCommand("About")->text), morvex::kAboutSystemCommand);
     m_commands->FillMenuBar(*bar, !inSystemMenu);
     SetMenuBar(bar);
 }

@@ -38,7 +38,7 @@ std::vector<MenuItem> ItemsOf(Menu which, bool withHelp) {
 
 CommandSet::CommandSet(EditorContext& context, QWidget& window) : m_context(context) {
     for (const Command& command : EditorCommands()) {
-        auto* action = new QAction(QString::fromUtf8(command.text), &window);
+        auto* action = new QAction(TranslatedText(command.text), &window);
         action->setShortcuts(QList<QKeySequence>(command.keys.begin(), command.keys.end()));
         action->setShortcutContext(Qt::WindowShortcut);
         action->setCheckable(bool(command.checked));
@@ -72,7 +72,7 @@ bool CommandSet::Run(const QString& name) {
 
 QString CommandSet::TextOf(const Command& command) const {
     const QString now = command.textNow ? command.textNow(m_context) : QString();
-    return now.isEmpty() ? QString::fromUtf8(command.text) : now;
+    return now.isEmpty() ? TranslatedText(command.text) : now;
 }
 
 void CommandSet::UpdateStates() {
@@ -100,7 +100,7 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
         first = false;
         group = item.place.group;
         if (item.subMenu) {
-            auto* sub = new QMenu(QString::fromUtf8(item.place.text), &menu);
+            auto* sub = new QMenu(TranslatedText(item.place.text), &menu);
             FillMenu(*sub, item.subMenu->menu, shared, withHelp);
             menu.addAction(sub->menuAction());
             continue;
@@ -110,7 +110,7 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
             menu.addAction(m_actions.at(command.name));
             continue;
         }
-        auto* action = new QAction(item.place.text ? QString::fromUtf8(item.place.text) : TextOf(command), &menu);
+        auto* action = new QAction(item.place.text ? TranslatedText(item.place.text) : TextOf(command), &menu);
         tk::SetCommandOf(action, QString::fromUtf8(command.name));
         action->setEnabled(Applies(command));
         if (command.checked) {

@@ -33,8 +33,8 @@ struct OpenedPicture {
 // dialog (each size by its own frame). Changes nothing itself.
 OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes);
 
-// Why a picture could not be opened, in the user's words.
-QString PictureProblemText(const picture::DecodeFailure& failure, const std::vector<uint8_t>& bytes);
+// Why a picture could not be opened, in the user's words and the language in use.
+QString PictureProblemText(const picture::DecodeFailure& failure);
 // The message for a picture the size's open command could not take.
 QString PictureRefusalText(FaceSize size, const QString& path, const QString& problem);
 

@@ -109,7 +109,7 @@ private slots:
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
-        const QString reason = QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        const QString reason = text::JournalNotWritten().arg(FromPathString(SaveJournalPath(m_game->Folder())));
         QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
         QVERIFY(dlg->Document().Store().IsModified());
     }

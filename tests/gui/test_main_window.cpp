@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
@@ -333,8 +334,7 @@ private slots:
         dlg->RunCommand("ReloadFiles");
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QVERIFY(m_prompts->messages.empty());
-        QCOMPARE(dlg->StatusText(), QString::fromUtf8("已读取游戏目录 %1: 786 + 50 个头像")
-                                        .arg(QString::fromStdString(m_game->Path().string()) + QChar(kPathSeparator)));
+        QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
     }
 };
 

@@ -132,6 +132,14 @@ private slots:
     void cleanup();
 };
 
+// A text of the editor in the language in use: tr() of the same source in
+// the same context (with the count for a text with %n).
+QString Translated(const char* context, const char* source, int n = -1);
+// Whether text is format with its placeholders (%1 to %9) filled in: the
+// format's own words appear in order, the first at the start of the text
+// and the last at its end.
+bool FillsFormat(const QString& text, const QString& format);
+
 // The main menu's action of that command, or null.
 QAction* MenuAction(CFaceEditDlg& dlg, const QString& command);
 // Triggers the main menu item of that command; false when there is none.
