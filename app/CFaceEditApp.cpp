@@ -9,7 +9,6 @@
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
-    morvex::UseLanguage(morvex::Language::Chinese);
 }
 
 int CFaceEditApp::Run() {
@@ -21,6 +20,7 @@ namespace morvex {
 
 AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
+    UseLanguage(ChosenLanguage(settings.language));
     {
         CFaceEditDlg dialog(settings);
         RestoreWindowPlace(dialog, QString::fromStdString(settings.windowGeometry));

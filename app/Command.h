@@ -27,6 +27,7 @@ enum class Menu {
     Browse,
     DisplayMode,
     Zoom,
+    Language,
     Help,
     LargeView,
     SmallView,

@@ -12,6 +12,9 @@
 namespace morvex {
 
 namespace {
+// The source of a sub-menu's title, kept on its menu action for retranslating.
+constexpr const char* kTitleSource = "morvexTitleSource";
+
 // One item of a menu: a command, or a sub-menu with its title.
 struct MenuItem {
     Place place;
@@ -101,6 +104,7 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
         group = item.place.group;
         if (item.subMenu) {
             auto* sub = new QMenu(TranslatedText(item.place.text), &menu);
+            sub->menuAction()->setProperty(kTitleSource, QByteArray(item.place.text));
             FillMenu(*sub, item.subMenu->menu, shared, withHelp);
             menu.addAction(sub->menuAction());
             continue;
@@ -122,6 +126,23 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
 }
 
 void CommandSet::FillMenuBar(QMenuBar& bar, bool withHelp) const { FillMenu(bar, Menu::Bar, true, withHelp); }
+
+namespace {
+void RetranslateTitles(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+        if (!action->menu()) continue;
+        const QByteArray source = action->property(kTitleSource).toByteArray();
+        if (!source.isEmpty()) action->setText(TranslatedText(source.constData()));
+        RetranslateTitles(action->menu()->actions());
+    }
+}
+}  // namespace
+
+void CommandSet::Retranslate(QMenuBar& bar) {
+    for (const Command& command : EditorCommands()) m_actions.at(command.name)->setText(TextOf(command));
+    RetranslateTitles(bar.actions());
+    UpdateStates();
+}
 
 void CommandSet::Popup(Menu which, const QPoint& screenPoint, QWidget* parent) {
     QMenu menu(parent);

@@ -247,6 +247,19 @@ const std::vector<Command>& EditorCommands() {
          .checked = [](const EditorContext& c) { return !c.zoom || c.zoom->IsMaskShown(); },
          .run = view::ShowMask},
 
+        // Each language is named in itself, in every language, so these two
+        // texts are not translated.
+        {.name = "LanguageChinese",
+         .text = "中文(&C)",
+         .places = {{Menu::Language, 1, 1}},
+         .checked = [](const EditorContext&) { return LanguageInUse() == Language::Chinese; },
+         .run = view::ChooseLanguage{Language::Chinese}},
+        {.name = "LanguageEnglish",
+         .text = "&English",
+         .places = {{Menu::Language, 1, 2}},
+         .checked = [](const EditorContext&) { return LanguageInUse() == Language::English; },
+         .run = view::ChooseLanguage{Language::English}},
+
         // --- help (the window menu on Windows) -----------------------------------------------------
         {.name = "About",
          .text = QT_TRANSLATE_NOOP("CommandTable", "关于 Morvex(&A)..."),
@@ -273,6 +286,8 @@ const std::vector<SubMenu>& EditorMenus() {
          {{Menu::View, 2, 1, QT_TRANSLATE_NOOP("CommandTable", "显示方式(&M)")},
           {Menu::FaceList, 2, 1, QT_TRANSLATE_NOOP("CommandTable", "显示方式")}}},
         {Menu::Zoom, {{Menu::View, 3, 1, QT_TRANSLATE_NOOP("CommandTable", "缩放(&Z)")}}},
+        // Found in either language.
+        {Menu::Language, {{Menu::View, 4, 1, QT_TRANSLATE_NOOP("CommandTable", "语言 / Language(&L)")}}},
     };
     return menus;
 }

@@ -74,7 +74,8 @@ private slots:
                               "最末张(&L)=LastFace", "转到(&G)...=GotoFace", "<", "-", "显示方式(&M)>", "大头像(&L)=ShowLarge",
                               "小头像(&S)=ShowSmall", "微头像(&T)=ShowTiny", "<", "-", "缩放(&Z)>", "1×(&1)=Zoom1",
                               "2×(&2)=Zoom2", "3×(&3)=Zoom3", "-", "适合窗口(&W)=ZoomFit", "<",
-                              "显示脸部遮罩(&K)=ShowMask"}));
+                              "显示脸部遮罩(&K)=ShowMask", "-", "语言 / Language(&L)>", "中文(&C)=LanguageChinese",
+                              "&English=LanguageEnglish", "<"}));
         QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=About"}));
         QVERIFY(!dlg->RunCommand(QStringLiteral("NoSuchCommand")));
     }
