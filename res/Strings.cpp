@@ -7,7 +7,7 @@ namespace morvex {
 namespace text {
 namespace {
 struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(Texts)
+    Q_DECLARE_TR_FUNCTIONS(SharedTexts)
 };
 
 // Whole texts, one per size, so each reads (and translates) as it stands.
