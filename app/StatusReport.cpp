@@ -19,6 +19,32 @@ struct Texts {
 // Folders go in with the other values in one pass, so a folder that holds
 // "%2" stays as it is.
 QString Number(int value) { return QString::number(value); }
+
+// By size (large, small, tiny): all done, and some failed (%2 of them).
+const char* const kExported[kFaceSizeCount][2] = {
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1,另有 %2 个未能导出")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1,另有 %2 个未能导出")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1,另有 %2 个未能导出")},
+};
+const char* const kImported[kFaceSizeCount][2] = {
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像,另有 %2 个图片格式不正确")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像,另有 %2 个图片格式不正确")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像,另有 %2 个图片格式不正确")},
+};
+
+// The table's text for the size and outcome, with the count, the folder and the failures.
+QString SizeText(const char* const (&table)[kFaceSizeCount][2], FaceSize size, int done, int failed,
+                 const std::string& folder) {
+    const QString text =
+        QCoreApplication::translate("StatusReport", table[SizeIndex(size)][failed > 0 ? 1 : 0], nullptr, done);
+    return failed > 0 ? text.arg(ShownFolder(folder), Number(failed)) : text.arg(ShownFolder(folder));
+}
 }  // namespace
 
 QString ShownFolder(const std::string& folder) {
@@ -54,22 +80,7 @@ QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir)
 }
 
 QString ExportedStatus(int written, int failed, FaceSize size, const std::string& folder) {
-    QString text;
-    switch (size) {
-    case FaceSize::Large:
-        text = failed == 0 ? Texts::tr("已导出 %n 个大头像到 %1", nullptr, written)
-                           : Texts::tr("已导出 %n 个大头像到 %1,另有 %2 个未能导出", nullptr, written);
-        break;
-    case FaceSize::Small:
-        text = failed == 0 ? Texts::tr("已导出 %n 个小头像到 %1", nullptr, written)
-                           : Texts::tr("已导出 %n 个小头像到 %1,另有 %2 个未能导出", nullptr, written);
-        break;
-    case FaceSize::Tiny:
-        text = failed == 0 ? Texts::tr("已导出 %n 个微头像到 %1", nullptr, written)
-                           : Texts::tr("已导出 %n 个微头像到 %1,另有 %2 个未能导出", nullptr, written);
-        break;
-    }
-    return failed == 0 ? text.arg(ShownFolder(folder)) : text.arg(ShownFolder(folder), Number(failed));
+    return SizeText(kExported, size, written, failed, folder);
 }
 
 QString ExportDeclinedStatus(const std::string& folder) {
@@ -77,22 +88,7 @@ QString ExportDeclinedStatus(const std::string& folder) {
 }
 
 QString ImportedStatus(int imported, int refused, FaceSize size, const std::string& folder) {
-    QString text;
-    switch (size) {
-    case FaceSize::Large:
-        text = refused == 0 ? Texts::tr("已从 %1 导入 %n 个大头像", nullptr, imported)
-                            : Texts::tr("已从 %1 导入 %n 个大头像,另有 %2 个图片格式不正确", nullptr, imported);
-        break;
-    case FaceSize::Small:
-        text = refused == 0 ? Texts::tr("已从 %1 导入 %n 个小头像", nullptr, imported)
-                            : Texts::tr("已从 %1 导入 %n 个小头像,另有 %2 个图片格式不正确", nullptr, imported);
-        break;
-    case FaceSize::Tiny:
-        text = refused == 0 ? Texts::tr("已从 %1 导入 %n 个微头像", nullptr, imported)
-                            : Texts::tr("已从 %1 导入 %n 个微头像,另有 %2 个图片格式不正确", nullptr, imported);
-        break;
-    }
-    return refused == 0 ? text.arg(ShownFolder(folder)) : text.arg(ShownFolder(folder), Number(refused));
+    return SizeText(kImported, size, imported, refused, folder);
 }
 
 QString BackedUpStatus(int copied, int failed, const std::string& backupFolder) {
