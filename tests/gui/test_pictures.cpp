@@ -49,24 +49,7 @@ std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
 }
 
 // Runs the action on the fitting dialog once it is shown and running.
-class WhenFitDialogShows {
-public:
-    explicit WhenFitDialogShows(std::function<void(CFitDlg&)> action) : m_action(std::move(action)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<CFitDlg*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            m_timer.stop();
-            ran = true;
-            m_action(*dialog);
-        });
-        m_timer.start(10);
-    }
-    bool ran = false;
-
-private:
-    std::function<void(CFitDlg&)> m_action;
-    QTimer m_timer;
-};
+using WhenFitDialogShows = guitest::WhenShown<CFitDlg>;
 
 void Press(CFitDlg& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
 

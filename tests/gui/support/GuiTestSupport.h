@@ -3,11 +3,13 @@
 // and menu commands triggered through the real menu actions.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +117,28 @@ public:
 private:
     void Answer();
     std::optional<std::pair<int, int>> m_range;
+    QTimer m_timer;
+};
+
+// Runs the action on the modal dialog of that class once it is shown and
+// running (the dialog's exec() has begun); ran says whether it did.
+template <class Dialog>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            m_timer.stop();
+            ran = true;
+            m_action(*dialog);
+        });
+        m_timer.start(10);
+    }
+    bool ran = false;
+
+private:
+    std::function<void(Dialog&)> m_action;
     QTimer m_timer;
 };
 
