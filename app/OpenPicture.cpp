@@ -54,11 +54,13 @@ QString ReasonSentence(const picture::DecodeFailure& failure) {
             switch (failure.cause) {
                 case picture::Cause::EndsInsidePixels: return Texts::tr("文件在像素数据中途就结束了.");
                 case picture::Cause::EndsBeforeTrailer: return Texts::tr("文件在结束标记之前就结束了.");
+                // Qt's reader words it in the language in use; the image
+                // libraries' own warnings are English only and stay out.
+                case picture::Cause::ReaderMessage:
+                    if (failure.detail.empty()) break;
+                    return Texts::tr("图片数据不完整或已损坏(%1).").arg(QString::fromStdString(failure.detail));
                 default: break;
             }
-            // The reader's own words, in the language of Qt's texts where Qt gives them.
-            if (!failure.detail.empty())
-                return Texts::tr("图片数据不完整或已损坏(%1).").arg(QString::fromStdString(failure.detail));
             return Texts::tr("图片数据不完整或已损坏.");
     }
     return {};

@@ -176,7 +176,7 @@ bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, 
     if (read && !warnings.Damage().empty()) {
         failure->problem = Problem::Broken;
         failure->detail = warnings.Damage();
-        failure->cause = Cause::ReaderMessage;
+        failure->cause = Cause::ReaderWarning;
         return false;
     }
     if (!read) {

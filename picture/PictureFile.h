@@ -36,7 +36,8 @@ enum class Cause {
     OutOfMemory,        // TooLarge: no memory for the decoded pixels
     EndsInsidePixels,   // Broken: a bitmap that ends inside its pixels
     EndsBeforeTrailer,  // Broken: a GIF that ends before its trailer
-    ReaderMessage,      // Broken: detail holds the image reader's own words
+    ReaderMessage,      // Broken: detail holds the image reader's own words (Qt's, in the language in use)
+    ReaderWarning,      // Broken: detail holds the image library's warning (in English)
 };
 
 struct DecodeFailure {

@@ -4,6 +4,7 @@
 // mnemonic, in either language.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -129,6 +131,7 @@ private slots:
     void menusInEnglish();
     void questionsAndMessagesInEnglish();
     void dialogsInEnglish();
+    void refusalsInChineseAreChinese();
     void switchRetranslatesAtOnce();
     void noMenuSharesAMnemonic();
     void languageFollowsTheSettingOrTheSystem();
@@ -208,6 +211,38 @@ void LanguageTest::questionsAndMessagesInEnglish() {
              qPrintable(refused));
     QVERIFY2(!HasChinese(refused), qPrintable(refused));
     QCOMPARE(dlg->StatusText(), "Imported 0 small images from " + FromPathString(in.Folder()) + "; 2 could not be used");
+}
+
+// The reasons a batch import gives are the editor's own words in Chinese:
+// no English of the picture layer or of the image libraries among them.
+void LanguageTest::refusalsInChineseAreChinese() {
+    InLanguage chinese(Language::Chinese);
+    MainWindow dlg(m_game->Folder());
+    test::TempDir in;
+    QImage photo(200, 150, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&jpeg, "JPEG"));
+    // Cut short near its end, it decodes with the JPEG library's English warning.
+    const QByteArray bytes = jpeg.data().left(jpeg.data().size() * 9 / 10);
+    test::WriteBytes(in.Path() / "010S.jpg", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    test::WriteBytes(in.Path() / "011S.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0});
+    test::WriteBytes(in.Path() / "012S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    guitest::RangeAnswer range(std::pair{10, 12});
+    m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    const QStringList lines = m_prompts->messages[0].text.split('\n');
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    int refusals = 0;
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        if (colon < 0 || !line.startsWith(QStringLiteral("01"))) continue;
+        ++refusals;
+        QVERIFY2(!line.mid(colon + 2).contains(english), qPrintable(line));
+    }
+    QCOMPARE(refusals, 3);
 }
 
 // The fitting dialog, the goto dialog and the about box, with Qt's own buttons.
