@@ -3,6 +3,7 @@
 // be written (an installed copy); restore starts its chooser there too.
 #include "app/BackupCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@
 namespace morvex::backup {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(BackupCommands)
+};
 
 // The folder that receives backup folders, ending with its separator.
 std::string BackupParentFolder() {
@@ -56,21 +61,21 @@ void BackupFiles(EditorContext& c) {
         report = morvex::BackupFiles(c.settings.gamePath, BackupParentFolder(), std::time(nullptr));
     }
     if (report.folderFailed) {
-        const QString reason = IsDirectory(report.folder)
-                                   ? QStringLiteral("该目录已经存在,同一秒内只能备份一次,请稍后再试!")
-                                   : QStringLiteral("请确认该位置可以写入!");
-        c.Tell(QStringLiteral("备份失败!\n无法创建备份目录: %1\n%2").arg(FromPathString(report.folder), reason),
-               tk::MessageIcon::Error);
+        const QString text =
+            IsDirectory(report.folder)
+                ? Texts::tr("备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!")
+                : Texts::tr("备份失败!\n无法创建备份目录: %1\n请确认该位置可以写入!");
+        c.Tell(text.arg(FromPathString(report.folder)), tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
         QDir().rmdir(FromPathString(report.folder));
-        c.Tell(QStringLiteral("备份失败!\n游戏目录中没有找到头像文件: %1").arg(ShownFolder(c.settings.gamePath)),
+        c.Tell(Texts::tr("备份失败!\n游戏目录中没有找到头像文件: %1").arg(ShownFolder(c.settings.gamePath)),
                tk::MessageIcon::Error);
     } else {
         c.ShowStatus(BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
     }
     if (!report.folderFailed && !report.failed.empty())
-        c.Tell(QStringLiteral("下列文件未能备份到 %1:\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
+        c.Tell(Texts::tr("下列文件未能备份到 %1:\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
                tk::MessageIcon::Error);
 }
 
@@ -78,12 +83,12 @@ void RestoreFiles(EditorContext& c) {
     std::string folder = BackupParentFolder();
     if (ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), folder, folder) != IDOK) return;
     if (!HoldsAnyGameFile(folder)) {
-        c.Tell(QStringLiteral("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(FromPathString(folder)),
+        c.Tell(Texts::tr("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(FromPathString(folder)),
                tk::MessageIcon::Warning);
         return;
     }
     if (c.document.HasPendingWork() &&
-        c.Ask(QStringLiteral("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?"), tk::MessageIcon::Question,
+        c.Ask(Texts::tr("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?"), tk::MessageIcon::Question,
               tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
 
@@ -94,12 +99,12 @@ void RestoreFiles(EditorContext& c) {
     }
     file::TellOpened(c, report.open);
     if (!report.copy.journalSetAside.empty())
-        c.Tell(QString::fromUtf8(text::kJournalSetAsideByRestore).arg(FromPathString(report.copy.journalSetAside)),
+        c.Tell(text::JournalSetAsideByRestore().arg(FromPathString(report.copy.journalSetAside)),
                tk::MessageIcon::Warning);
     c.ShowStatus(RestoredStatus(int(report.copy.copied.size()), int(report.copy.failed.size()), folder,
                                 c.settings.gamePath));
     if (!report.copy.failed.empty())
-        c.Tell(QStringLiteral("下列文件未能还原到游戏目录 %1:\n%2")
+        c.Tell(Texts::tr("下列文件未能还原到游戏目录 %1:\n%2")
                    .arg(ShownFolder(c.settings.gamePath), FileLines(report.copy.failed)),
                tk::MessageIcon::Error);
 }

@@ -3,6 +3,7 @@
 // the user confirms is remembered at once.
 #include "app/BatchCommands.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -23,13 +24,17 @@ namespace morvex::batch {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(BatchCommands)
+};
+
 // A message names at most this many faces or files, then says how many in all.
 constexpr int kListedItems = 12;
 
 QString JoinCapped(const QStringList& items) {
     if (items.size() <= kListedItems) return items.join(QStringLiteral(" "));
-    return items.mid(0, kListedItems).join(QStringLiteral(" ")) +
-           QStringLiteral(" ...(共%1个)").arg(items.size());
+    return items.mid(0, kListedItems).join(QStringLiteral(" ")) + QLatin1Char(' ') +
+           Texts::tr("...(共%n个)", nullptr, int(items.size()));
 }
 
 QStringList FileNames(const std::vector<int>& faces, FaceSize size) {
@@ -39,15 +44,16 @@ QStringList FileNames(const std::vector<int>& faces, FaceSize size) {
 }
 
 QString ExportFailureText(const ExportReport& report, FaceSize size, const std::string& folder) {
-    QString text = QStringLiteral("下列头像未能导出!");
+    QString text = Texts::tr("下列头像未能导出!");
     if (!report.unwritable.empty())
-        text += QStringLiteral("\n无法写入文件(目录: %1):\n%2")
-                    .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
+        text += QLatin1Char('\n') + Texts::tr("无法写入文件(目录: %1):\n%2")
+                                       .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
     if (!report.unreadable.empty())
-        text += QStringLiteral("\n游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
+        text += QLatin1Char('\n') +
+                Texts::tr("游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
     if (!report.refused.empty())
-        text += QStringLiteral("\n同名的是链接、游戏文件或有多个名称的文件,没有覆盖:\n%1")
-                    .arg(JoinCapped(FileNames(report.refused, size)));
+        text += QLatin1Char('\n') + Texts::tr("同名的是链接、游戏文件或有多个名称的文件,没有覆盖:\n%1")
+                                       .arg(JoinCapped(FileNames(report.refused, size)));
     return text;
 }
 
@@ -101,7 +107,7 @@ void ImportBatch(EditorContext& c) {
     // is short they would land on expansion faces.
     const FaceStore& store = c.document.Store();
     if (NumbersNameOtherFaces(store, from, to) &&
-        c.Ask(QString::fromUtf8(text::kImportNumbersQuestion)
+        c.Ask(text::ImportNumbersQuestion()
                   .arg(store.BaseCount())
                   .arg(store.ExpansionCount())
                   .arg(kBaseFaceCount)
@@ -136,7 +142,7 @@ void ExportCurrent(EditorContext& c) {
     }
     c.ShowStatus(ExportedStatus(written ? 1 : 0, written ? 0 : 1, size, folder));
     if (!written)
-        c.Tell(QStringLiteral("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size))),
+        c.Tell(Texts::tr("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size))),
                tk::MessageIcon::Error);
 }
 

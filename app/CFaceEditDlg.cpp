@@ -42,6 +42,8 @@ const char* OpenCommandOf(FaceSize size) {
     return "OpenSmall";
 }
 
+QString AboutText() { return morvex::TranslatedText(morvex::FindCommand("About")->text); }
+
 Menu ContextMenuOf(FaceSize size) {
     switch (size) {
     case FaceSize::Large: return Menu::LargeView;
@@ -132,10 +134,17 @@ void CFaceEditDlg::WireViews() {
 void CFaceEditDlg::CreateMenus() {
     auto* bar = new QMenuBar(this);
     // The about item goes to the system menu; without one it gets a menu of its own.
-    const bool inSystemMenu = morvex::AppendSystemMenuItem(
-        this, QString::fromUtf8(morvex::FindCommand("About")->text), morvex::kAboutSystemCommand);
-    m_commands->FillMenuBar(*bar, !inSystemMenu);
+    m_aboutInSystemMenu = morvex::AppendSystemMenuItem(this, AboutText(), morvex::kAboutSystemCommand);
+    m_commands->FillMenuBar(*bar, !m_aboutInSystemMenu);
     SetMenuBar(bar);
+}
+
+void CFaceEditDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && m_commands && MenuBar()) {
+        m_commands->Retranslate(*MenuBar());
+        if (m_aboutInSystemMenu) morvex::SetSystemMenuItemText(this, AboutText(), morvex::kAboutSystemCommand);
+    }
+    ResizeDialog::changeEvent(event);
 }
 
 bool CFaceEditDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

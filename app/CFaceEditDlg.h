@@ -58,6 +58,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The about item of the system menu, where there is one.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    // A new language: the menus and the about item take its texts.
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateMenus();
@@ -81,4 +83,5 @@ private:
     std::unique_ptr<morvex::CommandSet> m_commands;
     bool m_ready = false;
     bool m_closing = false;
+    bool m_aboutInSystemMenu = false;
 };

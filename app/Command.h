@@ -27,6 +27,7 @@ enum class Menu {
     Browse,
     DisplayMode,
     Zoom,
+    Language,
     Help,
     LargeView,
     SmallView,
@@ -39,6 +40,7 @@ enum class Menu {
 // A text replaces the item's own text in that menu: a context menu's
 // "打开(&O)..." for the size's open command, a sub-menu's title. The menu
 // bar's menus show the shared action of a command, so their places carry no text.
+// Texts are in the sources' language (see TranslatedText).
 struct Place {
     Menu menu;
     int group;
@@ -69,6 +71,11 @@ struct SubMenu {
     Menu menu;
     std::vector<Place> places;
 };
+
+// The declarations' texts are in the sources' language, marked for Qt
+// Linguist under this context; TranslatedText gives one in the language in use.
+inline constexpr const char* kCommandContext = "CommandTable";
+QString TranslatedText(const char* source);
 
 // Every command of the editor, and every sub-menu.
 const std::vector<Command>& EditorCommands();

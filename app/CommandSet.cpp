@@ -12,6 +12,9 @@
 namespace morvex {
 
 namespace {
+// The source of a sub-menu's title, kept on its menu action for retranslating.
+constexpr const char* kTitleSource = "morvexTitleSource";
+
 // One item of a menu: a command, or a sub-menu with its title.
 struct MenuItem {
     Place place;
@@ -38,7 +41,7 @@ std::vector<MenuItem> ItemsOf(Menu which, bool withHelp) {
 
 CommandSet::CommandSet(EditorContext& context, QWidget& window) : m_context(context) {
     for (const Command& command : EditorCommands()) {
-        auto* action = new QAction(QString::fromUtf8(command.text), &window);
+        auto* action = new QAction(TranslatedText(command.text), &window);
         action->setShortcuts(QList<QKeySequence>(command.keys.begin(), command.keys.end()));
         action->setShortcutContext(Qt::WindowShortcut);
         action->setCheckable(bool(command.checked));
@@ -72,7 +75,7 @@ bool CommandSet::Run(const QString& name) {
 
 QString CommandSet::TextOf(const Command& command) const {
     const QString now = command.textNow ? command.textNow(m_context) : QString();
-    return now.isEmpty() ? QString::fromUtf8(command.text) : now;
+    return now.isEmpty() ? TranslatedText(command.text) : now;
 }
 
 void CommandSet::UpdateStates() {
@@ -100,7 +103,8 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
         first = false;
         group = item.place.group;
         if (item.subMenu) {
-            auto* sub = new QMenu(QString::fromUtf8(item.place.text), &menu);
+            auto* sub = new QMenu(TranslatedText(item.place.text), &menu);
+            sub->menuAction()->setProperty(kTitleSource, QByteArray(item.place.text));
             FillMenu(*sub, item.subMenu->menu, shared, withHelp);
             menu.addAction(sub->menuAction());
             continue;
@@ -110,7 +114,7 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
             menu.addAction(m_actions.at(command.name));
             continue;
         }
-        auto* action = new QAction(item.place.text ? QString::fromUtf8(item.place.text) : TextOf(command), &menu);
+        auto* action = new QAction(item.place.text ? TranslatedText(item.place.text) : TextOf(command), &menu);
         tk::SetCommandOf(action, QString::fromUtf8(command.name));
         action->setEnabled(Applies(command));
         if (command.checked) {
@@ -122,6 +126,23 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
 }
 
 void CommandSet::FillMenuBar(QMenuBar& bar, bool withHelp) const { FillMenu(bar, Menu::Bar, true, withHelp); }
+
+namespace {
+void RetranslateTitles(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+        if (!action->menu()) continue;
+        const QByteArray source = action->property(kTitleSource).toByteArray();
+        if (!source.isEmpty()) action->setText(TranslatedText(source.constData()));
+        RetranslateTitles(action->menu()->actions());
+    }
+}
+}  // namespace
+
+void CommandSet::Retranslate(QMenuBar& bar) {
+    for (const Command& command : EditorCommands()) m_actions.at(command.name)->setText(TextOf(command));
+    RetranslateTitles(bar.actions());
+    UpdateStates();
+}
 
 void CommandSet::Popup(Menu which, const QPoint& screenPoint, QWidget* parent) {
     QMenu menu(parent);

@@ -37,6 +37,9 @@ public:
 
     // The menu bar's menus; the help menu only when asked for.
     void FillMenuBar(QMenuBar& bar, bool withHelp) const;
+    // Every action's text and the bar's menu titles anew, in the language
+    // now in use.
+    void Retranslate(QMenuBar& bar);
     // Shows a context menu at screenPoint and runs the command chosen.
     void Popup(Menu menu, const QPoint& screenPoint, QWidget* parent);
 

@@ -1,5 +1,6 @@
 #include "app/EditCommands.h"
 
+#include <QCoreApplication>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,10 @@
 namespace morvex::edit {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(EditCommands)
+};
 
 std::vector<uint8_t> WorkingCopy(const FaceDocument& document, FaceSize size) {
     const uint8_t* image = document.CurrentImage(size);
@@ -62,13 +67,13 @@ void OpenAllSizes(EditorContext& c) {
     std::vector<uint8_t> tiny(static_cast<size_t>(kTinyPixelBytes));
     MakeTinyFromSmall(opened.images[1].data(), tiny.data());
     c.document.EditCurrentImages({opened.images[0].data(), opened.images[1].data(), tiny.data()},
-                                 QString::fromUtf8(text::kOpenAllSizesStepName));
+                                 text::OpenAllSizesStepName());
 }
 
 // The list draws the face's new thumbnail when the document says it changed.
 // Without edits there is nothing to commit, and the status line says so.
 void Replace(EditorContext& c) {
-    if (!c.document.Replace()) c.ShowStatus(QString::fromUtf8("当前头像没有需要替换的修改。"));
+    if (!c.document.Replace()) c.ShowStatus(Texts::tr("当前头像没有需要替换的修改。"));
 }
 
 void Flip::operator()(EditorContext& c) const {
@@ -83,7 +88,7 @@ void Flip::operator()(EditorContext& c) const {
 void MakeTiny(EditorContext& c) {
     std::vector<uint8_t> tiny = WorkingCopy(c.document, FaceSize::Tiny);
     MakeTinyFromSmall(c.document.CurrentImage(FaceSize::Small), tiny.data());
-    c.document.EditCurrentImage(FaceSize::Tiny, tiny.data(), QString::fromUtf8(text::kMakeTinyStepName));
+    c.document.EditCurrentImage(FaceSize::Tiny, tiny.data(), text::MakeTinyStepName());
 }
 
 }  // namespace morvex::edit

@@ -13,7 +13,7 @@ using tk::MessageResult;
 bool ConfirmLeaveFace(EditorContext& c) {
     if (!c.document.HasUnreplacedEdits()) return true;
     const MessageResult answer =
-        c.Ask(QString::fromUtf8(text::kReplaceEditsQuestion), MessageIcon::Question, MessageButtons::YesNoCancel);
+        c.Ask(text::ReplaceEditsQuestion(), MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == MessageResult::Cancel) return false;
     if (answer == MessageResult::Yes)
         c.document.Replace();

@@ -55,7 +55,7 @@ bool SaveAndReport(EditorContext& c) {
 bool ConfirmSavePending(EditorContext& c) {
     if (!c.document.HasPendingWork()) return true;
     const MessageResult answer =
-        c.Ask(QString::fromUtf8(text::kSaveChangesQuestion), MessageIcon::Information, MessageButtons::YesNoCancel);
+        c.Ask(text::SaveChangesQuestion(), MessageIcon::Information, MessageButtons::YesNoCancel);
     if (answer == MessageResult::Cancel) return false;
     if (answer == MessageResult::No) return true;
     // Yes saves what is shown, edits not yet replaced included.

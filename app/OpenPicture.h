@@ -34,7 +34,7 @@ struct OpenedPicture {
 // dialog (each size by its own frame). Changes nothing itself.
 OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes);
 
-// Why a picture could not be opened, in the user's words.
+// Why a picture could not be opened, in the user's words and the language in use.
 QString PictureProblemText(const picture::DecodeFailure& failure);
 // The message for a picture the size's open command could not take: the
 // size's wrong-bitmap text, then the reason and the file.

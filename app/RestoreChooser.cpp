@@ -1,5 +1,6 @@
 #include "app/RestoreChooser.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +22,10 @@ namespace morvex {
 namespace {
 constexpr std::string_view kBackupPrefix = "BACKUP-";
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RestoreChooser)
+};
+
 RestoreListHandler& CurrentListHandler() {
     static RestoreListHandler handler;
     return handler;
@@ -40,7 +45,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     list->setCurrentRow(0);
     layout->addWidget(list, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton* other = buttons->addButton(QString::fromUtf8("其他目录(&O)..."), QDialogButtonBox::ActionRole);
+    QPushButton* other = buttons->addButton(Texts::tr("其他目录(&O)..."), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
     bool otherChosen = false;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -16,8 +16,8 @@ namespace morvex {
 // working directory spelled out when the string is empty.
 QString ShownFolder(const std::string& folder);
 
-// A check message (kCannotOpenFiles, kFormatMismatch) with its own line
-// naming the folder and why the check failed.
+// A check message (kCannotOpenFiles, kFormatMismatch) in the language in
+// use, with its own line naming the folder and why the check failed.
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir);
 
 // What opening a game directory did with the journal of an interrupted save.

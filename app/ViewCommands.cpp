@@ -1,5 +1,6 @@
 #include "app/ViewCommands.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "app/CAboutDlg.h"
@@ -14,6 +15,10 @@
 namespace morvex::view {
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ViewCommands)
+};
+
 // The target one step from the current face, kept inside the list.
 void Step(EditorContext& c, int delta) {
     const int n = c.FaceCount();
@@ -50,6 +55,13 @@ void Zoom::operator()(EditorContext& c) const {
 
 void ShowMask(EditorContext& c) {
     if (c.zoom) c.zoom->SetMaskShown(!c.zoom->IsMaskShown());
+}
+
+void ChooseLanguage::operator()(EditorContext& c) const {
+    morvex::UseLanguage(language);
+    c.settings.language = LanguageSettingValue(language);
+    // Said in the language now in use.
+    c.ShowStatus(Texts::tr("界面语言现在是中文。"));
 }
 
 void About(EditorContext& c) { CAboutDlg(&c.window).exec(); }

@@ -1,7 +1,8 @@
 // The view menu's commands: browsing the faces, the list's display mode,
-// the views' zoom and the face-point mask; and the about box.
+// the views' zoom, the face-point mask and the language; and the about box.
 #pragma once
 
+#include "app/Language.h"
 #include "facedata/FaceFormat.h"
 #include "ui/ViewZoom.h"
 
@@ -30,6 +31,11 @@ struct Zoom {
 };
 // Shows or hides the face-point mask.
 void ShowMask(EditorContext& context);
+// Puts the language into use at once and keeps it as the setting.
+struct ChooseLanguage {
+    Language language;
+    void operator()(EditorContext& context) const;
+};
 void About(EditorContext& context);
 
 }  // namespace view

@@ -12,10 +12,12 @@
 namespace morvex {
 
 namespace {
-const char* const kReplaceName = "替换";
-const char* const kDropEditsName = "放弃修改";
-const char* const kImportName = "批量导入";
-const char* const kMovePointName = "移动脸部位置";
+// The names of the document's own steps. The history keeps names in the
+// sources' language; the editor shows each in the language in use (context "Step").
+const char* const kReplaceName = QT_TRANSLATE_NOOP("Step", "替换");
+const char* const kDropEditsName = QT_TRANSLATE_NOOP("Step", "放弃修改");
+const char* const kImportName = QT_TRANSLATE_NOOP("Step", "批量导入");
+const char* const kMovePointName = QT_TRANSLATE_NOOP("Step", "移动脸部位置");
 }  // namespace
 
 // --- notices ---------------------------------------------------------------------------

@@ -89,6 +89,8 @@ public:
     void ShowFace(int slot);
 
     // --- steps -----------------------------------------------------------------------
+    // A step's name is kept as given, in the sources' language; whoever shows
+    // it translates it (context "Step").
     // Sets one working image of the current face; false (no step) when it
     // would not change or no face is current.
     bool EditCurrentImage(FaceSize size, const uint8_t* pixels, const QString& name);
@@ -115,6 +117,7 @@ public:
     // --- history ----------------------------------------------------------------------
     bool CanUndo() const;
     bool CanRedo() const;
+    // The name of the step the next undo (redo) takes, as it was given.
     QString UndoText() const;
     QString RedoText() const;
     // The face the next undo (redo) works on, or -1 when none or many.

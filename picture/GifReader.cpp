@@ -41,51 +41,51 @@ bool SkipBlocks(ByteReader& in) {
 }
 
 // Reads up to the first picture's LZW data; false with the reason.
-bool FindImage(ByteReader& in, GifImage* image, std::string* problem) {
+bool FindImage(ByteReader& in, GifImage* image, Cause* problem) {
     uint8_t head[13];
     if (!in.Read(head, sizeof head)) {
-        *problem = "the file ends inside its header";
+        *problem = Cause::GifEndsInHeader;
         return false;
     }
     image->screenWidth = int(Le16(head + 6));
     image->screenHeight = int(Le16(head + 8));
     if (!ReadColours(in, head[10], &image->colours)) {
-        *problem = "the file ends inside its colour table";
+        *problem = Cause::GifEndsInColours;
         return false;
     }
     for (;;) {
         uint8_t block = 0;
         if (!in.Byte(&block)) {
-            *problem = "the file ends before its picture";
+            *problem = Cause::GifEndsBeforePicture;
             return false;
         }
         if (block == 0x2C) break;
         if (block == 0x3B) {
-            *problem = "the file holds no picture";
+            *problem = Cause::GifNoPicture;
             return false;
         }
         uint8_t label = 0;
         if (block != 0x21 || !in.Byte(&label)) {
-            *problem = "an unknown block in the file";
+            *problem = Cause::GifUnknownBlock;
             return false;
         }
         if (label == 0xF9) {
             uint8_t control[5];
             if (!in.Read(control, sizeof control)) {
-                *problem = "the file ends inside a block";
+                *problem = Cause::GifEndsInBlock;
                 return false;
             }
             image->transparent = (control[0] >= 4 && (control[1] & 1)) ? control[4] : -1;
             if (control[0] > 4 && !in.Skip(control[0] - 4)) return false;
         }
         if (!SkipBlocks(in)) {
-            *problem = "the file ends inside a block";
+            *problem = Cause::GifEndsInBlock;
             return false;
         }
     }
     uint8_t descriptor[9];
     if (!in.Read(descriptor, sizeof descriptor)) {
-        *problem = "the file ends inside its picture's header";
+        *problem = Cause::GifEndsInPictureHeader;
         return false;
     }
     image->left = int(Le16(descriptor));
@@ -96,7 +96,7 @@ bool FindImage(ByteReader& in, GifImage* image, std::string* problem) {
     if (descriptor[8] & 0x80) {
         image->colours.clear();
         if (!ReadColours(in, descriptor[8], &image->colours)) {
-            *problem = "the file ends inside its colour table";
+            *problem = Cause::GifEndsInColours;
             return false;
         }
     }
@@ -171,10 +171,10 @@ private:
 };
 
 // Decodes the LZW data into its first rows; false with the reason.
-bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, std::string* problem) {
+bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, Cause* problem) {
     uint8_t minimum = 0;
     if (!in.Byte(&minimum) || minimum < 1 || minimum > 11) {
-        *problem = "a bad LZW code size";
+        *problem = Cause::GifBadCodeSize;
         return false;
     }
     const int clear = 1 << minimum, end = clear + 1;
@@ -202,7 +202,7 @@ bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, s
         while (count < size) {
             uint8_t b = 0;
             if (!data.Byte(&b)) {
-                *problem = "its picture's data ends early";
+                *problem = Cause::GifDataEndsEarly;
                 return false;
             }
             bits |= uint32_t(b) << count;
@@ -220,7 +220,7 @@ bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, s
         if (code == end) break;
         if (previous < 0) {
             if (code >= clear) {
-                *problem = "a bad LZW code";
+                *problem = Cause::GifBadCode;
                 return false;
             }
             const uint8_t pixel = uint8_t(code);
@@ -234,7 +234,7 @@ bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, s
             stack[size_t(--top)] = first[size_t(previous)];
             walk = previous;
         } else if (code >= next) {
-            *problem = "a bad LZW code";
+            *problem = Cause::GifBadCode;
             return false;
         }
         while (walk >= clear) {
@@ -253,7 +253,7 @@ bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, s
         previous = code;
     }
     if (done < total) {
-        *problem = "its picture's data ends early";
+        *problem = Cause::GifDataEndsEarly;
         return false;
     }
     return true;
@@ -262,8 +262,10 @@ bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, s
 bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
     ByteReader in(bytes);
     GifImage image;
-    if (!FindImage(in, &image, &failure->detail)) {
+    Cause cause = Cause::None;
+    if (!FindImage(in, &image, &cause)) {
         failure->problem = Problem::Broken;
+        SetCause(failure, cause);
         return false;
     }
     header->storedWidth = image.screenWidth;
@@ -277,13 +279,20 @@ bool Decode(const PictureBytes& bytes, const PictureHeader&, const PixelRect& re
     ByteReader in(bytes);
     GifImage image;
     failure->problem = Problem::Broken;
-    if (!FindImage(in, &image, &failure->detail)) return false;
+    Cause cause = Cause::None;
+    if (!FindImage(in, &image, &cause)) {
+        SetCause(failure, cause);
+        return false;
+    }
     PixelGrid grid(region.x, region.y, region.width, region.height, reduce);
     RowSink sink(image, grid);
     // Rows below the region are not needed; interlaced pictures give rows of
     // every part till the last pass.
     const int rows = image.interlaced ? image.height : std::clamp(grid.Bottom() - image.top, 0, image.height);
-    if (image.width > 0 && rows > 0 && !DecodeLzw(in, image, rows, sink, &failure->detail)) return false;
+    if (image.width > 0 && rows > 0 && !DecodeLzw(in, image, rows, sink, &cause)) {
+        SetCause(failure, cause);
+        return false;
+    }
     failure->problem = Problem::None;
     *out = grid.Finish();
     return true;

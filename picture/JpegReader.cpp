@@ -249,7 +249,7 @@ QColorSpace ProfileSpace(jpeg_decompress_struct* info) {
 void Fail(JpegRead& read, DecodeFailure* failure) {
     const int code = read.Errors().manager.msg_code;
     failure->problem = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE ? Problem::OutOfMemory : Problem::Broken;
-    failure->detail = read.Errors().message;
+    SetMessage(failure, Cause::LibraryMessage, read.Errors().message);
 }
 
 bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
@@ -308,7 +308,10 @@ bool Decode(const PictureBytes& bytes, const PictureHeader&, const PixelRect& re
     }
     if (read.Errors().damaged) {
         failure->problem = Problem::Broken;
-        failure->detail = read.Source().ended ? "the file ends before its pixels do" : read.Errors().damage;
+        if (read.Source().ended)
+            SetCause(failure, Cause::EndsBeforePixels);
+        else
+            SetMessage(failure, Cause::LibraryMessage, read.Errors().damage);
         return false;
     }
     *out = grid.Finish();

@@ -17,13 +17,13 @@ bool PictureBytes::Open(const std::string& path, DecodeFailure* failure) {
         failure->openFailure = m_file.LastFailure();
         // Only regular files are opened: say which kind of entry stands there.
         if (failure->openFailure == OpenFailure::NotAFile)
-            failure->detail = IsDirectory(path) ? "a folder, not a file" : "a pipe, device or socket, not a file";
+            SetCause(failure, IsDirectory(path) ? Cause::Folder : Cause::NotRegularFile);
         return false;
     }
     m_size = m_file.Size();
     if (m_size < 0) {
         failure->problem = Problem::CannotRead;
-        failure->detail = "its size cannot be taken";
+        SetCause(failure, Cause::NoSize);
         return false;
     }
     if (m_size > kHeldFileBytes) return true;
@@ -33,7 +33,7 @@ bool PictureBytes::Open(const std::string& path, DecodeFailure* failure) {
         const int64_t got = m_file.ReadAt(done, m_held.data() + done, size_t(m_size - done));
         if (got <= 0) {
             failure->problem = Problem::CannotRead;
-            failure->detail = "it could not be read in full";
+            SetCause(failure, Cause::ShortRead);
             return false;
         }
         done += got;

@@ -87,7 +87,7 @@ bool PictureDecoder::ReadHeader(DecodeFailure* failure) {
     DecodeFailure read;
     const bool ok = m_reader->readHeader(m_bytes, &m_header, &read);
     *failure = Failure(ok ? Problem::None : read.problem);
-    failure->detail = read.detail;
+    SetMessage(failure, read.cause, read.detail);
     if (!ok) return false;
     if (m_header.storedWidth > kMaxSide || m_header.storedHeight > kMaxSide ||
         int64_t(m_header.storedWidth) * m_header.storedHeight > kMaxPixels) {
@@ -161,7 +161,7 @@ bool PictureDecoder::Decode(const DecodeRequest& request, DecodedPicture* out, D
         DecodeFailure read;
         if (!m_reader->decode(m_bytes, m_header, stored, std::max(request.reduce, 1), &picture, &space, &read)) {
             failure->problem = read.problem == Problem::None ? Problem::Broken : read.problem;
-            failure->detail = read.detail;
+            SetMessage(failure, read.cause, read.detail);
             if (failure->problem == Problem::OutOfMemory || failure->problem == Problem::OverBudget)
                 failure->neededBytes = needed;
             return false;

@@ -50,6 +50,44 @@ bool Decode(PictureDecoder& decoder, DecodedPicture* out, DecodeFailure* failure
 
 }  // namespace
 
+const char* CauseDetail(Cause cause) {
+    switch (cause) {
+        case Cause::Folder: return "a folder, not a file";
+        case Cause::NotRegularFile: return "a pipe, device or socket, not a file";
+        case Cause::NoSize: return "its size cannot be taken";
+        case Cause::ShortRead: return "it could not be read in full";
+        case Cause::OldTarga: return "only Targa files of version 2, which end with its footer, are read";
+        case Cause::HeaderUnreadable: return "its header cannot be read";
+        case Cause::EndsInsidePixels: return "the file ends inside its pixels";
+        case Cause::EndsBeforePixels: return "the file ends before its pixels do";
+        case Cause::SizeUnlikeHeader: return "its size is not the one its header gives";
+        case Cause::GifEndsInHeader: return "the file ends inside its header";
+        case Cause::GifEndsInColours: return "the file ends inside its colour table";
+        case Cause::GifEndsBeforePicture: return "the file ends before its picture";
+        case Cause::GifNoPicture: return "the file holds no picture";
+        case Cause::GifUnknownBlock: return "an unknown block in the file";
+        case Cause::GifEndsInBlock: return "the file ends inside a block";
+        case Cause::GifEndsInPictureHeader: return "the file ends inside its picture's header";
+        case Cause::GifBadCodeSize: return "a bad LZW code size";
+        case Cause::GifDataEndsEarly: return "its picture's data ends early";
+        case Cause::GifBadCode: return "a bad LZW code";
+        case Cause::None:
+        case Cause::ReaderMessage:
+        case Cause::LibraryMessage: break;
+    }
+    return "";
+}
+
+void SetCause(DecodeFailure* failure, Cause cause) {
+    failure->cause = cause;
+    failure->detail = CauseDetail(cause);
+}
+
+void SetMessage(DecodeFailure* failure, Cause cause, std::string message) {
+    failure->cause = cause;
+    failure->detail = std::move(message);
+}
+
 std::string DescribeBitmap(const BitmapHeaderInfo& info) {
     return "a bitmap of " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", " +
            std::to_string(info.bitCount) + " bits a pixel, compression " + CompressionName(info.compression);

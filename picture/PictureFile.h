@@ -33,8 +33,37 @@ enum class Problem {
     Broken,       // the reader failed on the content (truncated, corrupt)
 };
 
+// What exactly failed, where more is known than the problem. detail holds
+// it in English (morvex-tool prints that); the editor words each cause in
+// the language in use.
+enum class Cause {
+    None,
+    Folder,              // CannotRead: a folder stands under the name
+    NotRegularFile,      // CannotRead: a pipe, device or socket stands under the name
+    NoSize,              // CannotRead: the file's size cannot be taken
+    ShortRead,           // CannotRead: the file could not be read in full
+    OldTarga,            // NoReader: a Targa file older than version 2
+    HeaderUnreadable,    // Broken: the reader cannot read the header
+    EndsInsidePixels,    // Broken: a bitmap that ends inside its pixels
+    EndsBeforePixels,    // Broken: a PNG or JPEG that ends before its pixels do
+    SizeUnlikeHeader,    // Broken: the pixels read are not of the header's size
+    GifEndsInHeader,     // Broken: GIF structure, one cause per fault found
+    GifEndsInColours,
+    GifEndsBeforePicture,
+    GifNoPicture,
+    GifUnknownBlock,
+    GifEndsInBlock,
+    GifEndsInPictureHeader,
+    GifBadCodeSize,
+    GifDataEndsEarly,
+    GifBadCode,
+    ReaderMessage,       // detail holds Qt's image reader's own words (Qt's, in the language in use)
+    LibraryMessage,      // detail holds libpng's, libjpeg's or a Qt plugin's message (in English only)
+};
+
 struct DecodeFailure {
     Problem problem = Problem::None;
+    Cause cause = Cause::None;
     int width = 0;  // the size found, when known
     int height = 0;
     std::string format;  // e.g. "png", when known
@@ -59,6 +88,14 @@ struct DecodedPicture {
 bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure);
 // The same for the bytes of a file in memory.
 bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, DecodeFailure* failure);
+
+// The English detail of a cause that has fixed words; empty for None and
+// for the causes whose detail is a reader's or library's own message.
+const char* CauseDetail(Cause cause);
+// Sets the cause and, from it, the English detail.
+void SetCause(DecodeFailure* failure, Cause cause);
+// Sets a reader's or library's own message as the detail.
+void SetMessage(DecodeFailure* failure, Cause cause, std::string message);
 
 // One line in English: "not a picture Morvex can read", "a truncated or
 // corrupt png picture (...)", ...

@@ -118,7 +118,7 @@ void Fail(const PngRead& read, DecodeFailure* failure) {
     const std::string message = read.Input().error;
     const bool memory = message.find("memory") != std::string::npos || message.find("Out of") != std::string::npos;
     failure->problem = memory ? Problem::OutOfMemory : Problem::Broken;
-    failure->detail = message;
+    SetMessage(failure, Cause::LibraryMessage, message);
 }
 
 bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
@@ -163,7 +163,7 @@ bool Decode(const PictureBytes& bytes, const PictureHeader&, const PixelRect& re
     PixelGrid grid(region.x, region.y, region.width, region.height, reduce);
     if (!ReadRows(read.Png(), read.Info(), row.data(), &grid)) {
         Fail(read, failure);
-        if (read.Input().ended) failure->detail = "the file ends before its pixels do";
+        if (read.Input().ended) SetCause(failure, Cause::EndsBeforePixels);
         return false;
     }
     *out = grid.Finish();

@@ -112,12 +112,12 @@ bool Read(QImageReader& reader, const WarningCatcher& warnings, int64_t expected
     }
     if (!read) {
         failure->problem = expected > 0 && !MemoryAvailable(expected) ? Problem::OutOfMemory : Problem::Broken;
-        failure->detail = reader.errorString().toStdString();
+        SetMessage(failure, Cause::ReaderMessage, reader.errorString().toStdString());
         return false;
     }
     if (!warnings.Damage().empty()) {
         failure->problem = Problem::Broken;
-        failure->detail = warnings.Damage();
+        SetMessage(failure, Cause::LibraryMessage, warnings.Damage());
         return false;
     }
     return true;
@@ -140,7 +140,7 @@ bool IsShortBitmap(const PictureBytes& bytes) {
 bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
     if (header->format == "bmp" && IsShortBitmap(bytes)) {
         failure->problem = Problem::Broken;
-        failure->detail = "the file ends inside its pixels";
+        SetCause(failure, Cause::EndsInsidePixels);
         return false;
     }
     WarningCatcher warnings;
@@ -151,8 +151,7 @@ bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure*
         // Qt's Targa reader takes only files with the footer of version 2.
         const bool oldTarga = header->format == "tga";
         failure->problem = oldTarga ? Problem::NoReader : Problem::Broken;
-        failure->detail = oldTarga ? "only Targa files of version 2, which end with its footer, are read"
-                                   : "its header cannot be read";
+        SetCause(failure, oldTarga ? Cause::OldTarga : Cause::HeaderUnreadable);
         return false;
     }
     QSize size = reader.size();
@@ -186,7 +185,7 @@ bool Decode(const PictureBytes& bytes, const PictureHeader& header, const PixelR
     if (!Read(reader, warnings, header.fixedBytes, &image, failure)) return false;
     if (image.width() != header.storedWidth || image.height() != header.storedHeight) {
         failure->problem = Problem::Broken;
-        failure->detail = "its size is not the one its header gives";
+        SetCause(failure, Cause::SizeUnlikeHeader);
         return false;
     }
     *space = image.colorSpace();

@@ -28,9 +28,9 @@ constexpr double kWheelStep = 1.1;  // zoom per wheel notch
 
 QString SizeName(FaceSize size) {
     switch (size) {
-        case FaceSize::Large: return QStringLiteral("大头像 (240×240)");
-        case FaceSize::Small: return QStringLiteral("小头像 (64×80)");
-        case FaceSize::Tiny: return QStringLiteral("微头像 (32×40)");
+        case FaceSize::Large: return CFitDlg::tr("大头像 (240×240)");
+        case FaceSize::Small: return CFitDlg::tr("小头像 (64×80)");
+        case FaceSize::Tiny: return CFitDlg::tr("微头像 (32×40)");
     }
     return {};
 }
@@ -150,7 +150,7 @@ CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<Fac
     : QDialog(parent), m_picture(picture), m_sizes(std::move(sizes)) {
     if (m_sizes.empty()) m_sizes.push_back(FaceSize::Large);
     m_options.assign(m_sizes.size(), FitOptions{});
-    setWindowTitle(QStringLiteral("适配图片"));
+    setWindowTitle(tr("适配图片"));
 
     m_pSource = new CFitSourceView(m_picture.Width(), m_picture.Height(), m_picture.Preview(), this);
     m_pActual = new QLabel(this);
@@ -161,21 +161,21 @@ CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<Fac
     m_pSizeChoice = new QComboBox(this);
     for (FaceSize size : m_sizes) m_pSizeChoice->addItem(SizeName(size));
     m_pFit = new QComboBox(this);
-    m_pFit->addItem(QStringLiteral("铺满(裁切)"));
-    m_pFit->addItem(QStringLiteral("完整(加边)"));
+    m_pFit->addItem(tr("铺满(裁切)"));
+    m_pFit->addItem(tr("完整(加边)"));
     m_pDither = new QComboBox(this);
-    m_pDither->addItem(QStringLiteral("最近颜色"));
-    m_pDither->addItem(QStringLiteral("误差扩散"));
+    m_pDither->addItem(tr("最近颜色"));
+    m_pDither->addItem(tr("误差扩散"));
     m_pBackground = new QPushButton(this);
     m_pBackground->setAutoDefault(false);
 
     auto* form = new QFormLayout;
-    if (m_sizes.size() > 1) form->addRow(QStringLiteral("调整(&S):"), m_pSizeChoice);
+    if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_pSizeChoice);
     m_pSizeChoice->setVisible(m_sizes.size() > 1);
-    form->addRow(QStringLiteral("适配(&F):"), m_pFit);
-    form->addRow(QStringLiteral("颜色(&D):"), m_pDither);
-    form->addRow(QStringLiteral("背景色(&B):"), m_pBackground);
-    form->addRow(new QLabel(QStringLiteral("拖动图片上的框可移动, 滚轮可缩放."), this));
+    form->addRow(tr("适配(&F):"), m_pFit);
+    form->addRow(tr("颜色(&D):"), m_pDither);
+    form->addRow(tr("背景色(&B):"), m_pBackground);
+    form->addRow(new QLabel(tr("拖动图片上的框可移动, 滚轮可缩放."), this));
 
     auto* results = new QHBoxLayout;
     results->addWidget(m_pActual);
@@ -186,9 +186,8 @@ CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<Fac
     right->addLayout(results);
     right->addStretch(1);
 
+    // Qt's own OK and Cancel, in the language in use.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -258,7 +257,7 @@ void CFitDlg::OnOptionsChanged() {
 
 void CFitDlg::ChooseBackground() {
     const QColor chosen =
-        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, QStringLiteral("背景色"));
+        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, tr("背景色"));
     if (!chosen.isValid()) return;
     for (FitOptions& options : m_options)
         options.background = morvex::RgbColour{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};

@@ -18,6 +18,7 @@
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
+#include "app/StatusReport.h"
 #include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 
@@ -97,8 +98,7 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
                  std::string(kFaceFileNames[size_t(id)]).c_str());
     QVERIFY(dlg->Document().Store().IsModified());
     // Only the status line says where the backup went.
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已备份 8 个文件到 ") + FromPathString(made[0].string()) +
-                                    QChar(kPathSeparator));
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
 }
 
 // The backups found beside the program (and in the user's data folder) are
@@ -128,8 +128,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     QCOMPARE(listed[1], older + kPathSeparator);
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已从 %1 还原 1 个文件到游戏目录 %2")
-                                    .arg(FromPathString(newer + kPathSeparator), FromPathString(game.Folder())));
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer + kPathSeparator, game.Folder()));
 
     // Cancelling the list restores nothing and asks for no folder.
     prompts.Clear();
@@ -154,7 +153,9 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && prompts.messages[0].text.contains(QStringLiteral("已经存在")),
+    const QString folderExists = guitest::Translated(
+        "BackupCommands", "备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+    QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && guitest::FillsFormat(prompts.messages[0].text, folderExists),
              qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
     for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
@@ -189,7 +190,7 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
 
     answer([](QDialog& dialog, QListWidget&) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text().startsWith(QString::fromUtf8("其他目录"))) button->click();
+            if (button->text() == guitest::Translated("RestoreChooser", "其他目录(&O)...")) button->click();
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
     QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDOK);
@@ -327,8 +328,8 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
         BackupFolders backups;
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
         QCOMPARE(prompts.messages.size(), size_t(2));
-        QVERIFY2(prompts.messages[1].text.endsWith(QString::fromUtf8("游戏目录中没有找到头像文件: ") + shown),
-                 qPrintable(prompts.messages[1].text));
+        QCOMPARE(prompts.messages[1].text,
+                 guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
         QVERIFY(backups.Made().empty());
     }
     QDir::setCurrent(before);

@@ -18,6 +18,7 @@
 #include "platform/OsFile.h"
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
+#include "app/StatusReport.h"
 #include "res/Strings.h"
 
 using namespace morvex;
@@ -147,7 +148,7 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     // Slot 786 is the expansion's first face (labelled [800]).
     QCOMPARE(test::ReadBytes(out.Path() / "786T.bmp"), BitmapBytes(ArchivePattern(FaceSize::Tiny, 0), FaceSize::Tiny));
     QVERIFY(prompts.messages.empty());
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已导出 836 个微头像到 ") + QString::fromStdString(out.Folder()));
+    QCOMPARE(dlg->StatusText(), ExportedStatus(836, 0, FaceSize::Tiny, out.Folder()));
 }
 
 // Files of the export in the folder already: one question for all of them;
@@ -167,12 +168,10 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
-    QVERIFY2(prompts.messages[0].text.contains(QString::fromUtf8("已有 2 个同名文件")) &&
-                 prompts.messages[0].text.contains(QString::fromStdString(out.Folder())),
-             qPrintable(prompts.messages[0].text));
+    QCOMPARE(prompts.messages[0].text, OverwriteQuestion(2, 5, out.Folder()));
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"003S.bmp", "004T.bmp", "005S.bmp", "009S.bmp"}));
     QCOMPARE(test::ReadBytes(out.Path() / "003S.bmp"), old);
-    QVERIFY(dlg->StatusText().contains(QString::fromUtf8("没有导出头像")));
+    QCOMPARE(dlg->StatusText(), ExportDeclinedStatus(out.Folder()));
 
     prompts.Clear();
     RangeAnswer again(std::pair{2, 6});
@@ -184,7 +183,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
         QCOMPARE(test::ReadBytes(out.Path() / BatchFileName(slot, FaceSize::Small)),
                  BitmapBytes(ArchivePattern(FaceSize::Small, slot), FaceSize::Small));
     QCOMPARE(test::ReadBytes(out.Path() / "009S.bmp"), old);
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已导出 5 个小头像到 ") + QString::fromStdString(out.Folder()));
+    QCOMPARE(dlg->StatusText(), ExportedStatus(5, 0, FaceSize::Small, out.Folder()));
 
     // Nothing in the way: no question.
     prompts.Clear();

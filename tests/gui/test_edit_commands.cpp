@@ -13,6 +13,7 @@
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/PathText.h"
+#include "app/StatusReport.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
@@ -134,12 +135,13 @@ void EditCommandsTest::refusedBitmapLeavesImage_data() {
     QTest::addColumn<bool>("byDoubleClick");
     QTest::addColumn<QString>("message");
     // A bitmap of another size is no longer refused: it is fitted (see test_pictures).
-    QTest::newRow("large given a truncated bitmap") << int(FaceSize::Large) << 64 << 80 << false
-                                                    << QStringLiteral("找到的是64×80、8位色、压缩方式 无 的位图");
-    QTest::newRow("small given a text file") << int(FaceSize::Small) << 0 << 0 << true
-                                             << QStringLiteral("这不是可以识别的图片.");
-    QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false
-                                            << QStringLiteral("这不是可以识别的图片.");
+    const QString shortBitmap =
+        guitest::Translated("OpenPicture", "找到的是%1×%2、%3位色、压缩方式 无 的位图.").arg("64", "80", "8") +
+        QLatin1Char(' ') + guitest::Translated("OpenPicture", "文件在像素数据中途就结束了.");
+    const QString notPicture = guitest::Translated("OpenPicture", "这不是可以识别的图片.");
+    QTest::newRow("large given a truncated bitmap") << int(FaceSize::Large) << 64 << 80 << false << shortBitmap;
+    QTest::newRow("small given a text file") << int(FaceSize::Small) << 0 << 0 << true << notPicture;
+    QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false << notPicture;
     QTest::newRow("tiny dialog cancelled") << int(FaceSize::Tiny) << -1 << -1 << true << QString();
 }
 
@@ -255,8 +257,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     QVERIFY(prompts.messages.empty());
     // The status line says how many faces went into which folder.
-    QCOMPARE(dlg->StatusText(),
-             QString::fromUtf8("已保存 1 个头像的修改到游戏目录 ") + QString::fromStdString(game.Folder()));
+    QCOMPARE(dlg->StatusText(), SavedStatus(1, 0, game.Folder()));
     QCOMPARE(dlg->Document().Store().DirtyFlags(5), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 5), wantLarge);
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 5), wantSmall);
@@ -363,9 +364,7 @@ void EditCommandsTest::failedSaveKeepsFlags() {
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY2(dlg->StatusText().contains(QString::fromUtf8("已保存 0 个头像")) &&
-                 dlg->StatusText().contains(QString::fromUtf8("另有 1 个头像未能写入")),
-             qPrintable(dlg->StatusText()));
+    QCOMPARE(dlg->StatusText(), SavedStatus(0, 1, game.Folder()));
     QVERIFY(dlg->Document().Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
     QVERIFY(dlg->Document().Store().IsModified());
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), ArchivePattern(FaceSize::Small, 0));
@@ -374,7 +373,7 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     prompts.Clear();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     QVERIFY(prompts.messages.empty());
-    QVERIFY(dlg->StatusText().startsWith(QString::fromUtf8("已保存 1 个头像")));
+    QCOMPARE(dlg->StatusText(), SavedStatus(1, 0, game.Folder()));
     // Nothing is pending now: Save is greyed.
     QVERIFY(!guitest::MenuAction(*dlg, "SaveFiles")->isEnabled());
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));

@@ -141,7 +141,7 @@ private slots:
         const std::string journal = SaveJournalPath(m_game->Folder());
         QVERIFY(std::filesystem::exists(journal));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
-        const QString kept = QString::fromUtf8(text::kJournalKept).arg(FromPathString(journal));
+        const QString kept = text::JournalKept().arg(FromPathString(journal));
         QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
         QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_TINY);
         dlg->RunCommand("SaveFiles");
@@ -166,7 +166,7 @@ private slots:
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
-        const QString reason = QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        const QString reason = text::JournalNotWritten().arg(FromPathString(SaveJournalPath(m_game->Folder())));
         QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
         QVERIFY(dlg->Document().Store().IsModified());
     }

@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
@@ -73,7 +74,8 @@ private slots:
                               "最末张(&L)=LastFace", "转到(&G)...=GotoFace", "<", "-", "显示方式(&M)>", "大头像(&L)=ShowLarge",
                               "小头像(&S)=ShowSmall", "微头像(&T)=ShowTiny", "<", "-", "缩放(&Z)>", "1×(&1)=Zoom1",
                               "2×(&2)=Zoom2", "3×(&3)=Zoom3", "-", "适合窗口(&W)=ZoomFit", "<",
-                              "显示脸部遮罩(&K)=ShowMask"}));
+                              "显示脸部遮罩(&K)=ShowMask", "-", "语言 / Language(&L)>", "中文(&C)=LanguageChinese",
+                              "&English=LanguageEnglish", "<"}));
         QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=About"}));
         QVERIFY(!dlg->RunCommand(QStringLiteral("NoSuchCommand")));
     }
@@ -333,8 +335,7 @@ private slots:
         dlg->RunCommand("ReloadFiles");
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QVERIFY(m_prompts->messages.empty());
-        QCOMPARE(dlg->StatusText(), QString::fromUtf8("已读取游戏目录 %1: 786 + 50 个头像")
-                                        .arg(QString::fromStdString(m_game->Path().string()) + QChar(kPathSeparator)));
+        QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
     }
 };
 

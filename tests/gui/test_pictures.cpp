@@ -52,24 +52,7 @@ std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
 }
 
 // Runs the action on the fitting dialog once it is shown and running.
-class WhenFitDialogShows {
-public:
-    explicit WhenFitDialogShows(std::function<void(CFitDlg&)> action) : m_action(std::move(action)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<CFitDlg*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            m_timer.stop();
-            ran = true;
-            m_action(*dialog);
-        });
-        m_timer.start(10);
-    }
-    bool ran = false;
-
-private:
-    std::function<void(CFitDlg&)> m_action;
-    QTimer m_timer;
-};
+using WhenFitDialogShows = guitest::WhenShown<CFitDlg>;
 
 void Press(CFitDlg& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
 
@@ -315,7 +298,10 @@ void PicturesTest::batchImportNamesWhatItPassedOver() {
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("010S.png: ")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("12S.png: 未被查找, 导入查找的文件名为 010S.bmp 至 020S.bmp")), qPrintable(text));
+    const QString passedOver =
+        guitest::Translated("PictureBatch", "%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
+            .arg("12S.png", "010S.bmp", "020S.bmp");
+    QVERIFY2(text.contains(passedOver), qPrintable(text));
 }
 
 QTEST_MAIN(PicturesTest)

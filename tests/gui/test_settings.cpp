@@ -1,6 +1,9 @@
-// The three remembered folders: where they live, reading at start and
-// writing at the end of every session, and the folder chooser.
+// The remembered folders, the window's place and the language: where they
+// live, reading at start and writing at the end of every session, and the
+// folder chooser.
+#include <QAction>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -9,6 +12,7 @@
 #include "app/CFaceEditApp.h"
 #include "app/CFaceEditDlg.h"
 #include "app/FolderChooser.h"
+#include "app/Language.h"
 #include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
@@ -203,6 +207,41 @@ private slots:
         const std::optional<WindowPlace> maximized = ParseWindowPlace(QStringLiteral("-5,7,800,600,max"));
         QVERIFY(maximized && maximized->maximized && maximized->rect == QRect(-5, 7, 800, 600));
         QCOMPARE(FormatWindowPlace(*maximized), QStringLiteral("-5,7,800,600,max"));
+    }
+
+    // A session starts in the language the setting names, or the system's
+    // without one; the language chosen in the menu is kept for the next.
+    void languageIsKeptBetweenSessions() {
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        AppSettings start{game.Folder(), "", "", ""};
+        start.language = "en";
+        WriteSettings(start);
+        Language during = Language::Chinese;
+        QString fileMenu;
+        Session([&](CFaceEditDlg& dlg) {
+            during = LanguageInUse();
+            fileMenu = dlg.MainMenuBar()->actions().at(0)->text();
+            guitest::TriggerMenuCommand(dlg, "LanguageChinese");
+            dlg.RunCommand("Exit");
+        });
+        QCOMPARE(during, Language::English);
+        QCOMPARE(fileMenu, QStringLiteral("&File"));
+        QCOMPARE(OpenSettingsStore()->value("Config/Language").toString(), QStringLiteral("zh_CN"));
+        Session([&](CFaceEditDlg& dlg) {
+            during = LanguageInUse();
+            dlg.RunCommand("Exit");
+        });
+        QCOMPARE(during, Language::Chinese);
+
+        OpenSettingsStore()->remove("Config/Language");
+        Session([&](CFaceEditDlg& dlg) {
+            during = LanguageInUse();
+            dlg.RunCommand("Exit");
+        });
+        QCOMPARE(during, SystemLanguage());
+        QVERIFY(!OpenSettingsStore()->contains("Config/Language"));
+        UseLanguage(Language::Chinese);
     }
 
     void cancellingTheChooserChangesNothing() {

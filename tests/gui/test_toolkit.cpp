@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 
 #include "toolkit/AppName.h"
 #include "toolkit/FolderBrowser.h"
+#include "toolkit/Look.h"
 #include "GuiTestSupport.h"
 #include "toolkit/OpenFileDialog.h"
 #include "toolkit/PopupMenu.h"
@@ -163,8 +166,9 @@ private slots:
     }
 
     void qtTextsAreChinese() {
-        QVERIFY(tk::InstallQtTranslation());
-        QVERIFY(tk::InstallQtTranslation());  // a second call changes nothing
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));  // a second call changes nothing
+        QCOMPARE(tk::TranslationsInUse(), QStringList{tk::QtChineseTranslation()});
         QMessageBox box(QMessageBox::Question, QStringLiteral("c"), QStringLiteral("t"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
         QStringList texts;
@@ -203,6 +207,33 @@ private slots:
         emit types->activated(1);
         emit types->textActivated(types->currentText());
         QCOMPARE(model->nameFilters(), QStringList{"*"});
+    }
+
+    // The user-interface font: a sans-serif face for Latin text and one for
+    // Chinese, Segoe UI and Microsoft YaHei where Windows has them.
+    void uiFontFamiliesAreSansSerif() {
+        struct Case {
+            const char* what;
+            QStringList installed;
+            QStringList families;
+        } cases[] = {
+            {"Windows 10", {"Arial", "Microsoft YaHei", "Segoe UI", "SimSun", "Tahoma"}, {"Segoe UI", "Microsoft YaHei"}},
+            {"Wine", {"Courier New", "DejaVu Sans", "MS Sans Serif", "Tahoma", "WenQuanYi Micro Hei"},
+             {"Tahoma", "WenQuanYi Micro Hei"}},
+            {"the database's spelling", {"SIMHEI", "segoe ui"}, {"segoe ui", "SIMHEI"}},
+            {"Chinese faces only", {"WenQuanYi Micro Hei"}, {"WenQuanYi Micro Hei"}},
+            {"serif faces only", {"SimSun", "Times New Roman"}, {}},
+        };
+        for (const Case& c : cases) QVERIFY2(tk::UiFontFamilies(c.installed) == c.families, c.what);
+#ifdef _WIN32
+        // The look puts them into use, and Latin text takes the first.
+        const QStringList families = tk::UiFontFamilies(QFontDatabase::families());
+        tk::ApplyLook();
+        if (!families.isEmpty()) {
+            QCOMPARE(QApplication::font().families(), families);
+            QCOMPARE(QFontInfo(QApplication::font()).family(), families.front());
+        }
+#endif
     }
 
     void waitCursorLastsForItsScope() {

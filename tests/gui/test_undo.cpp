@@ -9,9 +9,11 @@
 
 #include "GuiTestSupport.h"
 #include "app/CFaceEditDlg.h"
+#include "app/Command.h"
 #include "app/PathText.h"
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
+#include "res/Strings.h"
 #include "toolkit/PopupMenu.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
@@ -22,7 +24,10 @@ using tk::MessageResult;
 
 namespace {
 
-const QString kSwitchQuestion = QString::fromUtf8("当前头像的修改还没有替换,要先替换吗?");
+// The undo item as it names a step of the history.
+QString UndoItem(const char* step) {
+    return guitest::Translated("CommandTable", "撤销 %1(&U)").arg(guitest::Translated("Step", step));
+}
 
 void Keys(CFaceEditDlg& dlg, int key, Qt::KeyboardModifiers modifiers) {
     dlg.activateWindow();
@@ -86,7 +91,7 @@ void UndoTest::dragThenCtrlZ() {
     QVERIFY(moved.x != start.x || moved.y != start.y);
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
     QVERIFY(dlg->isWindowModified());
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QString::fromUtf8("撤销 移动脸部位置(&U)"));
+    QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("移动脸部位置"));
 
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->x), int(start.x));
@@ -146,7 +151,7 @@ void UndoTest::importFaceChangeUndo() {
     QCOMPARE(Label(*dlg, 2), QStringLiteral("[002]*"));
     QCOMPARE(Label(*dlg, 4), QStringLiteral("[004]"));
     QVERIFY(Thumbnail(*dlg, 2) != thumbBefore);
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QString::fromUtf8("撤销 批量导入(&U)"));
+    QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("批量导入"));
 
     ClickFace(*dlg, 5);
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
@@ -185,7 +190,7 @@ void UndoTest::switchAsksAboutEdits() {
     m_prompts->AnswerMessage(MessageResult(answer));
     if (!command.isEmpty()) dlg->RunCommand(command);
     else ClickFace(*dlg, 6);
-    QCOMPARE(m_prompts->messageTexts(), QStringList{kSwitchQuestion});
+    QCOMPARE(m_prompts->messageTexts(), QStringList{text::ReplaceEditsQuestion()});
     QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNoCancel);
 
     switch (MessageResult(answer)) {
@@ -218,7 +223,7 @@ void UndoTest::commandsKnowWhenTheyApply() {
     QVERIFY(!dlg->CommandAction("SaveFiles")->isEnabled());
     QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
     QVERIFY(!dlg->CommandAction("Redo")->isEnabled());
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QString::fromUtf8("撤销(&U)"));
+    QCOMPARE(dlg->CommandAction("Undo")->text(), TranslatedText(FindCommand("Undo")->text));
     QVERIFY(dlg->CommandAction("Replace")->isEnabled());
     QVERIFY(dlg->CommandAction("ShowSmall")->isChecked());
     QVERIFY(!dlg->CommandAction("ShowLarge")->isChecked());
@@ -233,7 +238,7 @@ void UndoTest::commandsKnowWhenTheyApply() {
     QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     QVERIFY(dlg->CommandAction("SaveFiles")->isEnabled());
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QString::fromUtf8("撤销 替换(&U)"));
+    QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("替换"));
     Keys(*dlg, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!dlg->Document().Store().IsModified());
     QVERIFY(dlg->CommandAction("Undo")->isEnabled());

@@ -49,6 +49,12 @@ std::string OneLineCheckMessage() {
     return line;
 }
 
+// What a check line says is wrong: the part of its format after the file ("%2 ").
+std::string CheckReason(const char* format) {
+    const std::string line = format;
+    return line.substr(line.find("%2 ") + 3);
+}
+
 std::string ArchiveName(FaceSet set, FaceSize size) { return std::string(FaceFileName(ArchiveFile(set, size))); }
 
 // A folder string as the tool prints it: ending with the separator.
@@ -526,8 +532,8 @@ TEST_F(ToolTest, FoldersThatCannotBeUsedAreNamedWithWhy) {
     const Case cases[] = {
         {{"import", GameDir(), locked.string(), "--size", "tiny"}, 2, true,
          "the import folder cannot be read: " + locked.string() + "/ (permission denied)"},
-        {{"check", lockedGame.string()}, 1, false, text::kCheckFolderDenied},
-        {{"check", (m_work.Path() / "loop").string()}, 1, false, text::kCheckLinkLoop},
+        {{"check", lockedGame.string()}, 1, false, CheckReason(text::kCheckFolderDenied)},
+        {{"check", (m_work.Path() / "loop").string()}, 1, false, CheckReason(text::kCheckLinkLoop)},
         {{"check", tooLong}, 2, true, "(the path is longer than the system allows)"},
         {{"export", GameDir(), tooLong + "/out", "--size", "tiny"}, 1, true, "(the path is longer than the system allows)"},
     };

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -164,6 +165,23 @@ void RangeAnswer::Answer() {
     dlg->FromEdit()->setText(QString::number(m_range->first));
     dlg->ToEdit()->setText(QString::number(m_range->second));
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+}
+
+QString Translated(const char* context, const char* source, int n) {
+    return QCoreApplication::translate(context, source, nullptr, n);
+}
+
+bool FillsFormat(const QString& text, const QString& format) {
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    const QStringList words = format.split(placeholder);
+    if (!text.startsWith(words.front()) || !text.endsWith(words.back())) return false;
+    qsizetype at = words.front().size();
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        at = text.indexOf(words[i], at);
+        if (at < 0) return false;
+        at += words[i].size();
+    }
+    return at <= text.size() - words.back().size();
 }
 
 QAction* MenuAction(CFaceEditDlg& dlg, const QString& command) {

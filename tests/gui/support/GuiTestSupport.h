@@ -3,11 +3,13 @@
 // and menu commands triggered through the real menu actions.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +120,28 @@ private:
     QTimer m_timer;
 };
 
+// Runs the action on the modal dialog of that class once it is shown and
+// running (the dialog's exec() has begun); ran says whether it did.
+template <class Dialog>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            m_timer.stop();
+            ran = true;
+            m_action(*dialog);
+        });
+        m_timer.start(10);
+    }
+    bool ran = false;
+
+private:
+    std::function<void(Dialog&)> m_action;
+    QTimer m_timer;
+};
+
 // A window test whose every test function gets a fresh game folder and
 // scripted prompts, and must leave no question unanswered.
 class WindowTest : public QObject {
@@ -131,6 +155,14 @@ private slots:
     void init();
     void cleanup();
 };
+
+// A text of the editor in the language in use: tr() of the same source in
+// the same context (with the count for a text with %n).
+QString Translated(const char* context, const char* source, int n = -1);
+// Whether text is format with its placeholders (%1 to %9) filled in: the
+// format's own words appear in order, the first at the start of the text
+// and the last at its end.
+bool FillsFormat(const QString& text, const QString& format);
 
 // The main menu's action of that command, or null.
 QAction* MenuAction(CFaceEditDlg& dlg, const QString& command);
