@@ -65,6 +65,7 @@ struct Outcome {
     Kind kind = Kind::Pending;
     bool fitted = false;
     bool notFaceBitmap = false;
+    bool refusedForKind = false;  // refused for not being a face bitmap, not for a fault of its own
     std::vector<uint8_t> image;
     DecodeFailure failure;
     std::string reason;
@@ -91,6 +92,7 @@ void ImportOne(const std::string& path, FaceSize size, const PictureImportOption
     outcome.notFaceBitmap = true;
     if (options.others == OtherPictures::Refuse) {
         Refuse(outcome, opened.picture->Decoder().Failure(Problem::None));
+        outcome.refusedForKind = true;
         outcome.reason = NotFaceBitmapReason(outcome.failure, size);
         return;
     }
@@ -268,7 +270,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
         switch (outcome.kind) {
             case Outcome::Kind::Pending: break;
             case Outcome::Kind::Refused:
-                report.refused.push_back({file.slot, file.name, outcome.reason, outcome.failure, outcome.notFaceBitmap});
+                report.refused.push_back({file.slot, file.name, outcome.reason, outcome.failure, outcome.refusedForKind});
                 break;
             case Outcome::Kind::Skipped: report.skipped.push_back(file.name); break;
             case Outcome::Kind::Imported:

@@ -256,5 +256,33 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
     }
 }
 
+// A picture that fails while it is fitted is refused for its own fault,
+// which the report keeps; only an import of bitmaps alone refuses a file
+// for not being a 256-colour bitmap of the size.
+TEST(BatchImport, ARefusalSaysWhetherTheFileOrItsKindWasAtFault) {
+    TempDir game, in;
+    test::MakeSparseGameDir(game.Path());
+    const std::vector<uint8_t> face = FilledImage(FaceSize::Small, 9);
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
+    std::vector<uint8_t> cut = Encoded(64, 80, "png");
+    cut.resize(cut.size() - 16);  // its end and the last of its pixel data
+    test::WriteBytes(in.Path() / "003S.png", cut);
+    for (OtherPictures others : {OtherPictures::Fit, OtherPictures::Refuse}) {
+        SCOPED_TRACE(int(others));
+        FaceStore store;
+        Open(store, game);
+        PictureImportOptions options;
+        options.others = others;
+        const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 5, options);
+        const bool fitting = others == OtherPictures::Fit;
+        ASSERT_EQ(Names(report.refused), std::vector<std::string>{fitting ? "003S.png" : "001S.bmp"});
+        const RefusedPicture& refused = report.refused[0];
+        EXPECT_EQ(refused.notFaceBitmap, !fitting);
+        EXPECT_EQ(refused.failure.problem, fitting ? Problem::Broken : Problem::None);
+        EXPECT_EQ(refused.reason, fitting ? DescribeFailure(refused.failure)
+                                          : NotFaceBitmapReason(refused.failure, FaceSize::Small));
+    }
+}
+
 }  // namespace
 }  // namespace morvex::picture
