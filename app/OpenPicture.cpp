@@ -101,7 +101,7 @@ QString ReasonSentence(const picture::DecodeFailure& failure) {
         case Problem::NoReader: {
             const QString format = QString::fromStdString(failure.format).toUpper();
             if (failure.cause == Cause::OldTarga)
-                return Texts::tr("这是%1图片, 本程序只能读取第2版(以文件尾结束)的Targa文件.").arg(format);
+                return Texts::tr("这是旧版的%1图片; 本程序只能读取第2版(以文件尾结束)的%1图片.").arg(format);
             return Texts::tr("这是%1图片, 本程序在此系统上无法读取这种图片.").arg(format);
         }
         case Problem::Empty: return Texts::tr("图片是空的(没有像素).");

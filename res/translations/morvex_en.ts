@@ -627,8 +627,8 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
         <translation>The picture&apos;s data holds an invalid code.</translation>
     </message>
     <message>
-        <source>这是%1图片, 本程序只能读取第2版(以文件尾结束)的Targa文件.</source>
-        <translation>This is a %1 picture; Morvex reads only Targa files of version 2 (which end with its footer).</translation>
+        <source>这是旧版的%1图片; 本程序只能读取第2版(以文件尾结束)的%1图片.</source>
+        <translation>This is an old %1 picture; Morvex reads only %1 pictures of version 2 (which end with their footer).</translation>
     </message>
     <message>
         <source>这是%1图片, 本程序在此系统上无法读取这种图片.</source>

@@ -24,6 +24,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
 #include "app/Language.h"
+#include "app/OpenPicture.h"
 #include "app/PathText.h"
 #include "facedata/Bitmap.h"
 #include "picture/PictureFile.h"
@@ -133,6 +134,7 @@ private slots:
     void questionsAndMessagesInEnglish();
     void dialogsInEnglish();
     void refusalsSpeakTheLanguageInUse();
+    void everyPictureReasonIsWordedInEitherLanguage();
     void switchRetranslatesAtOnce();
     void noMenuSharesAMnemonic();
     void languageFollowsTheSettingOrTheSystem();
@@ -268,6 +270,98 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         named.sort();
         QCOMPARE(named, (QStringList{"010S.jpg", "011S.gif", "012S.jpg", "012S.png", "013S.png", "014S.bmp", "12S.png",
                                      "900S.png"}));
+    }
+}
+
+// Every reason the picture layer gives, by problem, cause and open
+// failure: worded whole in the language in use, in Chinese with no English
+// but the picture's kind (its format's name), in English with no Chinese.
+void LanguageTest::everyPictureReasonIsWordedInEitherLanguage() {
+    using picture::Cause;
+    using picture::Problem;
+    struct Case {
+        Problem problem;
+        Cause cause = Cause::None;
+        OpenFailure open = OpenFailure::None;
+        const char* format = "";
+        bool bitmap = false;
+    };
+    const Case cases[] = {
+        {Problem::CannotRead, Cause::None, OpenFailure::Missing},
+        {Problem::CannotRead, Cause::None, OpenFailure::Denied},
+        {Problem::CannotRead, Cause::None, OpenFailure::Held},
+        {Problem::CannotRead, Cause::None, OpenFailure::LinkLoop},
+        {Problem::CannotRead, Cause::None, OpenFailure::NameTooLong},
+        {Problem::CannotRead, Cause::None, OpenFailure::NotAFile},
+        {Problem::CannotRead, Cause::Folder, OpenFailure::NotAFile},
+        {Problem::CannotRead, Cause::NotRegularFile, OpenFailure::NotAFile},
+        {Problem::CannotRead, Cause::NoSize},
+        {Problem::CannotRead, Cause::ShortRead},
+        {Problem::NotPicture},
+        {Problem::NotPicture, Cause::None, OpenFailure::None, "", true},
+        {Problem::NoReader, Cause::None, OpenFailure::None, "webp"},
+        {Problem::NoReader, Cause::OldTarga, OpenFailure::None, "tga"},
+        {Problem::Empty, Cause::None, OpenFailure::None, "png"},
+        {Problem::TooLarge, Cause::None, OpenFailure::None, "png"},
+        {Problem::OverBudget, Cause::None, OpenFailure::None, "tiff"},
+        {Problem::OutOfMemory, Cause::LibraryMessage, OpenFailure::None, "jpeg"},
+        {Problem::Broken, Cause::HeaderUnreadable, OpenFailure::None, "webp"},
+        {Problem::Broken, Cause::EndsInsidePixels, OpenFailure::None, "bmp"},
+        {Problem::Broken, Cause::EndsBeforePixels, OpenFailure::None, "png"},
+        {Problem::Broken, Cause::SizeUnlikeHeader, OpenFailure::None, "bmp"},
+        {Problem::Broken, Cause::GifEndsInHeader, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifEndsInColours, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifEndsBeforePicture, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifNoPicture, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifUnknownBlock, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifEndsInBlock, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifEndsInPictureHeader, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifBadCodeSize, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifDataEndsEarly, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::GifBadCode, OpenFailure::None, "gif"},
+        {Problem::Broken, Cause::ReaderMessage, OpenFailure::None, "tiff"},
+        {Problem::Broken, Cause::LibraryMessage, OpenFailure::None, "jpeg"},
+    };
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    for (Language language : {Language::Chinese, Language::English}) {
+        InLanguage in(language);
+        QStringList worded;
+        for (const Case& c : cases) {
+            picture::DecodeFailure failure;
+            failure.problem = c.problem;
+            failure.openFailure = c.open;
+            failure.format = c.format;
+            failure.width = 20000;
+            failure.height = 300;
+            failure.neededBytes = int64_t(900) << 20;
+            failure.bitmap = c.bitmap;
+            failure.bitmapInfo = BitmapHeaderInfo{};
+            failure.bitmapInfo.width = 100;
+            failure.bitmapInfo.height = 50;
+            failure.bitmapInfo.bitCount = 24;
+            // The detail as the picture layer gives it: fixed English, or the reader's or library's own words.
+            if (c.cause == Cause::ReaderMessage)
+                picture::SetMessage(&failure, c.cause,
+                                    QCoreApplication::translate("QImageReader", "Unable to read image data").toStdString());
+            else if (c.cause == Cause::LibraryMessage)
+                picture::SetMessage(&failure, c.cause, "Premature end of JPEG file");
+            else
+                picture::SetCause(&failure, c.cause);
+            const QString text = PictureProblemText(failure);
+            const QString what = QStringLiteral("%1/%2/%3: %4").arg(int(c.problem)).arg(int(c.cause)).arg(int(c.open)).arg(text);
+            QVERIFY2(!text.isEmpty(), qPrintable(what));
+            if (language == Language::Chinese) {
+                QVERIFY2(HasChinese(text), qPrintable(what));
+                QVERIFY2(!QString(text).remove(QString::fromLatin1(c.format).toUpper()).contains(english), qPrintable(what));
+            } else {
+                QVERIFY2(!HasChinese(text), qPrintable(what));
+            }
+            worded << text;
+        }
+        // A cause of its own has a sentence of its own (the pixel data cut
+        // short is one sentence, whoever found it).
+        worded.removeDuplicates();
+        QCOMPARE(worded.size(), int(std::size(cases)) - 2);
     }
 }
 
