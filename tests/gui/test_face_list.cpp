@@ -256,6 +256,58 @@ private slots:
         QCOMPARE(m_prompts->popups.back(), expected);
         QCOMPARE(list->FirstSelected(), 1);
     }
+
+    // Ctrl and Shift with the mouse and Shift with the arrows select several
+    // faces; the face moved to is the one shown, a face taken out with Ctrl
+    // leaves the shown face alone, and a plain click selects one face again.
+    // The export of the selection follows it.
+    void severalFacesAreSelectedWithCtrlAndShift() {
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        auto click = [list](int item, Qt::KeyboardModifiers modifiers) {
+            const QRect rect = list->visualRect(list->model()->index(item, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+            QCoreApplication::processEvents();
+        };
+        auto key = [list](Qt::Key which, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(list, which, modifiers);
+            QCoreApplication::processEvents();
+        };
+        QAction* exportSelected = guitest::MenuAction(*dlg, "ExportSelected");
+        QVERIFY(exportSelected);
+
+        click(3, Qt::NoModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 3);
+        click(6, Qt::ControlModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 6);
+        click(9, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 7, 8, 9}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 7, 8, 9, 10}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 10);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 7, 8, 9}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        click(7, Qt::ControlModifier);  // taken out: 9 stays shown
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 8, 9}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        QVERIFY(exportSelected->isEnabled());
+
+        click(20, Qt::NoModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{20}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 20);
+        key(Qt::Key_Right, Qt::NoModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{21}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 21);
+
+        list->selectionModel()->clearSelection();
+        QCoreApplication::processEvents();
+        QVERIFY(!exportSelected->isEnabled());
+        QCOMPARE(dlg->Document().CurrentSlot(), 21);
+    }
 };
 
 QTEST_MAIN(TestFaceList)
