@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "document/FaceDocument.h"
+#include "facedata/Bitmap.h"
 #include "facepack/PackProblem.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
@@ -39,6 +41,13 @@ namespace {
 std::vector<uint8_t> SenderImage(FaceSize size, int slot) { return test::FilledImage(size, uint8_t(40 + slot)); }
 // What the receiver had drawn on a face of its own.
 std::vector<uint8_t> ReceiverImage(FaceSize size) { return test::FilledImage(size, 0xC3); }
+
+// The colour the game's palette gives an index, as a picture shows it.
+QRgb Colour(uint8_t index) {
+    uint32_t rgb = 0;
+    ImageToRgb32(&index, BuiltInPalette(), 1, 1, &rgb);
+    return QRgb(rgb | 0xFF000000u);
+}
 
 // Writes an image into the record of a base face in the game's archive.
 void WriteRecord(const fs::path& game, FaceSize size, int slot, const std::vector<uint8_t>& pixels) {
@@ -180,19 +189,22 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     const int steps = dlg->Document().HistoryCount();
     m_prompts->AnswerOpenFile(pack);
     QStringList shown;
-    QString title, author;
+    QString title, author, note;
     WhenShown<CPackImportDlg> answer([&](CPackImportDlg& dialog) {
         shown = Rows(*dialog.Faces());
         title = dialog.TitleLabel()->text();
         author = dialog.AuthorLabel()->text();
-        QCOMPARE(dialog.NoteView()->toPlainText(), texts.note);
-        QVERIFY(dialog.ApplyButton()->isEnabled());
-        dialog.ApplyButton()->click();
+        note = dialog.NoteView()->toPlainText();
+        if (dialog.ApplyButton()->isEnabled())
+            dialog.ApplyButton()->click();
+        else
+            dialog.reject();
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportPack"));
     QVERIFY(answer.ran);
     QCOMPARE(shown, rows);
     QCOMPARE(title, texts.title);
+    QCOMPARE(note, texts.note);
     QVERIFY2(author.contains(texts.author), qPrintable(author));
     QVERIFY(m_prompts->messages.empty());
 
@@ -226,8 +238,9 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     for (FaceSize size : kAllFaceSizes) QVERIFY(ArchiveBytes(receiver.Path(), size) == expected[size]);
 }
 
-// A pack dropped anywhere on the window opens the import dialog; a conflict
-// checked there is applied over the game's own face. Cancel changes nothing.
+// A pack dropped anywhere on the window opens the import dialog, which
+// shows each face as the game has it beside the pack's; a conflict checked
+// there is applied over the game's own face. Cancel changes nothing.
 void PackCommandsTest::droppedPackOpensTheDialog() {
     guitest::GameDir base, receiver;
     test::TempDir out;
@@ -240,20 +253,41 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
     WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
     MainWindow dlg(receiver.Folder());
 
-    WhenShown<CPackImportDlg> cancel([](CPackImportDlg& dialog) { dialog.reject(); });
+    // Each face's picture: the game's now on the left, the pack's on the
+    // right, framed green when new and red in conflict.
+    QImage conflict, fresh;
+    WhenShown<CPackImportDlg> cancel([&](CPackImportDlg& dialog) {
+        const PackFaceModel& faces = *dialog.Faces();
+        auto picture = [&](int slot) {
+            return faces.data(faces.index(faces.RowOf(slot)), Qt::DecorationRole).value<QPixmap>().toImage();
+        };
+        conflict = picture(4);
+        fresh = picture(9);
+        dialog.reject();
+    });
     QVERIFY(DropFile(*dlg, pack));
     QVERIFY(cancel.ran);
     QVERIFY(!dlg->Document().IsModified());
+    const int right = PackFaceModel::kBoxWidth + PackFaceModel::kBoxGap, middle = PackFaceModel::kBoxHeight / 2;
+    QCOMPARE(conflict.pixel(middle, middle), Colour(0xC3));
+    QCOMPARE(conflict.pixel(right + middle, middle), Colour(40 + 4));
+    QCOMPARE(fresh.pixel(middle, middle), Colour(test::PatternPixel(FaceSize::Small, 9, 40 * 64 + 32)));
+    QCOMPARE(fresh.pixel(right + middle, middle), Colour(40 + 9));
+    const QColor red(conflict.pixel(right, middle)), green(fresh.pixel(right, middle));
+    QVERIFY(red.red() > 2 * red.green() && red.red() > 2 * red.blue());
+    QVERIFY(green.green() > 2 * green.red() && green.green() > 2 * green.blue());
 
-    WhenShown<CPackImportDlg> takeConflict([](CPackImportDlg& dialog) {
+    bool checked = false;
+    WhenShown<CPackImportDlg> takeConflict([&](CPackImportDlg& dialog) {
         PackFaceModel* faces = dialog.Faces();
         const int row = faces->RowOf(4);
-        QCOMPARE(faces->Status(row).State(), FaceState::Conflict);
-        QVERIFY(faces->setData(faces->index(row), Qt::Checked, Qt::CheckStateRole));
+        checked = faces->Status(row).State() == FaceState::Conflict &&
+                  faces->setData(faces->index(row), Qt::Checked, Qt::CheckStateRole);
         dialog.ApplyButton()->click();
     });
     QVERIFY(DropFile(*dlg, pack));
     QVERIFY(takeConflict.ran);
+    QVERIFY(checked);
     QCOMPARE(dlg->Document().StoredImage(4, FaceSize::Small), SenderImage(FaceSize::Small, 4));
     QCOMPARE(dlg->Document().StoredImage(9, FaceSize::Small), SenderImage(FaceSize::Small, 9));
     QVERIFY(m_prompts->messages.empty());
