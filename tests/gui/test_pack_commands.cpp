@@ -3,6 +3,7 @@
 // base) and imported into another that changed one of its faces too; the
 // import dialog's marks and check boxes; one undo step; Save; a pack
 // dropped on the window. Game files are checked byte for byte.
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "app/CFaceEditDlg.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
+#include "platform/OsFile.h"
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
 #include "facepack/PackProblem.h"
@@ -82,14 +84,34 @@ struct PackTexts {
     QString title, author, note;
 };
 
-// Runs the export of a pack through its dialog: the base from the folder
-// browser, the faces selected or those changed, the texts typed.
-void ExportPack(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const std::string& base, bool selected,
+// A backup of the game's files where the editor looks for backups (the
+// user data folder), as the restore list offers it.
+constexpr const char* kBackupName = "BACKUP-2024-05-01-09.30.00";
+std::string MakeBackup() {
+    const std::string folder = UserDataFolder() + kBackupName;
+    test::MakeGameDir(fs::path(folder));
+    return folder + kPathSeparator;
+}
+
+// Runs the export of a pack through its dialog: the base picked from the
+// backups it lists or given to the folder browser, the faces selected or
+// those changed, the texts typed.
+void ExportPack(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
                 const PackTexts& texts, const QString& out) {
-    prompts.AnswerFolder(FromPathString(base));
+    if (!fromBackups) prompts.AnswerFolder(FromPathString(base));
     prompts.AnswerSaveFile(out);
+    bool listed = false;
     WhenShown<CPackExportDlg> answer([&](CPackExportDlg& dialog) {
-        dialog.BrowseButton()->click();
+        QComboBox* backups = dialog.BaseChoice();
+        if (fromBackups) {
+            for (int item = 0; item < backups->count(); ++item)
+                if (backups->itemData(item).toString().contains(QLatin1String(kBackupName))) {
+                    backups->setCurrentIndex(item);
+                    listed = true;
+                }
+        } else {
+            dialog.BrowseButton()->click();
+        }
         (selected ? dialog.SelectedChoice() : dialog.ChangedChoice())->setChecked(true);
         dialog.TitleEdit()->setText(texts.title);
         dialog.AuthorEdit()->setText(texts.author);
@@ -98,6 +120,7 @@ void ExportPack(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const std::string& 
     });
     QVERIFY(guitest::TriggerMenuCommand(dlg, "ExportPack"));
     QVERIFY(answer.ran);
+    QCOMPARE(listed, fromBackups);
 }
 
 // The rows of the import dialog as "label state checked".
@@ -141,21 +164,22 @@ private slots:
     void damagedPackIsRefusedByName();
 };
 
-// The sender packs its faces (the selected ones, or all that differ from the
-// base); the receiver changed [004] too and already has [005] as the pack
+// The sender packs its faces (the selected ones against any folder, or all
+// that differ from a backup in the restore list); the receiver changed [004] too and already has [005] as the pack
 // brings it. The dialog marks each, the conflict unchecked; Apply takes the
 // new faces as one step, Undo puts them back, Save writes them and leaves
 // every other byte of the game files as it was.
 void PackCommandsTest::packFromOneGameAppliedToAnother_data() {
     QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("fromBackups");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<std::vector<int>>("applied");
-    QTest::newRow("selected faces") << true
+    QTest::newRow("selected faces, any folder") << true << false
                                     << QStringList{Row("[003]", FaceState::New, true),
                                                    Row("[004]", FaceState::Conflict, false),
                                                    Row("[005]", FaceState::AlreadyThere, false)}
                                     << std::vector<int>{3};
-    QTest::newRow("changed since the base") << false
+    QTest::newRow("changed since a backup") << false << true
                                             << QStringList{Row("[003]", FaceState::New, true),
                                                            Row("[004]", FaceState::Conflict, false),
                                                            Row("[005]", FaceState::AlreadyThere, false),
@@ -165,6 +189,8 @@ void PackCommandsTest::packFromOneGameAppliedToAnother_data() {
 
 void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QFETCH(bool, selected);
+    QFETCH(bool, fromBackups);
+    const test::OwnUserDataFolder userData;  // where the backup is found
     QFETCH(QStringList, rows);
     QFETCH(std::vector<int>, applied);
     guitest::GameDir base, receiver;
@@ -175,7 +201,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
         MainWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
         SelectFaces(*sender, {3, 4, 5});
-        ExportPack(*sender, *m_prompts, base.Folder(), selected, texts, pack);
+        ExportPack(*sender, *m_prompts, fromBackups ? MakeBackup() : base.Folder(), fromBackups, selected, texts, pack);
         QVERIFY2(m_prompts->messages.empty(), qPrintable(m_prompts->messageTexts().join('\n')));
         QVERIFY(fs::is_regular_file(out.Path() / "faces.mvxpack"));
     }
@@ -248,7 +274,7 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
     {
         MainWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
-        ExportPack(*sender, *m_prompts, base.Folder(), false, {}, pack);
+        ExportPack(*sender, *m_prompts, base.Folder(), false, false, {}, pack);
     }
     WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
     MainWindow dlg(receiver.Folder());
