@@ -122,6 +122,7 @@ cmd_pictures() {
   demo_dir "$ROOT/build" >/dev/null
   "$ROOT/scripts/screenshot.sh"
   "$ROOT/scripts/editing-picture.sh" build
+  "$ROOT/scripts/pack-pictures.sh"
 }
 
 # Each fuzz target in turn, in FUZZ_WORKERS processes (default: up to 4),

@@ -1,5 +1,5 @@
-// Batch export and import of the display size, and the export of the
-// current face. The range is asked for first, the folder second; a folder
+// Batch export and import of the display size, the export of the faces
+// selected in the list, and the export of the current face. The range is asked for first, the folder second; a folder
 // the user confirms is remembered at once.
 #include "app/BatchCommands.h"
 
@@ -18,6 +18,7 @@
 #include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
+#include "ui/CFaceListCtrl.h"
 #include "ui/CRangeDlg.h"
 
 namespace morvex::batch {
@@ -65,17 +66,17 @@ bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
     return true;
 }
 
-void ExportRange(EditorContext& c, int first, int last) {
+void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
     const FaceSize size = c.DisplayMode();
     const std::string& folder = c.settings.recentExportPath;
-    if (!ConfirmExportOverwrite(&c.window, folder, size, first, last)) {
+    if (!ConfirmExportOverwrite(&c.window, folder, size, faces)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
     }
     ExportReport report;
     {
         tk::WaitCursor wait;
-        report = ExportFaces(c.document.Store(), folder, size, first, last);
+        report = morvex::ExportFaces(c.document.Store(), folder, size, faces);
     }
     c.ShowStatus(ExportedStatus(report.written,
                                 int(report.unreadable.size() + report.unwritable.size() + report.refused.size()), size,
@@ -88,7 +89,7 @@ void ExportRange(EditorContext& c, int first, int last) {
 void ExportAll(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
-    ExportRange(c, 0, c.FaceCount() - 1);
+    ExportFaces(c, SlotRange(0, c.FaceCount() - 1));
 }
 
 void ExportRange(EditorContext& c) {
@@ -96,7 +97,14 @@ void ExportRange(EditorContext& c) {
     int from = 0, to = 0;
     if (!AskRange(c, RangeKind::Export, from, to)) return;
     if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
-    ExportRange(c, from, to);
+    ExportFaces(c, SlotRange(from, to));
+}
+
+void ExportSelected(EditorContext& c) {
+    const std::vector<int> faces = c.list.SelectedItems();
+    if (faces.empty()) return;
+    if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
+    ExportFaces(c, faces);
 }
 
 void ImportBatch(EditorContext& c) {

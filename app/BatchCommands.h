@@ -1,5 +1,6 @@
 // The batch commands of the file menu and the list's context menu: import
-// and export of the size the list shows, and the export of the current face.
+// and export of the size the list shows (all faces, a range or the faces
+// selected in the list), and the export of the current face.
 #pragma once
 
 namespace morvex {
@@ -13,6 +14,8 @@ void ImportBatch(EditorContext& context);
 void ExportCurrent(EditorContext& context);
 void ExportAll(EditorContext& context);
 void ExportRange(EditorContext& context);
+// The faces selected in the list, in the size it shows.
+void ExportSelected(EditorContext& context);
 
 }  // namespace batch
 }  // namespace morvex

@@ -1,6 +1,7 @@
 #include "app/CFaceEditDlg.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -12,11 +13,13 @@
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
+#include "app/PackCommands.h"
 #include "app/SystemMenu.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
+#include "ui/DroppedFile.h"
 
 using morvex::FaceSize;
 using morvex::Menu;
@@ -129,6 +132,9 @@ void CFaceEditDlg::WireViews() {
             [this](int item) { morvex::FaceChosenInList(*m_context, item); });
     connect(m_pFaceList, &CFaceListCtrl::contextMenuRequested, this,
             [this](const QPoint& at) { m_commands->Popup(Menu::FaceList, at, m_pFaceList); });
+    // The commands on the list's selection follow it.
+    connect(m_pFaceList, &CFaceListCtrl::selectedItemsChanged, this, [this] { m_commands->UpdateStates(); });
+    setAcceptDrops(true);
 }
 
 void CFaceEditDlg::CreateMenus() {
@@ -154,6 +160,17 @@ bool CFaceEditDlg::nativeEvent(const QByteArray& eventType, void* message, qintp
         return true;
     }
     return ResizeDialog::nativeEvent(eventType, message, result);
+}
+
+void CFaceEditDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (morvex::IsFacePackFile(morvex::DraggedFile(event->mimeData()))) event->acceptProposedAction();
+}
+
+void CFaceEditDlg::dropEvent(QDropEvent* event) {
+    const QString path = morvex::DraggedFile(event->mimeData());
+    if (m_closing || !morvex::IsFacePackFile(path)) return;
+    event->acceptProposedAction();
+    morvex::pack::ImportPackFile(*m_context, path);
 }
 
 bool CFaceEditDlg::RunCommand(const QString& name) { return m_commands->Run(name); }

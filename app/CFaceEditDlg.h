@@ -60,6 +60,9 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     // A new language: the menus and the about item take its texts.
     void changeEvent(QEvent* event) override;
+    // A face pack dropped anywhere on the window opens the import dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();

@@ -1,6 +1,6 @@
 // Every command of the editor, each declared once, and the sub-menus that
 // hold them. Handlers live by menu: app/FileCommands, app/EditCommands,
-// app/ViewCommands, app/BatchCommands and app/BackupCommands.
+// app/ViewCommands, app/BatchCommands, app/BackupCommands and app/PackCommands.
 #include <QCoreApplication>
 #include <QKeySequence>
 
@@ -10,9 +10,11 @@
 #include "app/EditCommands.h"
 #include "app/EditorContext.h"
 #include "app/FileCommands.h"
+#include "app/PackCommands.h"
 #include "app/ViewCommands.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
+#include "ui/CFaceListCtrl.h"
 
 namespace morvex {
 
@@ -23,6 +25,7 @@ using edit::Axis;
 
 bool HasFace(const EditorContext& c) { return c.document.HasCurrentFace(); }
 bool HasFaces(const EditorContext& c) { return c.FaceCount() > 0; }
+bool HasSelection(const EditorContext& c) { return c.FaceCount() > 0 && c.list.FirstSelected() >= 0; }
 
 CommandTest Shows(FaceSize mode) {
     return [mode](const EditorContext& c) { return c.DisplayMode() == mode; };
@@ -97,9 +100,24 @@ const std::vector<Command>& EditorCommands() {
          .places = {{Menu::Export, 1, 3}},
          .enabled = HasFaces,
          .run = batch::ExportRange},
+        {.name = "ExportSelected",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "选中的头像(&S)"),
+         .places = {{Menu::Export, 1, 4}},
+         .enabled = HasSelection,
+         .run = batch::ExportSelected},
+        {.name = "ImportPack",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "导入头像包(&J)..."),
+         .places = {{Menu::File, 5, 1}},
+         .enabled = HasFaces,
+         .run = pack::ImportPack},
+        {.name = "ExportPack",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "导出头像包(&K)..."),
+         .places = {{Menu::File, 5, 2}, {Menu::FaceList, 3, 3}},
+         .enabled = HasFaces,
+         .run = pack::ExportPack},
         {.name = "Exit",
          .text = QT_TRANSLATE_NOOP("CommandTable", "退出(&X)"),
-         .places = {{Menu::File, 5, 1}},
+         .places = {{Menu::File, 6, 1}},
          .run = file::Exit},
 
         // --- edit, and the views' context menus ---------------------------------------------------

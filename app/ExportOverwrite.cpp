@@ -8,16 +8,24 @@
 namespace morvex {
 
 std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last) {
+    return ExistingExportFiles(folder, size, SlotRange(first, last));
+}
+
+std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, const std::vector<int>& faces) {
     std::vector<int> existing;
-    for (int slot = first; slot <= last; ++slot)
+    for (int slot : faces)
         if (EntryExists(folder + BatchFileName(slot, size))) existing.push_back(slot);  // a link too
     return existing;
 }
 
 bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, int first, int last) {
-    const std::vector<int> existing = ExistingExportFiles(folder, size, first, last);
+    return ConfirmExportOverwrite(owner, folder, size, SlotRange(first, last));
+}
+
+bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, const std::vector<int>& faces) {
+    const std::vector<int> existing = ExistingExportFiles(folder, size, faces);
     if (existing.empty()) return true;
-    return tk::ShowMessage(owner, OverwriteQuestion(int(existing.size()), last - first + 1, folder),
+    return tk::ShowMessage(owner, OverwriteQuestion(int(existing.size()), int(faces.size()), folder),
                            tk::MessageIcon::Question, tk::MessageButtons::YesNo) == tk::MessageResult::Yes;
 }
 

@@ -12,9 +12,12 @@ namespace morvex {
 
 // The slots from first to last whose export file exists in folder.
 std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last);
+// Of the slots named, those whose export file exists in folder.
+std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, const std::vector<int>& faces);
 
 // Asks once when any of the files exists: true (write all) when none exists
 // or the user answers Yes; false (write none) on No.
 bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, int first, int last);
+bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, const std::vector<int>& faces);
 
 }  // namespace morvex

@@ -287,6 +287,22 @@ bool FaceDocument::DropEdits() {
     return true;
 }
 
+bool FaceDocument::SetFaceParts(std::vector<FacePart> parts, const QString& name) {
+    const auto changesNothing = [this](const FacePart& part) {
+        if (!IsValidSlot(part.slot)) return true;
+        if (part.point) {
+            const FacePoint* held = m_store.FacePointOf(part.slot);
+            return !held || (held->x == part.facePoint.x && held->y == part.facePoint.y);
+        }
+        return part.pixels.size() != size_t(FacePixelBytes(part.size)) || StoredImage(part.slot, part.size) == part.pixels;
+    };
+    parts.erase(std::remove_if(parts.begin(), parts.end(), changesNothing), parts.end());
+    if (parts.empty()) return false;
+    StepScope step(*this);
+    Push(new SetPartsCommand(*this, name, std::move(parts)));
+    return true;
+}
+
 picture::PictureImportReport FaceDocument::ImportPictures(const std::string& folder, FaceSize size, int first, int last,
                                                           const picture::PictureImportOptions& options,
                                                           const picture::ImportProgress& progress) {

@@ -20,6 +20,7 @@
 
 #include "document/DocumentReports.h"
 #include "document/FaceChange.h"
+#include "document/FacePart.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
 
@@ -101,6 +102,12 @@ public:
     bool Replace();
     // Puts the current face's stored images back into its working images.
     bool DropEdits();
+    // Sets images and face points of any faces as one step (a face pack):
+    // they become pending changes, and a current face without edits of its
+    // own shows them. Parts of faces the game lacks, images of the wrong
+    // length and parts that hold what the face holds already are left out;
+    // false (no step) when nothing is left.
+    bool SetFaceParts(std::vector<FacePart> parts, const QString& name);
     // Imports a range of faces from bitmaps and pictures of any kind as one step.
     picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
                                                 const picture::PictureImportOptions& options,
@@ -142,6 +149,7 @@ private:
     friend class ImportCommand;
     friend class EditImagesCommand;
     friend class MoveFacePointCommand;
+    friend class SetPartsCommand;
 
     // Collects the notices of everything done while it lives; the outermost
     // one sends them.

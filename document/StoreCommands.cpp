@@ -1,5 +1,6 @@
 #include "document/StoreCommands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/FaceDocument.h"
@@ -83,6 +84,58 @@ void ImportCommand::Exchange(const std::vector<uint8_t>& flags) {
         m_document.SwapStoredImage(m_slots[k], m_size, m_other[k], true);
         m_document.RestoreFlags(m_slots[k], flags[k], DirtyBit(m_size), Generation());
     }
+}
+
+// --- parts of many faces -----------------------------------------------------------
+
+SetPartsCommand::SetPartsCommand(FaceDocument& document, const QString& name, std::vector<FacePart> parts)
+    : FaceCommand(document, -1, name), m_parts(std::move(parts)) {
+    for (const FacePart& part : m_parts) {
+        auto face = std::find_if(m_flags.begin(), m_flags.end(), [&](const FaceFlags& f) { return f.slot == part.slot; });
+        if (face == m_flags.end()) {
+            const uint8_t flags = document.Store().DirtyFlags(part.slot);
+            face = m_flags.insert(m_flags.end(), FaceFlags{part.slot, flags, flags, 0});
+        }
+        face->touched = uint8_t(face->touched | part.Bit());
+        face->after = uint8_t(face->after | part.Bit());
+    }
+}
+
+size_t SetPartsCommand::Bytes() const {
+    size_t bytes = FaceCommand::Bytes() + m_parts.capacity() * sizeof(FacePart) + m_flags.capacity() * sizeof(FaceFlags);
+    for (const FacePart& part : m_parts) bytes += part.pixels.capacity();
+    return bytes;
+}
+
+void SetPartsCommand::ReleaseImages() {
+    std::vector<FacePart>().swap(m_parts);
+    std::vector<FaceFlags>().swap(m_flags);
+}
+
+void SetPartsCommand::Exchange(bool backwards) {
+    for (size_t k = 0; k < m_parts.size(); ++k) {
+        FacePart& part = m_parts[backwards ? m_parts.size() - 1 - k : k];
+        if (!part.point) {
+            // The current face shows the new image unless it has edits of its own.
+            m_document.SwapStoredImage(part.slot, part.size, part.pixels, true);
+            continue;
+        }
+        const FacePoint* held = m_document.Store().FacePointOf(part.slot);
+        if (!held) continue;
+        const FacePoint was = *held;
+        m_document.SetFacePoint(part.slot, part.facePoint);
+        part.facePoint = was;
+    }
+}
+
+void SetPartsCommand::Apply() {
+    Exchange(false);
+    for (const FaceFlags& face : m_flags) m_document.RestoreFlags(face.slot, face.after, face.touched, Generation());
+}
+
+void SetPartsCommand::Revert() {
+    Exchange(true);
+    for (const FaceFlags& face : m_flags) m_document.RestoreFlags(face.slot, face.before, face.touched, Generation());
 }
 
 }  // namespace morvex

@@ -17,13 +17,24 @@ std::string BatchFileName(int slot, FaceSize size, const std::string& extension)
     return std::string(number) + SizeLetter(size) + extension;
 }
 
+std::vector<int> SlotRange(int first, int last) {
+    std::vector<int> slots;
+    for (int slot = first; slot <= last; ++slot) slots.push_back(slot);
+    return slots;
+}
+
 ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+                         const std::string& extension) {
+    return ExportFaces(store, folder, size, SlotRange(first, last), extension);
+}
+
+ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, const std::vector<int>& faces,
                          const std::string& extension) {
     ExportReport report;
     // Every face goes into one prepared file image: the cached image is copied
     // into its pixels, or the record is read straight into them.
     BitmapFileBuffer file(store.Palette(), FaceWidth(size), FaceHeight(size));
-    for (int slot = first; slot <= last; ++slot) {
+    for (int slot : faces) {
         if (const uint8_t* cached = store.CachedImage(slot, size)) {
             std::memcpy(file.Pixels(), cached, size_t(FacePixelBytes(size)));
         } else if (!store.ReadImageToScratch(file.Pixels(), slot, size)) {

@@ -18,6 +18,9 @@ inline constexpr const char* kPngExtension = ".png";
 // "012S.bmp": the slot number (never the label), the size letter, the extension.
 std::string BatchFileName(int slot, FaceSize size, const std::string& extension = kBitmapExtension);
 
+// The slots first..last in order (none when first > last).
+std::vector<int> SlotRange(int first, int last);
+
 struct ExportReport {
     int written = 0;
     int replaced = 0;              // of the written, files that took the place of one already there
@@ -37,6 +40,9 @@ struct ExportReport {
 // Existing files are replaced only when they are plain files of their own
 // (OpenMode::CreateWrite). Never changes the store.
 ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+                         const std::string& extension = kBitmapExtension);
+// The same for the slots named, in their order (a selection of the list).
+ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, const std::vector<int>& faces,
                          const std::string& extension = kBitmapExtension);
 
 // Writes one image (the current face's buffer) under the slot's batch name.

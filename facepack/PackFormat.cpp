@@ -1,9 +1,19 @@
 #include "facepack/PackFormat.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace morvex::facepack {
+
+bool HasPackExtension(const std::string& path) {
+    const size_t length = std::strlen(kPackExtension);
+    if (path.size() <= length) return false;
+    const size_t at = path.size() - length;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[at + i])) != kPackExtension[i]) return false;
+    return true;
+}
 
 const char* SizeWord(FaceSize size) {
     switch (size) {

@@ -16,6 +16,8 @@
 namespace morvex::facepack {
 
 inline constexpr const char* kPackExtension = ".mvxpack";
+// The path ends in kPackExtension (any letter case) after something else.
+bool HasPackExtension(const std::string& path);
 inline constexpr const char* kFormatName = "Morvex face pack";
 inline constexpr int kFormatVersion = 1;
 

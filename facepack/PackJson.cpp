@@ -49,7 +49,7 @@ public:
     explicit Fields(PackProblem* problem) : m_problem(problem) {}
     bool Ok() const { return m_ok; }
     bool Fail(PackProblemKind kind, const std::string& detail) {
-        if (m_ok) *m_problem = PackProblem{kind, detail};
+        if (m_ok) *m_problem = PackProblem{kind, detail, kPackJsonName};
         m_ok = false;
         return false;
     }
@@ -185,7 +185,8 @@ bool DecodePackJson(const uint8_t* data, size_t size, FacePack* pack, PackProble
                                    (error.error != QJsonParseError::NoError
                                         ? " (" + error.errorString().toStdString() + " at byte " +
                                               std::to_string(error.offset) + ")"
-                                        : std::string())};
+                                        : std::string()),
+                               kPackJsonName};
         return false;
     }
     const QJsonObject root = document.object();

@@ -32,6 +32,9 @@ enum class PackProblemKind {
 struct PackProblem {
     PackProblemKind kind = PackProblemKind::BadArchive;
     std::string detail;  // one line in English, naming the member or face at fault
+    // The member at fault ("faces/012L.png", "pack.json"), when the problem
+    // lies in one; empty for the file or the archive as a whole.
+    std::string member = {};
 };
 
 // "the pack 'faces.mvxpack' is refused: <detail>"

@@ -66,24 +66,26 @@ bool CheckMembers(const std::vector<ZipMember>& members, std::map<std::string, Z
     for (const ZipMember& member : members) {
         const std::string why = PathLeaving(member.name);
         if (!why.empty()) {
-            *problem = {PackProblemKind::PathLeaves, "member " + Quoted(member.name) + " leaves the pack: " + why};
+            *problem = {PackProblemKind::PathLeaves, "member " + Quoted(member.name) + " leaves the pack: " + why, member.name};
             return false;
         }
     }
     for (const ZipMember& member : members) {
         const size_t bound = MemberBound(member.name);
         if (bound == 0) {
-            *problem = {PackProblemKind::UnknownMember, "member " + Quoted(member.name) + " is not part of a face pack"};
+            *problem = {PackProblemKind::UnknownMember, "member " + Quoted(member.name) + " is not part of a face pack",
+                        member.name};
             return false;
         }
         if (member.name == kFacesFolder ? member.size != 0 : member.size > bound) {
             *problem = {PackProblemKind::MemberTooLarge, "member " + Quoted(member.name) + " is declared as " +
                                                              std::to_string(member.size) + " bytes, more than it can need (" +
-                                                             std::to_string(bound) + ")"};
+                                                             std::to_string(bound) + ")",
+                        member.name};
             return false;
         }
         if (!byName->emplace(member.name, member).second) {
-            *problem = {PackProblemKind::DuplicateMember, "member " + Quoted(member.name) + " is there twice"};
+            *problem = {PackProblemKind::DuplicateMember, "member " + Quoted(member.name) + " is there twice", member.name};
             return false;
         }
     }
@@ -115,8 +117,9 @@ public:
         for (int i = 0; i < m_reader.count(); ++i) {
             const QZipReader::FileInfo info = m_reader.entryInfoAt(i);
             if (info.isSymLink) {
+                const std::string name = info.filePath.toStdString();
                 *problem = {PackProblemKind::PathLeaves,
-                            "member " + Quoted(info.filePath.toStdString()) + " is a link, which may lead out of the pack"};
+                            "member " + Quoted(name) + " is a link, which may lead out of the pack", name};
                 return false;
             }
         }
@@ -126,7 +129,7 @@ public:
     bool Take(const std::string& name, QByteArray* out, PackProblem* problem) {
         const auto it = m_byName.find(name);
         if (it == m_byName.end()) {
-            *problem = {PackProblemKind::MissingMember, "member " + Quoted(name) + " is missing"};
+            *problem = {PackProblemKind::MissingMember, "member " + Quoted(name) + " is missing", name};
             return false;
         }
         const ZipMember& member = it->second;
@@ -134,11 +137,13 @@ public:
         if (size_t(out->size()) != member.size) {
             *problem = {PackProblemKind::DamagedMember, "member " + Quoted(name) + " is damaged: it gives " +
                                                             std::to_string(out->size()) + " bytes, not the " +
-                                                            std::to_string(member.size) + " its header declares"};
+                                                            std::to_string(member.size) + " its header declares",
+                        name};
             return false;
         }
         if (ZipCrc32(reinterpret_cast<const uint8_t*>(out->constData()), size_t(out->size())) != member.crc) {
-            *problem = {PackProblemKind::DamagedMember, "member " + Quoted(name) + " is damaged: its checksum does not match"};
+            *problem = {PackProblemKind::DamagedMember, "member " + Quoted(name) + " is damaged: its checksum does not match",
+                        name};
             return false;
         }
         return true;
@@ -173,7 +178,7 @@ bool CheckListed(const std::map<std::string, ZipMember>& byName, const FacePack&
         if (!id) continue;
         const PackFace* face = pack.Face(id->number);
         if (!face || !face->Image(id->size)) {
-            *problem = {PackProblemKind::UnknownMember, "member " + Quoted(name) + " is not listed in pack.json"};
+            *problem = {PackProblemKind::UnknownMember, "member " + Quoted(name) + " is not listed in pack.json", name};
             return false;
         }
     }
@@ -184,7 +189,7 @@ bool CheckPreview(MemberReader& members, FacePack* pack, PackProblem* problem) {
     QByteArray preview;
     if (!members.Take(kPreviewName, &preview, problem)) return false;
     if (HashImage(Data(preview), size_t(preview.size())) != pack->previewHash) {
-        *problem = {PackProblemKind::HashMismatch, "member preview.png does not match its hash in pack.json"};
+        *problem = {PackProblemKind::HashMismatch, "member preview.png does not match its hash in pack.json", kPreviewName};
         return false;
     }
     pack->previewPng.assign(Data(preview), Data(preview) + preview.size());
@@ -201,11 +206,11 @@ bool ReadImage(MemberReader& members, int number, PackImage* image, PackProblem*
     if (!picture::DecodeIndexedPng(Data(png), size_t(png.size()), BuiltInPalette(), FaceWidth(image->size),
                                    FaceHeight(image->size), &pixels, &failure)) {
         *problem = {PackProblemKind::BadImage,
-                    "member " + Quoted(name) + " is " + picture::DescribeIndexedPngFailure(failure)};
+                    "member " + Quoted(name) + " is " + picture::DescribeIndexedPngFailure(failure), name};
         return false;
     }
     if (HashImage(pixels.data(), pixels.size()) != image->own) {
-        *problem = {PackProblemKind::HashMismatch, "member " + Quoted(name) + " does not match its hash in pack.json"};
+        *problem = {PackProblemKind::HashMismatch, "member " + Quoted(name) + " does not match its hash in pack.json", name};
         return false;
     }
     image->pixels = std::move(pixels);

@@ -22,6 +22,10 @@ FolderHandler& CurrentFolderHandler() {
     static FolderHandler handler;
     return handler;
 }
+SaveFileHandler& CurrentSaveFileHandler() {
+    static SaveFileHandler handler;
+    return handler;
+}
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
     switch (icon) {
@@ -74,6 +78,19 @@ std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
+std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& filter, const QString& suggested,
+                                      const QString& suffix) {
+    if (SaveFileHandler& handler = CurrentSaveFileHandler()) return handler(suggested);
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
 std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder) {
     if (FolderHandler& handler = CurrentFolderHandler()) return handler(prompt, initialFolder);
     FolderBrowser browser(prompt, initialFolder);
@@ -86,5 +103,6 @@ std::optional<QString> BrowseForFolder(const QString& prompt, const QString& ini
 void SetMessageHandler(MessageHandler handler) { CurrentMessageHandler() = std::move(handler); }
 void SetOpenFileHandler(OpenFileHandler handler) { CurrentOpenFileHandler() = std::move(handler); }
 void SetFolderHandler(FolderHandler handler) { CurrentFolderHandler() = std::move(handler); }
+void SetSaveFileHandler(SaveFileHandler handler) { CurrentSaveFileHandler() = std::move(handler); }
 
 }  // namespace morvex::tk

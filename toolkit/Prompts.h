@@ -25,6 +25,14 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
 // startFolder when one is given.
 std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder = {});
 
+// The save-file dialog for one new or replaced file: filter is one Qt name
+// filter ("Face packs (*.mvxpack)"), suggested the path it starts with (a
+// folder and a file name), suffix the extension given to a name typed
+// without one ("mvxpack"). Asks before replacing a file. Returns the chosen
+// path, or nothing on cancel.
+std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& filter, const QString& suggested,
+                                      const QString& suffix);
+
 // The folder browser: shows prompt, starts at initialFolder (or the working
 // directory when empty), offers file-system folders only. Returns the chosen
 // folder's path (without a trailing separator unless it is a root), or
@@ -42,10 +50,12 @@ struct MessageRequest {
 using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
 using OpenFileHandler = std::function<std::optional<QString>(const QStringList& filters)>;
 using FolderHandler = std::function<std::optional<QString>(const QString& prompt, const QString& initialFolder)>;
+using SaveFileHandler = std::function<std::optional<QString>(const QString& suggested)>;
 
 // Replaces the real dialog; an empty function restores it.
 void SetMessageHandler(MessageHandler handler);
 void SetOpenFileHandler(OpenFileHandler handler);
 void SetFolderHandler(FolderHandler handler);
+void SetSaveFileHandler(SaveFileHandler handler);
 
 }  // namespace morvex::tk

@@ -1,7 +1,6 @@
 // The face pack commands of morvex-tool: diff of two sets of faces, pack,
 // apply and info.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,15 +35,6 @@ constexpr int kDiffTrouble = 2;
 std::string FaceName(int slot, const std::string& label) { return "face " + std::to_string(slot) + " " + label; }
 
 bool SameFolder(const std::string& a, const std::string& b) { return CanonicalFolder(a) == CanonicalFolder(b); }
-
-bool EndsWithPackExtension(const std::string& path) {
-    const std::string extension = kPackExtension;
-    if (path.size() <= extension.size()) return false;
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) != extension[i])
-            return false;
-    return true;
-}
 
 // A pack operand names a file.
 bool RequirePackFile(const std::string& path, std::ostream& err) {
@@ -234,7 +224,7 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& packPath = args.operands[1];
     const std::string base = AsFolder(*args.base);
     if (!RequireFolder(dir, "the game directory", false, err) || !RequireFolder(base, "the base", false, err)) return kExitUsage;
-    if (!EndsWithPackExtension(packPath) || IsDirectory(packPath)) {
+    if (!HasPackExtension(packPath) || IsDirectory(packPath)) {
         err << "morvex-tool: the pack's name must end in " << kPackExtension << " and not be a folder: " << packPath
             << "\n";
         return kExitUsage;

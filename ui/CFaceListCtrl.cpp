@@ -1,6 +1,7 @@
 #include "ui/CFaceListCtrl.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -90,7 +91,7 @@ CFaceListCtrl::CFaceListCtrl(morvex::FaceDocument& document, QWidget* parent)
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
     setWordWrap(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setModel(m_model);
@@ -117,12 +118,17 @@ void CFaceListCtrl::ApplyDisplayMode() {
 }
 
 // The selection shows the current face: after an undo that worked on another
-// face, and after the files were opened.
+// face, and after the files were opened. A current face among several
+// selected ones keeps the selection as it is.
 void CFaceListCtrl::DocumentChanged(const morvex::FaceChanges& changes) {
     const int current = m_document.CurrentSlot();
     if (current < 0 || current >= ItemCount()) return;
-    if (changes.Touches(current, morvex::FaceChange::kCurrentFace) && FirstSelected() != current)
+    if (!changes.Touches(current, morvex::FaceChange::kCurrentFace)) return;
+    const QModelIndex index = m_model->index(current);
+    if (!selectionModel()->isSelected(index))
         SelectWithoutNotice(current);
+    else if (selectionModel()->currentIndex() != index)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
 int CFaceListCtrl::ItemCount() const { return m_model->rowCount(); }
@@ -133,6 +139,13 @@ int CFaceListCtrl::FirstSelected() const {
     for (const QModelIndex& index : selected)
         if (first < 0 || index.row() < first) first = index.row();
     return first;
+}
+
+std::vector<int> CFaceListCtrl::SelectedItems() const {
+    std::vector<int> items;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) items.push_back(index.row());
+    std::sort(items.begin(), items.end());
+    return items;
 }
 
 void CFaceListCtrl::SelectAndShow(int item) {
@@ -185,8 +198,11 @@ void CFaceListCtrl::paintEvent(QPaintEvent* event) {
 void CFaceListCtrl::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(event->globalPos()); }
 
 void CFaceListCtrl::SelectionChanged() {
+    emit selectedItemsChanged();
     if (m_silentSelection) return;
-    const int item = FirstSelected();
-    // A cleared selection leaves the current face as it is.
-    if (item >= 0) emit faceChosen(item);
+    // The item the user moved to (clicked, Ctrl- or Shift-clicked, reached
+    // with the arrows) is chosen while it is selected. A cleared selection,
+    // or an item taken out of it with Ctrl, leaves the current face as it is.
+    const QModelIndex moved = selectionModel()->currentIndex();
+    if (moved.isValid() && selectionModel()->isSelected(moved)) emit faceChosen(moved.row());
 }

@@ -3,10 +3,15 @@
 // about to show (the cache hint), so only those thumbnails are made. Its
 // selection follows the document's current face; a face the user picks is
 // announced (faceChosen) and becomes current only when the owner says so.
+// Several faces can be selected (Ctrl and Shift with the mouse, Shift with
+// the arrows) for the commands that work on a selection; the face the user
+// last moved to among them is the one announced, so the views always show
+// a face of the selection the user made, or the current face as it was.
 #pragma once
 
 #include <QListView>
 #include <utility>
+#include <vector>
 
 #include "ui/FaceListModel.h"
 
@@ -25,6 +30,8 @@ public:
     int ItemCount() const;
     // First selected item, or -1.
     int FirstSelected() const;
+    // Every selected item, in ascending order.
+    std::vector<int> SelectedItems() const;
     // Selects and focuses the item and scrolls it fully into view; the
     // selection change is announced as the user's.
     void SelectAndShow(int item);
@@ -36,6 +43,8 @@ public:
 signals:
     // The user's selection moved to this face.
     void faceChosen(int item);
+    // The selected items changed (by the user or to follow the current face).
+    void selectedItemsChanged();
     // A context menu was asked for at this screen point (-1, -1 from the keyboard is passed on as given).
     void contextMenuRequested(const QPoint& screenPoint);
 

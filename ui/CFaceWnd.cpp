@@ -2,13 +2,13 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
+#include "ui/DroppedFile.h"
 #include "ui/ViewZoom.h"
 
 using morvex::FaceSize;
@@ -51,21 +51,15 @@ CFaceWnd::CFaceWnd(FaceSize size, QWidget* parent) : QFrame(parent), m_size(size
     resize(WindowSize());
 }
 
-namespace {
-// The one local file a drag carries, or empty.
-QString DraggedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return {};
-    return data->urls().front().toLocalFile();
-}
-}  // namespace
-
+// A face pack is left to the main window.
 void CFaceWnd::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    const QString path = morvex::DraggedFile(event->mimeData());
+    if (!path.isEmpty() && !morvex::IsFacePackFile(path)) event->acceptProposedAction();
 }
 
 void CFaceWnd::dropEvent(QDropEvent* event) {
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty()) return;
+    const QString path = morvex::DraggedFile(event->mimeData());
+    if (path.isEmpty() || morvex::IsFacePackFile(path)) return;
     event->acceptProposedAction();
     emit fileDropped(m_size, path);
 }

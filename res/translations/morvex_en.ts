@@ -172,6 +172,125 @@ This file could not be written: %1</translation>
     </message>
 </context>
 <context>
+    <name>CPackExportDlg</name>
+    <message>
+        <source>导出头像包</source>
+        <translation>Export Face Pack</translation>
+    </message>
+    <message>
+        <source>头像包中放入:</source>
+        <translation>Put into the face pack:</translation>
+    </message>
+    <message>
+        <source>与比较基准不同的头像(&amp;D)</source>
+        <translation>The faces that &amp;differ from the base</translation>
+    </message>
+    <message numerus="yes">
+        <source>列表中选中的 %n 个头像,三种大小都放入(&amp;S)</source>
+        <translation>
+            <numerusform>The %n face &amp;selected in the list, in all three sizes</numerusform>
+            <numerusform>The %n faces &amp;selected in the list, in all three sizes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(没有找到备份,请选择其他目录)</source>
+        <translation>(no backup found: choose another folder)</translation>
+    </message>
+    <message>
+        <source>其他目录(&amp;O)...</source>
+        <translation>&amp;Other Folder...</translation>
+    </message>
+    <message>
+        <source>比较基准(&amp;B):</source>
+        <translation>&amp;Base:</translation>
+    </message>
+    <message>
+        <source>头像包记下每个头像在比较基准中的样子;应用头像包时,只有还是这个样子的头像才会被替换,别人改过的不会被悄悄覆盖。</source>
+        <translation>The pack records how each face looks in the base; applying it replaces only faces that still look like that, so nothing someone else changed is overwritten unseen.</translation>
+    </message>
+    <message>
+        <source>留空则用文件名</source>
+        <translation>the file name when left empty</translation>
+    </message>
+    <message>
+        <source>标题(&amp;T):</source>
+        <translation>&amp;Title:</translation>
+    </message>
+    <message>
+        <source>作者(&amp;U):</source>
+        <translation>A&amp;uthor:</translation>
+    </message>
+    <message>
+        <source>说明(&amp;N):</source>
+        <translation>&amp;Note:</translation>
+    </message>
+    <message>
+        <source>请选择作为比较基准的备份目录或游戏目录</source>
+        <translation>Choose the backup folder or game folder to compare with</translation>
+    </message>
+    <message>
+        <source>说明太长了:最多 %1 个字符,现在有 %2 个。</source>
+        <translation>The note is too long: at most %1 characters, it has %2.</translation>
+    </message>
+    <message>
+        <source>%1(位于 %2)</source>
+        <translation>%1 (in %2)</translation>
+    </message>
+</context>
+<context>
+    <name>CPackImportDlg</name>
+    <message>
+        <source>新的 %1 个,已经有的 %2 个,冲突的 %3 个。</source>
+        <translation>New: %1, already there: %2, in conflict: %3.</translation>
+    </message>
+    <message>
+        <source>头像包中的头像都已经在游戏中了,没有要应用的。</source>
+        <translation>Every face of the pack is already there: there is nothing to apply.</translation>
+    </message>
+    <message>
+        <source>冲突的头像在游戏中已被改过,默认不应用;勾选后会替换游戏中的。</source>
+        <translation>Faces in conflict were changed in this game since the pack was made; they are not applied unless you check them, which replaces the game&apos;s.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个头像不能应用:游戏中没有,或无法读取。</source>
+        <translation>
+            <numerusform>%n face cannot be applied: the game does not have it, or it cannot be read.</numerusform>
+            <numerusform>%n faces cannot be applied: the game does not have them, or they cannot be read.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>导入头像包</source>
+        <translation>Import Face Pack</translation>
+    </message>
+    <message>
+        <source>(未署名)</source>
+        <translation>(no author given)</translation>
+    </message>
+    <message>
+        <source>作者: %1    制作时间: %2</source>
+        <translation>Author: %1    Made: %2</translation>
+    </message>
+    <message>
+        <source>文件: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>每个头像左边是游戏中现在的样子,右边是头像包中的:绿框是新的,灰框是游戏中已经有的,红框是冲突。</source>
+        <translation>Each face shows the game&apos;s face now on the left and the pack&apos;s on the right: a green frame is new, a grey one already there, a red one in conflict.</translation>
+    </message>
+    <message>
+        <source>应用(&amp;A)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message numerus="yes">
+        <source>已勾选 %n 个头像;应用后它们成为未保存的修改,保存时写入游戏文件。</source>
+        <translation>
+            <numerusform>%n face checked; once applied it is an unsaved change, which Save writes into the game files.</numerusform>
+            <numerusform>%n faces checked; once applied they are unsaved changes, which Save writes into the game files.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CRangeDlg</name>
     <message>
         <source>批量导入范围设定</source>
@@ -411,6 +530,18 @@ This file could not be written: %1</translation>
     <message>
         <source>语言 / Language(&amp;L)</source>
         <translation>语言 / &amp;Language</translation>
+    </message>
+    <message>
+        <source>选中的头像(&amp;S)</source>
+        <translation>&amp;Selected Faces</translation>
+    </message>
+    <message>
+        <source>导入头像包(&amp;J)...</source>
+        <translation>Im&amp;port Face Pack...</translation>
+    </message>
+    <message>
+        <source>导出头像包(&amp;K)...</source>
+        <translation>Export Face Pac&amp;k...</translation>
     </message>
 </context>
 <context>
@@ -652,6 +783,242 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
         <comment>why the picture cannot be used, then its path</comment>
         <translation>%1
 File: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PackCommands</name>
+    <message>
+        <source>头像包 (*.mvxpack)</source>
+        <translation>Face packs (*.mvxpack)</translation>
+    </message>
+    <message>
+        <source>头像包</source>
+        <translation>Face pack</translation>
+    </message>
+    <message>
+        <source>头像包不能用游戏文件的名字,没有写入: %1</source>
+        <translation>A face pack cannot take a game file&apos;s name; nothing was written: %1</translation>
+    </message>
+    <message>
+        <source>这个名字是一个目录,没有写入头像包: %1</source>
+        <translation>That name is a folder; no face pack was written: %1</translation>
+    </message>
+    <message>
+        <source>比较基准中没有这些头像,没有放入头像包: %1</source>
+        <translation>The base has no such faces, so they were left out of the pack: %1</translation>
+    </message>
+    <message>
+        <source>这些头像无法完整读取,没有放入头像包: %1</source>
+        <translation>These faces cannot be read in full, so they were left out of the pack: %1</translation>
+    </message>
+    <message>
+        <source>比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1</source>
+        <translation>The base is the game folder that is open; choose a backup or another game folder: %1</translation>
+    </message>
+    <message>
+        <source>没有与比较基准不同的头像,没有写入头像包。
+比较基准: %1</source>
+        <translation>No face differs from the base, so no face pack was written.
+Base: %1</translation>
+    </message>
+    <message>
+        <source>头像包未能写入: %1
+请确认该位置可以写入(磁盘空间、权限)。</source>
+        <translation>The face pack could not be written: %1
+Make sure that place can be written (disk space, permissions).</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出头像包 %1: %n 个头像</source>
+        <translation>
+            <numerusform>Wrote the face pack %1: %n face</numerusform>
+            <numerusform>Wrote the face pack %1: %n faces</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>没有打开游戏目录,不能导入头像包。</source>
+        <translation>No game folder is open, so a face pack cannot be imported.</translation>
+    </message>
+    <message numerus="yes">
+        <source>已从头像包 %1 应用 %n 个头像,保存后写入游戏文件</source>
+        <translation>
+            <numerusform>Applied %n face from the face pack %1; Save writes it into the game files</numerusform>
+            <numerusform>Applied %n faces from the face pack %1; Save writes them into the game files</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PackFaceModel</name>
+    <message>
+        <source>脸部位置</source>
+        <translation>Face point</translation>
+    </message>
+    <message>
+        <source>大头像</source>
+        <translation>Large image</translation>
+    </message>
+    <message>
+        <source>小头像</source>
+        <translation>Small image</translation>
+    </message>
+    <message>
+        <source>微头像</source>
+        <translation>Tiny image</translation>
+    </message>
+    <message>
+        <source>新,将替换游戏中的</source>
+        <translation>new, replaces the game&apos;s</translation>
+    </message>
+    <message>
+        <source>已经在游戏中</source>
+        <translation>already there</translation>
+    </message>
+    <message>
+        <source>冲突:游戏中的已被改过</source>
+        <translation>in conflict: the game&apos;s was changed</translation>
+    </message>
+    <message>
+        <source>游戏中的无法读取</source>
+        <translation>the game&apos;s cannot be read</translation>
+    </message>
+    <message>
+        <source>新</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>已有</source>
+        <translation>already there</translation>
+    </message>
+    <message>
+        <source>冲突</source>
+        <translation>conflict</translation>
+    </message>
+    <message>
+        <source>游戏中没有</source>
+        <translation>not in the game</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1:左边是游戏中现在的头像,右边是头像包中的。</source>
+        <translation>%1: the game&apos;s face now on the left, the pack&apos;s on the right.</translation>
+    </message>
+    <message>
+        <source>游戏中没有这个头像,不能应用。</source>
+        <translation>The game does not have this face; it cannot be applied.</translation>
+    </message>
+    <message>
+        <source>%1:%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PackTexts</name>
+    <message>
+        <source>这个文件比任何头像包都大。</source>
+        <translation>The file is larger than any face pack can be.</translation>
+    </message>
+    <message>
+        <source>这不是头像包:它不是 ZIP 压缩包。</source>
+        <translation>It is not a face pack: it is not a ZIP archive.</translation>
+    </message>
+    <message>
+        <source>压缩包用了头像包不会用的格式(分卷、加密或其他压缩方式)。</source>
+        <translation>The archive uses what no face pack uses (several disks, encryption or another compression method).</translation>
+    </message>
+    <message>
+        <source>压缩包已损坏:它的目录与内容对不上。</source>
+        <translation>The archive is damaged: its directory does not agree with its contents.</translation>
+    </message>
+    <message>
+        <source>压缩包里的文件比任何头像包都多。</source>
+        <translation>The archive holds more files than any face pack.</translation>
+    </message>
+    <message>
+        <source>其中有文件的路径会指到头像包之外(绝对路径、盘符、“..”、反斜杠或链接)。</source>
+        <translation>A file in it has a path that leads outside the pack (an absolute path, a drive letter, &quot;..&quot;, a backslash or a link).</translation>
+    </message>
+    <message>
+        <source>其中有头像包不该有的文件。</source>
+        <translation>It holds a file that does not belong in a face pack.</translation>
+    </message>
+    <message>
+        <source>其中有同名的文件出现了两次。</source>
+        <translation>It holds two files of one name.</translation>
+    </message>
+    <message>
+        <source>其中有文件比同类文件能有的大得多(可能是解压后会撑满内存的压缩包)。</source>
+        <translation>A file in it is far larger than its kind can need (it may be made to fill the memory when unpacked).</translation>
+    </message>
+    <message>
+        <source>缺少头像包必需的文件。</source>
+        <translation>A file a face pack needs is missing.</translation>
+    </message>
+    <message>
+        <source>其中有文件已损坏(大小或校验和对不上)。</source>
+        <translation>A file in it is damaged (its size or checksum does not match).</translation>
+    </message>
+    <message>
+        <source>头像包的说明文件不是有效的 JSON。</source>
+        <translation>The pack&apos;s description is not valid JSON.</translation>
+    </message>
+    <message>
+        <source>这不是 Morvex 的头像包。</source>
+        <translation>It is not a Morvex face pack.</translation>
+    </message>
+    <message>
+        <source>这个头像包的格式版本本程序不认识,也许要用更新的 Morvex。</source>
+        <translation>This program does not know the pack&apos;s format version; a newer Morvex may read it.</translation>
+    </message>
+    <message>
+        <source>头像包的说明文件缺了某一项,或某一项的类型不对。</source>
+        <translation>The pack&apos;s description lacks a field, or has one of the wrong kind.</translation>
+    </message>
+    <message>
+        <source>头像包列出的头像号码超出了头像的范围。</source>
+        <translation>The pack names a face number outside the set of faces.</translation>
+    </message>
+    <message>
+        <source>头像包中有头像的标签与号码对不上。</source>
+        <translation>A face&apos;s label in the pack does not match its number.</translation>
+    </message>
+    <message>
+        <source>头像包把同一个头像列了两次。</source>
+        <translation>The pack lists one face twice.</translation>
+    </message>
+    <message>
+        <source>其中有头像图片不是大小正确、用游戏调色板的 256 色 PNG 图片。</source>
+        <translation>A face image in it is not a 256-color PNG picture of its size with the game&apos;s palette.</translation>
+    </message>
+    <message>
+        <source>其中有图片与说明文件记下的校验值对不上(头像包被改过或已损坏)。</source>
+        <translation>A picture in it does not match the checksum its description records (the pack was changed or damaged).</translation>
+    </message>
+    <message>
+        <source>头像包 %1 无法使用,没有做任何修改:
+%2</source>
+        <translation>The face pack %1 is refused; nothing was changed:
+%2</translation>
+    </message>
+    <message>
+        <source>出问题的文件: %1</source>
+        <translation>File at fault: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>...(共%n个)</source>
+        <translation>
+            <numerusform>... (%n in all)</numerusform>
+            <numerusform>... (%n in all)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>无法读取这个文件(它不存在、不是普通文件,或不允许读取)。</source>
+        <translation>The file cannot be read (it is missing, it is not a plain file, or reading it is not allowed).</translation>
     </message>
 </context>
 <context>
@@ -1049,6 +1416,10 @@ Choose No to export nothing.</numerusform>
     <message>
         <source>移动脸部位置</source>
         <translation>Move Face Point</translation>
+    </message>
+    <message>
+        <source>导入头像包</source>
+        <translation>Import Face Pack</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // and flags after an undo are those before the step, after a redo those
 // after it; a save in between leaves what the undo touched flagged. Each
 // step sends its notices once; the life cycle's steps say what they did.
+// Parts of many faces set at once (a face pack) are one step of their own.
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
@@ -57,6 +58,22 @@ struct Snapshot {
 
 std::vector<uint8_t> Filled(FaceSize size, uint8_t value) { return std::vector<uint8_t>(size_t(FacePixelBytes(size)), value); }
 
+FacePart ImagePart(int slot, FaceSize size, uint8_t value) {
+    FacePart part;
+    part.slot = slot;
+    part.size = size;
+    part.pixels = Filled(size, value);
+    return part;
+}
+FacePart PointPart(int slot, uint8_t x, uint8_t y) {
+    FacePart part;
+    part.slot = slot;
+    part.point = true;
+    part.facePoint = FacePoint{x, y};
+    return part;
+}
+const QString kPartsName = QStringLiteral("导入头像包");
+
 std::vector<uint8_t> Flipped(const FaceDocument& doc, FaceSize size) {
     std::vector<uint8_t> image(doc.CurrentImage(size), doc.CurrentImage(size) + FacePixelBytes(size));
     FlipHorizontal(image.data(), FaceWidth(size), FaceHeight(size));
@@ -104,6 +121,7 @@ private slots:
     void replaceWithoutEditsChangesNothing();
     void noFaceNoPointDrag();
     void lifeCycleReportsWhatItDid();
+    void facePartsBecomePendingAndKeepEdits();
 };
 
 void DocumentTest::undoAndRedoPutBackTheStore_data() {
@@ -143,6 +161,21 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
                QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 0, 10), 3);
            })
         << QStringLiteral("批量导入");
+    // The current face (2) shows its new small image; the others change in the store only.
+    QTest::newRow("parts of several faces, the current one among them")
+        << nothing << Step([](FaceDocument& d, const std::string&) {
+               QVERIFY(d.SetFaceParts({ImagePart(1, FaceSize::Large, 7), ImagePart(2, FaceSize::Small, 8),
+                                       ImagePart(835, FaceSize::Tiny, 9), PointPart(4, 11, 12),
+                                       ImagePart(4, FaceSize::Large, 10)},
+                                      kPartsName));
+           })
+        << kPartsName;
+    QTest::newRow("parts of a face already changed")
+        << Step([](FaceDocument& d, const std::string& folder) { QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 4, 4), 1); })
+        << Step([](FaceDocument& d, const std::string&) {
+               QVERIFY(d.SetFaceParts({ImagePart(4, FaceSize::Small, 30), PointPart(4, 1, 2)}, kPartsName));
+           })
+        << kPartsName;
 }
 
 void DocumentTest::undoAndRedoPutBackTheStore() {
@@ -286,6 +319,15 @@ void DocumentTest::eachStepSendsItsNoticesOnce() {
     QVERIFY(once("import", [&] { QCOMPARE(ImportBitmaps(doc, m_import.Folder(), FaceSize::Small, 0, 10), 3); }));
     QCOMPARE(changes.Faces().size(), size_t(3));
     QVERIFY(once("undo of the import", [&] { doc.Undo(); }));
+    QVERIFY(once("parts of faces", [&] {
+        QVERIFY(doc.SetFaceParts({ImagePart(3, FaceSize::Large, 1), ImagePart(3, FaceSize::Small, 2), PointPart(3, 5, 6),
+                                  ImagePart(9, FaceSize::Tiny, 3)},
+                                 kPartsName));
+    }));
+    QCOMPARE(changes.Faces().size(), size_t(2));
+    for (unsigned part : {FaceChange::StoredImage(FaceSize::Large), FaceChange::kFacePoint, FaceChange::kPending})
+        QVERIFY(changes.Touches(3, part));
+    QVERIFY(once("undo of the parts", [&] { doc.Undo(); }));
     // A drag: the press makes no notice, each move one, the release the step's.
     spy.clear();
     doc.BeginPointDrag();
@@ -388,6 +430,46 @@ void DocumentTest::lifeCycleReportsWhatItDid() {
     QCOMPARE(doc.FaceCount(), 0);
     QVERIFY(!doc.HasCurrentFace());
     QVERIFY(!doc.Store().IsFileOpen(FaceFileId::BaseLarge));
+}
+
+// Parts set from outside are pending changes Save writes; a current face
+// with edits of its own keeps them; parts that change nothing make no step.
+void DocumentTest::facePartsBecomePendingAndKeepEdits() {
+    FaceDocument& doc = *m_doc;
+    QVERIFY(!doc.SetFaceParts({}, kPartsName));
+    FacePart wrongLength = ImagePart(3, FaceSize::Small, 1);
+    wrongLength.pixels.pop_back();
+    FacePart same = ImagePart(3, FaceSize::Tiny, 0);
+    same.pixels = doc.StoredImage(3, FaceSize::Tiny);
+    const FacePoint* held = doc.Store().FacePointOf(3);
+    QVERIFY(!doc.SetFaceParts({ImagePart(kSlotCount, FaceSize::Small, 1), wrongLength, same,
+                               PointPart(3, held->x, held->y)},
+                              kPartsName));
+    QCOMPARE(doc.HistoryCount(), 0);
+    QVERIFY(!doc.IsModified());
+
+    // The current face shows what it is given, as long as it has no edits of its own.
+    QVERIFY(doc.SetFaceParts({ImagePart(2, FaceSize::Tiny, 9)}, kPartsName));
+    QCOMPARE(doc.CurrentImage(FaceSize::Tiny)[0], uint8_t(9));
+    QVERIFY(!doc.HasUnreplacedEdits());
+    const uint8_t tinyShown = doc.CurrentImage(FaceSize::Tiny)[0];
+    QVERIFY(doc.EditCurrentImage(FaceSize::Small, Filled(FaceSize::Small, 77).data(), QStringLiteral("x")));
+    QVERIFY(doc.SetFaceParts({ImagePart(2, FaceSize::Small, 8), ImagePart(2, FaceSize::Tiny, 10), PointPart(6, 20, 21)},
+                             kPartsName));
+    QCOMPARE(doc.CurrentImage(FaceSize::Small)[0], uint8_t(77));  // the edit stays, with the face's other images
+    QCOMPARE(doc.CurrentImage(FaceSize::Tiny)[0], tinyShown);
+    QCOMPARE(doc.StoredImage(2, FaceSize::Small), Filled(FaceSize::Small, 8));
+    QVERIFY(doc.HasUnreplacedEdits());
+    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_TINY));
+    QCOMPARE(doc.Store().DirtyFlags(6), FACE_DIRTY_POINT);
+    QVERIFY(doc.IsFacePending(6));
+    QCOMPARE(doc.UndoSlot(), -1);
+    QVERIFY(doc.Save().Ok());
+    const std::vector<uint8_t> tiny = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseTiny));
+    QCOMPARE(int(tiny[size_t(RecordPixelOffset(FaceSize::Tiny, 2))]), 10);
+    const std::vector<uint8_t> points = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BasePoints));
+    QCOMPARE(int(points[size_t(FacePointOffset(6))]), 20);
+    QCOMPARE(int(points[size_t(FacePointOffset(6)) + 1]), 21);
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

@@ -384,6 +384,19 @@ TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
         EXPECT_EQ(message.rfind("the pack 'faces.mvxpack' is refused: ", 0), 0u) << message;
         EXPECT_NE(message.find(refusal.words), std::string::npos) << refusal.what << ": " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        // A problem of one member names it apart, for a message of the editor's own wording.
+        const PackProblem& problem = read.problems.front();
+        const bool ofMember = refusal.kind == PackProblemKind::PathLeaves || refusal.kind == PackProblemKind::UnknownMember ||
+                              refusal.kind == PackProblemKind::DuplicateMember ||
+                              refusal.kind == PackProblemKind::MissingMember || refusal.kind == PackProblemKind::BadImage ||
+                              refusal.kind == PackProblemKind::HashMismatch || refusal.kind == PackProblemKind::BadPackJson;
+        if (ofMember) {
+            EXPECT_FALSE(problem.member.empty()) << refusal.what;
+        }
+        if (!problem.member.empty()) {
+            EXPECT_TRUE(problem.detail.find(problem.member) != std::string::npos || problem.member == "pack.json")
+                << refusal.what << ": " << problem.member;
+        }
     }
 }
 

@@ -90,6 +90,7 @@ private slots:
 
     void exportRangeWritesReplacedImage();
     void exportAllInTinyDisplay();
+    void exportSelectedWritesTheSelectedFaces();
     void exportAsksOnceBeforeOverwriting();
     void exportReportsFailedFacesOnce();
     void exportNeverWritesThroughALink();
@@ -149,6 +150,25 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     QCOMPARE(test::ReadBytes(out.Path() / "786T.bmp"), BitmapBytes(ArchivePattern(FaceSize::Tiny, 0), FaceSize::Tiny));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(dlg->StatusText(), ExportedStatus(836, 0, FaceSize::Tiny, out.Folder()));
+}
+
+// The faces selected in the list, and those only, in the size it shows.
+void BatchCommandsTest::exportSelectedWritesTheSelectedFaces() {
+    guitest::GameDir game;
+    test::TempDir out;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QItemSelectionModel* selection = dlg->FaceList()->selectionModel();
+    selection->clearSelection();
+    for (int slot : {2, 5, 786})
+        selection->select(dlg->FaceList()->model()->index(slot, 0), QItemSelectionModel::Select);
+    prompts.AnswerFolder(BrowserAnswer(out));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportSelected"));
+
+    QCOMPARE(FilesIn(out), (std::vector<std::string>{"002S.bmp", "005S.bmp", "786S.bmp"}));
+    QCOMPARE(test::ReadBytes(out.Path() / "786S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 0), FaceSize::Small));
+    QVERIFY(prompts.messages.empty());
+    QCOMPARE(dlg->StatusText(), ExportedStatus(3, 0, FaceSize::Small, out.Folder()));
 }
 
 // Files of the export in the folder already: one question for all of them;

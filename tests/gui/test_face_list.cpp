@@ -252,9 +252,61 @@ private slots:
             "浏览选择>", "前一张(&P)=PrevFace", "后一张(&N)=NextFace", "第一张(&F)=FirstFace", "最末张(&L)=LastFace",
             "转到(&G)...=GotoFace", "<", "-", "显示方式>", "大头像(&L)=ShowLarge", "小头像(&S)=ShowSmall", "微头像(&T)=ShowTiny", "<",
             "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>", "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll",
-            "范围(&G)...=ExportRange", "<"};
+            "范围(&G)...=ExportRange", "选中的头像(&S)=ExportSelected", "<", "导出头像包(&K)...=ExportPack"};
         QCOMPARE(m_prompts->popups.back(), expected);
         QCOMPARE(list->FirstSelected(), 1);
+    }
+
+    // Ctrl and Shift with the mouse and Shift with the arrows select several
+    // faces; the face moved to is the one shown, a face taken out with Ctrl
+    // leaves the shown face alone, and a plain click selects one face again.
+    // The export of the selection follows it.
+    void severalFacesAreSelectedWithCtrlAndShift() {
+        MainWindow dlg(m_game->Folder());
+        CFaceListCtrl* list = dlg->FaceList();
+        auto click = [list](int item, Qt::KeyboardModifiers modifiers) {
+            const QRect rect = list->visualRect(list->model()->index(item, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+            QCoreApplication::processEvents();
+        };
+        auto key = [list](Qt::Key which, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(list, which, modifiers);
+            QCoreApplication::processEvents();
+        };
+        QAction* exportSelected = guitest::MenuAction(*dlg, "ExportSelected");
+        QVERIFY(exportSelected);
+
+        click(3, Qt::NoModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 3);
+        click(6, Qt::ControlModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 6);
+        click(9, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 7, 8, 9}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 7, 8, 9, 10}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 10);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 7, 8, 9}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        click(7, Qt::ControlModifier);  // taken out: 9 stays shown
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{3, 6, 8, 9}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        QVERIFY(exportSelected->isEnabled());
+
+        click(20, Qt::NoModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{20}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 20);
+        key(Qt::Key_Right, Qt::NoModifier);
+        QCOMPARE(list->SelectedItems(), (std::vector<int>{21}));
+        QCOMPARE(dlg->Document().CurrentSlot(), 21);
+
+        list->selectionModel()->clearSelection();
+        QCoreApplication::processEvents();
+        QVERIFY(!exportSelected->isEnabled());
+        QCOMPARE(dlg->Document().CurrentSlot(), 21);
     }
 };
 

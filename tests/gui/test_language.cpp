@@ -148,8 +148,9 @@ void LanguageTest::menusInEnglish() {
              (QStringList{"Set &Game Folder...=SetGameDir", "-", "&Back Up Game Files=BackupFiles",
                           "Res&tore Game Files...=RestoreFiles", "-", "&Reload Game Files=ReloadFiles",
                           "&Save=SaveFiles", "-", "&Import Faces...=ImportBatch", "&Export Faces>",
-                          "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange", "<", "-",
-                          "E&xit=Exit"}));
+                          "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange",
+                          "&Selected Faces=ExportSelected", "<", "-", "Im&port Face Pack...=ImportPack",
+                          "Export Face Pac&k...=ExportPack", "-", "E&xit=Exit"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 1)),
              (QStringList{"&Undo=Undo", "Re&do=Redo", "-", "&Open Image>", "&Large Image...=OpenLarge",
                           "&Small Image...=OpenSmall", "&Tiny Image...=OpenTiny", "<",

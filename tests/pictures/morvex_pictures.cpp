@@ -1,47 +1,117 @@
-// morvex-pictures GAME_DIR OUT.png: opens the main window on the game
-// directory as the editor does, saves a picture of it once the list's first
-// thumbnails are painted, and closes. Used by scripts/screenshot.sh.
+// morvex-pictures [--language zh|en] GAME_DIR OUT.png: opens the main window
+// on the game directory as the editor does, saves a picture of it once the
+// list's first thumbnails are painted, and closes.
+// morvex-pictures [--language zh|en] --import-pack GAME_DIR PACK OUT.png: the
+// same window, then a picture of the import dialog of the face pack.
+// morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png: a picture
+// of the export dialog, with a few faces selected in the list.
+// Used by scripts/screenshot.sh and scripts/pack-pictures.sh.
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/CFaceEditDlg.h"
+#include "app/Language.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
 #include "platform/OsFile.h"
 #include "toolkit/Look.h"
+#include "toolkit/Prompts.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CPackExportDlg.h"
+#include "ui/CPackImportDlg.h"
 
 namespace {
 // Time for the list's first thumbnails to be read and painted.
 constexpr int kSettleMilliseconds = 500;
+// How often a dialog is looked for once its command ran.
+constexpr int kPollMilliseconds = 50;
+// The faces selected for the export dialog's picture.
+constexpr int kSelectedFaces[] = {12, 13, 14, 40};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: morvex-pictures [--language zh|en] GAME_DIR OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --import-pack GAME_DIR PACK OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png\n");
+    return 2;
+}
+
+// Saves a picture of the modal dialog of that class once it shows, and closes it.
+template <class Dialog>
+void GrabWhenShown(const QString& out, bool& saved) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, out, &saved] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        // One more turn of the event loop: the grid lays out and paints its pictures.
+        QTimer::singleShot(kSettleMilliseconds, dialog, [dialog, out, &saved] {
+            saved = dialog->grab().save(out);
+            dialog->reject();
+        });
+    });
+    timer->start(kPollMilliseconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: morvex-pictures GAME_DIR OUT.png\n");
-        return 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    morvex::Language language = morvex::Language::Chinese;
+    if (args.size() >= 2 && args[0] == "--language") {
+        if (args[1] != "zh" && args[1] != "en") return Usage();
+        language = args[1] == "en" ? morvex::Language::English : morvex::Language::Chinese;
+        args.erase(args.begin(), args.begin() + 2);
     }
+    enum class Picture { Window, ImportPack, ExportPack } picture = Picture::Window;
+    if (!args.empty() && args[0] == "--import-pack") picture = Picture::ImportPack;
+    if (!args.empty() && args[0] == "--export-pack") picture = Picture::ExportPack;
+    if (picture != Picture::Window) args.erase(args.begin());
+    if (args.size() != (picture == Picture::ImportPack ? 3u : 2u)) return Usage();
     morvex::tk::ApplyLook();
     app.setApplicationName(QStringLiteral("Morvex"));
+    morvex::UseLanguage(language);
 
     morvex::AppSettings settings;
-    settings.gamePath = argv[1];
+    settings.gamePath = args[0];
     if (settings.gamePath.empty() || settings.gamePath.back() != morvex::kPathSeparator)
         settings.gamePath += morvex::kPathSeparator;
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    const QString out = QString::fromLocal8Bit(args.back().c_str());
     bool saved = false;
     {
         CFaceEditDlg dialog(settings);
         QTimer::singleShot(kSettleMilliseconds, &dialog, [&] {
-            saved = dialog.grab().save(out);
+            switch (picture) {
+            case Picture::Window: saved = dialog.grab().save(out); break;
+            case Picture::ImportPack: {
+                const QString pack = morvex::FromPathString(args[1]);
+                morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
+                GrabWhenShown<CPackImportDlg>(out, saved);
+                dialog.RunCommand(QStringLiteral("ImportPack"));
+                break;
+            }
+            case Picture::ExportPack: {
+                QItemSelectionModel* selection = dialog.FaceList()->selectionModel();
+                selection->clearSelection();
+                for (int face : kSelectedFaces)
+                    selection->select(dialog.FaceList()->model()->index(face, 0), QItemSelectionModel::Select);
+                GrabWhenShown<CPackExportDlg>(out, saved);
+                dialog.RunCommand(QStringLiteral("ExportPack"));
+                break;
+            }
+            }
             dialog.close();  // nothing was changed: no question
         });
         dialog.exec();
     }
-    if (!saved) std::fprintf(stderr, "morvex-pictures: could not write %s\n", argv[2]);
+    if (!saved) std::fprintf(stderr, "morvex-pictures: could not write %s\n", args.back().c_str());
     return saved ? 0 : 1;
 }

@@ -96,6 +96,10 @@ ScriptedPrompts::ScriptedPrompts() {
         ++openFileRequests;
         return TakeFront(m_fileAnswers);
     });
+    tk::SetSaveFileHandler([this](const QString& suggested) -> std::optional<QString> {
+        saveSuggestions << suggested;
+        return TakeFront(m_saveAnswers);
+    });
     tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
         popups.push_back(DescribeMenu(menu));
         if (m_popupAnswers.empty()) return QString();
@@ -110,6 +114,7 @@ ScriptedPrompts::~ScriptedPrompts() {
     tk::SetMessageHandler({});
     tk::SetFolderHandler({});
     tk::SetOpenFileHandler({});
+    tk::SetSaveFileHandler({});
     tk::SetPopupHandler({});
 }
 
@@ -124,12 +129,14 @@ void ScriptedPrompts::Clear() {
     folderPrompts.clear();
     folderStarts.clear();
     openFileRequests = 0;
+    saveSuggestions.clear();
     popups.clear();
     restoreLists.clear();
     unexpectedQuestions = 0;
     m_messageAnswers.clear();
     m_folderAnswers.clear();
     m_fileAnswers.clear();
+    m_saveAnswers.clear();
     m_popupAnswers.clear();
     m_restoreListAnswers.clear();
 }

@@ -43,8 +43,8 @@ private:
     test::TempDir m_dir;
 };
 
-// Answers message boxes, the folder browser, the open-file dialog and popup
-// menus from queues while alive, and records what was asked. A message box
+// Answers message boxes, the folder browser, the open- and save-file dialogs
+// and popup menus from queues while alive, and records what was asked. A message box
 // with an empty queue gets Ok (Ok-only boxes) or Cancel, and counts as
 // unexpected when it offered a choice; an empty folder / file / popup queue
 // cancels.
@@ -58,6 +58,7 @@ public:
     void AnswerMessage(tk::MessageResult answer) { m_messageAnswers.push_back(answer); }
     void AnswerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
+    void AnswerSaveFile(std::optional<QString> path) { m_saveAnswers.push_back(std::move(path)); }
     // The command to pick from the next popup menu (an empty name dismisses it).
     void AnswerPopup(const QString& name) { m_popupAnswers.push_back(name); }
     // The row to pick from the next list of backups (kOtherFolder goes on to
@@ -70,6 +71,7 @@ public:
     QStringList folderPrompts;
     QStringList folderStarts;  // initial folder handed to each browser
     int openFileRequests = 0;
+    QStringList saveSuggestions;  // the path each save dialog started with
     // Each popup's entries as "text=command", sub-menus as "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
     // The backup folders each restore list offered.
@@ -83,6 +85,7 @@ private:
     std::deque<tk::MessageResult> m_messageAnswers;
     std::deque<std::optional<QString>> m_folderAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<std::optional<QString>> m_saveAnswers;
     std::deque<QString> m_popupAnswers;
     std::deque<std::optional<int>> m_restoreListAnswers;
 };

@@ -1,0 +1,234 @@
+// Face packs in the editor. A pack is made from the store's faces (its
+// unsaved changes included) against a base opened on its own, and written
+// through the pack library's one way of writing output files. A pack to
+// import is read and checked whole before anything else happens; its faces
+// are compared with the store's, and the faces chosen become one step of
+// the document: pending changes that Save writes.
+#include "app/PackCommands.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "app/EditorContext.h"
+#include "app/PackTexts.h"
+#include "app/PathText.h"
+#include "app/RestoreChooser.h"
+#include "app/StatusReport.h"
+#include "facedata/GameDirectory.h"
+#include "facepack/FaceDiff.h"
+#include "facepack/FaceSource.h"
+#include "facepack/PackApply.h"
+#include "facepack/PackFormat.h"
+#include "facepack/PackReader.h"
+#include "facepack/PackWriter.h"
+#include "platform/OsFile.h"
+#include "res/CheckTexts.h"
+#include "toolkit/Prompts.h"
+#include "toolkit/WaitCursor.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CPackExportDlg.h"
+#include "ui/CPackImportDlg.h"
+
+namespace morvex::pack {
+
+namespace {
+
+using tk::MessageIcon;
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PackCommands)
+};
+
+// The step's name, kept in the sources' language (see FaceDocument).
+const char* const kApplyStepName = QT_TRANSLATE_NOOP("Step", "导入头像包");
+// What the save dialog gives a name typed without an extension.
+constexpr const char* kPackSuffix = "mvxpack";
+
+QString PackFilter() { return Texts::tr("头像包 (*.mvxpack)"); }
+
+std::string AsFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != kPathSeparator) folder += kPathSeparator;
+    return folder;
+}
+
+// A file name made from the pack's title: the characters no file name may
+// hold become "_".
+QString FileNameFor(const QString& title) {
+    QString name = title.isEmpty() ? Texts::tr("头像包") : title;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+    return name + QString::fromLatin1(facepack::kPackExtension);
+}
+
+// The name without its folder and extension: the title of a pack given none.
+std::string TitleFromPath(const QString& path) { return QFileInfo(path).completeBaseName().toStdString(); }
+
+// Opens the base for reading its faces, as any game directory is opened;
+// false, with the user told why, when it cannot be used.
+bool OpenBase(EditorContext& c, FaceStore& store, const std::string& base) {
+    OpenReport opened;
+    {
+        tk::WaitCursor wait;
+        if (!store.Initialize()) return false;
+        opened = OpenGameDirectory(store, base);
+    }
+    const JournalOutcome& journal = opened.journal;
+    if (journal.state != JournalState::None)
+        c.Tell(JournalMessage(journal),
+               journal.state == JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
+    // A journal that cannot be applied yet is never read past.
+    if (journal.state == JournalState::NotApplied) return false;
+    if (!opened.opened) {
+        c.Tell(CheckMessage(text::kCannotOpenFiles, opened.check, base), MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+// The faces a pack is to hold; unreadable gets the labels of images that
+// could not be compared.
+std::vector<facepack::PackChoice> ChooseFaces(const CPackExportDlg& dialog, const std::vector<int>& selected,
+                                              const facepack::FaceSource& source, const facepack::FaceSource& base,
+                                              std::vector<std::string>* unreadable) {
+    if (dialog.SelectedFacesChosen()) return facepack::WholeFaces(selected, source, base);
+    const facepack::DiffReport diff = facepack::DiffFaces(source, base, facepack::DiffOptions{});
+    for (const facepack::UnreadableFace& face : diff.unreadable) unreadable->push_back(face.label);
+    return facepack::ChangedFaces(diff);
+}
+
+// Where a pack may not be written: under a game file's name or in a folder's place.
+bool RefuseOutputPath(EditorContext& c, const std::string& path) {
+    if (IsGameFileName(path)) {
+        c.Tell(Texts::tr("头像包不能用游戏文件的名字,没有写入: %1").arg(FromPathString(path)), MessageIcon::Error);
+        return true;
+    }
+    if (IsDirectory(path)) {
+        c.Tell(Texts::tr("这个名字是一个目录,没有写入头像包: %1").arg(FromPathString(path)), MessageIcon::Error);
+        return true;
+    }
+    return false;
+}
+
+void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::vector<std::string> unreadable) {
+    unreadable.insert(unreadable.end(), built.unreadable.begin(), built.unreadable.end());
+    QStringList lines;
+    if (!built.notInBase.empty())
+        lines << Texts::tr("比较基准中没有这些头像,没有放入头像包: %1").arg(LabelRanges(built.notInBase));
+    if (!unreadable.empty())
+        lines << Texts::tr("这些头像无法完整读取,没有放入头像包: %1").arg(LabelRanges(unreadable));
+    if (!lines.isEmpty()) c.Tell(lines.join(QLatin1Char('\n')), MessageIcon::Warning);
+}
+
+// The pack's faces as the document's parts: the plan points into the pack.
+std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
+    std::vector<FacePart> parts;
+    parts.reserve(plan.changes.size());
+    for (const facepack::PackChange& change : plan.changes) {
+        FacePart part;
+        part.slot = change.slot;
+        part.point = change.point;
+        part.size = change.size;
+        if (change.point)
+            part.facePoint = change.facePoint;
+        else
+            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(change.size));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+}  // namespace
+
+void ExportPack(EditorContext& c) {
+    if (c.FaceCount() <= 0) return;
+    const std::vector<std::string> searched = BackupSearchFolders();
+    QStringList backups;
+    for (const std::string& folder : FindBackupFolders(searched)) backups << FromPathString(folder);
+    const std::vector<int> selected = c.list.SelectedItems();
+    CPackExportDlg dialog(backups, FromPathString(searched.front()), int(selected.size()), &c.window);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
+    if (CanonicalFolder(base) == CanonicalFolder(c.document.GameDir())) {
+        c.Tell(Texts::tr("比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1").arg(ShownFolder(base)),
+               MessageIcon::Warning);
+        return;
+    }
+    const QString suggested = FromPathString(c.settings.recentExportPath) + FileNameFor(dialog.Title());
+    const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, PackFilter(), suggested, QString::fromLatin1(kPackSuffix));
+    if (!chosen || chosen->isEmpty()) return;
+    std::string path = ToPathString(*chosen);
+    if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
+    if (RefuseOutputPath(c, path)) return;
+
+    FaceStore baseStore;
+    if (!OpenBase(c, baseStore, base)) return;
+    const facepack::StoreFaces source(c.document.Store()), baseFaces(baseStore);
+    std::vector<std::string> unreadable;
+    facepack::PackBuildReport built;
+    {
+        tk::WaitCursor wait;
+        const std::vector<facepack::PackChoice> choices = ChooseFaces(dialog, selected, source, baseFaces, &unreadable);
+        facepack::PackTexts texts{dialog.Title().toStdString(), dialog.Author().toStdString(), dialog.Note().toStdString()};
+        if (texts.title.empty()) texts.title = TitleFromPath(FromPathString(path));
+        if (!choices.empty()) built = facepack::BuildPack(source, baseFaces, choices, texts, facepack::CreationTimeNow());
+    }
+    if (built.pack.faces.empty()) {
+        TellLeftOut(c, built, unreadable);
+        c.Tell(Texts::tr("没有与比较基准不同的头像,没有写入头像包。\n比较基准: %1").arg(ShownFolder(base)),
+               MessageIcon::Information);
+        return;
+    }
+    std::string error;
+    bool written = false;
+    {
+        tk::WaitCursor wait;
+        written = facepack::WritePack(path, built.pack, &error);
+    }
+    if (!written) {
+        c.Tell(Texts::tr("头像包未能写入: %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+               MessageIcon::Error);
+        return;
+    }
+    c.ShowStatus(Texts::tr("已导出头像包 %1: %n 个头像", nullptr, int(built.pack.faces.size())).arg(FromPathString(path)));
+    TellLeftOut(c, built, unreadable);
+}
+
+void ImportPack(EditorContext& c) {
+    if (c.FaceCount() <= 0) return;
+    const std::optional<QString> chosen =
+        tk::ChooseOpenFile(&c.window, {PackFilter()}, FromPathString(c.settings.recentImportPath));
+    if (chosen && !chosen->isEmpty()) ImportPackFile(c, *chosen);
+}
+
+void ImportPackFile(EditorContext& c, const QString& file) {
+    if (c.FaceCount() <= 0) {
+        c.Tell(Texts::tr("没有打开游戏目录,不能导入头像包。"), MessageIcon::Warning);
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(file);
+    facepack::PackReadResult read;
+    {
+        tk::WaitCursor wait;
+        read = facepack::ReadPack(ToPathString(file));
+    }
+    if (!read.Ok()) {
+        c.Tell(PackRefusalText(shown, read.problems.front()), MessageIcon::Error);
+        return;
+    }
+    const facepack::FacePack& pack = read.pack;
+    const std::vector<facepack::FaceStatus> statuses = facepack::ClassifyPack(pack, facepack::StoreFaces(c.document.Store()));
+    CPackImportDlg dialog(pack, statuses, c.document, shown, &c.window);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const facepack::ApplyPlan plan = facepack::PlanApply(pack, statuses, dialog.Choices());
+    const int faces = int(plan.report.applied.size());
+    if (!c.document.SetFaceParts(PartsOf(plan), QString::fromUtf8(kApplyStepName))) return;
+    c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
+}
+
+}  // namespace morvex::pack

@@ -1,0 +1,341 @@
+// Face packs in the editor, driven through the file menu and the window:
+// a pack made on one game (the selected faces, or those that differ from a
+// base) and imported into another that changed one of its faces too; the
+// import dialog's marks and check boxes; one undo step; Save; a pack
+// dropped on the window. Game files are checked byte for byte.
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QtTest>
+
+#include "app/CFaceEditDlg.h"
+#include "app/PackTexts.h"
+#include "app/PathText.h"
+#include "platform/OsFile.h"
+#include "document/FaceDocument.h"
+#include "facedata/Bitmap.h"
+#include "facepack/PackProblem.h"
+#include "ui/CFaceListCtrl.h"
+#include "ui/CFaceWnd.h"
+#include "ui/CPackExportDlg.h"
+#include "ui/CPackImportDlg.h"
+#include "ui/PackFaceModel.h"
+#include "GuiTestSupport.h"
+
+using namespace morvex;
+using facepack::FaceState;
+using guitest::MainWindow;
+using guitest::ScriptedPrompts;
+using guitest::WhenShown;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sender's own pictures, distinct per face and size.
+std::vector<uint8_t> SenderImage(FaceSize size, int slot) { return test::FilledImage(size, uint8_t(40 + slot)); }
+// What the receiver had drawn on a face of its own.
+std::vector<uint8_t> ReceiverImage(FaceSize size) { return test::FilledImage(size, 0xC3); }
+
+// The colour the game's palette gives an index, as a picture shows it.
+QRgb Colour(uint8_t index) {
+    uint32_t rgb = 0;
+    ImageToRgb32(&index, BuiltInPalette(), 1, 1, &rgb);
+    return QRgb(rgb | 0xFF000000u);
+}
+
+// Writes an image into the record of a base face in the game's archive.
+void WriteRecord(const fs::path& game, FaceSize size, int slot, const std::vector<uint8_t>& pixels) {
+    const fs::path file = test::GameFile(game, ArchiveFile(FaceSet::Base, size));
+    std::vector<uint8_t> bytes = test::ReadBytes(file);
+    std::copy(pixels.begin(), pixels.end(), bytes.begin() + RecordPixelOffset(size, slot));
+    test::WriteBytes(file, bytes);
+}
+
+std::vector<uint8_t> ArchiveBytes(const fs::path& game, FaceSize size) {
+    return test::ReadBytes(test::GameFile(game, ArchiveFile(FaceSet::Base, size)));
+}
+
+// The sender changed the small images of these faces and the large one of
+// the first, and has not saved them.
+constexpr int kChangedFaces[] = {3, 4, 5, 9};
+void ChangeSenderFaces(FaceDocument& document) {
+    std::vector<FacePart> parts;
+    for (int slot : kChangedFaces) parts.push_back({.slot = slot, .size = FaceSize::Small, .pixels = SenderImage(FaceSize::Small, slot)});
+    parts.push_back({.slot = 3, .size = FaceSize::Large, .pixels = SenderImage(FaceSize::Large, 3)});
+    QVERIFY(document.SetFaceParts(std::move(parts), QStringLiteral("test")));
+}
+
+void SelectFaces(CFaceEditDlg& dlg, const std::vector<int>& faces) {
+    QItemSelectionModel* selection = dlg.FaceList()->selectionModel();
+    selection->clearSelection();
+    for (int slot : faces) selection->select(dlg.FaceList()->model()->index(slot, 0), QItemSelectionModel::Select);
+    QCoreApplication::processEvents();
+}
+
+struct PackTexts {
+    QString title, author, note;
+};
+
+// A backup of the game's files where the editor looks for backups (the
+// user data folder), as the restore list offers it.
+constexpr const char* kBackupName = "BACKUP-2024-05-01-09.30.00";
+std::string MakeBackup() {
+    const std::string folder = UserDataFolder() + kBackupName;
+    test::MakeGameDir(fs::path(folder));
+    return folder + kPathSeparator;
+}
+
+// Runs the export of a pack through its dialog: the base picked from the
+// backups it lists or given to the folder browser, the faces selected or
+// those changed, the texts typed.
+void ExportPack(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
+                const PackTexts& texts, const QString& out) {
+    if (!fromBackups) prompts.AnswerFolder(FromPathString(base));
+    prompts.AnswerSaveFile(out);
+    bool listed = false;
+    WhenShown<CPackExportDlg> answer([&](CPackExportDlg& dialog) {
+        QComboBox* backups = dialog.BaseChoice();
+        if (fromBackups) {
+            for (int item = 0; item < backups->count(); ++item)
+                if (backups->itemData(item).toString().contains(QLatin1String(kBackupName))) {
+                    backups->setCurrentIndex(item);
+                    listed = true;
+                }
+        } else {
+            dialog.BrowseButton()->click();
+        }
+        (selected ? dialog.SelectedChoice() : dialog.ChangedChoice())->setChecked(true);
+        dialog.TitleEdit()->setText(texts.title);
+        dialog.AuthorEdit()->setText(texts.author);
+        dialog.NoteEdit()->setPlainText(texts.note);
+        dialog.OkButton()->click();
+    });
+    QVERIFY(guitest::TriggerMenuCommand(dlg, "ExportPack"));
+    QVERIFY(answer.ran);
+    QCOMPARE(listed, fromBackups);
+}
+
+// The rows of the import dialog as "label state checked".
+QStringList Rows(const PackFaceModel& faces) {
+    QStringList rows;
+    for (int row = 0; row < faces.rowCount(); ++row)
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(QString::fromStdString(faces.Status(row).label))
+                    .arg(PackFaceModel::StateText(faces.Status(row).State()))
+                    .arg(faces.IsChecked(row) ? "x" : "-");
+    return rows;
+}
+
+QString Row(const char* label, FaceState state, bool checked) {
+    return QStringLiteral("%1 %2 %3").arg(label, PackFaceModel::StateText(state), checked ? "x" : "-");
+}
+
+// Drags one file onto the window's large view and drops it there.
+bool DropFile(CFaceEditDlg& dlg, const QString& path) {
+    auto* view = dlg.findChild<CLargeFaceWnd*>();
+    if (!view) return false;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = view->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+class PackCommandsTest : public guitest::WindowTest {
+    Q_OBJECT
+private slots:
+    void packFromOneGameAppliedToAnother_data();
+    void packFromOneGameAppliedToAnother();
+    void droppedPackOpensTheDialog();
+    void damagedPackIsRefusedByName();
+};
+
+// The sender packs its faces (the selected ones against any folder, or all
+// that differ from a backup in the restore list); the receiver changed [004] too and already has [005] as the pack
+// brings it. The dialog marks each, the conflict unchecked; Apply takes the
+// new faces as one step, Undo puts them back, Save writes them and leaves
+// every other byte of the game files as it was.
+void PackCommandsTest::packFromOneGameAppliedToAnother_data() {
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("fromBackups");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<std::vector<int>>("applied");
+    QTest::newRow("selected faces, any folder") << true << false
+                                    << QStringList{Row("[003]", FaceState::New, true),
+                                                   Row("[004]", FaceState::Conflict, false),
+                                                   Row("[005]", FaceState::AlreadyThere, false)}
+                                    << std::vector<int>{3};
+    QTest::newRow("changed since a backup") << false << true
+                                            << QStringList{Row("[003]", FaceState::New, true),
+                                                           Row("[004]", FaceState::Conflict, false),
+                                                           Row("[005]", FaceState::AlreadyThere, false),
+                                                           Row("[009]", FaceState::New, true)}
+                                            << std::vector<int>{3, 9};
+}
+
+void PackCommandsTest::packFromOneGameAppliedToAnother() {
+    QFETCH(bool, selected);
+    QFETCH(bool, fromBackups);
+    const test::OwnUserDataFolder userData;  // where the backup is found
+    QFETCH(QStringList, rows);
+    QFETCH(std::vector<int>, applied);
+    guitest::GameDir base, receiver;
+    test::TempDir out;
+    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const PackTexts texts{QStringLiteral("新头像 第一辑"), QStringLiteral("某位作者"), QStringLiteral("换上新画像。")};
+    {
+        MainWindow sender(m_game->Folder());
+        ChangeSenderFaces(sender->Document());
+        SelectFaces(*sender, {3, 4, 5});
+        ExportPack(*sender, *m_prompts, fromBackups ? MakeBackup() : base.Folder(), fromBackups, selected, texts, pack);
+        QVERIFY2(m_prompts->messages.empty(), qPrintable(m_prompts->messageTexts().join('\n')));
+        QVERIFY(fs::is_regular_file(out.Path() / "faces.mvxpack"));
+    }
+
+    WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
+    WriteRecord(receiver.Path(), FaceSize::Small, 5, SenderImage(FaceSize::Small, 5));
+    std::map<FaceSize, std::vector<uint8_t>> before;
+    for (FaceSize size : kAllFaceSizes) before[size] = ArchiveBytes(receiver.Path(), size);
+
+    MainWindow dlg(receiver.Folder());
+    const int steps = dlg->Document().HistoryCount();
+    m_prompts->AnswerOpenFile(pack);
+    QStringList shown;
+    QString title, author, note;
+    WhenShown<CPackImportDlg> answer([&](CPackImportDlg& dialog) {
+        shown = Rows(*dialog.Faces());
+        title = dialog.TitleLabel()->text();
+        author = dialog.AuthorLabel()->text();
+        note = dialog.NoteView()->toPlainText();
+        if (dialog.ApplyButton()->isEnabled())
+            dialog.ApplyButton()->click();
+        else
+            dialog.reject();
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportPack"));
+    QVERIFY(answer.ran);
+    QCOMPARE(shown, rows);
+    QCOMPARE(title, texts.title);
+    QCOMPARE(note, texts.note);
+    QVERIFY2(author.contains(texts.author), qPrintable(author));
+    QVERIFY(m_prompts->messages.empty());
+
+    // One step of pending changes, marked in the list; nothing written yet.
+    const FaceDocument& document = dlg->Document();
+    QCOMPARE(document.HistoryCount(), steps + 1);
+    for (int slot = 0; slot < 12; ++slot) {
+        const bool isApplied = std::find(applied.begin(), applied.end(), slot) != applied.end();
+        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_LARGE) : FACE_DIRTY_SMALL;
+        QCOMPARE(document.Store().DirtyFlags(slot), expected);
+    }
+    QCOMPARE(document.StoredImage(3, FaceSize::Small), SenderImage(FaceSize::Small, 3));
+    QCOMPARE(ArchiveBytes(receiver.Path(), FaceSize::Small), before[FaceSize::Small]);
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(!document.IsModified());
+    QCOMPARE(document.StoredImage(3, FaceSize::Small), test::PatternImage(FaceSize::Small, 3));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Redo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(m_prompts->messages.empty());
+
+    // The files hold the faces applied, and every other byte as before: the
+    // receiver's own [004] and everything else untouched.
+    std::map<FaceSize, std::vector<uint8_t>> expected = before;
+    for (int slot : applied) {
+        const std::vector<uint8_t> small = SenderImage(FaceSize::Small, slot);
+        std::copy(small.begin(), small.end(), expected[FaceSize::Small].begin() + RecordPixelOffset(FaceSize::Small, slot));
+    }
+    const std::vector<uint8_t> large = SenderImage(FaceSize::Large, 3);
+    std::copy(large.begin(), large.end(), expected[FaceSize::Large].begin() + RecordPixelOffset(FaceSize::Large, 3));
+    for (FaceSize size : kAllFaceSizes) QVERIFY(ArchiveBytes(receiver.Path(), size) == expected[size]);
+}
+
+// A pack dropped anywhere on the window opens the import dialog, which
+// shows each face as the game has it beside the pack's; a conflict checked
+// there is applied over the game's own face. Cancel changes nothing.
+void PackCommandsTest::droppedPackOpensTheDialog() {
+    guitest::GameDir base, receiver;
+    test::TempDir out;
+    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    {
+        MainWindow sender(m_game->Folder());
+        ChangeSenderFaces(sender->Document());
+        ExportPack(*sender, *m_prompts, base.Folder(), false, false, {}, pack);
+    }
+    WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
+    MainWindow dlg(receiver.Folder());
+
+    // Each face's picture: the game's now on the left, the pack's on the
+    // right, framed green when new and red in conflict.
+    QImage conflict, fresh;
+    WhenShown<CPackImportDlg> cancel([&](CPackImportDlg& dialog) {
+        const PackFaceModel& faces = *dialog.Faces();
+        auto picture = [&](int slot) {
+            return faces.data(faces.index(faces.RowOf(slot)), Qt::DecorationRole).value<QPixmap>().toImage();
+        };
+        conflict = picture(4);
+        fresh = picture(9);
+        dialog.reject();
+    });
+    QVERIFY(DropFile(*dlg, pack));
+    QVERIFY(cancel.ran);
+    QVERIFY(!dlg->Document().IsModified());
+    const int right = PackFaceModel::kBoxWidth + PackFaceModel::kBoxGap, middle = PackFaceModel::kBoxHeight / 2;
+    QCOMPARE(conflict.pixel(middle, middle), Colour(0xC3));
+    QCOMPARE(conflict.pixel(right + middle, middle), Colour(40 + 4));
+    QCOMPARE(fresh.pixel(middle, middle), Colour(test::PatternPixel(FaceSize::Small, 9, 40 * 64 + 32)));
+    QCOMPARE(fresh.pixel(right + middle, middle), Colour(40 + 9));
+    const QColor red(conflict.pixel(right, middle)), green(fresh.pixel(right, middle));
+    QVERIFY(red.red() > 2 * red.green() && red.red() > 2 * red.blue());
+    QVERIFY(green.green() > 2 * green.red() && green.green() > 2 * green.blue());
+
+    bool checked = false;
+    WhenShown<CPackImportDlg> takeConflict([&](CPackImportDlg& dialog) {
+        PackFaceModel* faces = dialog.Faces();
+        const int row = faces->RowOf(4);
+        checked = faces->Status(row).State() == FaceState::Conflict &&
+                  faces->setData(faces->index(row), Qt::Checked, Qt::CheckStateRole);
+        dialog.ApplyButton()->click();
+    });
+    QVERIFY(DropFile(*dlg, pack));
+    QVERIFY(takeConflict.ran);
+    QVERIFY(checked);
+    QCOMPARE(dlg->Document().StoredImage(4, FaceSize::Small), SenderImage(FaceSize::Small, 4));
+    QCOMPARE(dlg->Document().StoredImage(9, FaceSize::Small), SenderImage(FaceSize::Small, 9));
+    QVERIFY(m_prompts->messages.empty());
+}
+
+// A file with the pack's extension that is no pack: the message names it and
+// the reason, no dialog opens, nothing changes.
+void PackCommandsTest::damagedPackIsRefusedByName() {
+    test::TempDir out;
+    const fs::path path = out.Path() / "broken.mvxpack";
+    test::WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
+    MainWindow dlg(m_game->Folder());
+    WhenShown<CPackImportDlg> never([](CPackImportDlg& dialog) { dialog.reject(); });
+    QVERIFY(DropFile(*dlg, FromPathString(path.string())));
+    QVERIFY(!never.ran);
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+    const QString text = m_prompts->messages[0].text;
+    QVERIFY2(text.contains(QStringLiteral("broken.mvxpack")), qPrintable(text));
+    QVERIFY2(text.contains(PackProblemText(facepack::PackProblemKind::NotZip)), qPrintable(text));
+    QVERIFY(!dlg->Document().IsModified());
+}
+
+QTEST_MAIN(PackCommandsTest)
+#include "test_pack_commands.moc"
