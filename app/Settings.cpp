@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "toolkit/AppName.h"
+#include "app/FitSettings.h"
 #include "app/PathText.h"
 
 namespace morvex {
@@ -36,6 +37,7 @@ AppSettings ReadSettings() {
     settings.recentImportPath = ToPathString(store.value(kRecentImportPath).toString());
     settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
     settings.language = store.value(kLanguage).toString().toStdString();
+    settings.fitChoices = ReadFitChoices(store);
     return settings;
 }
 
@@ -49,6 +51,7 @@ void WriteSettings(const AppSettings& settings) {
     if (!settings.windowGeometry.empty())
         store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
     if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
+    WriteFitChoices(store, settings.fitChoices);
     store.endGroup();
     store.sync();
 }
