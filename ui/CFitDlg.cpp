@@ -183,7 +183,10 @@ QLayout* CFitDlg::BuildLayout() {
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_pSizeChoice);
     form->addRow(tr("适配(&F):"), m_pFit);
-    form->addRow(tr("颜色(&D):"), colours);
+    // A row of a layout gets no buddy from the form, so its mnemonic needs its own label.
+    auto* coloursLabel = new QLabel(tr("颜色(&D):"), this);
+    coloursLabel->setBuddy(m_pDither);
+    form->addRow(coloursLabel, colours);
     form->addRow(tr("背景色(&B):"), m_pBackground);
     form->addRow(tr("缩放:"), zoom);
     form->addRow(m_pEnlargement);

@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -32,6 +33,7 @@
 #include "ui/CFitDlg.h"
 #include "ui/CPaletteGrid.h"
 #include "ui/FaceListModel.h"
+#include "toolkit/Translation.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
@@ -142,6 +144,7 @@ private slots:
     void backgroundFromThePaletteOrAny();
     void choicesKeptForTheNextPictureAndSession();
     void openDialogStartsOnEveryPictureAndKeepsTheFilter();
+    void fittingPicture();
 };
 
 // Steps on the frame: "w-4" turns the wheel four notches down, "d0,300"
@@ -313,6 +316,9 @@ void FitDialogTest::layoutStaysPutBetweenSizes() {
         QCOMPARE(dialog.ActualView()->pixmap().size(), QSize(FaceWidth(size), FaceHeight(size)));
         QCOMPARE(Places(dialog), large);
     }
+    // Every label with a mnemonic leads to its control (without a buddy Qt shows the "&").
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains(QLatin1Char('&'))) QVERIFY2(label->buddy(), qPrintable(label->text()));
 }
 
 // Beside 误差扩散 a strength from 0 to 100 %, for diffusion only; the face
@@ -498,6 +504,41 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
     visit(-1, third);
     QCOMPARE(third.startedOn, filters[1]);
     QCOMPARE(third.listed, (QStringList{"*.bmp", "*.dib"}));
+}
+
+// Writes the README's picture of the fitting dialog to the file named by
+// MORVEX_FITTING_PICTURE: a drawn landscape picture going into face 12,
+// zoomed in a little and moved. Skipped in normal runs.
+void FitDialogTest::fittingPicture() {
+    const QString target = qEnvironmentVariable("MORVEX_FITTING_PICTURE");
+    if (target.isEmpty()) QSKIP("set MORVEX_FITTING_PICTURE to write the picture");
+    QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));  // Qt's own buttons as the editor has them
+    test::TempDir files;
+    QImage drawn(720, 480, QImage::Format_RGB32);
+    {
+        QPainter painter(&drawn);
+        QLinearGradient sky(0, 0, 0, 480);
+        sky.setColorAt(0, QColor(90, 150, 210));
+        sky.setColorAt(1, QColor(230, 210, 170));
+        painter.fillRect(drawn.rect(), sky);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(70, 60, 120));
+        painter.drawEllipse(QRectF(250, 300, 260, 260));  // shoulders
+        painter.setBrush(QColor(235, 190, 150));
+        painter.drawEllipse(QRectF(300, 110, 160, 200));  // face
+        painter.setBrush(QColor(60, 40, 30));
+        painter.drawChord(QRectF(290, 90, 180, 150), 0, 180 * 16);  // hair
+    }
+    const QString path = FromPathString(files.Folder() + "portrait.png");
+    QVERIFY(drawn.save(path, "PNG"));
+    const auto picture = Prepared(path);
+    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[012]", "portrait.png"}, FitOptions{}, nullptr);
+    Show(dialog);
+    Wheel(dialog.SourceView(), 3);
+    Drag(dialog.SourceView(), QPointF(20, -30));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.grab().save(target, "PNG"));
 }
 
 QTEST_MAIN(FitDialogTest)
