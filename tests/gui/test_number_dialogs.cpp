@@ -254,6 +254,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
         QString shown;
         guitest::WhenShown<CGotoDlg> typing([&](CGotoDlg& go) {
+            // Keys go to the active window's focus; under Wine the dialog may become active a little later.
+            QVERIFY(QTest::qWaitForWindowActive(&go));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(go.NumberEdit()));
             shown = go.NumberEdit()->text();
             QTest::keyClicks(QApplication::focusWidget(), "12");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
