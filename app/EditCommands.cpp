@@ -41,7 +41,7 @@ void Redo(EditorContext& c) {
 // Pictures of any kind: app/OpenPicture.cpp decides how they go in.
 void Open::operator()(EditorContext& c) const {
     if (!c.document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = AskPictureFile(&c.window);
+    const std::optional<QString> chosen = AskPictureFile(&c.window, c.settings.openFilter);
     if (!chosen) return;
     OpenPictureInto(c, size, *chosen);
 }
@@ -61,7 +61,7 @@ void OpenPictureInto(EditorContext& c, FaceSize size, const QString& path) {
 // All three sizes in one step.
 void OpenAllSizes(EditorContext& c) {
     if (!c.document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = AskPictureFile(&c.window);
+    const std::optional<QString> chosen = AskPictureFile(&c.window, c.settings.openFilter);
     if (!chosen) return;
     const OpenedPicture opened =
         OpenPictureForSizes(&c.window, *chosen, {FaceSize::Large, FaceSize::Small}, FitStartFor(c));

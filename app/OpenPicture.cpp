@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <iterator>
 
 #include "app/PathText.h"
 #include "facedata/BitmapHeader.h"
@@ -27,17 +29,15 @@ struct Texts {
 using picture::Cause;
 using picture::Problem;
 
-// The folder of the last picture opened, and the filter chosen last, for
-// the next open dialog of the session.
+// The folder of the last picture opened, for the next open dialog of the session.
 QString& LastOpenFolder() {
     static QString folder;
     return folder;
 }
-// Kept by its place in the list, so that it holds across a change of language.
-int& LastOpenFilter() {
-    static int filter = 0;
-    return filter;
-}
+
+// The filters of PictureFilters() as the settings name them, in its order:
+// a name holds across a change of language.
+constexpr const char* kFilterNames[] = {"Pictures", "Bitmaps", "AllFiles"};
 
 // The file name patterns of every kind of picture this build reads: PNG,
 // JPEG, GIF and bitmaps always, the others where Qt has a reader for them.
@@ -148,11 +148,13 @@ QStringList PictureFilters() {
             Texts::tr("Bitmap fils (*.bmp; *.dib)"), Texts::tr("All files (*.*)")};
 }
 
-std::optional<QString> AskPictureFile(QWidget* owner) {
+std::optional<QString> AskPictureFile(QWidget* owner, std::string& filterName) {
     const QStringList filters = PictureFilters();
-    QString filter = filters.value(LastOpenFilter());
+    const auto named = std::find(std::begin(kFilterNames), std::end(kFilterNames), filterName);
+    QString filter = named == std::end(kFilterNames) ? filters.first() : filters.value(int(named - kFilterNames));
     std::optional<QString> chosen = tk::ChooseOpenFile(owner, filters, LastOpenFolder(), &filter);
-    if (filters.contains(filter)) LastOpenFilter() = int(filters.indexOf(filter));
+    const qsizetype index = filters.indexOf(filter);
+    if (index >= 0 && index < qsizetype(std::size(kFilterNames))) filterName = kFilterNames[index];
     if (chosen) LastOpenFolder() = QFileInfo(*chosen).absolutePath();
     return chosen;
 }

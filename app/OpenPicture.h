@@ -21,9 +21,10 @@ namespace morvex {
 // the two of old.
 QStringList PictureFilters();
 
-// Asks for a picture file, starting in the folder the last one came from, on
-// the filter chosen last in this session (at first on every picture).
-std::optional<QString> AskPictureFile(QWidget* owner);
+// Asks for a picture file, starting in the folder the last one came from in
+// this session, on the filter named ("Pictures", "Bitmaps" or "AllFiles"; any
+// other name: every picture); leaves there the name of the filter chosen last.
+std::optional<QString> AskPictureFile(QWidget* owner, std::string& filterName);
 
 struct OpenedPicture {
     enum class Outcome { Image, Cancelled, Failed };

@@ -16,6 +16,7 @@ constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
 constexpr const char* kWindowGeometry = "WindowGeometry";
 constexpr const char* kLanguage = "Language";
+constexpr const char* kOpenFilter = "OpenFilter";
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore() {
@@ -38,6 +39,7 @@ AppSettings ReadSettings() {
     settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
     settings.language = store.value(kLanguage).toString().toStdString();
     settings.fitChoices = ReadFitChoices(store);
+    settings.openFilter = store.value(kOpenFilter).toString().toStdString();
     return settings;
 }
 
@@ -52,6 +54,7 @@ void WriteSettings(const AppSettings& settings) {
         store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
     if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
     WriteFitChoices(store, settings.fitChoices);
+    if (!settings.openFilter.empty()) store.setValue(kOpenFilter, QString::fromStdString(settings.openFilter));
     store.endGroup();
     store.sync();
 }

@@ -25,6 +25,8 @@ struct AppSettings {
     // next picture ("FitMode", "FitColours", "FitDitherStrength",
     // "FitBackground"; app/FitSettings.h). Its frame is not kept.
     FitOptions fitChoices = {};
+    // The open dialog's filter chosen last (app/OpenPicture.h); empty: every picture.
+    std::string openFilter = {};  // "OpenFilter"
 };
 
 // Group "Config" of the per-user settings of the application.

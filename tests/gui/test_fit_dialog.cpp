@@ -27,6 +27,7 @@
 #include "app/CFaceEditDlg.h"
 #include "app/OpenPicture.h"
 #include "app/PathText.h"
+#include "app/Settings.h"
 #include "facedata/Bitmap.h"
 #include "picture/FaceMapping.h"
 #include "picture/OpenFacePicture.h"
@@ -463,8 +464,8 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
 }
 
 // Qt's own open dialog: at first on the filter of every picture (bitmaps
-// among them), then on the filter chosen last, chosen or cancelled; the
-// two filters of old are still offered.
+// among them), then on the filter chosen last, chosen or cancelled, also in
+// the next session; the two filters of old are still offered.
 void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
     MainWindow dlg(m_game->Folder());
     tk::SetOpenFileHandler({});  // the real dialog
@@ -479,7 +480,7 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
         QStringList listed;  // the patterns the file list follows
     };
     // Each visit looks at the dialog, then picks the filter given and cancels.
-    auto visit = [&](int pick, Visit& seen) {
+    auto visit = [&](CFaceEditDlg& window, int pick, Visit& seen) {
         guitest::WhenShown<QFileDialog> answer([&](QFileDialog& dialog) {
             seen.startedOn = dialog.selectedNameFilter();
             if (auto* model = dialog.findChild<QFileSystemModel*>()) seen.listed = model->nameFilters();
@@ -491,19 +492,30 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
             }
             dialog.reject();
         });
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+        QVERIFY(guitest::TriggerMenuCommand(window, "OpenLarge"));
         QVERIFY(answer.ran);
     };
     Visit first, second, third;
-    visit(2, first);
+    visit(*dlg, 2, first);
     QCOMPARE(first.startedOn, filters[0]);
     QVERIFY(first.listed.contains("*.png") && first.listed.contains("*.bmp"));
-    visit(1, second);
+    visit(*dlg, 1, second);
     QCOMPARE(second.startedOn, filters[2]);
     QCOMPARE(second.listed, QStringList{"*"});
-    visit(-1, third);
+    visit(*dlg, -1, third);
     QCOMPARE(third.startedOn, filters[1]);
     QCOMPARE(third.listed, (QStringList{"*.bmp", "*.dib"}));
+    // The next session starts on it too, kept by a plain name; a name of no filter is every picture.
+    QCOMPARE(dlg.settings.openFilter, std::string("Bitmaps"));
+    WriteSettings(dlg.settings);
+    QCOMPARE(OpenSettingsStore()->value("Config/OpenFilter").toString(), QStringLiteral("Bitmaps"));
+    Visit fourth, fifth;
+    dlg.settings.openFilter = "Thumbnails";  // no such filter
+    visit(*dlg, -1, fourth);
+    QCOMPARE(fourth.startedOn, filters[0]);
+    dlg.settings.openFilter = ReadSettings().openFilter;
+    visit(*dlg, -1, fifth);
+    QCOMPARE(fifth.startedOn, filters[1]);
 }
 
 // Writes the README's picture of the fitting dialog to the file named by
