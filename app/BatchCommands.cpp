@@ -60,7 +60,7 @@ QString ExportFailureText(const ExportReport& report, FaceSize size, const std::
 
 // Asks for a range of the list's faces; false on cancel.
 bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
-    CRangeDlg range(0, c.FaceCount() - 1, c.DisplayMode(), &c.window, kind);
+    CRangeDlg range(FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind);
     if (range.DoModal() != IDOK) return false;
     range.GetRange(from, to);
     return true;

@@ -18,6 +18,11 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(EditCommands)
 };
 
+// The fitting dialog names the current face and keeps its choices in the settings.
+FitStart FitStartFor(EditorContext& c) {
+    return FitStart{QString::fromLatin1(c.document.Label(c.document.CurrentSlot())), &c.settings.fitChoices};
+}
+
 std::vector<uint8_t> WorkingCopy(const FaceDocument& document, FaceSize size) {
     const uint8_t* image = document.CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
@@ -36,7 +41,7 @@ void Redo(EditorContext& c) {
 // Pictures of any kind: app/OpenPicture.cpp decides how they go in.
 void Open::operator()(EditorContext& c) const {
     if (!c.document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = AskPictureFile(&c.window);
+    const std::optional<QString> chosen = AskPictureFile(&c.window, c.settings.openFilter);
     if (!chosen) return;
     OpenPictureInto(c, size, *chosen);
 }
@@ -44,7 +49,7 @@ void Open::operator()(EditorContext& c) const {
 // One step of the history: the picture as it went into the working image.
 void OpenPictureInto(EditorContext& c, FaceSize size, const QString& path) {
     if (!c.document.HasCurrentFace()) return;
-    const OpenedPicture opened = OpenPictureForSizes(&c.window, path, {size});
+    const OpenedPicture opened = OpenPictureForSizes(&c.window, path, {size}, FitStartFor(c));
     if (opened.outcome == OpenedPicture::Outcome::Failed) {
         c.Tell(opened.error, tk::MessageIcon::Error);
         return;
@@ -56,9 +61,10 @@ void OpenPictureInto(EditorContext& c, FaceSize size, const QString& path) {
 // All three sizes in one step.
 void OpenAllSizes(EditorContext& c) {
     if (!c.document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = AskPictureFile(&c.window);
+    const std::optional<QString> chosen = AskPictureFile(&c.window, c.settings.openFilter);
     if (!chosen) return;
-    const OpenedPicture opened = OpenPictureForSizes(&c.window, *chosen, {FaceSize::Large, FaceSize::Small});
+    const OpenedPicture opened =
+        OpenPictureForSizes(&c.window, *chosen, {FaceSize::Large, FaceSize::Small}, FitStartFor(c));
     if (opened.outcome == OpenedPicture::Outcome::Failed) {
         c.Tell(opened.error, tk::MessageIcon::Error);
         return;

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <iterator>
 
 #include "app/PathText.h"
 #include "facedata/BitmapHeader.h"
@@ -26,10 +29,26 @@ struct Texts {
 using picture::Cause;
 using picture::Problem;
 
-// The folder of the last picture opened, for the next open dialog.
+// The folder of the last picture opened, for the next open dialog of the session.
 QString& LastOpenFolder() {
     static QString folder;
     return folder;
+}
+
+// The filters of PictureFilters() as the settings name them, in its order:
+// a name holds across a change of language.
+constexpr const char* kFilterNames[] = {"Pictures", "Bitmaps", "AllFiles"};
+
+// The file name patterns of every kind of picture this build reads: PNG,
+// JPEG, GIF and bitmaps always, the others where Qt has a reader for them.
+QString PicturePatterns() {
+    QStringList patterns{"*.png", "*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.dib"};
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    const std::pair<const char*, QStringList> optional[] = {
+        {"webp", {"*.webp"}}, {"tiff", {"*.tif", "*.tiff"}}, {"tga", {"*.tga"}}, {"ico", {"*.ico"}}};
+    for (const auto& [format, names] : optional)
+        if (readable.contains(QByteArray(format))) patterns << names;
+    return patterns.join(QStringLiteral("; "));
 }
 
 QString Number(int64_t value) { return QString::number(value); }
@@ -123,13 +142,19 @@ QString ReasonSentence(const picture::DecodeFailure& failure) {
 }  // namespace
 
 QStringList PictureFilters() {
-    // The first two are the names the open dialog has always had.
-    return {Texts::tr("Bitmap fils (*.bmp; *.dib)"), Texts::tr("All files (*.*)"),
-            Texts::tr("图片 (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)")};
+    // The two after the first are the names the open dialog has always had.
+    //: the file name patterns ("*.png; *.jpg; ...")
+    return {Texts::tr("所有图片 (%1)").arg(PicturePatterns()),
+            Texts::tr("Bitmap fils (*.bmp; *.dib)"), Texts::tr("All files (*.*)")};
 }
 
-std::optional<QString> AskPictureFile(QWidget* owner) {
-    std::optional<QString> chosen = tk::ChooseOpenFile(owner, PictureFilters(), LastOpenFolder());
+std::optional<QString> AskPictureFile(QWidget* owner, std::string& filterName) {
+    const QStringList filters = PictureFilters();
+    const auto named = std::find(std::begin(kFilterNames), std::end(kFilterNames), filterName);
+    QString filter = named == std::end(kFilterNames) ? filters.first() : filters.value(int(named - kFilterNames));
+    std::optional<QString> chosen = tk::ChooseOpenFile(owner, filters, LastOpenFolder(), &filter);
+    const qsizetype index = filters.indexOf(filter);
+    if (index >= 0 && index < qsizetype(std::size(kFilterNames))) filterName = kFilterNames[index];
     if (chosen) LastOpenFolder() = QFileInfo(*chosen).absolutePath();
     return chosen;
 }
@@ -148,7 +173,8 @@ QString PictureRefusalText(FaceSize size, const QString& path, const QString& pr
            Texts::tr("%1\n文件: %2", "why the picture cannot be used, then its path").arg(problem, path);
 }
 
-OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes) {
+OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes,
+                                  const FitStart& start) {
     OpenedPicture opened;
     // A bitmap goes in as it is only for a single size.
     const std::optional<FaceSize> exact = sizes.size() == 1 ? std::optional<FaceSize>(sizes.front()) : std::nullopt;
@@ -165,11 +191,13 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
         prepared = file.picture->PreparePreview(&failure);
     }
     if (prepared) {
-        CFitDlg dialog(*file.picture, sizes, owner);
+        const FitSubject subject{start.faceLabel, QFileInfo(path).fileName()};
+        CFitDlg dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
         if (dialog.exec() != QDialog::Accepted) {
             opened.outcome = OpenedPicture::Outcome::Cancelled;
             return opened;
         }
+        if (start.choices) *start.choices = dialog.Choices();
         tk::WaitCursor wait;
         for (FaceSize size : sizes) {
             opened.images.push_back(dialog.Result(size, &failure));

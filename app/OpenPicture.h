@@ -10,17 +10,21 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "palettemap/PictureMapping.h"
 #include "picture/PictureFile.h"
 
 class QWidget;
 
 namespace morvex {
 
-// The open dialog's choices: the two of old, then pictures of every kind.
+// The open dialog's choices: pictures of every kind this build reads, then
+// the two of old.
 QStringList PictureFilters();
 
-// Asks for a picture file, starting in the folder the last one came from.
-std::optional<QString> AskPictureFile(QWidget* owner);
+// Asks for a picture file, starting in the folder the last one came from in
+// this session, on the filter named ("Pictures", "Bitmaps" or "AllFiles"; any
+// other name: every picture); leaves there the name of the filter chosen last.
+std::optional<QString> AskPictureFile(QWidget* owner, std::string& filterName);
 
 struct OpenedPicture {
     enum class Outcome { Image, Cancelled, Failed };
@@ -29,10 +33,20 @@ struct OpenedPicture {
     QString error;                             // Failed: the message to show
 };
 
+// What the fitting dialog names and starts with.
+struct FitStart {
+    QString faceLabel;  // the face the picture goes into, "[012]"
+    // The dialog's choices (fit, colours, strength, background): it starts
+    // with them, and OK keeps the ones chosen there. May be null.
+    FitOptions* choices = nullptr;
+};
+
 // The face images of the sizes from the picture at path: verbatim for a
 // single size and a bitmap that fits it exactly, else from the fitting
-// dialog (each size by its own frame). Changes nothing itself.
-OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes);
+// dialog (each size by its own frame). Changes nothing itself but the
+// choices kept.
+OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes,
+                                  const FitStart& start);
 
 // Why a picture could not be opened, in the user's words and the language in use.
 QString PictureProblemText(const picture::DecodeFailure& failure);

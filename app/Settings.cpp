@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "toolkit/AppName.h"
+#include "app/FitSettings.h"
 #include "app/PathText.h"
 
 namespace morvex {
@@ -15,6 +16,7 @@ constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
 constexpr const char* kWindowGeometry = "WindowGeometry";
 constexpr const char* kLanguage = "Language";
+constexpr const char* kOpenFilter = "OpenFilter";
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore() {
@@ -36,6 +38,8 @@ AppSettings ReadSettings() {
     settings.recentImportPath = ToPathString(store.value(kRecentImportPath).toString());
     settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
     settings.language = store.value(kLanguage).toString().toStdString();
+    settings.fitChoices = ReadFitChoices(store);
+    settings.openFilter = store.value(kOpenFilter).toString().toStdString();
     return settings;
 }
 
@@ -49,6 +53,8 @@ void WriteSettings(const AppSettings& settings) {
     if (!settings.windowGeometry.empty())
         store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
     if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
+    WriteFitChoices(store, settings.fitChoices);
+    if (!settings.openFilter.empty()) store.setValue(kOpenFilter, QString::fromStdString(settings.openFilter));
     store.endGroup();
     store.sync();
 }

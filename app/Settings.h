@@ -1,9 +1,12 @@
-// The remembered folders, the window's place and the language, read before
-// the main window exists and written back when the application ends.
+// The remembered folders, the window's place, the language and the fitting
+// dialog's choices, read before the main window exists and written back when
+// the application ends.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "palettemap/PictureMapping.h"
 
 class QSettings;
 
@@ -18,6 +21,12 @@ struct AppSettings {
     // The language chosen in the menu, "zh_CN" or "en" (app/Language.h);
     // empty: the system's language.
     std::string language = {};  // "Language"
+    // The fitting dialog's fit, colours, strength and background, for the
+    // next picture ("FitMode", "FitColours", "FitDitherStrength",
+    // "FitBackground"; app/FitSettings.h). Its frame is not kept.
+    FitOptions fitChoices = {};
+    // The open dialog's filter chosen last (app/OpenPicture.h); empty: every picture.
+    std::string openFilter = {};  // "OpenFilter"
 };
 
 // Group "Config" of the per-user settings of the application.

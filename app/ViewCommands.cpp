@@ -42,7 +42,7 @@ void GotoFace(EditorContext& c) {
     const int n = c.FaceCount();
     if (n <= 0) return;
     const int selected = c.list.FirstSelected();
-    CGotoDlg dialog(0, n - 1, c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
+    CGotoDlg dialog(FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
     if (dialog.DoModal() == IDOK) GoToFace(c, dialog.GetNumber());
     for (CFaceWnd* view : c.views) view->update();
 }

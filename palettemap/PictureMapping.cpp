@@ -235,7 +235,7 @@ std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int o
                                                const FitOptions& options) const {
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
-    if (options.dither == DitherMode::Diffuse) {
+    if (options.dither == DitherMode::Diffuse && options.strength > 0) {
         // An opaque picture of the image's own size, unmoved, is read as it is.
         const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
         if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {

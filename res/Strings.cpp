@@ -34,7 +34,6 @@ bool IsSizeIndex(int sizeIndex) { return sizeIndex >= 0 && sizeIndex < 3; }
 
 const char* const kMainCaption = "Morvex 1.0 beta";
 const char* const kEnterInteger = "Please enter an integer.";
-const char* const kEnterIntegerBetween = "Please enter an integer between %1 and %2.";
 
 QString SaveChangesQuestion() { return Texts::tr("头像文件数据已经被修改过,要先保存修改吗?"); }
 QString ReplaceEditsQuestion() { return Texts::tr("当前头像的修改还没有替换,要先替换吗?"); }

@@ -46,10 +46,9 @@ QString ImportNumbersQuestion();
 QString JournalNotWritten();
 // A bitmap of the wrong kind, per size (large, small, tiny).
 QString WrongBitmapText(int sizeIndex);
-// The number dialogs' validation messages: the framework's own English
-// texts, the same in every language.
+// The number dialogs' message for a text that holds no number: the
+// framework's own English text, the same in every language.
 extern const char* const kEnterInteger;
-extern const char* const kEnterIntegerBetween;  // %1, %2
 }  // namespace text
 
 }  // namespace morvex

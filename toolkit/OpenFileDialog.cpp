@@ -17,7 +17,7 @@ QStringList FilterPatterns(const QString& visibleName) {
     return patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
 }
 
-void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleNames) {
+void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleNames, const QString& first) {
     // Qt reads a filter's patterns from its name by splitting on blanks only,
     // which would turn "*.bmp;" into a pattern of its own; its own dialog is
     // used so the listed files can follow our patterns instead.
@@ -29,7 +29,10 @@ void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleName
         if (auto* model = dialog.findChild<QFileSystemModel*>()) model->setNameFilters(FilterPatterns(visibleName));
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, apply);
-    if (!visibleNames.isEmpty()) apply(visibleNames.first());
+    if (visibleNames.isEmpty()) return;
+    const QString start = visibleNames.contains(first) ? first : visibleNames.first();
+    dialog.selectNameFilter(start);
+    apply(start);
 }
 
 }  // namespace morvex::tk

@@ -13,7 +13,8 @@ namespace morvex::tk {
 QStringList FilterPatterns(const QString& visibleName);
 
 // Sets up an open dialog for one existing file with the filters, each
-// shown by its visible name and matching its own patterns.
-void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleNames);
+// shown by its visible name and matching its own patterns, starting on the
+// filter named first (or on the first filter when that is none of them).
+void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleNames, const QString& first = {});
 
 }  // namespace morvex::tk

@@ -69,12 +69,15 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
     return FromQt(box.exec(), buttons);
 }
 
-std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder) {
+std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder,
+                                      QString* filter) {
     if (OpenFileHandler& handler = CurrentOpenFileHandler()) return handler(filters);
     QFileDialog dialog(owner);
-    ConfigureOpenFileDialog(dialog, filters);
+    ConfigureOpenFileDialog(dialog, filters, filter ? *filter : QString());
     if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (filter) *filter = dialog.selectedNameFilter();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 

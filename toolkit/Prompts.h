@@ -22,8 +22,11 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
 
 // The open-file dialog; filters are Qt name filters ("Bitmap fils (*.bmp *.dib)").
 // Returns the chosen file's path, or nothing on cancel. The dialog starts in
-// startFolder when one is given.
-std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder = {});
+// startFolder when one is given. With filter, it starts on that filter (the
+// first when it is none of them) and leaves there the one chosen last,
+// whether a file was chosen or not.
+std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder = {},
+                                      QString* filter = nullptr);
 
 // The save-file dialog for one new or replaced file: filter is one Qt name
 // filter ("Face packs (*.mvxpack)"), suggested the path it starts with (a

@@ -6,15 +6,16 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
+#include <QMenu>
 #include <QPushButton>
-#include <QWheelEvent>
+#include <QSpinBox>
+#include <QWidgetAction>
 #include <algorithm>
 #include <cmath>
 
 #include "facedata/Bitmap.h"
+#include "ui/CPaletteGrid.h"
+#include "ui/FitFrame.h"
 
 using morvex::DitherMode;
 using morvex::FaceSize;
@@ -23,8 +24,9 @@ using morvex::FitOptions;
 
 namespace {
 
-constexpr int kSourceBox = 400;     // the source view's size
-constexpr double kWheelStep = 1.1;  // zoom per wheel notch
+constexpr int kStrengthMost = 100;  // the strength box's per cent for a strength of 1
+
+int StrengthPercent(double strength) { return int(std::lround(std::clamp(strength, 0.0, 1.0) * kStrengthMost)); }
 
 QString SizeName(FaceSize size) {
     switch (size) {
@@ -38,8 +40,10 @@ QString SizeName(FaceSize size) {
 // How much the enlarged view magnifies each size.
 int Enlargement(FaceSize size) { return size == FaceSize::Large ? 2 : size == FaceSize::Small ? 4 : 8; }
 
+QSize FaceQSize(FaceSize size) { return QSize(morvex::FaceWidth(size), morvex::FaceHeight(size)); }
+
 QImage FaceQImage(const std::vector<uint8_t>& image, FaceSize size) {
-    QImage out(morvex::FaceWidth(size), morvex::FaceHeight(size), QImage::Format_RGB32);
+    QImage out(FaceQSize(size), QImage::Format_RGB32);
     if (image.size() != size_t(morvex::FacePixelBytes(size))) {
         out.fill(Qt::gray);
         return out;
@@ -51,171 +55,169 @@ QImage FaceQImage(const std::vector<uint8_t>& image, FaceSize size) {
 
 QColor ToQColor(morvex::RgbColour c) { return QColor(c.r, c.g, c.b); }
 
+// A factor as people write it: 12, 1.5, 2.35.
+QString Factor(double value) { return QString::number(value, 'g', 3); }
+
+QPushButton* PlainButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);  // Return stays OK's
+    return button;
+}
+
 }  // namespace
 
-// --- CFitSourceView -------------------------------------------------------------
-
-CFitSourceView::CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent)
-    : QWidget(parent), m_width(pictureWidth), m_height(pictureHeight), m_preview(preview) {
-    setMinimumSize(kSourceBox, kSourceBox);
-    setCursor(Qt::OpenHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    Layout();
-}
-
-void CFitSourceView::Layout() {
-    if (m_width <= 0 || m_height <= 0 || m_preview.width <= 0 || m_preview.height <= 0) return;
-    const double fit = std::min(double(width()) / m_width, double(height()) / m_height);
-    const QSizeF shownSize(m_width * fit, m_height * fit);
-    m_shownRect = QRectF(QPointF((width() - shownSize.width()) / 2, (height() - shownSize.height()) / 2), shownSize);
-    m_scale = 1.0 / fit;
-    // The preview is of bounded size, so this stays quick however large the picture.
-    const QImage preview(m_preview.pixels, m_preview.width, m_preview.height, m_preview.width * 4,
-                         QImage::Format_RGBA8888);
-    m_shown = preview.scaled(shownSize.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-}
-
-void CFitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
-
-void CFitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
-    m_size = size;
-    m_options = options;
-    update();
-}
-
-QRectF CFitSourceView::FrameRect() const {
-    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
-                                                           morvex::FaceHeight(m_size), m_options);
-    return QRectF(m_shownRect.left() + frame.x / m_scale, m_shownRect.top() + frame.y / m_scale, frame.width / m_scale,
-                  frame.height / m_scale);
-}
-
-void CFitSourceView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Dark));
-    painter.drawImage(m_shownRect, m_shown);
-    const QRectF frame = FrameRect();
-    // Dim what stays outside the frame, then outline the frame.
-    QPainterPath outside;
-    outside.addRect(QRectF(rect()));
-    QPainterPath inside;
-    inside.addRect(frame);
-    painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 110));
-    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
-}
-
-void CFitSourceView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_bDragging = true;
-    m_lastPos = event->position();
-    setCursor(Qt::ClosedHandCursor);
-}
-
-void CFitSourceView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_bDragging) return;
-    const QPointF delta = event->position() - m_lastPos;
-    m_lastPos = event->position();
-    m_options.offsetX += delta.x() * m_scale;
-    m_options.offsetY += delta.y() * m_scale;
-    // Keep the offset where the frame really is, so that dragging back
-    // moves it at once after it met the picture's edge.
-    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
-                                                           morvex::FaceHeight(m_size), m_options);
-    m_options.offsetX = frame.x + frame.width / 2 - m_width / 2.0;
-    m_options.offsetY = frame.y + frame.height / 2 - m_height / 2.0;
-    update();
-    emit optionsChanged();
-}
-
-void CFitSourceView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_bDragging = false;
-    setCursor(Qt::OpenHandCursor);
-}
-
-void CFitSourceView::wheelEvent(QWheelEvent* event) {
-    const double notches = event->angleDelta().y() / 120.0;
-    if (notches == 0) return;
-    m_options.zoom = std::clamp(m_options.zoom * std::pow(kWheelStep, notches), 1.0 / 8, morvex::kMaxZoom);
-    update();
-    emit optionsChanged();
-    event->accept();
-}
-
-// --- CFitDlg ----------------------------------------------------------------------
-
-CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<FaceSize> sizes, QWidget* parent)
-    : QDialog(parent), m_picture(picture), m_sizes(std::move(sizes)) {
+CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<FaceSize> sizes,
+                 const FitSubject& subject, const FitOptions& choices, QWidget* parent)
+    : QDialog(parent), m_picture(picture), m_sizes(std::move(sizes)), m_subject(subject) {
     if (m_sizes.empty()) m_sizes.push_back(FaceSize::Large);
-    m_options.assign(m_sizes.size(), FitOptions{});
+    FitOptions start;
+    start.fit = choices.fit;
+    start.dither = choices.dither;
+    start.strength = std::clamp(choices.strength, 0.0, 1.0);
+    start.background = choices.background;
+    m_options.assign(m_sizes.size(), start);
     setWindowTitle(tr("适配图片"));
+    BuildControls();
+    setLayout(BuildLayout());
 
+    connect(m_pSource, &CFitSourceView::optionsChanged, this, [this] {
+        m_options[size_t(m_editing)] = m_pSource->Options();
+        ShowFrameTexts();
+        UpdatePreview();
+    });
+    connect(m_pSource, &CFitSourceView::dragFinished, this, &CFitDlg::UpdatePreview);
+    connect(m_pFit, &QComboBox::currentIndexChanged, this, &CFitDlg::OnOptionsChanged);
+    connect(m_pDither, &QComboBox::currentIndexChanged, this, &CFitDlg::OnOptionsChanged);
+    connect(m_pStrength, &QSpinBox::valueChanged, this, &CFitDlg::OnOptionsChanged);
+    connect(m_pSizeChoice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_updating || index < 0) return;
+        m_editing = index;
+        ShowControls();
+    });
+    connect(m_pPaletteGrid, &CPaletteGrid::chosen, this, [this](int index) {
+        SetBackground(CPaletteGrid::Colour(index));
+        if (QMenu* menu = m_pBackground->menu()) menu->close();
+    });
+    connect(m_pCentre, &QPushButton::clicked, this, &CFitDlg::CentreFrame);
+    connect(m_pReset, &QPushButton::clicked, this, &CFitDlg::ResetFrame);
+    ShowControls();
+}
+
+CFitDlg::~CFitDlg() = default;
+
+void CFitDlg::BuildControls() {
     m_pSource = new CFitSourceView(m_picture.Width(), m_picture.Height(), m_picture.Preview(), this);
+    m_pSubject = new QLabel(this);
+    m_pPictureText = new QLabel(
+        tr("图片: %1, %2×%3 像素").arg(m_subject.fileName).arg(m_picture.Width()).arg(m_picture.Height()), this);
+    for (QLabel* label : {m_pSubject, m_pPictureText}) label->setTextFormat(Qt::PlainText);
     m_pActual = new QLabel(this);
     m_pEnlarged = new QLabel(this);
-    m_pActual->setAlignment(Qt::AlignCenter);
-    m_pEnlarged->setAlignment(Qt::AlignCenter);
+    m_pZoom = new QLabel(this);
+    m_pEnlargement = new QLabel(this);
+    m_pEnlargement->setWordWrap(true);
+    m_pEnlargement->setTextFormat(Qt::PlainText);
+    // Room for the warning whether it shows or not, so nothing moves when it comes.
+    m_pEnlargement->setMinimumHeight(2 * m_pEnlargement->fontMetrics().lineSpacing());
+    m_pEnlargement->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette warning = m_pEnlargement->palette();
+    warning.setColor(QPalette::WindowText, QColor(176, 32, 0));
+    m_pEnlargement->setPalette(warning);
 
     m_pSizeChoice = new QComboBox(this);
     for (FaceSize size : m_sizes) m_pSizeChoice->addItem(SizeName(size));
+    m_pSizeChoice->setVisible(m_sizes.size() > 1);
     m_pFit = new QComboBox(this);
     m_pFit->addItem(tr("铺满(裁切)"));
     m_pFit->addItem(tr("完整(加边)"));
     m_pDither = new QComboBox(this);
     m_pDither->addItem(tr("最近颜色"));
     m_pDither->addItem(tr("误差扩散"));
-    m_pBackground = new QPushButton(this);
-    m_pBackground->setAutoDefault(false);
+    m_pStrength = new QSpinBox(this);
+    m_pStrength->setRange(0, kStrengthMost);
+    m_pStrength->setSuffix(QStringLiteral("%"));
+
+    m_pBackground = PlainButton(QString(), this);
+    auto* menu = new QMenu(m_pBackground);
+    m_pPaletteGrid = new CPaletteGrid(menu);
+    auto* grid = new QWidgetAction(menu);
+    grid->setDefaultWidget(m_pPaletteGrid);
+    menu->addAction(grid);
+    menu->addSeparator();
+    menu->addAction(tr("其他颜色(&O)..."), this, &CFitDlg::ChooseAnyBackground);
+    m_pBackground->setMenu(menu);
+
+    m_pCentre = PlainButton(tr("居中(&C)"), this);
+    m_pReset = PlainButton(tr("重置(&R)"), this);
+}
+
+QLayout* CFitDlg::BuildLayout() {
+    // The results' boxes hold the largest of the sizes, so switching sizes moves nothing.
+    QSize actual, enlarged;
+    for (FaceSize size : m_sizes) {
+        actual = actual.expandedTo(FaceQSize(size));
+        enlarged = enlarged.expandedTo(FaceQSize(size) * Enlargement(size));
+    }
+    for (auto [label, box] : {std::pair{m_pActual, actual}, std::pair{m_pEnlarged, enlarged}}) {
+        label->setFixedSize(box);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    auto* results = new QHBoxLayout;
+    results->addWidget(m_pActual, 0, Qt::AlignTop);
+    results->addWidget(m_pEnlarged, 0, Qt::AlignTop);
+    results->addStretch(1);
+
+    auto* colours = new QHBoxLayout;
+    colours->addWidget(m_pDither, 1);
+    auto* strengthLabel = new QLabel(tr("强度(&T):"), this);
+    strengthLabel->setBuddy(m_pStrength);
+    colours->addWidget(strengthLabel);
+    colours->addWidget(m_pStrength);
+
+    auto* zoom = new QHBoxLayout;
+    zoom->addWidget(m_pZoom, 1);
+    zoom->addWidget(m_pCentre);
+    zoom->addWidget(m_pReset);
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_pSizeChoice);
-    m_pSizeChoice->setVisible(m_sizes.size() > 1);
     form->addRow(tr("适配(&F):"), m_pFit);
-    form->addRow(tr("颜色(&D):"), m_pDither);
+    // A row of a layout gets no buddy from the form, so its mnemonic needs its own label.
+    auto* coloursLabel = new QLabel(tr("颜色(&D):"), this);
+    coloursLabel->setBuddy(m_pDither);
+    form->addRow(coloursLabel, colours);
     form->addRow(tr("背景色(&B):"), m_pBackground);
+    form->addRow(tr("缩放:"), zoom);
+    form->addRow(m_pEnlargement);
     form->addRow(new QLabel(tr("拖动图片上的框可移动, 滚轮可缩放."), this));
 
-    auto* results = new QHBoxLayout;
-    results->addWidget(m_pActual);
-    results->addWidget(m_pEnlarged);
-
-    auto* right = new QVBoxLayout;
+    // A column of fixed width beside the picture: its texts change, its place does not.
+    auto* column = new QWidget(this);
+    auto* right = new QVBoxLayout(column);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addLayout(form);
     right->addLayout(results);
     right->addStretch(1);
+    column->setFixedWidth(std::max(actual.width() + enlarged.width() + results->spacing(), form->sizeHint().width()));
 
     // Qt's own OK and Cancel, in the language in use.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_pSource, 1);
-    top->addLayout(right);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(top);
+    top->addWidget(column, 0, Qt::AlignTop);
+    auto* outer = new QVBoxLayout;
+    outer->addWidget(m_pSubject);
+    outer->addWidget(m_pPictureText);
+    outer->addLayout(top, 1);
     outer->addWidget(buttons);
-
-    connect(m_pSource, &CFitSourceView::optionsChanged, this, [this] {
-        m_options[size_t(m_editing)] = m_pSource->Options();
-        UpdatePreview();
-    });
-    connect(m_pFit, &QComboBox::currentIndexChanged, this, &CFitDlg::OnOptionsChanged);
-    connect(m_pDither, &QComboBox::currentIndexChanged, this, &CFitDlg::OnOptionsChanged);
-    connect(m_pSizeChoice, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_updating || index < 0) return;
-        m_editing = index;
-        ShowControls();
-    });
-    connect(m_pBackground, &QPushButton::clicked, this, &CFitDlg::ChooseBackground);
-    ShowControls();
-    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    return outer;
 }
-
-CFitDlg::~CFitDlg() = default;
 
 void CFitDlg::SetEditedSize(FaceSize size) {
     const auto it = std::find(m_sizes.begin(), m_sizes.end(), size);
@@ -228,11 +230,40 @@ FitOptions CFitDlg::Options(FaceSize size) const {
     return it == m_sizes.end() ? FitOptions{} : m_options[size_t(it - m_sizes.begin())];
 }
 
+FitOptions CFitDlg::Choices() const {
+    const FitOptions& edited = m_options[size_t(m_editing)];
+    FitOptions choices;
+    choices.fit = edited.fit;
+    choices.dither = edited.dither;
+    choices.strength = edited.strength;
+    choices.background = edited.background;
+    return choices;
+}
+
 void CFitDlg::SetOptions(FaceSize size, const FitOptions& options) {
     const auto it = std::find(m_sizes.begin(), m_sizes.end(), size);
     if (it == m_sizes.end()) return;
-    m_options[size_t(it - m_sizes.begin())] = options;
+    m_options[size_t(it - m_sizes.begin())] =
+        morvex::fit::KeptFrame(m_picture.Width(), m_picture.Height(), size, options);
     ShowControls();
+}
+
+void CFitDlg::SetEditedFrame(const FitOptions& options) {
+    m_options[size_t(m_editing)] = morvex::fit::KeptFrame(m_picture.Width(), m_picture.Height(), EditedSize(), options);
+    ShowControls();
+}
+
+void CFitDlg::CentreFrame() {
+    FitOptions options = m_options[size_t(m_editing)];
+    options.offsetX = options.offsetY = 0;
+    SetEditedFrame(options);
+}
+
+void CFitDlg::ResetFrame() {
+    FitOptions options = m_options[size_t(m_editing)];
+    options.offsetX = options.offsetY = 0;
+    options.zoom = 1.0;
+    SetEditedFrame(options);
 }
 
 std::vector<uint8_t> CFitDlg::Result(FaceSize size, morvex::picture::DecodeFailure* failure) const {
@@ -245,23 +276,29 @@ std::vector<uint8_t> CFitDlg::Result(FaceSize size, morvex::picture::DecodeFailu
     return image;
 }
 
-// The fit, the colours and the background are the same for every size.
+// The fit, the colours and the background are the same for every size; a
+// frame that changes its fit keeps to the new fit's rules.
 void CFitDlg::OnOptionsChanged() {
     if (m_updating) return;
-    for (FitOptions& options : m_options) {
+    for (size_t i = 0; i < m_options.size(); ++i) {
+        FitOptions& options = m_options[i];
         options.fit = m_pFit->currentIndex() == 1 ? FitMode::Contain : FitMode::Cover;
         options.dither = m_pDither->currentIndex() == 0 ? DitherMode::Nearest : DitherMode::Diffuse;
+        options.strength = double(m_pStrength->value()) / kStrengthMost;
+        options = morvex::fit::KeptFrame(m_picture.Width(), m_picture.Height(), m_sizes[i], options);
     }
     ShowControls();
 }
 
-void CFitDlg::ChooseBackground() {
-    const QColor chosen =
-        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, tr("背景色"));
-    if (!chosen.isValid()) return;
-    for (FitOptions& options : m_options)
-        options.background = morvex::RgbColour{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
+void CFitDlg::SetBackground(morvex::RgbColour colour) {
+    for (FitOptions& options : m_options) options.background = colour;
     ShowControls();
+}
+
+void CFitDlg::ChooseAnyBackground() {
+    const QColor chosen = QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, tr("背景色"));
+    if (!chosen.isValid()) return;
+    SetBackground(morvex::RgbColour{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())});
 }
 
 void CFitDlg::ShowControls() {
@@ -270,18 +307,51 @@ void CFitDlg::ShowControls() {
     m_pSizeChoice->setCurrentIndex(m_editing);
     m_pFit->setCurrentIndex(options.fit == FitMode::Contain ? 1 : 0);
     m_pDither->setCurrentIndex(options.dither == DitherMode::Nearest ? 0 : 1);
+    m_pStrength->setValue(StrengthPercent(options.strength));
+    m_pStrength->setEnabled(options.dither == DitherMode::Diffuse);
     QPixmap swatch(32, 14);
     swatch.fill(ToQColor(options.background));
     m_pBackground->setIcon(QIcon(swatch));
     m_pBackground->setText(ToQColor(options.background).name().toUpper());
+    m_pPaletteGrid->SetCurrent(options.background);
+    m_pSubject->setText(m_subject.faceLabel.isEmpty()
+                            ? SizeName(EditedSize())
+                            //: the face's label, the size
+                            : tr("头像 %1 的%2").arg(m_subject.faceLabel, SizeName(EditedSize())));
     m_pSource->SetFrame(EditedSize(), options);
     m_updating = false;
+    ShowFrameTexts();
     UpdatePreview();
+}
+
+// The zoom and the frame's size, and a warning when the picture is enlarged.
+void CFitDlg::ShowFrameTexts() {
+    const FaceSize size = EditedSize();
+    const FitOptions& options = m_options[size_t(m_editing)];
+    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_picture.Width(), m_picture.Height(),
+                                                           morvex::FaceWidth(size), morvex::FaceHeight(size), options);
+    const int frameWidth = int(std::lround(frame.width)), frameHeight = int(std::lround(frame.height));
+    //: the zoom in per cent, the frame's size in picture pixels
+    m_pZoom->setText(tr("%1% · 取景框 %2×%3 像素")
+                         .arg(std::lround(options.zoom * 100))
+                         .arg(frameWidth)
+                         .arg(frameHeight));
+    const double scale = morvex::fit::FaceScale(m_picture.Width(), m_picture.Height(), size, options);
+    m_pEnlargement->setText(
+        morvex::fit::Enlarges(scale)
+            ? tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+                  .arg(Factor(scale))
+                  .arg(frameWidth)
+                  .arg(frameHeight)
+                  .arg(morvex::FaceWidth(size))
+                  .arg(morvex::FaceHeight(size))
+            : QString());
 }
 
 void CFitDlg::UpdatePreview() {
     const FaceSize size = EditedSize();
-    const FitOptions options = m_picture.PreviewOptions(size, Options(size));
+    m_previewed = Options(size);
+    const FitOptions options = m_picture.PreviewOptions(size, m_previewed);
     const QImage face = FaceQImage(morvex::MapFacePicture(m_picture.Preview(), size, options), size);
     m_pActual->setPixmap(QPixmap::fromImage(face));
     m_pEnlarged->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));

@@ -1,32 +1,46 @@
-// The fitting dialog: how a picture becomes a face. It shows the picture
-// with the frame that becomes the face (drag to move it, wheel to zoom),
-// the result at 1:1 and enlarged, and the choices: nearest colours or error
-// diffusion, cover or contain on a background colour. With two sizes (the
-// large and the small face from one picture) each size has its own frame.
+// The fitting dialog: how a picture becomes a face. It names the face, the
+// size and the picture, shows the picture with the frame that becomes the
+// face (ui/CFitSourceView.h), the zoom with buttons to centre and reset the
+// frame, a warning when the picture is enlarged, the result at 1:1 and
+// enlarged, and the choices: cover or contain, nearest colours or error
+// diffusion with its strength, and the background colour (from the game's
+// palette or any). With two sizes (the large and the small face from one
+// picture) each size has its own frame; the choices are the same for both.
 // It works on the picture's preview, of bounded size whatever the picture;
 // the result is mapped from the picture itself, only the frame's part.
 #pragma once
 
 #include <QDialog>
 #include <QImage>
+#include <QString>
 #include <vector>
 
 #include "facedata/FaceFormat.h"
 #include "picture/FaceMapping.h"
 #include "picture/FittingPicture.h"
+#include "ui/CFitSourceView.h"
 
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class CFitSourceView;
+class QSpinBox;
+class CPaletteGrid;
+
+// What the dialog names besides the size.
+struct FitSubject {
+    QString faceLabel;  // the face the picture goes into, "[012]"
+    QString fileName;   // the picture's file name
+};
 
 class CFitDlg : public QDialog {
     Q_OBJECT
 public:
     // The picture, its preview prepared, must outlive the dialog. sizes: one
-    // size, or several, each fitted by its own frame.
-    CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<morvex::FaceSize> sizes, QWidget* parent);
+    // size, or several, each fitted by its own frame. choices: the fit, the
+    // colours, the strength and the background to start with (its frame
+    // is not used: every frame starts centred and unzoomed).
+    CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<morvex::FaceSize> sizes,
+            const FitSubject& subject, const morvex::FitOptions& choices, QWidget* parent);
     ~CFitDlg() override;
 
     // The face image of a size as the options stand (after OK: the result),
@@ -34,10 +48,16 @@ public:
     // could not be read again.
     std::vector<uint8_t> Result(morvex::FaceSize size, morvex::picture::DecodeFailure* failure = nullptr) const;
     morvex::FitOptions Options(morvex::FaceSize size) const;
+    // The fit, colours, strength and background as chosen (with a centred,
+    // unzoomed frame), to start the next dialog with.
+    morvex::FitOptions Choices() const;
     // The size whose frame is being edited.
     morvex::FaceSize EditedSize() const { return m_sizes[size_t(m_editing)]; }
     void SetEditedSize(morvex::FaceSize size);
     void SetOptions(morvex::FaceSize size, const morvex::FitOptions& options);
+    // The edited frame centred on the picture at its zoom; put back as it started.
+    void CentreFrame();
+    void ResetFrame();
 
     // The parts, for tests.
     const morvex::picture::FittingPicture& Picture() const { return m_picture; }
@@ -46,63 +66,50 @@ public:
     QLabel* EnlargedView() const { return m_pEnlarged; }
     QComboBox* FitChoice() const { return m_pFit; }
     QComboBox* DitherChoice() const { return m_pDither; }
+    QSpinBox* StrengthChoice() const { return m_pStrength; }
     QComboBox* SizeChoice() const { return m_pSizeChoice; }
+    QPushButton* BackgroundButton() const { return m_pBackground; }
+    CPaletteGrid* BackgroundPalette() const { return m_pPaletteGrid; }
+    QPushButton* CentreButton() const { return m_pCentre; }
+    QPushButton* ResetButton() const { return m_pReset; }
+    QLabel* SubjectText() const { return m_pSubject; }
+    QLabel* PictureText() const { return m_pPictureText; }
+    QLabel* ZoomText() const { return m_pZoom; }
+    QLabel* EnlargementText() const { return m_pEnlargement; }
+    // The options the preview was last mapped with.
+    const morvex::FitOptions& PreviewedOptions() const { return m_previewed; }
 
 private:
+    void BuildControls();
+    QLayout* BuildLayout();
     void OnOptionsChanged();
-    void ChooseBackground();
-    void UpdatePreview();
+    void SetBackground(morvex::RgbColour colour);
+    void ChooseAnyBackground();
     void ShowControls();
+    void ShowFrameTexts();
+    void UpdatePreview();
+    void SetEditedFrame(const morvex::FitOptions& options);
 
     const morvex::picture::FittingPicture& m_picture;
     std::vector<morvex::FaceSize> m_sizes;
+    FitSubject m_subject;
     std::vector<morvex::FitOptions> m_options;  // one per size
+    morvex::FitOptions m_previewed;
     int m_editing = 0;
     bool m_updating = false;
     CFitSourceView* m_pSource = nullptr;
+    QLabel* m_pSubject = nullptr;
+    QLabel* m_pPictureText = nullptr;
     QLabel* m_pActual = nullptr;
     QLabel* m_pEnlarged = nullptr;
+    QLabel* m_pZoom = nullptr;
+    QLabel* m_pEnlargement = nullptr;
     QComboBox* m_pFit = nullptr;
     QComboBox* m_pDither = nullptr;
+    QSpinBox* m_pStrength = nullptr;
     QComboBox* m_pSizeChoice = nullptr;
     QPushButton* m_pBackground = nullptr;
-};
-
-// The picture scaled to the view with the frame drawn over it.
-class CFitSourceView : public QWidget {
-    Q_OBJECT
-public:
-    // The picture's size, and the preview that shows it.
-    CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent);
-
-    void SetFrame(morvex::FaceSize size, const morvex::FitOptions& options);
-    const morvex::FitOptions& Options() const { return m_options; }
-    // The frame as drawn, in widget coordinates.
-    QRectF FrameRect() const;
-    // Picture pixels per widget pixel.
-    double Scale() const { return m_scale; }
-
-signals:
-    void optionsChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    void Layout();
-
-    int m_width, m_height;  // the picture's
-    morvex::RgbaPicture m_preview;
-    QImage m_shown;     // the preview scaled to the view
-    QRectF m_shownRect; // where it is drawn
-    double m_scale = 1.0;
-    morvex::FaceSize m_size = morvex::FaceSize::Large;
-    morvex::FitOptions m_options;
-    bool m_bDragging = false;
-    QPointF m_lastPos;
+    CPaletteGrid* m_pPaletteGrid = nullptr;
+    QPushButton* m_pCentre = nullptr;
+    QPushButton* m_pReset = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "ui/NumberDialogLayout.h"
 
 namespace {
-// Whole sentences, one per size; %1 and %2 are the bounds.
+// Whole sentences, one per size; %1 and %2 are the lowest and highest label.
 QString PromptText(morvex::FaceSize size, int lowest, int highest) {
     QString format;
     switch (size) {
@@ -21,23 +21,26 @@ QString PromptText(morvex::FaceSize size, int lowest, int highest) {
 }
 }  // namespace
 
-CGotoDlg::CGotoDlg(int lowest, int highest, morvex::FaceSize size, int number, QWidget* parent)
-    : QDialog(parent), m_lowest(lowest), m_highest(highest), m_size(size), m_number(number) {
+CGotoDlg::CGotoDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent)
+    : QDialog(parent), m_labels(labels), m_size(size), m_number(current) {
     setWindowTitle(tr("选择头像"));
-    morvex::PlaceDialog(this, 172, 58);
-    const morvex::OkCancel buttons = morvex::AddOkCancel(this, QRect(94, 39, 29, 12), QRect(130, 39, 29, 12));
+    morvex::PlaceDialog(this, 172, 80);
+    const morvex::OkCancel buttons = morvex::AddOkCancel(this, QRect(94, 61, 29, 12), QRect(130, 61, 29, 12));
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
-    m_edit = morvex::AddNumberEdit(this, m_number, QRect(19, 21, 48, 12));
-    m_prompt = morvex::AddLabel(this, PromptText(m_size, m_lowest, m_highest), QRect(18, 7, 139, 8));
+    const bool shown = current >= 0 && current < m_labels.Count();
+    m_edit = morvex::AddNumberEdit(this, shown ? m_labels.Text(current) : QString(), QRect(19, 21, 48, 12));
+    m_prompt = morvex::AddLabel(this, PromptText(m_size, m_labels.Lowest(), m_labels.Highest()), QRect(18, 7, 139, 8));
+    m_rule = morvex::AddWrappedLabel(this, morvex::LabelRuleText(m_labels), QRect(18, 36, 146, 22));
+    morvex::StartInEdits({m_edit}, buttons);
 }
 
 int CGotoDlg::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
 
 void CGotoDlg::accept() {
-    int number = 0;
-    if (!morvex::ReadIntegerField(this, m_edit, number)) return;
-    if (!morvex::CheckIntegerRange(this, m_edit, number, m_lowest, m_highest)) return;
-    m_number = number;
+    int number = 0, position = 0;
+    if (!morvex::ReadLabelField(this, m_edit, number)) return;
+    if (!morvex::FindLabelledFace(this, m_edit, m_labels, number, position)) return;
+    m_number = position;
     QDialog::accept();
 }

@@ -1,9 +1,10 @@
-// Asks for one face number between two bounds.
+// Asks for one face by its label, starting on the current face.
 #pragma once
 
 #include <QDialog>
 
 #include "facedata/FaceFormat.h"
+#include "ui/FaceLabels.h"
 
 class QLineEdit;
 class QLabel;
@@ -12,24 +13,27 @@ class QPushButton;
 class CGotoDlg : public QDialog {
     Q_OBJECT
 public:
-    CGotoDlg(int lowest, int highest, morvex::FaceSize size, int number, QWidget* parent);
+    // labels: the faces of the list; current: the position shown at first.
+    CGotoDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent);
     // IDOK (1) or IDCANCEL (2).
     int DoModal();
+    // The accepted face's position in the list.
     int GetNumber() const { return m_number; }
 
     QLineEdit* NumberEdit() const { return m_edit; }
     QLabel* Prompt() const { return m_prompt; }
+    QLabel* Rule() const { return m_rule; }
     QPushButton* OkButton() const { return m_ok; }
 
     void accept() override;
 
 private:
-    int m_lowest;
-    int m_highest;
+    morvex::FaceLabels m_labels;
     morvex::FaceSize m_size;
     int m_number;
     QLineEdit* m_edit;
     QLabel* m_prompt;
+    QLabel* m_rule;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

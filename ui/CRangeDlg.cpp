@@ -13,7 +13,7 @@ QString Caption(RangeKind kind) {
     return kind == RangeKind::Import ? CRangeDlg::tr("批量导入范围设定") : CRangeDlg::tr("批量导出范围设定");
 }
 
-// Whole sentences, one per kind and size; %1 and %2 are the bounds.
+// Whole sentences, one per kind and size; %1 and %2 are the lowest and highest label.
 QString PromptText(RangeKind kind, morvex::FaceSize size, int lowest, int highest) {
     QString format;
     const bool import = kind == RangeKind::Import;
@@ -32,30 +32,36 @@ QString PromptText(RangeKind kind, morvex::FaceSize size, int lowest, int highes
 }
 }  // namespace
 
-CRangeDlg::CRangeDlg(int lowest, int highest, morvex::FaceSize size, QWidget* parent, RangeKind kind)
-    : QDialog(parent), m_lowest(lowest), m_highest(highest), m_size(size), m_kind(kind) {
+CRangeDlg::CRangeDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind)
+    : QDialog(parent), m_labels(labels), m_size(size), m_kind(kind) {
     setWindowTitle(Caption(m_kind));
-    morvex::PlaceDialog(this, 136, 57);
-    const morvex::OkCancel buttons = morvex::AddOkCancel(this, QRect(61, 38, 29, 12), QRect(93, 38, 29, 12));
+    morvex::PlaceDialog(this, 150, 80);
+    const morvex::OkCancel buttons = morvex::AddOkCancel(this, QRect(75, 61, 29, 12), QRect(107, 61, 29, 12));
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
-    m_fromEdit = morvex::AddNumberEdit(this, m_from, QRect(34, 20, 26, 12));
-    m_prompt = morvex::AddLabel(this, PromptText(m_kind, m_size, m_lowest, m_highest), QRect(18, 7, 95, 8));
+    // All faces, unless the caller narrows it.
+    const bool any = m_labels.Count() > 0;
+    m_to = any ? m_labels.Count() - 1 : 0;
+    m_fromEdit = morvex::AddNumberEdit(this, any ? m_labels.Text(m_from) : QString(), QRect(34, 20, 34, 12));
+    m_prompt = morvex::AddLabel(this, PromptText(m_kind, m_size, m_labels.Lowest(), m_labels.Highest()),
+                                QRect(18, 7, 120, 8));
     morvex::AddLabel(this, tr("从"), QRect(17, 22, 16, 8));
-    morvex::AddLabel(this, tr("到"), QRect(73, 22, 16, 8));
-    m_toEdit = morvex::AddNumberEdit(this, m_to, QRect(91, 20, 26, 12));
+    morvex::AddLabel(this, tr("到"), QRect(81, 22, 16, 8));
+    m_toEdit = morvex::AddNumberEdit(this, any ? m_labels.Text(m_to) : QString(), QRect(99, 20, 34, 12));
+    m_rule = morvex::AddWrappedLabel(this, morvex::LabelRuleText(m_labels), QRect(18, 36, 124, 22));
+    morvex::StartInEdits({m_fromEdit, m_toEdit}, buttons);
 }
 
 int CRangeDlg::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
 
 void CRangeDlg::accept() {
-    // Both edits are read before either value is checked.
-    int from = 0, to = 0;
-    if (!morvex::ReadIntegerField(this, m_fromEdit, from)) return;
-    if (!morvex::ReadIntegerField(this, m_toEdit, to)) return;
-    if (!morvex::CheckIntegerRange(this, m_toEdit, from, m_lowest, m_highest)) return;
-    if (!morvex::CheckIntegerRange(this, m_toEdit, to, m_lowest, m_highest)) return;
-    m_from = from;
-    m_to = to;
+    // Both edits are read before either label is looked up.
+    int from = 0, to = 0, first = 0, last = 0;
+    if (!morvex::ReadLabelField(this, m_fromEdit, from)) return;
+    if (!morvex::ReadLabelField(this, m_toEdit, to)) return;
+    if (!morvex::FindLabelledFace(this, m_toEdit, m_labels, from, first)) return;
+    if (!morvex::FindLabelledFace(this, m_toEdit, m_labels, to, last)) return;
+    m_from = first;
+    m_to = last;
     QDialog::accept();
 }

@@ -1,14 +1,20 @@
 #include "ui/IntegerField.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <climits>
 
-#include "toolkit/Prompts.h"
 #include "res/Strings.h"
+#include "toolkit/Prompts.h"
+#include "ui/FaceLabels.h"
 
 namespace morvex {
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(IntegerField)
+};
+
 bool IsBlank(QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void FocusAndSelect(QLineEdit* edit) {
@@ -35,21 +41,35 @@ std::optional<int> ParseLeadingInteger(const QString& text) {
     return int(value);
 }
 
-bool ReadIntegerField(QWidget* dialog, QLineEdit* edit, int& value) {
-    std::optional<int> parsed = ParseLeadingInteger(edit->text());
+bool ReadLabelField(QWidget* dialog, QLineEdit* edit, int& number) {
+    std::optional<int> parsed = ParseFaceLabel(edit->text());
     if (!parsed) {
         tk::ShowMessage(dialog, QString::fromUtf8(text::kEnterInteger), tk::MessageIcon::Warning);
         FocusAndSelect(edit);
         return false;
     }
-    value = *parsed;
+    number = *parsed;
     return true;
 }
 
-bool CheckIntegerRange(QWidget* dialog, QLineEdit* lastRead, int value, int lowest, int highest) {
-    if (value >= lowest && value <= highest) return true;
-    tk::ShowMessage(dialog, QString::fromUtf8(text::kEnterIntegerBetween).arg(lowest).arg(highest),
-                    tk::MessageIcon::Warning);
+QString NoSuchFaceText(const FaceLabels& labels, int number) {
+    const QString named = number >= 0 && number < 1000 ? QLatin1Char('[') + LabelDigits(number) + QLatin1Char(']')
+                                                       : QString::number(number);
+    //: a label, then the runs of labels there are ("000~785, 800~849")
+    return Texts::tr("没有标号为 %1 的头像.\n头像的标号为 %2.").arg(named, labels.Runs());
+}
+
+QString LabelRuleText(const FaceLabels& labels) {
+    //: the runs of labels there are ("000~785, 800~849")
+    return Texts::tr("按列表中的标号输入, 方括号可省略: 12 即 [012].\n标号: %1").arg(labels.Runs());
+}
+
+bool FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number, int& position) {
+    if (const std::optional<int> found = labels.Position(number)) {
+        position = *found;
+        return true;
+    }
+    tk::ShowMessage(dialog, NoSuchFaceText(labels, number), tk::MessageIcon::Warning);
     FocusAndSelect(lastRead);
     return false;
 }

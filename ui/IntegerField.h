@@ -1,5 +1,5 @@
-// Reading whole numbers from the number dialogs' edits, with the messages
-// the user sees when a text is not a number or out of bounds.
+// Reading face labels from the number dialogs' edits, with the messages the
+// user sees when a text is not a number or names no face.
 #pragma once
 
 #include <QString>
@@ -12,15 +12,24 @@ class QWidget;
 
 namespace morvex {
 
+class FaceLabels;
+
 // Leading white space, an optional sign and decimal digits; whatever follows
 // is ignored. Nothing when no digit can be read; values beyond int clamp.
 std::optional<int> ParseLeadingInteger(const QString& text);
 
-// Reads the edit into value; on failure shows the message, puts the focus
-// into the edit with its text selected, and returns false.
-bool ReadIntegerField(QWidget* dialog, QLineEdit* edit, int& value);
-// Checks value against the bounds; on failure shows the message, puts the
-// focus into lastRead with its text selected, and returns false.
-bool CheckIntegerRange(QWidget* dialog, QLineEdit* lastRead, int value, int lowest, int highest);
+// Reads the label's number in the edit (ParseFaceLabel) into number; on
+// failure shows the message, puts the focus into the edit with its text
+// selected, and returns false.
+bool ReadLabelField(QWidget* dialog, QLineEdit* edit, int& number);
+// The position of the face labelled number; on failure shows which labels
+// there are, puts the focus into lastRead with its text selected, and
+// returns false.
+bool FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number, int& position);
+
+// The message for a number no face is labelled with.
+QString NoSuchFaceText(const FaceLabels& labels, int number);
+// The rule shown under the edits: what may be typed, and the labels there are.
+QString LabelRuleText(const FaceLabels& labels);
 
 }  // namespace morvex

@@ -28,20 +28,39 @@ OkCancel AddOkCancel(QDialog* dialog, const QRect& okUnits, const QRect& cancelU
     PlaceControl(dialog, cancel, cancelUnits);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    ok->setFocus(Qt::OtherFocusReason);
     return OkCancel{ok, cancel};
 }
 
-QLineEdit* AddNumberEdit(QWidget* dialog, int value, const QRect& dialogUnits) {
-    auto* edit = new QLineEdit(QString::number(value), dialog);
+QLineEdit* AddNumberEdit(QWidget* dialog, const QString& text, const QRect& dialogUnits) {
+    auto* edit = new QLineEdit(text, dialog);
     PlaceControl(dialog, edit, dialogUnits);
     return edit;
+}
+
+void StartInEdits(std::initializer_list<QLineEdit*> edits, const OkCancel& buttons) {
+    QWidget* previous = nullptr;
+    for (QWidget* next : edits) {
+        if (previous) QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    QWidget::setTabOrder(previous, buttons.ok);
+    QWidget::setTabOrder(buttons.ok, buttons.cancel);
+    QLineEdit* first = *edits.begin();
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
 }
 
 QLabel* AddLabel(QWidget* dialog, const QString& text, const QRect& dialogUnits) {
     auto* label = new QLabel(text, dialog);
     label->setTextFormat(Qt::PlainText);
     PlaceControl(dialog, label, dialogUnits);
+    return label;
+}
+
+QLabel* AddWrappedLabel(QWidget* dialog, const QString& text, const QRect& dialogUnits) {
+    QLabel* label = AddLabel(dialog, text, dialogUnits);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

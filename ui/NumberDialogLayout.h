@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 
 class QDialog;
 class QLabel;
@@ -21,13 +22,17 @@ void PlaceDialog(QWidget* dialog, int widthUnits, int heightUnits);
 void PlaceControl(QWidget* dialog, QWidget* control, const QRect& dialogUnits);
 
 // The default OK button and the Cancel button, wired to accept and reject.
-// Made first, so that they lead the tab order and the focus starts on OK.
 struct OkCancel {
     QPushButton* ok;
     QPushButton* cancel;
 };
 OkCancel AddOkCancel(QDialog* dialog, const QRect& okUnits, const QRect& cancelUnits);
-QLineEdit* AddNumberEdit(QWidget* dialog, int value, const QRect& dialogUnits);
+QLineEdit* AddNumberEdit(QWidget* dialog, const QString& text, const QRect& dialogUnits);
 QLabel* AddLabel(QWidget* dialog, const QString& text, const QRect& dialogUnits);
+// A label whose text wraps within its rectangle.
+QLabel* AddWrappedLabel(QWidget* dialog, const QString& text, const QRect& dialogUnits);
+// The tab order: the edits in turn, then OK and Cancel; the focus starts in
+// the first edit with its text selected, so typing replaces it.
+void StartInEdits(std::initializer_list<QLineEdit*> edits, const OkCancel& buttons);
 
 }  // namespace morvex

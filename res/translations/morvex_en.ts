@@ -151,6 +151,43 @@ This file could not be written: %1</translation>
         <source>背景色</source>
         <translation>Background Color</translation>
     </message>
+    <message>
+        <source>图片: %1, %2×%3 像素</source>
+        <translation>Picture: %1, %2×%3 pixels</translation>
+    </message>
+    <message>
+        <source>其他颜色(&amp;O)...</source>
+        <translation>&amp;Other Color...</translation>
+    </message>
+    <message>
+        <source>居中(&amp;C)</source>
+        <translation>C&amp;enter</translation>
+    </message>
+    <message>
+        <source>重置(&amp;R)</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>强度(&amp;T):</source>
+        <translation>S&amp;trength:</translation>
+    </message>
+    <message>
+        <source>缩放:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>头像 %1 的%2</source>
+        <translation>%2 of face %1</translation>
+    </message>
+    <message>
+        <source>%1% · 取景框 %2×%3 像素</source>
+        <extracomment>the zoom in per cent, the frame&apos;s size in picture pixels</extracomment>
+        <translation>%1% · frame %2×%3 pixels</translation>
+    </message>
+    <message>
+        <source>图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.</source>
+        <translation>The picture is enlarged %1 times: the frame holds only %2×%3 pixels, the image is %4×%5 pixels.</translation>
+    </message>
 </context>
 <context>
     <name>CGotoDlg</name>
@@ -620,6 +657,23 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
     </message>
 </context>
 <context>
+    <name>IntegerField</name>
+    <message>
+        <source>没有标号为 %1 的头像.
+头像的标号为 %2.</source>
+        <extracomment>a label, then the runs of labels there are (&quot;000~785, 800~849&quot;)</extracomment>
+        <translation>There is no face labelled %1.
+The faces are labelled %2.</translation>
+    </message>
+    <message>
+        <source>按列表中的标号输入, 方括号可省略: 12 即 [012].
+标号: %1</source>
+        <extracomment>the runs of labels there are (&quot;000~785, 800~849&quot;)</extracomment>
+        <translation>Type the label shown in the list, with or without brackets: 12 is [012].
+Labels: %1</translation>
+    </message>
+</context>
+<context>
     <name>OpenPicture</name>
     <message>
         <source>找到的是%1×%2、%3位色、压缩方式 无 的位图.</source>
@@ -672,10 +726,6 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
     <message>
         <source>All files (*.*)</source>
         <translation>All files (*.*)</translation>
-    </message>
-    <message>
-        <source>图片 (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)</source>
-        <translation>Pictures (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)</translation>
     </message>
     <message>
         <source>这是文件夹, 不是文件.</source>
@@ -783,6 +833,11 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
         <comment>why the picture cannot be used, then its path</comment>
         <translation>%1
 File: %2</translation>
+    </message>
+    <message>
+        <source>所有图片 (%1)</source>
+        <extracomment>the file name patterns (&quot;*.png; *.jpg; ...&quot;)</extracomment>
+        <translation>All pictures (%1)</translation>
     </message>
 </context>
 <context>

@@ -121,7 +121,7 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
 
     QVERIFY(range.seen);
     QCOMPARE(range.caption, QStringLiteral("批量导出范围设定"));
-    QCOMPARE(range.prompt, QStringLiteral("批量导出小头像(从0~835)"));
+    QCOMPARE(range.prompt, QStringLiteral("批量导出小头像(从0~849)"));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
     QCOMPARE(dlg.settings.recentExportPath, out.Folder());
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"007S.bmp", "008S.bmp"}));

@@ -181,7 +181,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     else
         QVERIFY(guitest::TriggerMenuCommand(*dlg, kOpenCommand[size]));
 
-    QCOMPARE(filtersAsked.mid(0, 2), (QStringList{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"}));
+    QCOMPARE(filtersAsked.mid(1, 2), (QStringList{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"}));
     QCOMPARE(Current(*dlg, faceSize), before);
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     if (message.isEmpty()) {

@@ -201,11 +201,17 @@ private slots:
         QCOMPARE(dlg->DisplayMode(), FaceSize::Tiny);
     }
 
-    void gotoTakesPositionsNotLabels() {
+    // A typed number is the label the list shows: 800 is the face labelled
+    // [800] at position 786, and 814 the one at position 800.
+    void gotoTakesLabels() {
         MainWindow dlg(m_game->Folder());
         AnswerGoto(QStringLiteral("800"), true);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
-        QCOMPARE(dlg->FaceList()->FirstSelected(), 800);
+        QCOMPARE(dlg->FaceList()->FirstSelected(), 786);
+        QCOMPARE(dlg->Document().CurrentSlot(), 786);
+        QCOMPARE(LabelOf(dlg->FaceList(), 786), QStringLiteral("[800]"));
+        AnswerGoto(QStringLiteral("814"), true);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
         QCOMPARE(dlg->Document().CurrentSlot(), 800);
         QCOMPARE(LabelOf(dlg->FaceList(), 800), QStringLiteral("[814]"));
         AnswerGoto(QString(), false);

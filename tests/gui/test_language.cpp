@@ -207,7 +207,7 @@ void LanguageTest::questionsAndMessagesInEnglish() {
     m_prompts->AnswerFolder(FromPathString(in.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(range.caption, QStringLiteral("Import Range"));
-    QCOMPARE(range.prompt, QStringLiteral("Import small images (0–835)"));
+    QCOMPARE(range.prompt, QStringLiteral("Import small images (0–849)"));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     const QString refused = m_prompts->messages[0].text;
     QVERIFY2(refused.startsWith("This picture cannot be used.\nPlease choose a 64×80 bitmap with 256 colors.\n"
@@ -404,7 +404,7 @@ void LanguageTest::dialogsInEnglish() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
     QVERIFY(go.ran);
     QCOMPARE(title, QStringLiteral("Go to Face"));
-    QCOMPARE(prompt, QStringLiteral("Number of the small image to show (0–835)"));
+    QCOMPARE(prompt, QStringLiteral("Number of the small image to show (0–849)"));
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
 
     guitest::WhenShown<CAboutDlg> about([&](CAboutDlg& dialog) {

@@ -1,13 +1,19 @@
-// The goto and range dialogs: prompts, parsing of typed numbers, the bounds,
-// the order in which the range dialog reads and checks, and where the focus goes.
+// The goto and range dialogs: prompts and the rule under the edits, faces
+// typed by their labels (with or without brackets), the order in which the
+// range dialog reads and checks, where the focus starts and where it goes
+// after a refusal, and typing into 转到 in the window.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include "app/CFaceEditDlg.h"
+#include "ui/CFaceListCtrl.h"
 #include "ui/CGotoDlg.h"
 #include "ui/CRangeDlg.h"
+#include "ui/FaceLabels.h"
+#include "ui/IntegerField.h"
 #include "toolkit/DialogResult.h"
 #include "toolkit/Translation.h"
 #include "GuiTestSupport.h"
@@ -16,7 +22,17 @@ using namespace morvex;
 
 namespace {
 const QString kNotInteger = QStringLiteral("Please enter an integer.");
-QString Between(int lo, int hi) { return QStringLiteral("Please enter an integer between %1 and %2.").arg(lo).arg(hi); }
+
+// The labels of a full game ([000]-[785], [800]-[849]) or of one without
+// the expansion.
+FaceLabels Labels(bool withExpansion = true) {
+    std::vector<int> numbers;
+    for (int i = 0; i < kBaseFaceCount; ++i) numbers.push_back(i);
+    for (int i = 0; withExpansion && i < kExpansionFaceCount; ++i) numbers.push_back(kExpansionLabelFirst + i);
+    return FaceLabels(numbers);
+}
+
+QString NoSuchFace(int number, bool withExpansion = true) { return NoSuchFaceText(Labels(withExpansion), number); }
 
 void Show(QDialog& dialog) {
     dialog.show();
@@ -28,19 +44,26 @@ void Show(QDialog& dialog) {
 class TestNumberDialogs : public QObject {
     Q_OBJECT
 private slots:
-    // With Qt's texts in Chinese the validation messages stay our English ones.
-    void initTestCase() { QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()})); }
+    // With Qt's texts in Chinese the message for a text without a number stays our English one.
+    void initTestCase() {
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));
+        guitest::UseTemporarySettings();
+    }
 
-    void promptsNameTheSizeAndBounds() {
-        CGotoDlg go(0, 835, FaceSize::Large, 0, nullptr);
-        QCOMPARE(go.Prompt()->text(), QString::fromUtf8("请输入要查看的大头像号码(0~835)"));
+    void promptsNameTheSizeAndLabels() {
+        CGotoDlg go(Labels(), FaceSize::Large, 12, nullptr);
+        QCOMPARE(go.Prompt()->text(), QString::fromUtf8("请输入要查看的大头像号码(0~849)"));
         QCOMPARE(go.windowTitle(), QString::fromUtf8("选择头像"));
-        CRangeDlg import(0, 835, FaceSize::Tiny, nullptr, RangeKind::Import);
+        const QString rule = guitest::Translated("IntegerField", "按列表中的标号输入, 方括号可省略: 12 即 [012].\n标号: %1");
+        QCOMPARE(go.Rule()->text(), rule.arg("000~785, 800~849"));
+        CRangeDlg import(Labels(), FaceSize::Tiny, nullptr, RangeKind::Import);
         QCOMPARE(import.windowTitle(), QString::fromUtf8("批量导入范围设定"));
-        QCOMPARE(import.Prompt()->text(), QString::fromUtf8("批量导入微头像(从0~835)"));
-        CRangeDlg exportRange(0, 785, FaceSize::Small, nullptr, RangeKind::Export);
+        QCOMPARE(import.Prompt()->text(), QString::fromUtf8("批量导入微头像(从0~849)"));
+        QCOMPARE(import.Rule()->text(), rule.arg("000~785, 800~849"));
+        CRangeDlg exportRange(Labels(false), FaceSize::Small, nullptr, RangeKind::Export);
         QCOMPARE(exportRange.windowTitle(), QString::fromUtf8("批量导出范围设定"));
         QCOMPARE(exportRange.Prompt()->text(), QString::fromUtf8("批量导出小头像(从0~785)"));
+        QCOMPARE(exportRange.Rule()->text(), rule.arg("000~785"));
         // Qt's own OK and Cancel, as in every other dialog (here in Chinese).
         for (const QDialog* dialog : {static_cast<QDialog*>(&go), static_cast<QDialog*>(&import)}) {
             QStringList buttons;
@@ -49,37 +72,46 @@ private slots:
                                            tk::StandardButtonText(QDialogButtonBox::Cancel)}));
             QVERIFY2(!buttons.contains("OK") && !buttons.contains("Cancel"), qPrintable(buttons.join('|')));
         }
-        QCOMPARE(go.NumberEdit()->text(), QStringLiteral("0"));
-        QCOMPARE(import.FromEdit()->text(), QStringLiteral("0"));
-        QCOMPARE(import.ToEdit()->text(), QStringLiteral("0"));
+        // The current face, and all faces for a range.
+        QCOMPARE(go.NumberEdit()->text(), QStringLiteral("[012]"));
+        QCOMPARE(import.FromEdit()->text(), QStringLiteral("[000]"));
+        QCOMPARE(import.ToEdit()->text(), QStringLiteral("[849]"));
+        QCOMPARE(exportRange.ToEdit()->text(), QStringLiteral("[785]"));
     }
 
-    // One table for both dialogs: what is typed, and the accepted number or the message.
-    void typedNumbers_data() {
+    // One table for both dialogs: what is typed, and the accepted position or the message.
+    void typedLabels_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("highest");
+        QTest::addColumn<bool>("withExpansion");
         QTest::addColumn<int>("accepted");  // -1: refused
         QTest::addColumn<QString>("message");
-        QTest::newRow("plain") << "800" << 835 << 800 << "";
-        QTest::newRow("trailing text ignored") << "12abc" << 835 << 12 << "";
-        QTest::newRow("leading blanks") << "   7" << 835 << 7 << "";
-        QTest::newRow("plus sign") << "+3" << 835 << 3 << "";
-        QTest::newRow("highest") << "835" << 835 << 835 << "";
-        QTest::newRow("label number is a position") << "849" << 835 << -1 << Between(0, 835);
-        QTest::newRow("negative") << "-1" << 835 << -1 << Between(0, 835);
-        QTest::newRow("bounds of a base-only list") << "786" << 785 << -1 << Between(0, 785);
-        QTest::newRow("huge") << "99999999999999" << 835 << -1 << Between(0, 835);
-        QTest::newRow("empty") << "" << 835 << -1 << kNotInteger;
-        QTest::newRow("letters") << "abc" << 835 << -1 << kNotInteger;
-        QTest::newRow("sign only") << "-" << 835 << -1 << kNotInteger;
+        QTest::newRow("plain") << "12" << true << 12 << "";
+        QTest::newRow("in brackets") << "[012]" << true << 12 << "";
+        QTest::newRow("expansion label without brackets") << "800" << true << 786 << "";
+        QTest::newRow("expansion label") << "[800]" << true << 786 << "";
+        QTest::newRow("blanks around") << "  [ 849 ] " << true << 835 << "";
+        QTest::newRow("trailing text ignored") << "12abc" << true << 12 << "";
+        QTest::newRow("leading blanks") << "   7" << true << 7 << "";
+        QTest::newRow("plus sign") << "+3" << true << 3 << "";
+        QTest::newRow("between the sets") << "790" << true << -1 << NoSuchFace(790);
+        QTest::newRow("a position read as its label") << "835" << true << 821 << "";
+        QTest::newRow("past the last label") << "850" << true << -1 << NoSuchFace(850);
+        QTest::newRow("negative") << "-1" << true << -1 << NoSuchFace(-1);
+        QTest::newRow("no expansion") << "800" << false << -1 << NoSuchFace(800, false);
+        QTest::newRow("last label of a base-only list") << "785" << false << 785 << "";
+        QTest::newRow("huge") << "99999999999999" << true << -1 << NoSuchFace(INT_MAX);
+        QTest::newRow("empty") << "" << true << -1 << kNotInteger;
+        QTest::newRow("letters") << "abc" << true << -1 << kNotInteger;
+        QTest::newRow("sign only") << "-" << true << -1 << kNotInteger;
+        QTest::newRow("bracket only") << "[]" << true << -1 << kNotInteger;
     }
-    void typedNumbers() {
+    void typedLabels() {
         QFETCH(QString, text);
-        QFETCH(int, highest);
+        QFETCH(bool, withExpansion);
         QFETCH(int, accepted);
         QFETCH(QString, message);
         guitest::ScriptedPrompts prompts;
-        CGotoDlg go(0, highest, FaceSize::Small, 4, nullptr);
+        CGotoDlg go(Labels(withExpansion), FaceSize::Small, 4, nullptr);
         Show(go);
         go.NumberEdit()->setText(text);
         QTest::mouseClick(go.OkButton(), Qt::LeftButton);
@@ -98,7 +130,7 @@ private slots:
         }
         // The range dialog reads and checks each edit the same way.
         prompts.Clear();
-        CRangeDlg range(0, highest, FaceSize::Small, nullptr, RangeKind::Export);
+        CRangeDlg range(Labels(withExpansion), FaceSize::Small, nullptr, RangeKind::Export);
         Show(range);
         range.FromEdit()->setText(text);
         range.ToEdit()->setText(QStringLiteral("1"));
@@ -121,10 +153,10 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("focusOnTo");
-        QTest::newRow("To unreadable wins over From out of range") << "900" << "x" << kNotInteger << true;
-        QTest::newRow("From out of range, focus on the edit read last") << "900" << "5" << Between(0, 835) << true;
+        QTest::newRow("To unreadable wins over From naming no face") << "900" << "x" << kNotInteger << true;
+        QTest::newRow("From naming no face, focus on the edit read last") << "900" << "5" << NoSuchFace(900) << true;
         QTest::newRow("From unreadable stops before To") << "x" << "900" << kNotInteger << false;
-        QTest::newRow("To out of range") << "5" << "836" << Between(0, 835) << true;
+        QTest::newRow("To naming no face") << "5" << "[850]" << NoSuchFace(850) << true;
     }
     void rangeReadsBothEditsBeforeChecking() {
         QFETCH(QString, from);
@@ -132,7 +164,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, focusOnTo);
         guitest::ScriptedPrompts prompts;
-        CRangeDlg range(0, 835, FaceSize::Large, nullptr, RangeKind::Import);
+        CRangeDlg range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
         Show(range);
         range.FromEdit()->setText(from);
         range.ToEdit()->setText(to);
@@ -146,7 +178,7 @@ private slots:
 
     void reversedRangeIsAccepted() {
         guitest::ScriptedPrompts prompts;
-        CRangeDlg range(0, 835, FaceSize::Large, nullptr, RangeKind::Export);
+        CRangeDlg range(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
         Show(range);
         range.FromEdit()->setText(QStringLiteral("10"));
         range.ToEdit()->setText(QStringLiteral("3"));
@@ -158,31 +190,83 @@ private slots:
         QCOMPARE(to, 3);
     }
 
-    // The focus starts on OK, so Enter accepts what is shown; Escape cancels.
-    void enterAcceptsAsShownAndEscapeCancels() {
-        CGotoDlg go(0, 835, FaceSize::Large, 17, nullptr);
+    // The focus starts in the first edit with its text selected, so typing
+    // replaces it and Enter accepts it; Tab goes on to the next edit, and
+    // Enter at once takes what is shown. Escape cancels.
+    void typingGoesIntoTheFirstEdit() {
+        CGotoDlg go(Labels(), FaceSize::Large, 17, nullptr);
         QTimer::singleShot(0, &go, [&go] {
-            QCOMPARE(go.focusWidget(), static_cast<QWidget*>(go.OkButton()));
-            QTest::keyClick(&go, Qt::Key_Return);
+            QCOMPARE(go.focusWidget(), static_cast<QWidget*>(go.NumberEdit()));
+            QCOMPARE(go.NumberEdit()->selectedText(), QStringLiteral("[017]"));
+            QTest::keyClicks(go.focusWidget(), "800");
+            QTest::keyClick(go.focusWidget(), Qt::Key_Return);
         });
         QCOMPARE(go.DoModal(), IDOK);
-        QCOMPARE(go.GetNumber(), 17);
+        QCOMPARE(go.GetNumber(), 786);
 
-        CRangeDlg range(0, 835, FaceSize::Large, nullptr, RangeKind::Import);
-        QTimer::singleShot(0, &range, [&range] { QTest::keyClick(range.focusWidget(), Qt::Key_Return); });
+        CGotoDlg asShown(Labels(), FaceSize::Large, 17, nullptr);
+        QTimer::singleShot(0, &asShown, [&asShown] { QTest::keyClick(asShown.focusWidget(), Qt::Key_Return); });
+        QCOMPARE(asShown.DoModal(), IDOK);
+        QCOMPARE(asShown.GetNumber(), 17);
+
+        CRangeDlg range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
+        QTimer::singleShot(0, &range, [&range] {
+            // Tab selects the next edit's text only in the active window.
+            range.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&range));
+            QCOMPARE(range.focusWidget(), static_cast<QWidget*>(range.FromEdit()));
+            QCOMPARE(range.FromEdit()->selectedText(), QStringLiteral("[000]"));
+            QTest::keyClicks(range.focusWidget(), "12");
+            QTest::keyClick(range.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(range.focusWidget(), static_cast<QWidget*>(range.ToEdit()));
+            QTest::keyClicks(range.focusWidget(), "[801]");
+            QTest::keyClick(range.focusWidget(), Qt::Key_Return);
+        });
         QCOMPARE(range.DoModal(), IDOK);
         int from = -1, to = -1;
         range.GetRange(from, to);
-        QCOMPARE(from, 0);
-        QCOMPARE(to, 0);
+        QCOMPARE(from, 12);
+        QCOMPARE(to, 787);
 
-        CGotoDlg cancelled(0, 835, FaceSize::Large, 3, nullptr);
+        CRangeDlg all(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
+        QTimer::singleShot(0, &all, [&all] { QTest::keyClick(all.focusWidget(), Qt::Key_Return); });
+        QCOMPARE(all.DoModal(), IDOK);
+        all.GetRange(from, to);
+        QCOMPARE(from, 0);
+        QCOMPARE(to, 835);
+
+        CGotoDlg cancelled(Labels(), FaceSize::Large, 3, nullptr);
         QTimer::singleShot(0, &cancelled, [&cancelled] {
             cancelled.NumberEdit()->setText(QStringLiteral("9"));
             QTest::keyClick(&cancelled, Qt::Key_Escape);
         });
         QCOMPARE(cancelled.DoModal(), IDCANCEL);
         QCOMPARE(cancelled.GetNumber(), 3);
+    }
+
+    // Ctrl+G in the window, then "12" and Enter: face 12 is shown.
+    void ctrlGThenTwelveGoesToFaceTwelve() {
+        guitest::GameDir game;
+        guitest::ScriptedPrompts prompts;
+        guitest::MainWindow dlg(game.Folder());
+        dlg->FaceList()->SelectAndShow(5);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QString shown;
+        guitest::WhenShown<CGotoDlg> typing([&](CGotoDlg& go) {
+            // Keys go to the active window's focus; under Wine the dialog may become active a little later.
+            QVERIFY(QTest::qWaitForWindowActive(&go));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(go.NumberEdit()));
+            shown = go.NumberEdit()->text();
+            QTest::keyClicks(QApplication::focusWidget(), "12");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(dlg.get(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(typing.ran);
+        QCOMPARE(shown, QStringLiteral("[005]"));
+        QCOMPARE(dlg->Document().CurrentSlot(), 12);
+        QCOMPARE(dlg->FaceList()->FirstSelected(), 12);
+        QVERIFY(prompts.messages.empty());
     }
 };
 

@@ -322,5 +322,24 @@ TEST(PictureMapping, DiffusionLowersTheBlurredError) {
     }
 }
 
+// The strength's ends: 0 maps to the nearest entries, 1 is the diffusion
+// a FitOptions has by default.
+TEST(PictureMapping, DitherStrengthEnds) {
+    Rgba picture = Filled(64, 80, RgbColour{});
+    for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = uint8_t(90 + i % 97);
+        picture.pixels[i + 1] = uint8_t(40 + i / 256 % 120);
+    }
+    FitOptions nearest;
+    nearest.dither = DitherMode::Nearest;
+    FitOptions full, none;
+    none.strength = 0;
+    full.strength = 1.0;
+    const PaletteMapper& mapper = GamePaletteMapper();
+    EXPECT_EQ(mapper.MapPicture(picture.View(), 64, 80, none), mapper.MapPicture(picture.View(), 64, 80, nearest));
+    EXPECT_EQ(mapper.MapPicture(picture.View(), 64, 80, full), mapper.MapPicture(picture.View(), 64, 80, FitOptions{}));
+    EXPECT_NE(mapper.MapPicture(picture.View(), 64, 80, full), mapper.MapPicture(picture.View(), 64, 80, nearest));
+}
+
 }  // namespace
 }  // namespace morvex

@@ -169,8 +169,9 @@ void RangeAnswer::Answer() {
         dlg->reject();
         return;
     }
-    dlg->FromEdit()->setText(QString::number(m_range->first));
-    dlg->ToEdit()->setText(QString::number(m_range->second));
+    // Positions, typed as the labels the dialog reads.
+    dlg->FromEdit()->setText(dlg->LabelText(m_range->first));
+    dlg->ToEdit()->setText(dlg->LabelText(m_range->second));
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
 }
 

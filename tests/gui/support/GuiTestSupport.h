@@ -107,8 +107,8 @@ private:
     std::unique_ptr<CFaceEditDlg> m_dlg;
 };
 
-// Answers the next range dialog while alive: types from and to into its
-// edits and presses OK, or cancels it when no range is given; records what
+// Answers the next range dialog while alive: types the labels of the
+// positions from and to into its edits and presses OK, or cancels it when no range is given; records what
 // the dialog showed.
 class RangeAnswer {
 public:

@@ -1,0 +1,17 @@
+// The fitting dialog's choices as settings of group "Config": "FitMode"
+// ("Cover" or "Contain"), "FitColours" ("Nearest" or "Diffuse"),
+// "FitDitherStrength" (0 to 100, per cent) and "FitBackground" ("#rrggbb").
+// A value missing or not of its form reads as the dialog's default.
+#pragma once
+
+#include "palettemap/PictureMapping.h"
+
+class QSettings;
+
+namespace morvex {
+
+// From the group the store is in; the frame (zoom and offset) is never kept.
+FitOptions ReadFitChoices(const QSettings& store);
+void WriteFitChoices(QSettings& store, const FitOptions& choices);
+
+}  // namespace morvex
