@@ -490,6 +490,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
                                       saved.begin() + RecordPixelOffset(FaceSize::Small, slot) + kSmallPixelBytes),
                  edited);
 
+    const test::OwnUserDataFolder data;  // where the restore backs up the files it replaces
     const fs::path backup = base / Utf8Path("备份 二");
     fs::create_directories(backup);
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
