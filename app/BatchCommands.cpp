@@ -115,12 +115,7 @@ void ImportBatch(EditorContext& c) {
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
     if (ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath) != IDOK) return;
-    const FaceSize size = c.DisplayMode();
-    const picture::PictureImportReport report =
-        ImportPicturesWithProgress(&c.window, c.document, c.settings.recentImportPath, size, from, to);
-    c.ShowStatus(ImportedStatus(report.imported, int(report.refused.size()), size, c.settings.recentImportPath));
-    const QString problems = PictureImportFailureText(report, size, from, to);
-    if (!problems.isEmpty()) c.Tell(problems, tk::MessageIcon::Warning);
+    RunPictureImport(c, c.settings.recentImportPath, c.DisplayMode(), from, to);
 }
 
 // Writes what the current face's view of the display size shows, under the

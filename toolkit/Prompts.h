@@ -17,8 +17,10 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MessageResult { Ok, Cancel, Yes, No };
 
 // A message box owned by owner, captioned with the application's name.
+// buttonTexts, when given, name the buttons in their order (Yes, No,
+// Cancel; or Ok, Cancel) for a question whose answers are not yes and no.
 MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
-                          MessageButtons buttons = MessageButtons::Ok);
+                          MessageButtons buttons = MessageButtons::Ok, const QStringList& buttonTexts = {});
 
 // The open-file dialog; filters are Qt name filters ("Bitmap fils (*.bmp *.dib)").
 // Returns the chosen file's path, or nothing on cancel. The dialog starts in
@@ -38,6 +40,7 @@ struct MessageRequest {
     QString text;
     MessageIcon icon;
     MessageButtons buttons;
+    QStringList buttonTexts;  // empty: the buttons' own texts
 };
 using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
 using OpenFileHandler = std::function<std::optional<QString>(const QStringList& filters)>;

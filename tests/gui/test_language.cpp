@@ -253,9 +253,12 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         m_prompts->Clear();
         guitest::RangeAnswer range(std::pair{10, 14});
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+        m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit the pictures that are not face bitmaps
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
-        QCOMPARE(m_prompts->messages.size(), size_t(1));
-        const QString text = m_prompts->messages[0].text;
+        QCOMPARE(m_prompts->messages.size(), size_t(2));
+        const QString question = m_prompts->messages[0].text;
+        if (language == Language::English) QVERIFY2(!HasChinese(question), qPrintable(question));
+        const QString text = m_prompts->messages[1].text;
         if (language == Language::English) QVERIFY2(!HasChinese(text), qPrintable(text));
         QStringList named;
         for (const QString& line : text.split('\n')) {

@@ -233,6 +233,7 @@ void PicturesTest::batchImportFitsPictures() {
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
+    m_prompts->AnswerMessage(tk::MessageResult::Yes);  // 适配
     AnswerRange(10, 11);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
@@ -240,8 +241,13 @@ void PicturesTest::batchImportFitsPictures() {
     const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
     QCOMPARE(std::vector<uint8_t>(cached, cached + kSmallPixelBytes), Mapped(path, FaceSize::Small, FitOptions{}));
-    QCOMPARE(m_prompts->messages.size(), size_t(1));
-    QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[0].text));
+    // The question first (the one picture; the four bytes of 011S.png are no
+    // picture), then the report.
+    QCOMPARE(m_prompts->messages.size(), size_t(2));
+    QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("010S.png")) &&
+                 !m_prompts->messages[0].text.contains(QStringLiteral("011S.png")),
+             qPrintable(m_prompts->messages[0].text));
+    QVERIFY2(m_prompts->messages[1].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[1].text));
     // The fitted import is one step of the history.
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
     QVERIFY(!dlg->Document().Store().CachedImage(10, FaceSize::Small) ||
