@@ -123,6 +123,8 @@ private slots:
     // The view menu's zoom lays the views out at whole factors, anchored to
     // the right edge as at 1x; fit picks the largest factor the window holds.
     void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
+        // A screen with room for every factor.
+        SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
         MainWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
