@@ -2,6 +2,8 @@
 // and export of the size the list shows, and the export of the current face.
 #pragma once
 
+#include "picture/FaceExport.h"
+
 namespace morvex {
 
 struct EditorContext;
@@ -13,6 +15,14 @@ void ImportBatch(EditorContext& context);
 void ExportCurrent(EditorContext& context);
 void ExportAll(EditorContext& context);
 void ExportRange(EditorContext& context);
+
+// The kind of file the exports write (the setting "ExportFormat"), and the
+// menu's choice of it.
+picture::ExportFormat ExportFormatInUse(const EditorContext& context);
+struct ExportFormatChoice {
+    picture::ExportFormat format;
+    void operator()(EditorContext& context) const;
+};
 
 }  // namespace batch
 }  // namespace morvex

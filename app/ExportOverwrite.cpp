@@ -7,15 +7,17 @@
 
 namespace morvex {
 
-std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last) {
+std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last,
+                                     const std::string& extension) {
     std::vector<int> existing;
     for (int slot = first; slot <= last; ++slot)
-        if (EntryExists(folder + BatchFileName(slot, size))) existing.push_back(slot);  // a link too
+        if (EntryExists(folder + BatchFileName(slot, size, extension))) existing.push_back(slot);  // a link too
     return existing;
 }
 
-bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, int first, int last) {
-    const std::vector<int> existing = ExistingExportFiles(folder, size, first, last);
+bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, int first, int last,
+                            const std::string& extension) {
+    const std::vector<int> existing = ExistingExportFiles(folder, size, first, last, extension);
     if (existing.empty()) return true;
     return tk::ShowMessage(owner, OverwriteQuestion(int(existing.size()), last - first + 1, folder),
                            tk::MessageIcon::Question, tk::MessageButtons::YesNo) == tk::MessageResult::Yes;

@@ -111,6 +111,14 @@ This file could not be written: %1</translation>
         <translation>Files of these names are links, game files or files with other names, and were not replaced:
 %1</translation>
     </message>
+    <message>
+        <source>不能导出到游戏目录!
+%1
+导出的图片会和游戏文件混在一起, 请选择另一个目录。</source>
+        <translation>Cannot export into the game folder!
+%1
+The exported pictures would mix with the game&apos;s files; choose another folder.</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>
@@ -437,6 +445,14 @@ This file could not be written: %1</translation>
     <message>
         <source>语言 / Language(&amp;L)</source>
         <translation>语言 / &amp;Language</translation>
+    </message>
+    <message>
+        <source>导出为BMP位图(&amp;B)</source>
+        <translation>As &amp;Bitmaps (BMP)</translation>
+    </message>
+    <message>
+        <source>导出为PNG图片(&amp;N)</source>
+        <translation>As P&amp;NG Pictures</translation>
     </message>
 </context>
 <context>

@@ -148,7 +148,8 @@ void LanguageTest::menusInEnglish() {
              (QStringList{"Set &Game Folder...=SetGameDir", "-", "&Back Up Game Files=BackupFiles",
                           "Res&tore Game Files...=RestoreFiles", "-", "&Reload Game Files=ReloadFiles",
                           "&Save=SaveFiles", "-", "&Import Faces...=ImportBatch", "&Export Faces>",
-                          "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange", "<", "-",
+                          "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange", "-",
+                          "As &Bitmaps (BMP)=ExportAsBitmap", "As P&NG Pictures=ExportAsPng", "<", "-",
                           "E&xit=Exit"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 1)),
              (QStringList{"&Undo=Undo", "Re&do=Redo", "-", "&Open Image>", "&Large Image...=OpenLarge",

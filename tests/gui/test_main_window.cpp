@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(guitest::DescribeMenu(*top[0]->menu()),
                  (QStringList{"指定游戏目录(&P)...=SetGameDir", "-", "备份相关文件(&B)=BackupFiles", "还原相关文件(&V)...=RestoreFiles", "-",
                               "重读文件(&R)=ReloadFiles", "保存文件(&S)=SaveFiles", "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>",
-                              "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll", "范围(&G)...=ExportRange", "<", "-", "退出(&X)=Exit"}));
+                              "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll", "范围(&G)...=ExportRange", "-",
+                              "导出为BMP位图(&B)=ExportAsBitmap", "导出为PNG图片(&N)=ExportAsPng", "<", "-", "退出(&X)=Exit"}));
         QCOMPARE(guitest::DescribeMenu(*top[1]->menu()),
                  (QStringList{"撤销(&U)=Undo", "重做(&Y)=Redo", "-", "指定(&P)>", "大头像(&L)...=OpenLarge", "小头像(&S)...=OpenSmall", "微头像(&T)...=OpenTiny", "<",
                               "从一张图片生成三种头像(&A)...=OpenAllSizes", "-", "替换(&R)=Replace"}));
