@@ -13,6 +13,7 @@
 #include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
 #include "app/SystemMenu.h"
+#include "app/ViewState.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
 #include "ui/CFaceListCtrl.h"
@@ -93,7 +94,10 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
         {kMargin, kListToViewGap, kViewGap, kEdge, m_pFaceList->width()}, [this] { LayOutChildren(); });
     m_context->zoom = m_pZoom;
 
+    // The view as the last session left it, then the game and the face it showed.
+    morvex::ApplyViewSettings(*m_context);
     morvex::file::OpenGame(*m_context, m_settings.gamePath);
+    morvex::ShowRememberedFace(*m_context);
     UpdateCommandStates();
 }
 
@@ -198,6 +202,7 @@ void CFaceEditDlg::UpdateCommandStates() {
 void CFaceEditDlg::Exit() {
     if (m_closing || !morvex::file::ConfirmSavePending(*m_context)) return;
     m_closing = true;
+    morvex::KeepViewSettings(*m_context);
     m_commands->SetAvailable(false);
     done(QDialog::Accepted);
     // Nothing paints from the store once it is released: the list and the views follow the notice.

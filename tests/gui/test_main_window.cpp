@@ -121,6 +121,51 @@ private slots:
         QCOMPARE(grip.bottomRight(), QPoint(dlg->ClientSize().width() - 1, dlg->ClientSize().height() - 1));
     }
 
+    // A zoom whose window the screen's free area cannot hold is refused with
+    // a status text; one that fits but would leave the screen moves the
+    // window back onto it.
+    void zoomThatDoesNotFitIsRefusedOrMovesTheWindow() {
+        struct Case {
+            const char* what;
+            QRect screen;
+            QPoint at;
+            int zoom;
+            int expectedMode;
+            bool moved;
+        };
+        const Case cases[] = {
+            {"room where it stands", QRect(0, 0, 4000, 3000), QPoint(10, 10), 3, 3, false},
+            {"grows past the corner", QRect(0, 0, 4000, 3000), QPoint(3600, 2700), 2, 2, true},
+            {"too large for the screen", QRect(0, 0, 800, 600), QPoint(0, 0), 3, 1, false},
+        };
+        const QString movedText = guitest::Translated("ViewCommands", "已缩放到 %1×; 窗口已移动, 以便完整地留在屏幕上。");
+        const QString refusedText = guitest::Translated(
+            "ViewCommands", "%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。");
+        for (const Case& c : cases) {
+            SetScreenAreaForTesting(c.screen);
+            MainWindow dlg(m_game->Folder());
+            dlg->move(c.at);
+            QCoreApplication::processEvents();
+            const QString before = dlg->StatusText();
+            QVERIFY2(guitest::TriggerMenuCommand(*dlg, QString("Zoom%1").arg(c.zoom)), c.what);
+            QCoreApplication::processEvents();
+            QVERIFY2(dlg->ZoomControl()->Mode() == c.expectedMode, c.what);
+            QVERIFY2(guitest::MenuAction(*dlg, QString("Zoom%1").arg(c.expectedMode))->isChecked(), c.what);
+            const QRect frame = dlg->frameGeometry();
+            if (c.expectedMode == c.zoom) QVERIFY2(c.screen.contains(frame), c.what);
+            QVERIFY2((dlg->pos() != c.at) == c.moved, c.what);
+            const QString status = dlg->StatusText();
+            if (c.moved)
+                QCOMPARE(status, movedText.arg(c.zoom));
+            else if (c.expectedMode != c.zoom)
+                QVERIFY2(guitest::FillsFormat(status, refusedText) && status.startsWith(QString("%1×").arg(c.zoom)),
+                         qPrintable(status));
+            else
+                QCOMPARE(status, before);
+        }
+        SetScreenAreaForTesting(std::nullopt);
+    }
+
     // The view menu's zoom lays the views out at whole factors, anchored to
     // the right edge as at 1x; fit picks the largest factor the window holds.
     void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
