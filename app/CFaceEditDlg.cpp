@@ -94,6 +94,7 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
         {kMargin, kListToViewGap, kViewGap, kEdge, m_pFaceList->width()}, [this] { LayOutChildren(); });
     m_context->zoom = m_pZoom;
 
+    m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
     // The view as the last session left it, then the game and the face it showed.
     morvex::ApplyViewSettings(*m_context);
     morvex::file::OpenGame(*m_context, m_settings.gamePath);
@@ -146,6 +147,7 @@ void CFaceEditDlg::CreateMenus() {
 void CFaceEditDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && m_commands && MenuBar()) {
         m_commands->Retranslate(*MenuBar());
+        m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
         if (m_aboutInSystemMenu) morvex::SetSystemMenuItemText(this, AboutText(), morvex::kAboutSystemCommand);
     }
     ResizeDialog::changeEvent(event);

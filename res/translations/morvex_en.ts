@@ -461,6 +461,10 @@ The exported pictures would mix with the game&apos;s files; choose another folde
         <source>当前头像没有需要替换的修改。</source>
         <translation>The current face has no edits to replace.</translation>
     </message>
+    <message>
+        <source>已替换头像 %1 的图像: %2</source>
+        <translation>Replaced in face %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>FileCheck</name>
@@ -505,6 +509,25 @@ It is best to close any other program that has the face files open.</translation
     <message>
         <source>查找目录: %1, %2 无法访问: 路径超出系统允许的长度</source>
         <translation>Folder searched: %1; %2 cannot be reached: the path is longer than the system allows</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>没有读入头像。
+
+请用“文件 → 指定游戏目录”选择游戏所在的目录, 然后按 F5 重读文件。
+没有游戏时, 可以用 morvex-tool demo 目录名 生成一个演示用的游戏目录, 再选择它。</source>
+        <translation>No faces are loaded.
+
+Choose the folder the game is in with &quot;File → Set Game Folder&quot;, then press F5 to read the game files.
+Without the game, morvex-tool demo FOLDER makes a demo game folder that you can choose instead.</translation>
+    </message>
+    <message>
+        <source>游戏目录已设为 %1
+要现在读入这个目录中的头像文件吗?</source>
+        <translation>The game folder is now %1
+Read the face files in this folder now?</translation>
     </message>
 </context>
 <context>

@@ -454,7 +454,9 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     prompts.Clear();
 
     prompts.AnswerFolder(FromPathString(PathString(gameDir)));
+    prompts.AnswerMessage(MessageResult::No);  // read it later
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+    prompts.Clear();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
     QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
     QCOMPARE(dlg->ItemCount(), kSlotCount);

@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/FileCommands.h"
 #include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
 #include "ui/CFaceListCtrl.h"
@@ -375,15 +376,37 @@ private slots:
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());
-        // The directory chosen now is used by the next reopen.
+        // The empty list says what to do, in pixels too.
+        CFaceListCtrl* list = dlg->FaceList();
+        QCOMPARE(list->EmptyText(), file::EmptyListText());
+        QVERIFY(list->EmptyText().contains(QStringLiteral("morvex-tool demo")));
+        const QImage hinted = list->viewport()->grab().toImage();
+        list->SetEmptyText(QString());
+        const QImage plain = list->viewport()->grab().toImage();
+        QVERIFY(hinted != plain);
+        list->SetEmptyText(file::EmptyListText());
+        // After the folder is chosen the user is asked whether to read it
+        // now; No leaves it to the next reopen.
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
+        m_prompts->AnswerMessage(tk::MessageResult::No);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNo);
         QCOMPARE(dlg->ItemCount(), 0);
         dlg->RunCommand("ReloadFiles");
         QCOMPARE(dlg->ItemCount(), kSlotCount);
-        QVERIFY(m_prompts->messages.empty());
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
+        // Yes reads the folder at once.
+        dlg->Document().Close();
+        QCOMPARE(dlg->ItemCount(), 0);
+        m_prompts->Clear();
+        m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
+        m_prompts->AnswerMessage(tk::MessageResult::Yes);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
 };
 

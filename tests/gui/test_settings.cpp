@@ -126,6 +126,7 @@ private slots:
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
             itemsSeen = dlg.ItemCount();
             prompts.AnswerFolder(QStringLiteral("/new/game"));
+            prompts.AnswerMessage(tk::MessageResult::No);  // not read now
             dlg.RunCommand("SetGameDir");
             if (how == 0) guitest::TriggerMenuCommand(dlg, "Exit");
             if (how == 1) dlg.close();
