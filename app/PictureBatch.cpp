@@ -144,7 +144,7 @@ picture::PictureImportReport ImportPicturesWithProgress(EditorContext& c, const 
         progress.setLabelText(ProgressText(done, count));
         progress.setValue(std::min(done, progress.maximum()));
         QCoreApplication::processEvents();
-        return !stopping;
+        return !stopping && !progress.wasCanceled();
     });
 }
 
