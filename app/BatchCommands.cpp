@@ -48,11 +48,6 @@ QStringList FileNames(const std::vector<int>& faces, FaceSize size, const std::s
     return names;
 }
 
-// The same folder however it is spelt (a separator more or less, links).
-bool SameFolder(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && CanonicalFolder(a) == CanonicalFolder(b);
-}
-
 // Where the export's folder browser starts: the last export folder, or the
 // user's pictures folder; never the game folder, where one click would
 // put hundreds of files among the game's own.

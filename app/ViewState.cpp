@@ -4,6 +4,7 @@
 
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
+#include "app/PathText.h"
 #include "app/ViewZoomControl.h"
 #include "platform/OsFile.h"
 #include "ui/CFaceListCtrl.h"
@@ -22,11 +23,6 @@ std::optional<int> NumberFrom(const std::string& text) {
     const auto [at, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || at != end) return std::nullopt;
     return value;
-}
-
-// The same folder however it is spelt (a separator more or less, links).
-bool SameFolder(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && CanonicalFolder(a) == CanonicalFolder(b);
 }
 }  // namespace
 
