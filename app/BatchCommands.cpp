@@ -72,6 +72,11 @@ bool ChooseExportFolder(EditorContext& c) {
                tk::MessageIcon::Warning);
         return false;
     }
+    // A folder typed that is not there yet is made, as the tool's export does.
+    if (!IsDirectory(folder) && !CreateFolders(folder)) {
+        c.Tell(Texts::tr("无法创建导出目录!\n%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
+        return false;
+    }
     c.settings.recentExportPath = folder;
     return true;
 }

@@ -84,9 +84,10 @@ std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
-std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder) {
+std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder, bool createMissing) {
     if (FolderHandler& handler = CurrentFolderHandler()) return handler(prompt, initialFolder);
     FolderBrowser browser(prompt, initialFolder);
+    browser.SetCreatesMissingFolder(createMissing);
     if (browser.exec() != QDialog::Accepted) return std::nullopt;
     QString folder = browser.SelectedFolder();
     if (folder.isEmpty()) return std::nullopt;

@@ -30,8 +30,10 @@ std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters
 // The folder browser: shows prompt, starts at initialFolder (or the working
 // directory when empty), offers file-system folders only. Returns the chosen
 // folder's path (without a trailing separator unless it is a root), or
-// nothing on cancel.
-std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder);
+// nothing on cancel. With createMissing a folder typed that does not exist
+// yet is made (with its missing parents) when OK is pressed.
+std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder,
+                                       bool createMissing = false);
 
 // --- test seams ------------------------------------------------------------------
 struct MessageRequest {

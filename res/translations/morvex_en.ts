@@ -119,6 +119,12 @@ This file could not be written: %1</translation>
 %1
 The exported pictures would mix with the game&apos;s files; choose another folder.</translation>
     </message>
+    <message>
+        <source>无法创建导出目录!
+%1</source>
+        <translation>Cannot create the export folder!
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>

@@ -531,15 +531,19 @@ void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
         QCOMPARE(size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator())), files);
     }
-    // A folder of its own is taken, remembered, and offered next time.
+    // A folder of its own, not there yet, is made, taken, remembered, and
+    // offered next time.
     test::TempDir out;
+    const std::string made = out.Folder() + "new" + kPathSeparator;
     prompts.Clear();
-    prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerFolder(FromPathString(out.Folder() + "new"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
-    QCOMPARE(dlg.settings.recentExportPath, out.Folder());
+    QVERIFY(prompts.messages.empty());
+    QCOMPARE(dlg.settings.recentExportPath, made);
+    QVERIFY(fs::exists(fs::path(made) / "000S.bmp"));
     prompts.AnswerFolder(std::nullopt);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
-    QCOMPARE(prompts.folderStarts.back(), FromPathString(out.Folder()));
+    QCOMPARE(prompts.folderStarts.back(), FromPathString(made));
 }
 
 // With PNG chosen, every export writes indexed PNG files with the game's
