@@ -52,9 +52,67 @@ bool HoldsAnyGameFile(const std::string& folder) {
     return false;
 }
 
+// The folder that receives the backup a restore makes first: the user's
+// data folder (the restore chooser lists its backups), or where other
+// backups go when it cannot be made.
+std::string BeforeRestoreParentFolder() {
+    const std::string data = UserDataFolder();
+    if (!data.empty() && CreateFolders(data)) return data;
+    return BackupParentFolder();
+}
+
+// Backs up the game directory's files before a restore replaces them. True
+// when the restore may go on: the backup holds every file, there was
+// nothing to back up, or the user chose to restore without it; backupFolder
+// is then the backup made, or empty.
+bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
+    CopyReport report;
+    {
+        tk::WaitCursor wait;
+        report = BackupBeforeRestore(c.settings.gamePath, BeforeRestoreParentFolder(), std::time(nullptr));
+    }
+    if (!report.folderFailed && report.copied.empty() && report.failed.empty()) {
+        // No game files to keep: no empty folder is left to be listed.
+        QDir().rmdir(FromPathString(report.folder));
+        backupFolder.clear();
+        return true;
+    }
+    if (!report.folderFailed && report.failed.empty()) {
+        backupFolder = report.folder;
+        return true;
+    }
+    const QString problem = report.folderFailed
+                                ? Texts::tr("无法创建备份目录: %1").arg(FromPathString(report.folder))
+                                : Texts::tr("下列文件未能备份到 %1:\n%2")
+                                      .arg(FromPathString(report.folder), FileLines(report.failed));
+    if (c.Ask(Texts::tr("还原前的自动备份失败!\n%1\n\n不备份就还原, 游戏目录中现在的文件将无法找回。要不备份就还原吗?")
+                  .arg(problem),
+              tk::MessageIcon::Warning, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
+        return false;
+    backupFolder.clear();
+    return true;
+}
+
+// Offers to save unsaved work before a backup, which copies the files as
+// they are on disk. False when the user cancelled or the save failed.
+bool OfferSaveBeforeBackup(EditorContext& c) {
+    if (!c.document.HasPendingWork()) return true;
+    switch (c.Ask(Texts::tr("有尚未保存的修改, 备份只包含游戏目录中已保存的文件, 不包含这些修改。\n"
+                            "要先保存修改再备份吗?"),
+                  tk::MessageIcon::Question, tk::MessageButtons::YesNoCancel)) {
+        case tk::MessageResult::Yes:
+            // What is shown is saved, edits not yet replaced included.
+            c.document.Replace();
+            return file::SaveAndReport(c);
+        case tk::MessageResult::No: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void BackupFiles(EditorContext& c) {
+    if (!OfferSaveBeforeBackup(c)) return;
     CopyReport report;
     {
         tk::WaitCursor wait;
@@ -81,16 +139,24 @@ void BackupFiles(EditorContext& c) {
 
 void RestoreFiles(EditorContext& c) {
     std::string folder = BackupParentFolder();
-    if (ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), folder, folder) != IDOK) return;
+    if (ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), folder, c.settings.gamePath, folder) !=
+        IDOK)
+        return;
     if (!HoldsAnyGameFile(folder)) {
         c.Tell(Texts::tr("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(FromPathString(folder)),
                tk::MessageIcon::Warning);
         return;
     }
     if (c.document.HasPendingWork() &&
-        c.Ask(Texts::tr("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?"), tk::MessageIcon::Question,
-              tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
+        c.Ask(Texts::tr("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?\n"
+                        "(还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 未保存的修改不在其中。)"),
+              tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
+    std::string beforeRestore;
+    if (!BackUpBeforeRestore(c, beforeRestore)) {
+        c.ShowStatus(Texts::tr("没有还原: 还原前的自动备份失败。"));
+        return;
+    }
 
     RestoreReport report;
     {
@@ -102,7 +168,7 @@ void RestoreFiles(EditorContext& c) {
         c.Tell(text::JournalSetAsideByRestore().arg(FromPathString(report.copy.journalSetAside)),
                tk::MessageIcon::Warning);
     c.ShowStatus(RestoredStatus(int(report.copy.copied.size()), int(report.copy.failed.size()), folder,
-                                c.settings.gamePath));
+                                c.settings.gamePath, beforeRestore));
     if (!report.copy.failed.empty())
         c.Tell(Texts::tr("下列文件未能还原到游戏目录 %1:\n%2")
                    .arg(ShownFolder(c.settings.gamePath), FileLines(report.copy.failed)),

@@ -4,6 +4,7 @@
 #include "app/BatchCommands.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "app/PictureBatch.h"
 #include "app/StatusReport.h"
 #include "facedata/Batch.h"
+#include "picture/FaceExport.h"
+#include "platform/OsFile.h"
 #include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
@@ -38,23 +41,71 @@ QString JoinCapped(const QStringList& items) {
            Texts::tr("...(共%n个)", nullptr, int(items.size()));
 }
 
-QStringList FileNames(const std::vector<int>& faces, FaceSize size) {
+constexpr const char* kPngSetting = "png";
+
+QStringList FileNames(const std::vector<int>& faces, FaceSize size, const std::string& extension) {
     QStringList names;
-    for (int slot : faces) names << QString::fromStdString(BatchFileName(slot, size));
+    for (int slot : faces) names << QString::fromStdString(BatchFileName(slot, size, extension));
     return names;
 }
 
-QString ExportFailureText(const ExportReport& report, FaceSize size, const std::string& folder) {
+// Where the export's folder browser starts: the last export folder, or the
+// user's pictures folder; never the game folder, where one click would
+// put hundreds of files among the game's own.
+std::string ExportStart(const EditorContext& c) {
+    const std::string& last = c.settings.recentExportPath;
+    if (!last.empty() && IsDirectory(last) && !SameFolder(last, c.settings.gamePath)) return last;
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) pictures = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    std::string start = ToPathString(pictures);
+    if (!start.empty() && start.back() != kPathSeparator) start += kPathSeparator;
+    return SameFolder(start, c.settings.gamePath) ? std::string() : start;
+}
+
+// Asks for the export's folder; the game folder is refused with a message.
+// On OK the folder is remembered as the last export folder.
+bool ChooseExportFolder(EditorContext& c) {
+    std::string folder = ExportStart(c);
+    if (ChooseFolder(FolderPurpose::Export, folder) != IDOK) return false;
+    if (SameFolder(folder, c.settings.gamePath)) {
+        c.Tell(Texts::tr("不能导出到游戏目录!\n%1\n导出的图片会和游戏文件混在一起, 请选择另一个目录。")
+                   .arg(FromPathString(folder)),
+               tk::MessageIcon::Warning);
+        return false;
+    }
+    // A folder typed that is not there yet is made, as the tool's export does.
+    if (!IsDirectory(folder) && !CreateFolders(folder)) {
+        c.Tell(Texts::tr("无法创建导出目录!\n%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
+        return false;
+    }
+    c.settings.recentExportPath = folder;
+    return true;
+}
+
+}  // namespace
+
+picture::ExportFormat ExportFormatInUse(const EditorContext& c) {
+    return c.settings.exportFormat == kPngSetting ? picture::ExportFormat::Png : picture::ExportFormat::Bitmap;
+}
+
+void ExportFormatChoice::operator()(EditorContext& c) const {
+    c.settings.exportFormat = format == picture::ExportFormat::Png ? kPngSetting : "bmp";
+}
+
+namespace {
+
+QString ExportFailureText(const ExportReport& report, FaceSize size, const std::string& folder,
+                          const std::string& extension) {
     QString text = Texts::tr("下列头像未能导出!");
     if (!report.unwritable.empty())
         text += QLatin1Char('\n') + Texts::tr("无法写入文件(目录: %1):\n%2")
-                                       .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size)));
+                                       .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size, extension)));
     if (!report.unreadable.empty())
         text += QLatin1Char('\n') +
-                Texts::tr("游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size)));
+                Texts::tr("游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size, extension)));
     if (!report.refused.empty())
         text += QLatin1Char('\n') + Texts::tr("同名的是链接、游戏文件或有多个名称的文件,没有覆盖:\n%1")
-                                       .arg(JoinCapped(FileNames(report.refused, size)));
+                                       .arg(JoinCapped(FileNames(report.refused, size, extension)));
     return text;
 }
 
@@ -69,26 +120,28 @@ bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
 void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
     const FaceSize size = c.DisplayMode();
     const std::string& folder = c.settings.recentExportPath;
-    if (!ConfirmExportOverwrite(&c.window, folder, size, faces)) {
+    const picture::ExportFormat format = ExportFormatInUse(c);
+    const std::string extension = picture::ExportExtension(format);
+    if (!ConfirmExportOverwrite(&c.window, folder, size, faces, extension)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
     }
     ExportReport report;
     {
         tk::WaitCursor wait;
-        report = morvex::ExportFaces(c.document.Store(), folder, size, faces);
+        report = picture::ExportFaceFiles(c.document.Store(), folder, size, faces, format);
     }
     c.ShowStatus(ExportedStatus(report.written,
                                 int(report.unreadable.size() + report.unwritable.size() + report.refused.size()), size,
                                 folder));
-    if (!report.Ok()) c.Tell(ExportFailureText(report, size, folder), tk::MessageIcon::Error);
+    if (!report.Ok()) c.Tell(ExportFailureText(report, size, folder, extension), tk::MessageIcon::Error);
 }
 
 }  // namespace
 
 void ExportAll(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
-    if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
+    if (!ChooseExportFolder(c)) return;
     ExportFaces(c, SlotRange(0, c.FaceCount() - 1));
 }
 
@@ -96,14 +149,14 @@ void ExportRange(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     int from = 0, to = 0;
     if (!AskRange(c, RangeKind::Export, from, to)) return;
-    if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
+    if (!ChooseExportFolder(c)) return;
     ExportFaces(c, SlotRange(from, to));
 }
 
 void ExportSelected(EditorContext& c) {
     const std::vector<int> faces = c.list.SelectedItems();
     if (faces.empty()) return;
-    if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
+    if (!ChooseExportFolder(c)) return;
     ExportFaces(c, faces);
 }
 
@@ -123,12 +176,7 @@ void ImportBatch(EditorContext& c) {
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
     if (ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath) != IDOK) return;
-    const FaceSize size = c.DisplayMode();
-    const picture::PictureImportReport report =
-        ImportPicturesWithProgress(&c.window, c.document, c.settings.recentImportPath, size, from, to);
-    c.ShowStatus(ImportedStatus(report.imported, int(report.refused.size()), size, c.settings.recentImportPath));
-    const QString problems = PictureImportFailureText(report, size, from, to);
-    if (!problems.isEmpty()) c.Tell(problems, tk::MessageIcon::Warning);
+    RunPictureImport(c, c.settings.recentImportPath, c.DisplayMode(), from, to);
 }
 
 // Writes what the current face's view of the display size shows, under the
@@ -137,20 +185,24 @@ void ExportCurrent(EditorContext& c) {
     const int slot = c.document.CurrentSlot();
     if (!c.document.IsValidSlot(slot)) return;
     const FaceSize size = c.DisplayMode();
-    if (ChooseFolder(FolderPurpose::Export, c.settings.recentExportPath) != IDOK) return;
+    if (!ChooseExportFolder(c)) return;
     const std::string& folder = c.settings.recentExportPath;
-    if (!ConfirmExportOverwrite(&c.window, folder, size, slot, slot)) {
+    const picture::ExportFormat format = ExportFormatInUse(c);
+    const std::string extension = picture::ExportExtension(format);
+    if (!ConfirmExportOverwrite(&c.window, folder, size, slot, slot, extension)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
     }
     bool written = false;
     {
         tk::WaitCursor wait;
-        written = ExportImage(folder, slot, size, c.document.CurrentImage(size), c.document.Palette());
+        const WriteResult result =
+            picture::ExportFaceImage(folder, slot, size, c.document.CurrentImage(size), c.document.Palette(), format);
+        written = result == WriteResult::Created || result == WriteResult::Replaced;
     }
     c.ShowStatus(ExportedStatus(written ? 1 : 0, written ? 0 : 1, size, folder));
     if (!written)
-        c.Tell(Texts::tr("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size))),
+        c.Tell(Texts::tr("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size, extension))),
                tk::MessageIcon::Error);
 }
 

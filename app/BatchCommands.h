@@ -3,6 +3,8 @@
 // selected in the list), and the export of the current face.
 #pragma once
 
+#include "picture/FaceExport.h"
+
 namespace morvex {
 
 struct EditorContext;
@@ -16,6 +18,14 @@ void ExportAll(EditorContext& context);
 void ExportRange(EditorContext& context);
 // The faces selected in the list, in the size it shows.
 void ExportSelected(EditorContext& context);
+
+// The kind of file the exports write (the setting "ExportFormat"), and the
+// menu's choice of it.
+picture::ExportFormat ExportFormatInUse(const EditorContext& context);
+struct ExportFormatChoice {
+    picture::ExportFormat format;
+    void operator()(EditorContext& context) const;
+};
 
 }  // namespace batch
 }  // namespace morvex

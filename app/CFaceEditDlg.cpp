@@ -15,6 +15,7 @@
 #include "app/FileCommands.h"
 #include "app/PackCommands.h"
 #include "app/SystemMenu.h"
+#include "app/ViewState.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
 #include "ui/CFaceListCtrl.h"
@@ -96,7 +97,11 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
         {kMargin, kListToViewGap, kViewGap, kEdge, m_pFaceList->width()}, [this] { LayOutChildren(); });
     m_context->zoom = m_pZoom;
 
+    m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
+    // The view as the last session left it, then the game and the face it showed.
+    morvex::ApplyViewSettings(*m_context);
     morvex::file::OpenGame(*m_context, m_settings.gamePath);
+    morvex::ShowRememberedFace(*m_context);
     UpdateCommandStates();
 }
 
@@ -148,6 +153,7 @@ void CFaceEditDlg::CreateMenus() {
 void CFaceEditDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && m_commands && MenuBar()) {
         m_commands->Retranslate(*MenuBar());
+        m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
         if (m_aboutInSystemMenu) morvex::SetSystemMenuItemText(this, AboutText(), morvex::kAboutSystemCommand);
     }
     ResizeDialog::changeEvent(event);
@@ -215,6 +221,7 @@ void CFaceEditDlg::UpdateCommandStates() {
 void CFaceEditDlg::Exit() {
     if (m_closing || !morvex::file::ConfirmSavePending(*m_context)) return;
     m_closing = true;
+    morvex::KeepViewSettings(*m_context);
     m_commands->SetAvailable(false);
     done(QDialog::Accepted);
     // Nothing paints from the store once it is released: the list and the views follow the notice.

@@ -1,12 +1,14 @@
 #include "app/EditCommands.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/OpenPicture.h"
+#include "app/SaveReport.h"
 #include "facedata/ImageEdits.h"
 #include "res/Strings.h"
 
@@ -79,7 +81,24 @@ void OpenAllSizes(EditorContext& c) {
 // The list draws the face's new thumbnail when the document says it changed.
 // Without edits there is nothing to commit, and the status line says so.
 void Replace(EditorContext& c) {
-    if (!c.document.Replace()) c.ShowStatus(Texts::tr("当前头像没有需要替换的修改。"));
+    // The sizes whose working image differs from the face's: the list shows
+    // one size only, so the status line says which were replaced.
+    uint8_t replaced = 0;
+    const int slot = c.document.CurrentSlot();
+    if (c.document.HasCurrentFace())
+        for (FaceSize size : kAllFaceSizes) {
+            const std::vector<uint8_t> stored = c.document.StoredImage(slot, size);
+            if (!std::equal(stored.begin(), stored.end(), c.document.CurrentImage(size)))
+                replaced |= DirtyBit(size);
+        }
+    if (!c.document.Replace()) {
+        c.ShowStatus(Texts::tr("当前头像没有需要替换的修改。"));
+        return;
+    }
+    const char* label = c.document.Label(slot);
+    c.ShowStatus(Texts::tr("已替换头像 %1 的图像: %2")
+                     .arg(label ? QString::fromLatin1(label) : QString::number(slot),
+                          FacePartsText(replaced)));
 }
 
 void Flip::operator()(EditorContext& c) const {

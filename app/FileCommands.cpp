@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "app/EditorContext.h"
@@ -16,8 +17,25 @@ using tk::MessageButtons;
 using tk::MessageIcon;
 using tk::MessageResult;
 
-// The directory chosen is used by the next reopen.
-void SetGameDir(EditorContext& c) { ChooseFolder(FolderPurpose::Game, c.settings.gamePath); }
+namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FileCommands)
+};
+}  // namespace
+
+QString EmptyListText() {
+    return Texts::tr("没有读入头像。\n\n请用“文件 → 指定游戏目录”选择游戏所在的目录, 然后按 F5 重读文件。\n"
+                     "没有游戏时, 可以用 morvex-tool demo 目录名 生成一个演示用的游戏目录, 再选择它。");
+}
+
+// The directory chosen is used by the next reopen, or read at once.
+void SetGameDir(EditorContext& c) {
+    if (ChooseFolder(FolderPurpose::Game, c.settings.gamePath) != IDOK) return;
+    if (c.Ask(Texts::tr("游戏目录已设为 %1\n要现在读入这个目录中的头像文件吗?").arg(ShownFolder(c.settings.gamePath)),
+              MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes)
+        return;
+    ReloadFiles(c);
+}
 
 void ReloadFiles(EditorContext& c) {
     if (!ConfirmSavePending(c)) return;

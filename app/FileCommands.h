@@ -4,6 +4,7 @@
 // about unsaved work).
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "document/DocumentReports.h"
@@ -14,6 +15,7 @@ struct EditorContext;
 
 namespace file {
 
+// Asks for the game folder, then offers to read it at once.
 void SetGameDir(EditorContext& context);
 void ReloadFiles(EditorContext& context);
 void SaveFiles(EditorContext& context);
@@ -29,6 +31,10 @@ bool SaveAndReport(EditorContext& context);
 // Asks whether to save pending work first; Yes replaces edits not yet
 // replaced and saves. False when the user cancelled or the save failed.
 bool ConfirmSavePending(EditorContext& context);
+
+// What the empty face list says to do: choose the game folder, or make a
+// demo game with morvex-tool.
+QString EmptyListText();
 
 }  // namespace file
 }  // namespace morvex

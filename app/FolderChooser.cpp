@@ -28,7 +28,9 @@ QString FolderPrompt(FolderPurpose purpose) {
 }
 
 int ChooseFolder(FolderPurpose purpose, std::string& folder) {
-    std::optional<QString> chosen = tk::BrowseForFolder(FolderPrompt(purpose), FromPathString(folder));
+    // An export may go into a folder typed in the dialog that is not there yet.
+    std::optional<QString> chosen =
+        tk::BrowseForFolder(FolderPrompt(purpose), FromPathString(folder), purpose == FolderPurpose::Export);
     if (!chosen || chosen->isEmpty()) return IDCANCEL;
     folder = ToPathString(*chosen);
     folder += kPathSeparator;

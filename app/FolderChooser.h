@@ -16,7 +16,8 @@ QString FolderPrompt(FolderPurpose purpose);
 // Shows the folder browser with the purpose's prompt, starting at folder.
 // On OK folder becomes the chosen folder with the platform's separator
 // appended and the result is IDOK; otherwise folder stays as it was and the
-// result is IDCANCEL.
+// result is IDCANCEL. For an export a folder typed that does not exist is
+// made.
 int ChooseFolder(FolderPurpose purpose, std::string& folder);
 
 }  // namespace morvex

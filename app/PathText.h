@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+#include "platform/OsFile.h"
+
 namespace morvex {
 
 #ifdef _WIN32
@@ -14,5 +16,11 @@ inline std::string ToPathString(const QString& path) { return path.toUtf8().toSt
 inline QString FromPathString(const std::string& path) { return QString::fromLocal8Bit(path.data(), qsizetype(path.size())); }
 inline std::string ToPathString(const QString& path) { return path.toLocal8Bit().toStdString(); }
 #endif
+
+// The same folder however it is spelt (a separator more or less, links);
+// an empty path is no folder.
+inline bool SameFolder(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && CanonicalFolder(a) == CanonicalFolder(b);
+}
 
 }  // namespace morvex

@@ -1,18 +1,24 @@
 #include "app/RestoreChooser.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "facedata/Backup.h"
+#include "facedata/BackupCompare.h"
 #include "platform/OsFile.h"
 #include "toolkit/AppName.h"
 #include "toolkit/DialogResult.h"
@@ -21,6 +27,13 @@ namespace morvex {
 
 namespace {
 constexpr std::string_view kBackupPrefix = "BACKUP-";
+// The time stamp a backup folder's name carries after its prefix.
+constexpr int kStampLength = 19;  // 2006-02-15-21.05.03
+const char* const kStampFormat = "yyyy-MM-dd-HH.mm.ss";
+const char* const kShownTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// The list's columns.
+enum Column { kTimeColumn, kDifferenceColumn, kFolderColumn, kColumnCount };
 
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(RestoreChooser)
@@ -31,8 +44,49 @@ RestoreListHandler& CurrentListHandler() {
     return handler;
 }
 
+// The folder's own name, without the separator at its end.
+std::string FolderName(const std::string& folder) {
+    std::string trimmed = folder;
+    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == kPathSeparator)) trimmed.pop_back();
+    const size_t at = trimmed.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+// Compares each backup with the game directory's files on a thread of its
+// own, one after the other, and hands each result to the list on the
+// window's thread; stops (and waits) when the list goes.
+class Comparisons {
+public:
+    using Deliver = std::function<void(int row, const BackupComparison& comparison)>;
+    Comparisons(QObject* list, std::vector<std::string> folders, std::string gameDir, Deliver deliver) {
+        try {
+            m_thread = std::thread([this, list, folders = std::move(folders), gameDir = std::move(gameDir),
+                                    deliver = std::move(deliver)] {
+                for (size_t row = 0; row < folders.size() && !m_stop.load(); ++row) {
+                    const BackupComparison comparison = CompareBackup(folders[row], gameDir, &m_stop);
+                    if (comparison.stopped) return;
+                    QMetaObject::invokeMethod(
+                        list, [deliver, row, comparison] { deliver(int(row), comparison); }, Qt::QueuedConnection);
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to compare on: the list says nothing of the differences.
+        }
+    }
+    ~Comparisons() {
+        m_stop.store(true);
+        if (m_thread.joinable()) m_thread.join();
+    }
+    Comparisons(const Comparisons&) = delete;
+    Comparisons& operator=(const Comparisons&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // The list dialog: the index chosen, kOtherFolder, or nothing on cancel.
-std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& found) {
+std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& found, const std::string& gameDir) {
     if (RestoreListHandler& handler = CurrentListHandler()) return handler(found);
     QDialog dialog(owner);
     dialog.setWindowTitle(tk::ApplicationName());
@@ -40,25 +94,48 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     auto* prompt = new QLabel(FolderPrompt(FolderPurpose::Backup), &dialog);
     prompt->setTextFormat(Qt::PlainText);
     layout->addWidget(prompt);
-    auto* list = new QListWidget(&dialog);
-    for (const std::string& folder : found) list->addItem(FromPathString(folder));
-    list->setCurrentRow(0);
+    auto* list = new QTreeWidget(&dialog);
+    list->setColumnCount(kColumnCount);
+    list->setHeaderLabels({Texts::tr("备份时间"), Texts::tr("与当前文件相比"), Texts::tr("目录")});
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    for (const std::string& folder : found) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(kTimeColumn, BackupTimeText(folder));
+        item->setText(kDifferenceColumn, Texts::tr("正在比较..."));
+        item->setText(kFolderColumn, FromPathString(folder));
+        item->setToolTip(kFolderColumn, FromPathString(folder));
+    }
+    list->setCurrentItem(list->topLevelItem(0));
+    list->header()->setSectionResizeMode(kTimeColumn, QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+    list->setColumnWidth(kDifferenceColumn, 160);
     layout->addWidget(list, 1);
+    auto* note = new QLabel(Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 以便撤销这次还原。"),
+                            &dialog);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    layout->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton* other = buttons->addButton(Texts::tr("其他目录(&O)..."), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
     bool otherChosen = false;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     QObject::connect(other, &QPushButton::clicked, &dialog, [&] {
         otherChosen = true;
         dialog.accept();
     });
-    dialog.resize(480, 300);
+    dialog.resize(720, 340);
+    const Comparisons comparisons(list, found, gameDir, [list](int row, const BackupComparison& comparison) {
+        if (QTreeWidgetItem* item = list->topLevelItem(row))
+            item->setText(kDifferenceColumn, BackupComparisonText(comparison));
+    });
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (otherChosen) return kOtherFolder;
-    const int row = list->currentRow();
+    const int row = list->indexOfTopLevelItem(list->currentItem());
     if (row < 0) return std::nullopt;
     return row;
 }
@@ -92,9 +169,27 @@ std::vector<std::string> FindBackupFolders(const std::vector<std::string>& paren
     return folders;
 }
 
+QString BackupTimeText(const std::string& folder) {
+    const std::string name = FolderName(folder);
+    const QString stamp = QString::fromStdString(name.substr(std::min(name.size(), kBackupPrefix.size())))
+                              .left(kStampLength);
+    const QDateTime when = QDateTime::fromString(stamp, QLatin1String(kStampFormat));
+    const QString shown = when.isValid() ? when.toString(QLatin1String(kShownTimeFormat)) : FromPathString(name);
+    return IsBeforeRestoreBackup(name) ? Texts::tr("%1 (还原前自动备份)").arg(shown) : shown;
+}
+
+QString BackupComparisonText(const BackupComparison& comparison) {
+    if (!comparison.unreadable.empty())
+        return Texts::tr("无法比较: %1 无法读取").arg(QString::fromStdString(comparison.unreadable.front()));
+    if (comparison.filesCompared == 0) return Texts::tr("没有头像文件");
+    if (comparison.differingFaces == 0) return Texts::tr("与当前文件相同");
+    return Texts::tr("%n 个头像不同", nullptr, comparison.differingFaces);
+}
+
 int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, const std::string& browseStart,
-                        std::string& folder) {
-    std::optional<int> choice = found.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, found);
+                        const std::string& gameDir, std::string& folder) {
+    std::optional<int> choice =
+        found.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, found, gameDir);
     if (!choice) return IDCANCEL;
     if (*choice == kOtherFolder) {
         std::string chosen = browseStart;

@@ -1,8 +1,11 @@
 // Where restore takes its files from: the backup folders found where
 // backups are made (the program's folder and the user's data folder),
-// newest first, or any folder chosen with the folder browser.
+// newest first, each with its time, its folder and how many faces differ
+// from the game directory's files; or any folder chosen with the folder
+// browser.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,18 +15,27 @@ class QWidget;
 
 namespace morvex {
 
+struct BackupComparison;
+
 // The folders that may hold backup folders, without repeats.
 std::vector<std::string> BackupSearchFolders();
 // The "BACKUP-" folders inside those folders (each ending with its
 // separator), newest first; equal names keep the order of the folders.
 std::vector<std::string> FindBackupFolders(const std::vector<std::string>& parents);
 
+// A backup as the list shows it: when it was made ("2006-02-15 21:05:03",
+// said to be the automatic one made before a restore where it is), its
+// folder, and how it compares with the game directory's files.
+QString BackupTimeText(const std::string& folder);
+QString BackupComparisonText(const BackupComparison& comparison);
+
 // Asks for the folder to restore from. With backups found, a list of them
-// beside a button that opens the folder browser at browseStart; without,
-// the folder browser at once. On OK folder is the chosen folder with its
-// separator and the result IDOK; otherwise IDCANCEL and folder unchanged.
+// (compared with gameDir's files as the list shows) beside a button that
+// opens the folder browser at browseStart; without, the folder browser at
+// once. On OK folder is the chosen folder with its separator and the result
+// IDOK; otherwise IDCANCEL and folder unchanged.
 int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, const std::string& browseStart,
-                        std::string& folder);
+                        const std::string& gameDir, std::string& folder);
 
 // --- test seam ------------------------------------------------------------------
 // Stands in for the list dialog: gets the folders listed and answers the

@@ -25,15 +25,15 @@ QString PartName(FaceSize size) {
     return QString();
 }
 
-// What of a face failed, as a list: "大头像、脸部位置".
-QString PartsOf(uint8_t bits) {
+}  // namespace
+
+QString FacePartsText(uint8_t bits) {
     QStringList parts;
     for (FaceSize size : kAllFaceSizes)
         if (bits & DirtyBit(size)) parts << PartName(size);
     if (bits & FACE_DIRTY_POINT) parts << Texts::tr("脸部位置");
     return parts.join(Texts::tr("、", "between the parts of a face in a list"));
 }
-}  // namespace
 
 QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
     QString text = Texts::tr("以下头像数据未能写入游戏文件,修改仍然保留:");
@@ -41,7 +41,7 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
         const SaveFailure& failure = result.failures[i];
         const char* label = store.Label(failure.slot);
         text += '\n';
-        text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + PartsOf(failure.bits);
+        text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + FacePartsText(failure.bits);
     }
     if (result.failures.size() > kMaxListedFaces)
         text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));

@@ -16,7 +16,30 @@ constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
 constexpr const char* kWindowGeometry = "WindowGeometry";
 constexpr const char* kLanguage = "Language";
+// The view as it was left, the export's kind of file and the open dialog's filter.
+constexpr const char* kZoom = "Zoom";
+constexpr const char* kThumbnailSize = "ThumbnailSize";
+constexpr const char* kShowMask = "ShowMask";
+constexpr const char* kCurrentFace = "CurrentFace";
+constexpr const char* kCurrentFaceGamePath = "CurrentFaceGamePath";
+constexpr const char* kExportFormat = "ExportFormat";
 constexpr const char* kOpenFilter = "OpenFilter";
+
+// The settings written only once they hold something, with their fields.
+struct OptionalSetting {
+    const char* name;
+    std::string AppSettings::*field;
+    bool path;  // a folder, in the file layer's encoding
+};
+constexpr OptionalSetting kOptionalSettings[] = {
+    {kZoom, &AppSettings::zoom, false},
+    {kThumbnailSize, &AppSettings::thumbnailSize, false},
+    {kShowMask, &AppSettings::showMask, false},
+    {kCurrentFace, &AppSettings::currentFace, false},
+    {kCurrentFaceGamePath, &AppSettings::currentFaceGamePath, true},
+    {kExportFormat, &AppSettings::exportFormat, false},
+    {kOpenFilter, &AppSettings::openFilter, false},
+};
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore() {
@@ -39,7 +62,10 @@ AppSettings ReadSettings() {
     settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
     settings.language = store.value(kLanguage).toString().toStdString();
     settings.fitChoices = ReadFitChoices(store);
-    settings.openFilter = store.value(kOpenFilter).toString().toStdString();
+    for (const OptionalSetting& optional : kOptionalSettings) {
+        const QString value = store.value(optional.name).toString();
+        settings.*optional.field = optional.path ? ToPathString(value) : value.toStdString();
+    }
     return settings;
 }
 
@@ -54,7 +80,11 @@ void WriteSettings(const AppSettings& settings) {
         store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
     if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
     WriteFitChoices(store, settings.fitChoices);
-    if (!settings.openFilter.empty()) store.setValue(kOpenFilter, QString::fromStdString(settings.openFilter));
+    for (const OptionalSetting& optional : kOptionalSettings) {
+        const std::string& value = settings.*optional.field;
+        if (!value.empty())
+            store.setValue(optional.name, optional.path ? FromPathString(value) : QString::fromStdString(value));
+    }
     store.endGroup();
     store.sync();
 }

@@ -27,6 +27,16 @@ struct AppSettings {
     FitOptions fitChoices = {};
     // The open dialog's filter chosen last (app/OpenPicture.h); empty: every picture.
     std::string openFilter = {};  // "OpenFilter"
+
+    // What the window showed when it was left (app/ViewState.h), each in
+    // the words its setting keeps; empty: as a first start shows it.
+    std::string zoom = {};               // "Zoom": "1", "2", "3" or "fit"
+    std::string thumbnailSize = {};      // "ThumbnailSize": "large", "small" or "tiny"
+    std::string showMask = {};           // "ShowMask": "true" or "false"
+    std::string currentFace = {};        // "CurrentFace": the face's number, 0-835
+    std::string currentFaceGamePath = {};  // "CurrentFaceGamePath": the game folder it was in
+    // The batch export's kind of file: "bmp" or "png" (empty: bmp).
+    std::string exportFormat = {};       // "ExportFormat"
 };
 
 // Group "Config" of the per-user settings of the application.

@@ -40,6 +40,12 @@ const char* const kImported[kFaceSizeCount][2] = {
      QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像,另有 %2 个图片格式不正确")},
 };
 
+const char* const kImportStopped[kFaceSizeCount] = {
+    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消: 取消前已从 %1 导入 %n 个大头像"),
+    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消: 取消前已从 %1 导入 %n 个小头像"),
+    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消: 取消前已从 %1 导入 %n 个微头像"),
+};
+
 // The table's text for the size and outcome, with the count, the folder and the failures.
 QString SizeText(const char* const (&table)[kFaceSizeCount][2], FaceSize size, int done, int failed,
                  const std::string& folder) {
@@ -102,13 +108,27 @@ QString ImportedStatus(int imported, int refused, FaceSize size, const std::stri
     return SizeText(kImported, size, imported, refused, folder);
 }
 
+QString ImportStoppedStatus(int imported, FaceSize size, const std::string& folder) {
+    return QCoreApplication::translate("StatusReport", kImportStopped[SizeIndex(size)], nullptr, imported)
+        .arg(ShownFolder(folder));
+}
+
 QString BackedUpStatus(int copied, int failed, const std::string& backupFolder) {
     if (failed == 0) return Texts::tr("已备份 %n 个文件到 %1", nullptr, copied).arg(ShownFolder(backupFolder));
     return Texts::tr("已备份 %n 个文件到 %1,另有 %2 个文件未能备份", nullptr, copied)
         .arg(ShownFolder(backupFolder), Number(failed));
 }
 
-QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir) {
+QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir,
+                       const std::string& beforeRestoreBackup) {
+    if (!beforeRestoreBackup.empty()) {
+        if (failed == 0)
+            return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2; 还原前的文件已备份到 %3", nullptr, copied)
+                .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), ShownFolder(beforeRestoreBackup));
+        return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2,另有 %3 个文件未能还原; 还原前的文件已备份到 %4",
+                         nullptr, copied)
+            .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), Number(failed), ShownFolder(beforeRestoreBackup));
+    }
     if (failed == 0)
         return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2", nullptr, copied)
             .arg(ShownFolder(sourceFolder), ShownFolder(gameDir));

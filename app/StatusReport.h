@@ -28,8 +28,12 @@ QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir)
 QString ExportedStatus(int written, int failed, FaceSize size, const std::string& folder);
 QString ExportDeclinedStatus(const std::string& folder);
 QString ImportedStatus(int imported, int refused, FaceSize size, const std::string& folder);
+// An import stopped by the user: the faces imported before it stopped.
+QString ImportStoppedStatus(int imported, FaceSize size, const std::string& folder);
 QString BackedUpStatus(int copied, int failed, const std::string& backupFolder);
-QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir);
+// beforeRestoreBackup: the backup the restore made first, or empty.
+QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir,
+                       const std::string& beforeRestoreBackup = {});
 
 // The question before an export would replace files: existing of total.
 QString OverwriteQuestion(int existing, int total, const std::string& folder);

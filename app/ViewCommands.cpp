@@ -50,7 +50,22 @@ void GotoFace(EditorContext& c) {
 void DisplayMode::operator()(EditorContext& c) const { c.Faces().SetDisplayMode(size); }
 
 void Zoom::operator()(EditorContext& c) const {
-    if (c.zoom) c.zoom->SetMode(factor);
+    if (!c.zoom) return;
+    switch (c.zoom->SetMode(factor)) {
+        case ViewZoomControl::Outcome::Applied: break;
+        case ViewZoomControl::Outcome::Moved:
+            c.ShowStatus(Texts::tr("已缩放到 %1×; 窗口已移动, 以便完整地留在屏幕上。").arg(factor));
+            break;
+        case ViewZoomControl::Outcome::Refused: {
+            const QSize needed = c.zoom->WindowSizeFor(factor);
+            const QSize room = c.zoom->ScreenArea().size();
+            c.ShowStatus(Texts::tr("%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。")
+                             .arg(QString::number(factor), QString::number(needed.width()),
+                                  QString::number(needed.height()), QString::number(room.width()),
+                                  QString::number(room.height())));
+            break;
+        }
+    }
 }
 
 void ShowMask(EditorContext& c) {

@@ -24,27 +24,63 @@ ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large,
     dialog.Client()->installEventFilter(this);
 }
 
-void ViewZoomControl::SetMode(int mode) {
+namespace {
+std::optional<QRect>& ScreenAreaOverride() {
+    static std::optional<QRect> area;
+    return area;
+}
+}  // namespace
+
+void SetScreenAreaForTesting(std::optional<QRect> area) { ScreenAreaOverride() = area; }
+
+QRect ViewZoomControl::ScreenArea() const {
+    if (ScreenAreaOverride()) return *ScreenAreaOverride();
+    QScreen* screen = m_dialog.screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSize ViewZoomControl::WindowSizeFor(int zoom) const {
+    return m_dialog.SizeForClient(view::ClientSizeForZoom(zoom, m_metrics)).expandedTo(m_initialMinimum);
+}
+
+ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
     if (mode != view::kZoomFit) mode = std::clamp(mode, view::kMinZoom, view::kMaxZoom);
-    m_mode = mode;
     if (mode == view::kZoomFit) {
+        m_mode = mode;
         m_dialog.setMinimumSize(m_initialMinimum);
         ApplyZoom(view::FitZoom(m_dialog.ClientSize(), m_metrics));
-    } else {
-        // The window must hold the views at this factor, as far as the screen allows.
-        QSize client = view::ClientSizeForZoom(mode, m_metrics).expandedTo(m_dialog.ClientSize());
-        QSize window = m_dialog.SizeForClient(client);
-        const QSize frame = m_dialog.frameGeometry().size() - m_dialog.geometry().size();
-        if (QScreen* screen = m_dialog.screen())
-            window = window.boundedTo(screen->availableGeometry().size() - frame);
-        const QSize minimum = m_dialog.SizeForClient(view::ClientSizeForZoom(mode, m_metrics))
-                                  .boundedTo(window)
-                                  .expandedTo(m_initialMinimum);
-        m_dialog.setMinimumSize(minimum);
-        if (window != m_dialog.size()) m_dialog.resize(window.expandedTo(minimum));
-        m_dialog.layout()->activate();
-        ApplyZoom(mode);
+        return Outcome::Applied;
     }
+    // The window must hold the views at this factor, frame and all, inside
+    // the screen's free area; a window that cannot is never made.
+    const QSize needed = WindowSizeFor(mode);
+    const QSize frame = m_dialog.frameGeometry().size() - m_dialog.geometry().size();
+    const QRect area = ScreenArea();
+    if (area.isValid() &&
+        (needed.width() + frame.width() > area.width() || needed.height() + frame.height() > area.height()))
+        return Outcome::Refused;
+    m_mode = mode;
+    m_dialog.setMinimumSize(needed);
+    bool moved = false;
+    if (!m_dialog.isMaximized() && !m_dialog.isFullScreen()) {
+        QSize window = m_dialog.size().expandedTo(needed);
+        if (area.isValid()) window = window.boundedTo(area.size() - frame).expandedTo(needed);
+        if (window != m_dialog.size()) m_dialog.resize(window);
+        if (area.isValid()) {
+            // Where the grown window would leave the screen, it moves back onto it.
+            const QSize outer = window + frame;
+            const QPoint at = m_dialog.pos();
+            const QPoint inside(std::clamp(at.x(), area.left(), area.left() + area.width() - outer.width()),
+                                std::clamp(at.y(), area.top(), area.top() + area.height() - outer.height()));
+            if (inside != at) {
+                m_dialog.move(inside);
+                moved = true;
+            }
+        }
+    }
+    m_dialog.layout()->activate();
+    ApplyZoom(mode);
+    return moved ? Outcome::Moved : Outcome::Applied;
 }
 
 void ViewZoomControl::ApplyZoom(int zoom) {

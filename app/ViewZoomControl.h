@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 #include "ui/ViewZoom.h"
 
@@ -24,9 +26,21 @@ public:
     ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large, CFaceWnd* small, CFaceWnd* tiny,
                     const view::ViewLayoutMetrics& metrics, std::function<void()> relayout);
 
-    // 1 to 3, or view::kZoomFit. A fixed factor widens the window where the
-    // screen has room, and keeps it from being made too small for the views.
-    void SetMode(int mode);
+    // What became of a zoom asked for.
+    enum class Outcome {
+        Applied,  // the views show the factor
+        Moved,    // they do, and the window moved to stay whole on its screen
+        Refused,  // the screen cannot hold the window at that factor: nothing changed
+    };
+    // 1 to 3, or view::kZoomFit. A fixed factor makes the window large
+    // enough for the views (and keeps it from being made smaller), moving it
+    // where it would leave its screen; a factor whose window the screen's
+    // free area cannot hold is refused. Fit always applies.
+    Outcome SetMode(int mode);
+    // The window size a factor needs (its frame not included).
+    QSize WindowSizeFor(int zoom) const;
+    // The part of the window's screen windows may take (without task bars).
+    QRect ScreenArea() const;
     int Mode() const { return m_mode; }
     // The factor the views show now.
     int Zoom() const { return m_zoom; }
@@ -49,5 +63,9 @@ private:
     int m_mode = 1;
     int m_zoom = 1;
 };
+
+// --- test seam ------------------------------------------------------------------
+// Stands in for the free area of the window's screen; nothing restores it.
+void SetScreenAreaForTesting(std::optional<QRect> area);
 
 }  // namespace morvex

@@ -61,22 +61,44 @@ std::string BackupFolderName(std::time_t when) {
     return name;
 }
 
-CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
+bool IsBeforeRestoreBackup(const std::string& folderName) {
+    return folderName.rfind(kBackupPrefix, 0) == 0 && folderName.find(kBeforeRestoreSuffix) != std::string::npos;
+}
+
+namespace {
+// Copies gameDir's files into the new folder parentFolder + name.
+CopyReport BackupInto(const std::string& gameDir, const std::string& parentFolder, const std::string& folderName) {
     CopyReport report;
-    const std::string folder = parentFolder + BackupFolderName(when);
+    const std::string folder = parentFolder + folderName;
     report.folder = folder + kPathSeparator;
     // An existing folder (a second backup in the same second) is never mixed into.
     if (!CreateFolder(folder)) {
         report.folderFailed = true;
         return report;
     }
+    // Only new files go into the new folder: whatever else stands under a
+    // name there (a link put in meanwhile) is left alone, never written
+    // through; half a file is removed by the copy, so it is never restored
+    // over a good one.
     CopyEachFile(gameDir, report, [&](const std::string& name, const std::string& source) {
-        const std::string target = report.folder + name;
-        if (CopyWholeFile(source, target)) return true;
-        // Half a file in a backup would later be restored over a good one.
-        RemoveFile(target);
-        return false;
+        return CopyWholeFile(source, report.folder + name, OpenMode::CreateNew);
     });
+    return report;
+}
+
+// Second and later backups before a restore within one second.
+constexpr int kBeforeRestoreTries = 9;
+}  // namespace
+
+CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
+    return BackupInto(gameDir, parentFolder, BackupFolderName(when));
+}
+
+CopyReport BackupBeforeRestore(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
+    const std::string name = BackupFolderName(when) + kBeforeRestoreSuffix;
+    CopyReport report = BackupInto(gameDir, parentFolder, name);
+    for (int n = 2; report.folderFailed && IsDirectory(report.folder) && n <= kBeforeRestoreTries; ++n)
+        report = BackupInto(gameDir, parentFolder, name + "-" + std::to_string(n));
     return report;
 }
 

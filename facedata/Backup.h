@@ -18,6 +18,11 @@ bool CanCreateFileIn(const std::string& folder);
 
 // "BACKUP-2006-02-15-21.05.03" for that local time (no separator).
 std::string BackupFolderName(std::time_t when);
+// The ending of the name of a backup made by itself before a restore
+// ("BACKUP-2006-02-15-21.05.03-before-restore"), and whether a backup
+// folder's name carries it (a second one in the same second adds "-2").
+inline constexpr const char* kBeforeRestoreSuffix = "-before-restore";
+bool IsBeforeRestoreBackup(const std::string& folderName);
 
 struct CopyReport {
     std::string folder;                 // the backup folder made (with separator), or the source
@@ -32,6 +37,12 @@ struct CopyReport {
 // Creates parentFolder + BackupFolderName(when) + separator and copies the
 // eight files of gameDir into it, in file order.
 CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when);
+
+// The backup a restore makes of gameDir's files before it replaces them, in
+// parentFolder + BackupFolderName(when) + kBeforeRestoreSuffix (with "-2",
+// "-3", ... after it when that folder exists), so the restore can itself be
+// undone by restoring it.
+CopyReport BackupBeforeRestore(const std::string& gameDir, const std::string& parentFolder, std::time_t when);
 
 // Copies each of the eight files present in sourceFolder into gameDir,
 // through a temporary file in gameDir renamed over the game's file, so a

@@ -18,6 +18,7 @@
 #include "picture/FormatReaders.h"
 #include "picture/MemoryBudget.h"
 #include "picture/OpenFacePicture.h"
+#include "picture/PictureBytes.h"
 #include "platform/OsFile.h"
 #include "platform/Processors.h"
 
@@ -38,15 +39,21 @@ bool IsPictureExtension(const std::string& extension) {
     return false;
 }
 
-// Whether the file's header is that of a 256-colour bitmap of the size.
-bool HasFaceBitmapHeader(const std::string& path, FaceSize size) {
+// What the file's first bytes say: a 256-colour bitmap of the size, or
+// another picture (of a kind a reader is known for).
+void ReadKind(const std::string& path, FaceSize size, FoundPicture& found) {
     OsFile file;
-    if (!file.Open(path, OpenMode::ReadShared)) return false;
+    if (!file.Open(path, OpenMode::ReadShared)) return;
     uint8_t head[64];
     const int64_t got = file.ReadAt(0, head, sizeof head);
+    if (got <= 0) return;
     BitmapHeaderInfo info;
-    return got > 0 && ParseBitmapHeader(head, size_t(got), &info) && info.bitCount == 8 && info.compression == 0 &&
-           info.width == FaceWidth(size) && info.height == FaceHeight(size);
+    found.faceBitmap = ParseBitmapHeader(head, size_t(got), &info) && info.bitCount == 8 && info.compression == 0 &&
+                       info.width == FaceWidth(size) && info.height == FaceHeight(size);
+    if (found.faceBitmap) return;
+    PictureBytes bytes;
+    bytes.Use(head, size_t(got));
+    found.otherPicture = !SniffFormat(bytes).empty();
 }
 
 std::string Number(int slot) {
@@ -163,7 +170,9 @@ ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, i
             const std::vector<std::string>& spellings = it->second;
             const std::string chosen =
                 std::find(spellings.begin(), spellings.end(), name) != spellings.end() ? name : spellings.front();
-            survey.found.push_back({slot, chosen, readHeaders && HasFaceBitmapHeader(folder + chosen, size)});
+            FoundPicture picture{slot, chosen};
+            if (readHeaders) ReadKind(folder + chosen, size, picture);
+            survey.found.push_back(picture);
             taken[chosen] = slot;
             takenFor[slot] = chosen;
             break;
@@ -272,7 +281,10 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
             case Outcome::Kind::Refused:
                 report.refused.push_back({file.slot, file.name, outcome.reason, outcome.failure, outcome.refusedForKind});
                 break;
-            case Outcome::Kind::Skipped: report.skipped.push_back(file.name); break;
+            case Outcome::Kind::Skipped:
+                report.skipped.push_back(file.name);
+                report.skippedSlots.push_back(file.slot);
+                break;
             case Outcome::Kind::Imported:
                 store.StoreImage(file.slot, size, outcome.image.data());
                 ++report.imported;

@@ -46,6 +46,9 @@ struct FoundPicture {
     int slot;
     std::string name;
     bool faceBitmap = false;  // its header is that of a 256-colour bitmap of the size
+    // Not such a bitmap, but a picture by its first bytes: what a fitting
+    // import would fit (a file that is no picture is refused either way).
+    bool otherPicture = false;
 };
 
 // A file the folder holds that looks meant for the import (a picture by
@@ -66,7 +69,7 @@ struct PassedOver {
 
 // What a folder holds for an import of first..last (faceCount faces);
 // with readHeaders, which of the files found are 256-colour bitmaps of the
-// size (as the editor asks before it fits any picture).
+// size and which other pictures (as the editor asks before it fits any).
 struct ImportSurvey {
     std::vector<FoundPicture> found;  // in slot order
     std::vector<PassedOver> passedOver;
@@ -95,6 +98,7 @@ struct PictureImportReport {
     std::vector<ImportedPicture> importedFiles;
     std::vector<RefusedPicture> refused;
     std::vector<std::string> skipped;
+    std::vector<int> skippedSlots;  // the faces of skipped, in the same order
     // Every picture found that is not a 256-colour bitmap of the size
     // (fitted, skipped or refused for it).
     std::vector<std::string> notFaceBitmaps;

@@ -165,9 +165,12 @@ FolderProblem CheckFolder(const std::string& path, bool listing);
 bool CreateFolder(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
-// Copies source over target through CreateWrite (so only a plain file of its
-// own is replaced); false on any failure.
-bool CopyWholeFile(const std::string& source, const std::string& target);
+// Copies source to target through mode: CreateWrite (only a plain file of
+// its own is replaced) or CreateNew (only a new file is made; anything
+// under the name, a link included, is left alone). False on any failure; a
+// target this call made or emptied and could not fill is removed, so it
+// never passes for a whole copy.
+bool CopyWholeFile(const std::string& source, const std::string& target, OpenMode mode = OpenMode::CreateWrite);
 // Renames, replacing an existing target.
 bool ReplaceFile(const std::string& source, const std::string& target);
 bool RemoveFile(const std::string& path);

@@ -157,7 +157,7 @@ bool OsFile::Append(const void* data, size_t len) {
     return true;
 }
 
-bool CopyWholeFile(const std::string& source, const std::string& target) {
+bool CopyWholeFile(const std::string& source, const std::string& target, OpenMode mode) {
     // Our own loop rather than the system's copy call: the store holds the
     // game files for working, and only a reader that shares writing gets in.
     OsFile from;
@@ -165,17 +165,24 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
     // Copying a file onto itself would truncate it before reading it.
     if (detail::IsSameFile(source, target)) return false;
     OsFile to;
-    if (!to.Open(target, OpenMode::CreateWrite)) return false;
-    constexpr size_t kCopyChunkBytes = size_t(1) << 20;
-    std::vector<unsigned char> buffer(kCopyChunkBytes);
-    for (int64_t offset = 0;;) {
-        const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
-        if (got < 0) return false;
-        if (got == 0) break;
-        if (!to.Append(buffer.data(), size_t(got))) return false;
-        offset += got;
-    }
-    return to.Flush();
+    if (!to.Open(target, mode)) return false;
+    const auto copied = [&] {
+        constexpr size_t kCopyChunkBytes = size_t(1) << 20;
+        std::vector<unsigned char> buffer(kCopyChunkBytes);
+        for (int64_t offset = 0;;) {
+            const int64_t got = from.ReadAt(offset, buffer.data(), buffer.size());
+            if (got < 0) return false;
+            if (got == 0) break;
+            if (!to.Append(buffer.data(), size_t(got))) return false;
+            offset += got;
+        }
+        return to.Flush();
+    }();
+    if (copied) return true;
+    // The file under the name is the one this call opened: a part of a copy.
+    to.Close();
+    RemoveFile(target);
+    return false;
 }
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {

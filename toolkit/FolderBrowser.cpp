@@ -63,6 +63,16 @@ bool FolderBrowser::SelectFolder(const QString& path) {
     return true;
 }
 
+void FolderBrowser::accept() {
+    if (m_createsMissing) {
+        const QString folder = SelectedFolder();
+        // Made only where nothing stands under the name; Qt's own check then
+        // names what is in the way or what could not be made.
+        if (!folder.isEmpty() && !QFileInfo::exists(folder)) QDir().mkpath(folder);
+    }
+    QFileDialog::accept();
+}
+
 QString FolderBrowser::SelectedFolder() const {
     const QStringList files = selectedFiles();
     if (files.isEmpty() || files.first().isEmpty()) return QString();

@@ -19,9 +19,16 @@ public:
     // Shows folder's parent with folder selected; false when it is no folder.
     bool SelectFolder(const QString& path);
     QLabel* Prompt() const { return m_prompt; }
+    // OK on a folder typed that does not exist makes it first (and its
+    // missing parents), as the tool's export does, rather than refusing it.
+    void SetCreatesMissingFolder(bool creates) { m_createsMissing = creates; }
+
+public slots:
+    void accept() override;
 
 private:
     QLabel* m_prompt;
+    bool m_createsMissing = false;
 };
 
 }  // namespace morvex::tk

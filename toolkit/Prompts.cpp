@@ -1,6 +1,7 @@
 #include "toolkit/Prompts.h"
 
 #include <QFileDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "toolkit/AppName.h"
@@ -61,11 +62,20 @@ MessageResult FromQt(int button, MessageButtons buttons) {
 }
 }  // namespace
 
-MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon, MessageButtons buttons) {
-    MessageRequest request{owner, ApplicationName(), text, icon, buttons};
+MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon, MessageButtons buttons,
+                          const QStringList& buttonTexts) {
+    MessageRequest request{owner, ApplicationName(), text, icon, buttons, buttonTexts};
     if (MessageHandler& handler = CurrentMessageHandler()) return handler(request);
     QMessageBox box(ToQt(icon), request.caption, text, ToQt(buttons), owner);
     box.setTextFormat(Qt::PlainText);
+    // The standard buttons in the order they are named (the flags' order).
+    static constexpr QMessageBox::StandardButton kOrder[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
+                                                             QMessageBox::Cancel};
+    qsizetype named = 0;
+    for (QMessageBox::StandardButton standard : kOrder) {
+        QAbstractButton* button = box.button(standard);
+        if (button && named < buttonTexts.size()) button->setText(buttonTexts[named++]);
+    }
     return FromQt(box.exec(), buttons);
 }
 
@@ -94,9 +104,10 @@ std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& filter, con
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
-std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder) {
+std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder, bool createMissing) {
     if (FolderHandler& handler = CurrentFolderHandler()) return handler(prompt, initialFolder);
     FolderBrowser browser(prompt, initialFolder);
+    browser.SetCreatesMissingFolder(createMissing);
     if (browser.exec() != QDialog::Accepted) return std::nullopt;
     QString folder = browser.SelectedFolder();
     if (folder.isEmpty()) return std::nullopt;

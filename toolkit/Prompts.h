@@ -17,8 +17,10 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class MessageResult { Ok, Cancel, Yes, No };
 
 // A message box owned by owner, captioned with the application's name.
+// buttonTexts, when given, name the buttons in their order (Yes, No,
+// Cancel; or Ok, Cancel) for a question whose answers are not yes and no.
 MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
-                          MessageButtons buttons = MessageButtons::Ok);
+                          MessageButtons buttons = MessageButtons::Ok, const QStringList& buttonTexts = {});
 
 // The open-file dialog; filters are Qt name filters ("Bitmap fils (*.bmp *.dib)").
 // Returns the chosen file's path, or nothing on cancel. The dialog starts in
@@ -39,8 +41,10 @@ std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& filter, con
 // The folder browser: shows prompt, starts at initialFolder (or the working
 // directory when empty), offers file-system folders only. Returns the chosen
 // folder's path (without a trailing separator unless it is a root), or
-// nothing on cancel.
-std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder);
+// nothing on cancel. With createMissing a folder typed that does not exist
+// yet is made (with its missing parents) when OK is pressed.
+std::optional<QString> BrowseForFolder(const QString& prompt, const QString& initialFolder,
+                                       bool createMissing = false);
 
 // --- test seams ------------------------------------------------------------------
 struct MessageRequest {
@@ -49,6 +53,7 @@ struct MessageRequest {
     QString text;
     MessageIcon icon;
     MessageButtons buttons;
+    QStringList buttonTexts;  // empty: the buttons' own texts
 };
 using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
 using OpenFileHandler = std::function<std::optional<QString>(const QStringList& filters)>;

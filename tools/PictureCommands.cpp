@@ -10,6 +10,7 @@
 #include "drawing/ContactSheet.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
+#include "picture/FaceExport.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
 #include "tools/ToolCommands.h"
@@ -52,19 +53,7 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
 }
 
 ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {
-    ExportReport report;
-    std::vector<uint8_t> image;
-    for (int slot = first; slot <= last; ++slot) {
-        if (!FaceImage(store, slot, size, &image)) {
-            report.unreadable.push_back(slot);
-            continue;
-        }
-        WriteResult written = WriteResult::Failed;
-        picture::WriteIndexedPng(outDir + BatchFileName(slot, size, kPngExtension), image.data(), store.Palette(),
-                                 FaceWidth(size), FaceHeight(size), &written);
-        report.Count(slot, written);
-    }
-    return report;
+    return picture::ExportFaceFiles(store, outDir, size, first, last, picture::ExportFormat::Png);
 }
 
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {

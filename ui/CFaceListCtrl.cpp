@@ -193,6 +193,18 @@ void CFaceListCtrl::paintEvent(QPaintEvent* event) {
     const auto [first, last] = VisibleRange();
     if (last >= first) m_model->LoadThumbnails(first, last);
     QListView::paintEvent(event);
+    if (m_model->rowCount() == 0 && !m_emptyText.isEmpty()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        const int margin = fontMetrics().height();
+        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+    }
+}
+
+void CFaceListCtrl::SetEmptyText(const QString& text) {
+    m_emptyText = text;
+    viewport()->update();
 }
 
 void CFaceListCtrl::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(event->globalPos()); }

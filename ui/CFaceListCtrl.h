@@ -39,6 +39,9 @@ public:
     void SelectWithoutNotice(int item);
     // The rows the list shows at its present scroll position, or (0, -1).
     std::pair<int, int> VisibleRange() const;
+    // What the list says while it has no faces (what to do to get some).
+    void SetEmptyText(const QString& text);
+    const QString& EmptyText() const { return m_emptyText; }
 
 signals:
     // The user's selection moved to this face.
@@ -60,4 +63,5 @@ private:
     const morvex::FaceDocument& m_document;
     FaceListModel* m_model;
     bool m_silentSelection = false;
+    QString m_emptyText;
 };

@@ -38,14 +38,40 @@ No face files were found in the game folder: %1</translation>
 %1</translation>
     </message>
     <message>
-        <source>头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?</source>
-        <translation>The face files have unsaved changes, and a restore discards them. Restore all the same?</translation>
-    </message>
-    <message>
         <source>下列文件未能还原到游戏目录 %1:
 %2</source>
         <translation>These files could not be restored to the game folder %1:
 %2</translation>
+    </message>
+    <message>
+        <source>无法创建备份目录: %1</source>
+        <translation>Cannot create the backup folder: %1</translation>
+    </message>
+    <message>
+        <source>还原前的自动备份失败!
+%1
+
+不备份就还原, 游戏目录中现在的文件将无法找回。要不备份就还原吗?</source>
+        <translation>The automatic backup before the restore failed!
+%1
+
+Without a backup, the files now in the game folder cannot be got back. Restore without a backup?</translation>
+    </message>
+    <message>
+        <source>有尚未保存的修改, 备份只包含游戏目录中已保存的文件, 不包含这些修改。
+要先保存修改再备份吗?</source>
+        <translation>There are unsaved changes. A backup holds only the files saved in the game folder, not these changes.
+Save the changes before the backup?</translation>
+    </message>
+    <message>
+        <source>头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?
+(还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 未保存的修改不在其中。)</source>
+        <translation>The face files have unsaved changes, and a restore discards them. Restore all the same?
+(Before the restore, the files now in the game folder are backed up automatically into the user data folder; unsaved changes are not in that backup.)</translation>
+    </message>
+    <message>
+        <source>没有还原: 还原前的自动备份失败。</source>
+        <translation>Nothing restored: the automatic backup before the restore failed.</translation>
     </message>
 </context>
 <context>
@@ -83,6 +109,20 @@ This file could not be written: %1</translation>
         <source>同名的是链接、游戏文件或有多个名称的文件,没有覆盖:
 %1</source>
         <translation>Files of these names are links, game files or files with other names, and were not replaced:
+%1</translation>
+    </message>
+    <message>
+        <source>不能导出到游戏目录!
+%1
+导出的图片会和游戏文件混在一起, 请选择另一个目录。</source>
+        <translation>Cannot export into the game folder!
+%1
+The exported pictures would mix with the game&apos;s files; choose another folder.</translation>
+    </message>
+    <message>
+        <source>无法创建导出目录!
+%1</source>
+        <translation>Cannot create the export folder!
 %1</translation>
     </message>
 </context>
@@ -580,12 +620,24 @@ This file could not be written: %1</translation>
         <source>导出头像包(&amp;K)...</source>
         <translation>Export Face Pac&amp;k...</translation>
     </message>
+    <message>
+        <source>导出为BMP位图(&amp;B)</source>
+        <translation>As &amp;Bitmaps (BMP)</translation>
+    </message>
+    <message>
+        <source>导出为PNG图片(&amp;N)</source>
+        <translation>As P&amp;NG Pictures</translation>
+    </message>
 </context>
 <context>
     <name>EditCommands</name>
     <message>
         <source>当前头像没有需要替换的修改。</source>
         <translation>The current face has no edits to replace.</translation>
+    </message>
+    <message>
+        <source>已替换头像 %1 的图像: %2</source>
+        <translation>Replaced in face %1: %2</translation>
     </message>
 </context>
 <context>
@@ -631,6 +683,25 @@ It is best to close any other program that has the face files open.</translation
     <message>
         <source>查找目录: %1, %2 无法访问: 路径超出系统允许的长度</source>
         <translation>Folder searched: %1; %2 cannot be reached: the path is longer than the system allows</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>没有读入头像。
+
+请用“文件 → 指定游戏目录”选择游戏所在的目录, 然后按 F5 重读文件。
+没有游戏时, 可以用 morvex-tool demo 目录名 生成一个演示用的游戏目录, 再选择它。</source>
+        <translation>No faces are loaded.
+
+Choose the folder the game is in with &quot;File → Set Game Folder&quot;, then press F5 to read the game files.
+Without the game, morvex-tool demo FOLDER makes a demo game folder that you can choose instead.</translation>
+    </message>
+    <message>
+        <source>游戏目录已设为 %1
+要现在读入这个目录中的头像文件吗?</source>
+        <translation>The game folder is now %1
+Read the face files in this folder now?</translation>
     </message>
 </context>
 <context>
@@ -1078,10 +1149,6 @@ Make sure that place can be written (disk space, permissions).</translation>
 </context>
 <context>
     <name>PictureBatch</name>
-    <message>
-        <source>正在导入头像...</source>
-        <translation>Importing faces...</translation>
-    </message>
     <message numerus="yes">
         <source>导入已取消; 取消前已导入%n个头像.</source>
         <translation>
@@ -1129,12 +1196,124 @@ Make sure that place can be written (disk space, permissions).</translation>
         <translation>These files were not imported:
 %1</translation>
     </message>
+    <message>
+        <source>%1 → 头像 %2</source>
+        <comment>a file&apos;s name, then the face it is for</comment>
+        <translation>%1 → face %2</translation>
+    </message>
+    <message>
+        <source>正在从 %1 导入大头像...</source>
+        <translation>Importing large images from %1...</translation>
+    </message>
+    <message>
+        <source>正在从 %1 导入小头像...</source>
+        <translation>Importing small images from %1...</translation>
+    </message>
+    <message>
+        <source>正在从 %1 导入微头像...</source>
+        <translation>Importing tiny images from %1...</translation>
+    </message>
+    <message>
+        <source>正在导入头像: 已完成 %1 / %2 个文件</source>
+        <translation>Importing faces: %1 of %2 files done</translation>
+    </message>
+    <message numerus="yes">
+        <source>要导入的文件中有 %n 个不是%1×%2的256色位图:
+%3
+
+“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满, 居中);“跳过”不导入它们, 只导入大小正确的256色位图。</source>
+        <translation>
+            <numerusform>%n file to import is not a %1×%2 256-colour bitmap:
+%3
+
+&quot;Fit&quot; scales and crops it into the face and maps it to the game&apos;s palette (cover, centred); &quot;Skip&quot; leaves it out and imports only 256-colour bitmaps of the right size.</numerusform>
+            <numerusform>%n files to import are not %1×%2 256-colour bitmaps:
+%3
+
+&quot;Fit&quot; scales and crops them into the faces and maps them to the game&apos;s palette (cover, centred); &quot;Skip&quot; leaves them out and imports only 256-colour bitmaps of the right size.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>适配(&amp;F)</source>
+        <translation>&amp;Fit</translation>
+    </message>
+    <message>
+        <source>跳过(&amp;S)</source>
+        <translation>&amp;Skip</translation>
+    </message>
+    <message>
+        <source>正在停止导入: 等待进行中的头像完成...</source>
+        <translation>Stopping the import: waiting for the faces under way...</translation>
+    </message>
+    <message>
+        <source>正在停止导入...</source>
+        <translation>Stopping the import...</translation>
+    </message>
+    <message>
+        <source>没有导入头像: 导入已取消。</source>
+        <translation>No faces imported: the import was cancelled.</translation>
+    </message>
+    <message>
+        <source>下列图片已适配成头像(铺满, 居中):
+%1</source>
+        <translation>These pictures were fitted into faces (cover, centred):
+%1</translation>
+    </message>
+    <message>
+        <source>下列图片不是%1×%2的256色位图, 已跳过, 头像没有改变:
+%3</source>
+        <translation>These pictures are not %1×%2 256-colour bitmaps and were skipped; their faces are unchanged:
+%3</translation>
+    </message>
 </context>
 <context>
     <name>RestoreChooser</name>
     <message>
         <source>其他目录(&amp;O)...</source>
         <translation>&amp;Other Folder...</translation>
+    </message>
+    <message>
+        <source>备份时间</source>
+        <translation>Backed up</translation>
+    </message>
+    <message>
+        <source>与当前文件相比</source>
+        <translation>Against the current files</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>正在比较...</source>
+        <translation>Comparing...</translation>
+    </message>
+    <message>
+        <source>还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 以便撤销这次还原。</source>
+        <translation>Before the restore, the files now in the game folder are backed up automatically into the user data folder, so the restore can be undone.</translation>
+    </message>
+    <message>
+        <source>%1 (还原前自动备份)</source>
+        <translation>%1 (automatic, before a restore)</translation>
+    </message>
+    <message>
+        <source>无法比较: %1 无法读取</source>
+        <translation>Cannot compare: %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>没有头像文件</source>
+        <translation>No face files</translation>
+    </message>
+    <message>
+        <source>与当前文件相同</source>
+        <translation>Same as the current files</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个头像不同</source>
+        <translation>
+            <numerusform>%n face differs</numerusform>
+            <numerusform>%n faces differ</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1409,6 +1588,41 @@ Choose No to export nothing.</numerusform>
 Choose No to export nothing.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>导入已取消: 取消前已从 %1 导入 %n 个大头像</source>
+        <translation>
+            <numerusform>Import cancelled: %n large image was imported from %1 before it stopped</numerusform>
+            <numerusform>Import cancelled: %n large images were imported from %1 before it stopped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>导入已取消: 取消前已从 %1 导入 %n 个小头像</source>
+        <translation>
+            <numerusform>Import cancelled: %n small image was imported from %1 before it stopped</numerusform>
+            <numerusform>Import cancelled: %n small images were imported from %1 before it stopped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>导入已取消: 取消前已从 %1 导入 %n 个微头像</source>
+        <translation>
+            <numerusform>Import cancelled: %n tiny image was imported from %1 before it stopped</numerusform>
+            <numerusform>Import cancelled: %n tiny images were imported from %1 before it stopped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 还原 %n 个文件到游戏目录 %2; 还原前的文件已备份到 %3</source>
+        <translation>
+            <numerusform>Restored %n file from %1 into the game folder %2; the files before the restore are backed up in %3</numerusform>
+            <numerusform>Restored %n files from %1 into the game folder %2; the files before the restore are backed up in %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 还原 %n 个文件到游戏目录 %2,另有 %3 个文件未能还原; 还原前的文件已备份到 %4</source>
+        <translation>
+            <numerusform>Restored %n file from %1 into the game folder %2, %3 more could not be restored; the files before the restore are backed up in %4</numerusform>
+            <numerusform>Restored %n files from %1 into the game folder %2, %3 more could not be restored; the files before the restore are backed up in %4</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Step</name>
@@ -1482,6 +1696,14 @@ Choose No to export nothing.</numerusform>
     <message>
         <source>界面语言现在是中文。</source>
         <translation>The interface is now in English.</translation>
+    </message>
+    <message>
+        <source>已缩放到 %1×; 窗口已移动, 以便完整地留在屏幕上。</source>
+        <translation>Zoomed to %1×; the window moved to stay whole on the screen.</translation>
+    </message>
+    <message>
+        <source>%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。</source>
+        <translation>%1× does not fit: the window needs %2×%3 pixels, and the screen has only %4×%5 free. The zoom is unchanged.</translation>
     </message>
 </context>
 </TS>

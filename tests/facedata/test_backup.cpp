@@ -5,6 +5,7 @@
 #include <set>
 
 #include "facedata/Backup.h"
+#include "facedata/BackupCompare.h"
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "TestGameDir.h"
@@ -162,6 +163,79 @@ TEST(Restore, FailedCopyKeepsTheGameFile) {
     for (const std::string& name : kAllNames)
         EXPECT_EQ(test::ReadBytes(game.Path() / name), Content(name, name == "G_FacLPK.S9" ? 1 : 2)) << name;
     EXPECT_EQ(Names(game.Path()).size(), size_t(kFaceFileCount));
+}
+
+// A backup before a restore is named as such, and a second one in the same
+// second gets a folder of its own.
+TEST(BackupBeforeRestore, NamedAsSuchAndNeverMixedIntoAnother) {
+    TempDir game, data;
+    WriteGameFiles(game.Path(), 1);
+    const std::time_t when = LocalTime(2006, 2, 15, 21, 5, 3);
+    const CopyReport first = BackupBeforeRestore(game.Folder(), data.Folder(), when);
+    EXPECT_TRUE(first.Ok());
+    EXPECT_EQ(first.folder, data.Folder() + "BACKUP-2006-02-15-21.05.03-before-restore" + kPathSeparator);
+    EXPECT_EQ(first.copied, kAllNames);
+    WriteGameFiles(game.Path(), 2);
+    const CopyReport second = BackupBeforeRestore(game.Folder(), data.Folder(), when);
+    EXPECT_TRUE(second.Ok());
+    EXPECT_EQ(second.folder, data.Folder() + "BACKUP-2006-02-15-21.05.03-before-restore-2" + kPathSeparator);
+    EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / kAllNames[0]), Content(kAllNames[0], 1));
+    EXPECT_EQ(test::ReadBytes(fs::path(second.folder) / kAllNames[0]), Content(kAllNames[0], 2));
+    for (const char* name : {"BACKUP-2006-02-15-21.05.03-before-restore", "BACKUP-2006-02-15-21.05.03-before-restore-2"})
+        EXPECT_TRUE(IsBeforeRestoreBackup(name)) << name;
+    for (const char* name : {"BACKUP-2006-02-15-21.05.03", "before-restore", ""})
+        EXPECT_FALSE(IsBeforeRestoreBackup(name)) << name;
+}
+
+// The faces a restore would change: images (pixels, not the records'
+// headers) and face points that differ, and entries one side lacks, in the
+// files the backup holds only.
+TEST(BackupComparison, CountsTheFacesARestoreWouldChange) {
+    TempDir game, backup;
+    const test::GameDirOptions options{.baseRecords = 20, .expansionRecords = 5};
+    test::MakeGameDir(game.Path(), options);
+    test::MakeGameDir(backup.Path(), options);
+    const BackupComparison same = CompareBackup(backup.Folder(), game.Folder());
+    EXPECT_EQ(same.differingFaces, 0);
+    EXPECT_EQ(same.filesCompared, kFaceFileCount);
+    EXPECT_TRUE(same.Complete());
+
+    auto change = [&](FaceFileId id, int64_t offset) {
+        const fs::path file = test::GameFile(backup.Path(), id);
+        std::vector<uint8_t> bytes = test::ReadBytes(file);
+        bytes[size_t(offset)] ^= 0x5A;
+        test::WriteBytes(file, bytes);
+    };
+    change(FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 3) + 100);
+    change(FaceFileId::BaseLarge, RecordPixelOffset(FaceSize::Large, 3));  // the same face again
+    change(FaceFileId::BaseLarge, RecordPixelOffset(FaceSize::Large, 4) - 1);  // record 4's header only
+    change(FaceFileId::ExpansionLarge, RecordPixelOffset(FaceSize::Large, 1) + 7);
+    change(FaceFileId::BasePoints, FacePointOffset(7) + 1);
+    // The backup's tiny archive lacks the last two faces.
+    const fs::path tiny = test::GameFile(backup.Path(), FaceFileId::BaseTiny);
+    fs::resize_file(tiny, fs::file_size(tiny) - 2 * RecordBytes(FaceSize::Tiny));
+    // A changed file the backup does not hold is not restored: not counted.
+    fs::remove(test::GameFile(backup.Path(), FaceFileId::ExpansionPoints));
+    test::WriteBytes(test::GameFile(game.Path(), FaceFileId::ExpansionPoints), {1, 2, 3, 4});
+
+    const BackupComparison changed = CompareBackup(backup.Folder(), game.Folder());
+    EXPECT_TRUE(changed.Complete());
+    EXPECT_EQ(changed.filesCompared, kFaceFileCount - 1);
+    EXPECT_EQ(changed.differingFaces, 5);  // base 3, 7, 18, 19; expansion 1
+
+    // A game directory without the files: every face of the backup differs.
+    TempDir none;
+    // (the point file has an entry for each of the 786 base faces).
+    EXPECT_EQ(CompareBackup(backup.Folder(), none.Folder()).differingFaces, kBaseFaceCount + 5);
+
+    const std::atomic<bool> stop{true};
+    EXPECT_TRUE(CompareBackup(backup.Folder(), game.Folder(), &stop).stopped);
+    // A file that cannot be read is named.
+    fs::remove(test::GameFile(backup.Path(), FaceFileId::BaseTiny));
+    fs::create_directory(test::GameFile(backup.Path(), FaceFileId::BaseTiny));
+    const BackupComparison unreadable = CompareBackup(backup.Folder(), game.Folder());
+    EXPECT_EQ(unreadable.unreadable, std::vector<std::string>{"G_FaceT.S9"});
+    EXPECT_FALSE(unreadable.Complete());
 }
 
 }  // namespace

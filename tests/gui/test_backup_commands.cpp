@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QDialogButtonBox>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -58,6 +59,17 @@ std::vector<uint8_t> FileBytes(const fs::path& dir, FaceFileId id) { return test
 
 QString BrowserAnswer(const fs::path& dir) { return FromPathString(dir.string()); }
 
+// Writes the base archive of the size into dir with one face's first pixel
+// changed, so it differs from a game's; returns the file's bytes.
+std::vector<uint8_t> WriteChangedArchive(const fs::path& dir, FaceSize size, int slot) {
+    const FaceFileId id = ArchiveFile(FaceSet::Base, size);
+    test::WriteArchive(test::GameFile(dir, id), size, kBaseFaceCount);
+    std::vector<uint8_t> bytes = FileBytes(dir, id);
+    bytes[size_t(RecordPixelOffset(size, slot))] ^= 0x5A;
+    test::WriteBytes(test::GameFile(dir, id), bytes);
+    return bytes;
+}
+
 bool EndsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -67,7 +79,16 @@ bool EndsWith(const std::string& text, std::string_view tail) {
 class BackupCommandsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { guitest::UseTemporarySettings(); }
+    void initTestCase() {
+        guitest::UseTemporarySettings();
+        // The backups made before a restore go into the user's data folder.
+        m_data = std::make_unique<test::OwnUserDataFolder>();
+    }
+    void cleanupTestCase() { m_data.reset(); }
+    // Each test sees only the automatic backups it made.
+    void init() {
+        for (const std::string& folder : FindBackupFolders({UserDataFolder()})) fs::remove_all(folder);
+    }
 
     void backupCopiesTheFilesSilently();
     void backupInTheSameSecondReportsFailure();
@@ -77,9 +98,16 @@ private slots:
     void restoreFromFolderWithoutGameFilesChangesNothing();
     void failedCopiesAreNamed();
     void emptyGameDirectoryIsNamedAsTheWorkingFolder();
+    void restoreBacksUpTheCurrentFilesFirst();
+    void failedBackupBeforeRestoreAsksFirst();
+    void backupOffersToSaveUnsavedChanges();
+
+private:
+    std::unique_ptr<test::OwnUserDataFolder> m_data;
 };
 
-// Unsaved changes are not part of the backup: it holds the files as on disk.
+// Unsaved changes are not part of the backup: it holds the files as on disk
+// (the user, asked, chose not to save first).
 void BackupCommandsTest::backupCopiesTheFilesSilently() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
@@ -87,9 +115,11 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
     QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     BackupFolders backups;
+    prompts.AnswerMessage(tk::MessageResult::No);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
 
-    QVERIFY(prompts.messages.empty());
+    QCOMPARE(prompts.messages.size(), size_t(1));  // the question about the unsaved changes only
+    QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNoCancel);
     const std::vector<fs::path> made = backups.Made();
     QCOMPARE(made.size(), size_t(1));
     QVERIFY(made[0].filename().string().rfind("BACKUP-", 0) == 0);
@@ -128,7 +158,9 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     QCOMPARE(listed[1], older + kPathSeparator);
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
-    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer + kPathSeparator, game.Folder()));
+    const std::vector<std::string> automatic = FindBackupFolders({UserDataFolder()});
+    QCOMPARE(automatic.size(), size_t(1));
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer + kPathSeparator, game.Folder(), automatic[0]));
 
     // Cancelling the list restores nothing and asks for no folder.
     prompts.Clear();
@@ -161,48 +193,75 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
 }
 
-// The real list: the folders in the order given, the first one selected;
-// OK takes the selected one, the other-folder button the browser, Cancel nothing.
+// The real list: the folders in the order given, each with its time (the
+// automatic one before a restore said to be so), how many faces differ
+// from the game's files, and its folder; the first one selected; OK takes
+// the selected one, the other-folder button the browser, Cancel nothing.
 void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     ScriptedPrompts prompts;
     SetRestoreListHandler({});  // the real dialog
-    const std::vector<std::string> found{"/b/BACKUP-2999-01-01-00.00.00/", "/a/BACKUP-2998-01-01-00.00.00/"};
-    QStringList shown;
-    auto answer = [&shown](std::function<void(QDialog&, QListWidget&)> act) {
+    guitest::GameDir game;
+    test::TempDir parent;
+    const std::string compared = parent.Folder() + "BACKUP-2999-01-01-00.00.00-before-restore" + kPathSeparator;
+    fs::create_directory(compared);
+    for (int id = 0; id < kFaceFileCount; ++id)
+        fs::copy_file(test::GameFile(game.Path(), FaceFileId(id)), test::GameFile(compared, FaceFileId(id)));
+    std::vector<uint8_t> small = FileBytes(compared, FaceFileId::BaseSmall);
+    for (int slot : {2, 9}) small[size_t(RecordPixelOffset(FaceSize::Small, slot))] ^= 0x5A;
+    test::WriteBytes(test::GameFile(compared, FaceFileId::BaseSmall), small);
+    const std::vector<std::string> found{compared, "/a/BACKUP-2998-01-01-00.00.00/"};
+    struct Row {
+        QString time, difference, folder;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> shown;
+    auto answer = [&shown](std::function<void(QDialog&, QTreeWidget&)> act) {
         QTimer::singleShot(0, [&shown, act] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QListWidget* list = dialog ? dialog->findChild<QListWidget*>() : nullptr;
+            QTreeWidget* list = dialog ? dialog->findChild<QTreeWidget*>() : nullptr;
             if (!list) QFAIL("no list dialog");
+            // The comparisons run on their own: wait for both rows.
+            const QString comparing = guitest::Translated("RestoreChooser", "正在比较...");
+            QTRY_VERIFY(list->topLevelItem(0)->text(1) != comparing && list->topLevelItem(1)->text(1) != comparing);
             shown.clear();
-            for (int row = 0; row < list->count(); ++row) shown << list->item(row)->text();
-            QCOMPARE(list->currentRow(), 0);
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const QTreeWidgetItem* item = list->topLevelItem(row);
+                shown.push_back({item->text(0), item->text(1), item->text(2)});
+            }
+            QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), 0);
             act(*dialog, *list);
         });
     };
     std::string folder = "/unchanged/";
-    answer([](QDialog& dialog, QListWidget& list) {
-        list.setCurrentRow(1);
+    answer([](QDialog& dialog, QTreeWidget& list) {
+        list.setCurrentItem(list.topLevelItem(1));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDOK);
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDOK);
     QCOMPARE(folder, found[1]);
-    QCOMPARE(shown, (QStringList{FromPathString(found[0]), FromPathString(found[1])}));
+    QCOMPARE(shown.size(), size_t(2));
+    QCOMPARE(shown[0].time, guitest::Translated("RestoreChooser", "%1 (还原前自动备份)").arg("2999-01-01 00:00:00"));
+    QCOMPARE(shown[0].difference, guitest::Translated("RestoreChooser", "%n 个头像不同", 2));
+    QCOMPARE(shown[0].folder, FromPathString(found[0]));
+    QCOMPARE(shown[1].time, QStringLiteral("2998-01-01 00:00:00"));
+    QCOMPARE(shown[1].difference, guitest::Translated("RestoreChooser", "没有头像文件"));
+    QCOMPARE(shown[1].folder, FromPathString(found[1]));
 
-    answer([](QDialog& dialog, QListWidget&) {
+    answer([](QDialog& dialog, QTreeWidget&) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text() == guitest::Translated("RestoreChooser", "其他目录(&O)...")) button->click();
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDOK);
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDOK);
     QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
     QCOMPARE(prompts.folderStarts, QStringList{QStringLiteral("/start/")});
 
-    answer([](QDialog& dialog, QListWidget&) { dialog.reject(); });
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDCANCEL);
+    answer([](QDialog& dialog, QTreeWidget&) { dialog.reject(); });
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDCANCEL);
     QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
     // Nothing found: straight to the browser.
     prompts.AnswerFolder(std::nullopt);
-    QCOMPARE(ChooseRestoreFolder(nullptr, {}, "/start/", folder), IDCANCEL);
+    QCOMPARE(ChooseRestoreFolder(nullptr, {}, "/start/", game.Folder(), folder), IDCANCEL);
     QCOMPARE(prompts.folderStarts.size(), 2);
 }
 
@@ -333,6 +392,101 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
         QVERIFY(backups.Made().empty());
     }
     QDir::setCurrent(before);
+}
+
+// The files a restore replaces are backed up first into the user's data
+// folder, named as such; the status line says where; the restore chooser
+// lists that backup, and restoring it undoes the restore.
+void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
+    guitest::GameDir game;
+    test::TempDir backup;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Small, 4);
+    std::vector<std::vector<uint8_t>> before;
+    for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
+
+    prompts.AnswerFolder(BrowserAnswer(backup.Path()));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
+    QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), restored);
+    const std::vector<std::string> listed = FindBackupFolders(BackupSearchFolders());
+    std::vector<std::string> automatic;
+    for (const std::string& folder : listed)
+        if (folder.rfind(UserDataFolder(), 0) == 0 && folder.find("-before-restore") != std::string::npos)
+            automatic.push_back(folder);
+    QCOMPARE(automatic.size(), size_t(1));
+    for (int id = 0; id < kFaceFileCount; ++id)
+        QVERIFY2(FileBytes(automatic[0], FaceFileId(id)) == before[size_t(id)],
+                 std::string(kFaceFileNames[size_t(id)]).c_str());
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, backup.Folder(), game.Folder(), automatic[0]));
+
+    // Restoring the automatic backup undoes the restore (and backs up again).
+    prompts.Clear();
+    const auto at = std::find(listed.begin(), listed.end(), automatic[0]);
+    prompts.AnswerRestoreList(int(at - listed.begin()));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    for (int id = 0; id < kFaceFileCount; ++id)
+        QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) == before[size_t(id)],
+                 std::string(kFaceFileNames[size_t(id)]).c_str());
+}
+
+// When the backup before a restore cannot be made, the user is asked; No
+// restores nothing, Yes restores without it.
+void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
+    guitest::GameDir game;
+    test::TempDir backup;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Tiny, 1);
+    const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
+    const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
+    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+        return path.find("-before-restore") != std::string::npos && EndsWith(path, tinyName);
+    });
+    for (tk::MessageResult answer : {tk::MessageResult::No, tk::MessageResult::Yes}) {
+        prompts.Clear();
+        prompts.AnswerFolder(BrowserAnswer(backup.Path()));
+        prompts.AnswerMessage(answer);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
+        QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)),
+                 qPrintable(prompts.messages[0].text));
+        QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseTiny),
+                 answer == tk::MessageResult::Yes ? restored : tinyBefore);
+    }
+    SetWriteFaultHookForTesting({});
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, backup.Folder(), game.Folder()));
+}
+
+// Backup with unsaved changes: the question says they are not in it; Yes
+// saves them first (the backup then holds them), Cancel backs up nothing.
+void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    BackupFolders backups;
+    const std::vector<uint8_t> tinyOnDisk = FileBytes(game.Path(), FaceFileId::BaseTiny);
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit not yet replaced
+
+    prompts.AnswerMessage(tk::MessageResult::Cancel);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY(backups.Made().empty());
+    QVERIFY(dlg->Document().HasPendingWork());
+
+    prompts.Clear();
+    prompts.AnswerMessage(tk::MessageResult::Yes);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY(!dlg->Document().HasPendingWork());
+    const std::vector<fs::path> made = backups.Made();
+    QCOMPARE(made.size(), size_t(1));
+    // The backup holds the saved edit.
+    QCOMPARE(FileBytes(made[0], FaceFileId::BaseTiny), FileBytes(game.Path(), FaceFileId::BaseTiny));
+    QVERIFY(FileBytes(made[0], FaceFileId::BaseTiny) != tinyOnDisk);
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
 }
 
 QTEST_MAIN(BackupCommandsTest)

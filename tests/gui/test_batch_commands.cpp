@@ -19,6 +19,7 @@
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "app/StatusReport.h"
+#include "picture/PictureFile.h"
 #include "res/Strings.h"
 
 using namespace morvex;
@@ -102,6 +103,8 @@ private slots:
     void emptyListCommandsDoNothing_data();
     void emptyListCommandsDoNothing();
     void chineseFolderNamesInEveryCommand();
+    void exportNeverGoesIntoTheGameFolder();
+    void exportWritesPngWhenChosen();
 };
 
 // After Replace and before Save the export writes the replaced image; the
@@ -471,7 +474,9 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     prompts.Clear();
 
     prompts.AnswerFolder(FromPathString(PathString(gameDir)));
+    prompts.AnswerMessage(MessageResult::No);  // read it later
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+    prompts.Clear();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
     QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
     QCOMPARE(dlg->ItemCount(), kSlotCount);
@@ -510,6 +515,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
                                       saved.begin() + RecordPixelOffset(FaceSize::Small, slot) + kSmallPixelBytes),
                  edited);
 
+    const test::OwnUserDataFolder data;  // where the restore backs up the files it replaces
     const fs::path backup = base / Utf8Path("备份 二");
     fs::create_directories(backup);
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
@@ -522,6 +528,80 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     QCOMPARE(prompts.unexpectedQuestions, 0);
     QCOMPARE(dlg.settings.recentExportPath, PathString(out) + kPathSeparator);
     QCOMPARE(dlg.settings.recentImportPath, PathString(in) + kPathSeparator);
+}
+
+// The folder browser never starts in the game folder (the last export
+// folder was it), and the game folder chosen is refused with a message;
+// nothing is written there.
+void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    dlg.settings.recentExportPath = game.Folder();
+    const size_t files = size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()));
+    for (const char* command : {"ExportAll", "ExportCurrent"}) {
+        prompts.Clear();
+        prompts.AnswerFolder(FromPathString(game.Path().string()));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
+        QCOMPARE(prompts.folderStarts.size(), 1);
+        QVERIFY2(!prompts.folderStarts[0].isEmpty() &&
+                     CanonicalFolder(ToPathString(prompts.folderStarts[0])) != CanonicalFolder(game.Folder()),
+                 qPrintable(prompts.folderStarts[0]));
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
+        QCOMPARE(size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator())), files);
+    }
+    // A folder of its own, not there yet, is made, taken, remembered, and
+    // offered next time.
+    test::TempDir out;
+    const std::string made = out.Folder() + "new" + kPathSeparator;
+    prompts.Clear();
+    prompts.AnswerFolder(FromPathString(out.Folder() + "new"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(prompts.messages.empty());
+    QCOMPARE(dlg.settings.recentExportPath, made);
+    QVERIFY(fs::exists(fs::path(made) / "000S.bmp"));
+    prompts.AnswerFolder(std::nullopt);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QCOMPARE(prompts.folderStarts.back(), FromPathString(made));
+}
+
+// With PNG chosen, every export writes indexed PNG files with the game's
+// palette under the batch names; the choice shows checked in the menu.
+void BatchCommandsTest::exportWritesPngWhenChosen() {
+    guitest::GameDir game;
+    test::TempDir out, scratch;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QVERIFY(guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsPng"));
+    QVERIFY(guitest::MenuAction(*dlg, "ExportAsPng")->isChecked());
+    QVERIFY(!guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
+    QCOMPARE(dlg.settings.exportFormat, std::string("png"));
+    auto pngBytes = [&](const std::vector<uint8_t>& pixels, FaceSize size) {
+        const std::string path = scratch.Folder() + "reference.png";
+        picture::WriteIndexedPng(path, pixels.data(), dlg->Document().Palette(), FaceWidth(size), FaceHeight(size));
+        return test::ReadBytes(path);
+    };
+    RangeAnswer range(std::pair{7, 8});
+    prompts.AnswerFolder(BrowserAnswer(out));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    SelectFace(*dlg, 3);
+    prompts.AnswerFolder(BrowserAnswer(out));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QCOMPARE(FilesIn(out), (std::vector<std::string>{"003S.png", "007S.png", "008S.png"}));
+    for (int slot : {3, 7, 8}) {
+        const std::string name = BatchFileName(slot, FaceSize::Small, kPngExtension);
+        QVERIFY2(test::ReadBytes(out.Path() / name) == pngBytes(ArchivePattern(FaceSize::Small, slot), FaceSize::Small),
+                 name.c_str());
+    }
+    // An existing PNG is asked about, as a bitmap is.
+    prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerMessage(MessageResult::No);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsBitmap"));
+    QCOMPARE(dlg.settings.exportFormat, std::string("bmp"));
 }
 
 QTEST_MAIN(BatchCommandsTest)

@@ -7,6 +7,7 @@
 
 #include "facedata/Bitmap.h"
 #include "app/CFaceEditDlg.h"
+#include "app/SaveReport.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
 #include "drawing/DemoGame.h"
@@ -126,6 +127,7 @@ private slots:
     void ctrlRWithListFocusedCommits();
     void failedSaveKeepsFlags();
     void editingPicture();
+    void replaceSaysWhichImagesItReplaced();
 };
 
 void EditCommandsTest::refusedBitmapLeavesImage_data() {
@@ -401,6 +403,31 @@ void EditCommandsTest::editingPicture() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     QCoreApplication::processEvents();
     QVERIFY(dlg->grab().save(target, "PNG"));
+}
+
+// The list shows one size only: the status line names the images a
+// Replace committed, the large one alone included.
+void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
+    struct Case {
+        std::vector<const char*> edits;
+        uint8_t replaced;
+    };
+    const Case cases[] = {
+        {{"FlipLargeH"}, DirtyBit(FaceSize::Large)},
+        {{"FlipSmallV", "FlipTinyH"}, uint8_t(DirtyBit(FaceSize::Small) | DirtyBit(FaceSize::Tiny))},
+        {{"FlipLargeV", "FlipSmallH", "FlipTinyV"}, FACE_DIRTY_IMAGES},
+    };
+    for (const Case& c : cases) {
+        guitest::GameDir game;
+        ScriptedPrompts prompts;
+        MainWindow dlg(game.Folder());
+        SelectFace(*dlg, 3);
+        for (const char* edit : c.edits) QVERIFY(dlg->RunCommand(edit));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+        QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "已替换头像 %1 的图像: %2")
+                                        .arg(QString::fromLatin1(dlg->Document().Label(3)), FacePartsText(c.replaced)));
+        QVERIFY(prompts.messages.empty());
+    }
 }
 
 QTEST_MAIN(EditCommandsTest)

@@ -149,7 +149,8 @@ void LanguageTest::menusInEnglish() {
                           "Res&tore Game Files...=RestoreFiles", "-", "&Reload Game Files=ReloadFiles",
                           "&Save=SaveFiles", "-", "&Import Faces...=ImportBatch", "&Export Faces>",
                           "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange",
-                          "&Selected Faces=ExportSelected", "<", "-", "Im&port Face Pack...=ImportPack",
+                          "&Selected Faces=ExportSelected", "-", "As &Bitmaps (BMP)=ExportAsBitmap",
+                          "As P&NG Pictures=ExportAsPng", "<", "-", "Im&port Face Pack...=ImportPack",
                           "Export Face Pac&k...=ExportPack", "-", "E&xit=Exit"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 1)),
              (QStringList{"&Undo=Undo", "Re&do=Redo", "-", "&Open Image>", "&Large Image...=OpenLarge",
@@ -254,9 +255,12 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         m_prompts->Clear();
         guitest::RangeAnswer range(std::pair{10, 14});
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+        m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit the pictures that are not face bitmaps
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
-        QCOMPARE(m_prompts->messages.size(), size_t(1));
-        const QString text = m_prompts->messages[0].text;
+        QCOMPARE(m_prompts->messages.size(), size_t(2));
+        const QString question = m_prompts->messages[0].text;
+        if (language == Language::English) QVERIFY2(!HasChinese(question), qPrintable(question));
+        const QString text = m_prompts->messages[1].text;
         if (language == Language::English) QVERIFY2(!HasChinese(text), qPrintable(text));
         QStringList named;
         for (const QString& line : text.split('\n')) {

@@ -9,6 +9,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/FileCommands.h"
 #include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
 #include "ui/CFaceListCtrl.h"
@@ -66,7 +67,8 @@ private slots:
                  (QStringList{"指定游戏目录(&P)...=SetGameDir", "-", "备份相关文件(&B)=BackupFiles", "还原相关文件(&V)...=RestoreFiles", "-",
                               "重读文件(&R)=ReloadFiles", "保存文件(&S)=SaveFiles", "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>",
                               "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll", "范围(&G)...=ExportRange",
-                              "选中的头像(&S)=ExportSelected", "<", "-", "导入头像包(&J)...=ImportPack",
+                              "选中的头像(&S)=ExportSelected", "-", "导出为BMP位图(&B)=ExportAsBitmap",
+                              "导出为PNG图片(&N)=ExportAsPng", "<", "-", "导入头像包(&J)...=ImportPack",
                               "导出头像包(&K)...=ExportPack", "-", "退出(&X)=Exit"}));
         QCOMPARE(guitest::DescribeMenu(*top[1]->menu()),
                  (QStringList{"撤销(&U)=Undo", "重做(&Y)=Redo", "-", "指定(&P)>", "大头像(&L)...=OpenLarge", "小头像(&S)...=OpenSmall", "微头像(&T)...=OpenTiny", "<",
@@ -122,9 +124,56 @@ private slots:
         QCOMPARE(grip.bottomRight(), QPoint(dlg->ClientSize().width() - 1, dlg->ClientSize().height() - 1));
     }
 
+    // A zoom whose window the screen's free area cannot hold is refused with
+    // a status text; one that fits but would leave the screen moves the
+    // window back onto it.
+    void zoomThatDoesNotFitIsRefusedOrMovesTheWindow() {
+        struct Case {
+            const char* what;
+            QRect screen;
+            QPoint at;
+            int zoom;
+            int expectedMode;
+            bool moved;
+        };
+        const Case cases[] = {
+            {"room where it stands", QRect(0, 0, 4000, 3000), QPoint(10, 10), 3, 3, false},
+            {"grows past the corner", QRect(0, 0, 4000, 3000), QPoint(3600, 2700), 2, 2, true},
+            {"too large for the screen", QRect(0, 0, 800, 600), QPoint(0, 0), 3, 1, false},
+        };
+        const QString movedText = guitest::Translated("ViewCommands", "已缩放到 %1×; 窗口已移动, 以便完整地留在屏幕上。");
+        const QString refusedText = guitest::Translated(
+            "ViewCommands", "%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。");
+        for (const Case& c : cases) {
+            SetScreenAreaForTesting(c.screen);
+            MainWindow dlg(m_game->Folder());
+            dlg->move(c.at);
+            QCoreApplication::processEvents();
+            const QString before = dlg->StatusText();
+            QVERIFY2(guitest::TriggerMenuCommand(*dlg, QString("Zoom%1").arg(c.zoom)), c.what);
+            QCoreApplication::processEvents();
+            QVERIFY2(dlg->ZoomControl()->Mode() == c.expectedMode, c.what);
+            QVERIFY2(guitest::MenuAction(*dlg, QString("Zoom%1").arg(c.expectedMode))->isChecked(), c.what);
+            const QRect frame = dlg->frameGeometry();
+            if (c.expectedMode == c.zoom) QVERIFY2(c.screen.contains(frame), c.what);
+            QVERIFY2((dlg->pos() != c.at) == c.moved, c.what);
+            const QString status = dlg->StatusText();
+            if (c.moved)
+                QCOMPARE(status, movedText.arg(c.zoom));
+            else if (c.expectedMode != c.zoom)
+                QVERIFY2(guitest::FillsFormat(status, refusedText) && status.startsWith(QString("%1×").arg(c.zoom)),
+                         qPrintable(status));
+            else
+                QCOMPARE(status, before);
+        }
+        SetScreenAreaForTesting(std::nullopt);
+    }
+
     // The view menu's zoom lays the views out at whole factors, anchored to
     // the right edge as at 1x; fit picks the largest factor the window holds.
     void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
+        // A screen with room for every factor.
+        SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
         MainWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
@@ -329,15 +378,37 @@ private slots:
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());
-        // The directory chosen now is used by the next reopen.
+        // The empty list says what to do, in pixels too.
+        CFaceListCtrl* list = dlg->FaceList();
+        QCOMPARE(list->EmptyText(), file::EmptyListText());
+        QVERIFY(list->EmptyText().contains(QStringLiteral("morvex-tool demo")));
+        const QImage hinted = list->viewport()->grab().toImage();
+        list->SetEmptyText(QString());
+        const QImage plain = list->viewport()->grab().toImage();
+        QVERIFY(hinted != plain);
+        list->SetEmptyText(file::EmptyListText());
+        // After the folder is chosen the user is asked whether to read it
+        // now; No leaves it to the next reopen.
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
+        m_prompts->AnswerMessage(tk::MessageResult::No);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNo);
         QCOMPARE(dlg->ItemCount(), 0);
         dlg->RunCommand("ReloadFiles");
         QCOMPARE(dlg->ItemCount(), kSlotCount);
-        QVERIFY(m_prompts->messages.empty());
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
+        // Yes reads the folder at once.
+        dlg->Document().Close();
+        QCOMPARE(dlg->ItemCount(), 0);
+        m_prompts->Clear();
+        m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
+        m_prompts->AnswerMessage(tk::MessageResult::Yes);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -13,6 +15,9 @@
 
 #include "app/CFaceEditDlg.h"
 #include "app/PathText.h"
+#include "app/PictureBatch.h"
+#include "app/StatusReport.h"
+#include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/ImageEdits.h"
 #include "GuiTestSupport.h"
@@ -99,6 +104,8 @@ private slots:
     void batchImportFitsPictures();
     void hugePictureIsFittedFromABoundedPreview();
     void batchImportNamesWhatItPassedOver();
+    void batchImportAsksOnceBeforeFitting();
+    void stoppedImportSaysWhatItDid();
 };
 
 // 打开 of a picture not of the size opens the dialog: cover, centred and
@@ -233,6 +240,7 @@ void PicturesTest::batchImportFitsPictures() {
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
+    m_prompts->AnswerMessage(tk::MessageResult::Yes);  // 适配
     AnswerRange(10, 11);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
@@ -240,8 +248,13 @@ void PicturesTest::batchImportFitsPictures() {
     const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
     QCOMPARE(std::vector<uint8_t>(cached, cached + kSmallPixelBytes), Mapped(path, FaceSize::Small, FitOptions{}));
-    QCOMPARE(m_prompts->messages.size(), size_t(1));
-    QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[0].text));
+    // The question first (the one picture; the four bytes of 011S.png are no
+    // picture), then the report.
+    QCOMPARE(m_prompts->messages.size(), size_t(2));
+    QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("010S.png")) &&
+                 !m_prompts->messages[0].text.contains(QStringLiteral("011S.png")),
+             qPrintable(m_prompts->messages[0].text));
+    QVERIFY2(m_prompts->messages[1].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[1].text));
     // The fitted import is one step of the history.
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
     QVERIFY(!dlg->Document().Store().CachedImage(10, FaceSize::Small) ||
@@ -302,6 +315,111 @@ void PicturesTest::batchImportNamesWhatItPassedOver() {
         guitest::Translated("PictureBatch", "%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
             .arg("12S.png", "010S.bmp", "020S.bmp");
     QVERIFY2(text.contains(passedOver), qPrintable(text));
+}
+
+// A 256-colour bitmap of the wrong size and a PNG among good bitmaps: one
+// question names the two before anything is fitted; 适配 fits them, 跳过
+// imports the good bitmap only, 取消 imports nothing; the report names the
+// faces fitted or skipped.
+void PicturesTest::batchImportAsksOnceBeforeFitting() {
+    struct Case {
+        tk::MessageResult answer;
+        std::vector<int> changed;
+        const char* reportHeading;  // the part of the report that names 011 and 012, or none
+    };
+    const Case cases[] = {
+        {tk::MessageResult::Yes, {10, 11, 12}, "下列图片已适配成头像(铺满, 居中):\n%1"},
+        {tk::MessageResult::No, {10}, "下列图片不是%1×%2的256色位图, 已跳过, 头像没有改变:\n%3"},
+        {tk::MessageResult::Cancel, {}, nullptr},
+    };
+    test::TempDir in;
+    const std::vector<uint8_t> face(size_t(kSmallPixelBytes), 7);
+    QVERIFY(WriteBitmapFile(in.Folder() + "010S.bmp", face.data(), BuiltInPalette(), 64, 80));
+    const std::vector<uint8_t> wrong(size_t(80 * 64), 9);
+    QVERIFY(WriteBitmapFile(in.Folder() + "011S.bmp", wrong.data(), BuiltInPalette(), 80, 64));
+    WritePicture(in, "012S.png", 100, 100);
+    for (const Case& c : cases) {
+        m_game = std::make_unique<guitest::GameDir>();
+        m_prompts->Clear();
+        MainWindow dlg(m_game->Folder());
+        m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+        m_prompts->AnswerMessage(c.answer);
+        AnswerRange(10, 12);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        const QString question = m_prompts->messages.at(0).text;
+        QVERIFY2(question.contains("011S.bmp") && question.contains("012S.png") && !question.contains("010S.bmp"),
+                 qPrintable(question));
+        QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNoCancel);
+        QCOMPARE(m_prompts->messages[0].buttonTexts.size(), 2);
+        for (int slot = 10; slot <= 12; ++slot) {
+            const bool changed = std::find(c.changed.begin(), c.changed.end(), slot) != c.changed.end();
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), changed ? FACE_DIRTY_SMALL : uint8_t(0));
+        }
+        if (!c.reportHeading) {
+            QCOMPARE(m_prompts->messages.size(), size_t(1));
+            QCOMPARE(dlg->StatusText(), guitest::Translated("PictureBatch", "没有导入头像: 导入已取消。"));
+            continue;
+        }
+        QCOMPARE(m_prompts->messages.size(), size_t(2));
+        const QString report = m_prompts->messages[1].text;
+        const QString heading = guitest::Translated("PictureBatch", c.reportHeading).section('\n', 0, 0);
+        const QString heading64x80 = heading.contains("%1") ? heading.arg("64").arg("80") : heading;
+        QVERIFY2(report.contains(heading64x80), qPrintable(report));
+        const QString fileAndFace = guitest::Translated("PictureBatch", "%1 → 头像 %2");
+        for (const auto& [name, slot] : {std::pair{"011S.bmp", 11}, {"012S.png", 12}})
+            QVERIFY2(report.contains(fileAndFace.arg(name, QString::fromLatin1(dlg->Document().Label(slot)))),
+                     qPrintable(report));
+        QCOMPARE(dlg->StatusText(), ImportedStatus(int(c.changed.size()), 0, FaceSize::Small, in.Folder()));
+    }
+}
+
+// Stopped during the import: the progress counts the files found, the
+// status line says what was imported before the stop, never the text of
+// an earlier command.
+void PicturesTest::stoppedImportSaysWhatItDid() {
+    // Pictures large enough that fitting them takes a while.
+    test::TempDir in;
+    constexpr int kFiles = 60;
+    const QString first = WritePicture(in, BatchFileName(0, FaceSize::Small, kPngExtension), 1200, 1200);
+    for (int slot = 1; slot < kFiles; ++slot)
+        QVERIFY(QFile::copy(first, FromPathString(in.Folder() + BatchFileName(slot, FaceSize::Small, kPngExtension))));
+    MainWindow dlg(m_game->Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));  // a status of an earlier command
+    const QString earlier = dlg->StatusText();
+    SetImportProgressDelayForTesting(0);
+    int maximum = -1;
+    QString statusDuring;
+    QTimer stopper;
+    stopper.setInterval(0);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (QProgressDialog* progress : dlg->findChildren<QProgressDialog*>())
+            if (progress->isVisible()) {
+                maximum = progress->maximum();
+                statusDuring = dlg->StatusText();
+                // As the user stops it: the dialog's button.
+                QPushButton* button = progress->findChild<QPushButton*>();
+                QVERIFY(button);
+                button->click();
+                stopper.stop();
+            }
+    });
+    m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+    m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit them
+    AnswerRange(0, kFiles - 1);
+    stopper.start();
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    SetImportProgressDelayForTesting(400);
+    QCOMPARE(maximum, kFiles);
+    QVERIFY2(statusDuring != earlier && statusDuring.contains(FromPathString(in.Folder())),
+             qPrintable(statusDuring));
+    int imported = 0;
+    for (int slot = 0; slot < kFiles; ++slot) imported += dlg->Document().Store().DirtyFlags(slot) != 0;
+    QVERIFY(imported < kFiles);
+    QCOMPARE(dlg->StatusText(), ImportStoppedStatus(imported, FaceSize::Small, in.Folder()));
+    QCOMPARE(m_prompts->messages.size(), size_t(2));  // the question, then the report
+    QVERIFY2(m_prompts->messages[1].text.startsWith(
+                 guitest::Translated("PictureBatch", "导入已取消; 取消前已导入%n个头像.", imported)),
+             qPrintable(m_prompts->messages[1].text));
 }
 
 QTEST_MAIN(PicturesTest)

@@ -13,6 +13,9 @@
 #include "app/CFaceEditDlg.h"
 #include "app/FolderChooser.h"
 #include "app/Language.h"
+#include "app/ViewState.h"
+#include "app/ViewZoomControl.h"
+#include "ui/CFaceListCtrl.h"
 #include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
@@ -123,6 +126,7 @@ private slots:
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
             itemsSeen = dlg.ItemCount();
             prompts.AnswerFolder(QStringLiteral("/new/game"));
+            prompts.AnswerMessage(tk::MessageResult::No);  // not read now
             dlg.RunCommand("SetGameDir");
             if (how == 0) guitest::TriggerMenuCommand(dlg, "Exit");
             if (how == 1) dlg.close();
@@ -242,6 +246,87 @@ private slots:
         QCOMPARE(during, SystemLanguage());
         QVERIFY(!OpenSettingsStore()->contains("Config/Language"));
         UseLanguage(Language::Chinese);
+    }
+
+    // The zoom, the list's thumbnail size, the mask switch and the current
+    // face are kept in plain words for the next session; the face only for
+    // the same game folder.
+    void viewIsKeptBetweenSessions() {
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
+        WriteSettings(AppSettings{game.Folder(), "", "", ""});
+        Session([&](CFaceEditDlg& dlg) {
+            QCOMPARE(dlg.Document().CurrentSlot(), 0);
+            guitest::TriggerMenuCommand(dlg, "Zoom2");
+            guitest::TriggerMenuCommand(dlg, "ShowTiny");
+            guitest::TriggerMenuCommand(dlg, "ShowMask");
+            dlg.FaceList()->SelectAndShow(12);
+            QCoreApplication::processEvents();
+            dlg.RunCommand("Exit");
+        });
+        {
+            const auto store = OpenSettingsStore();
+            QCOMPARE(store->value("Config/Zoom").toString(), QStringLiteral("2"));
+            QCOMPARE(store->value("Config/ThumbnailSize").toString(), QStringLiteral("tiny"));
+            QCOMPARE(store->value("Config/ShowMask").toString(), QStringLiteral("false"));
+            QCOMPARE(store->value("Config/CurrentFace").toString(), QStringLiteral("12"));
+        }
+        struct Shown {
+            int zoom = 0;
+            FaceSize mode = FaceSize::Large;
+            bool mask = true;
+            int face = -1;
+        };
+        auto shownBySession = [&] {
+            Shown shown;
+            Session([&](CFaceEditDlg& dlg) {
+                shown = {dlg.ZoomControl()->Mode(), dlg.DisplayMode(), dlg.ZoomControl()->IsMaskShown(),
+                         dlg.Document().CurrentSlot()};
+                dlg.RunCommand("Exit");
+            });
+            return shown;
+        };
+        Shown shown = shownBySession();
+        QCOMPARE(shown.zoom, 2);
+        QCOMPARE(shown.mode, FaceSize::Tiny);
+        QVERIFY(!shown.mask);
+        QCOMPARE(shown.face, 12);
+
+        // Another game: the view as it was, the first face.
+        guitest::GameDir other;
+        OpenSettingsStore()->setValue("Config/GamePath", QString::fromStdString(other.Folder()));
+        shown = shownBySession();
+        QCOMPARE(shown.zoom, 2);
+        QCOMPARE(shown.face, 0);
+
+        // A screen too small for 2x: the session starts at 1x.
+        SetScreenAreaForTesting(QRect(0, 0, 640, 480));
+        shown = shownBySession();
+        QCOMPARE(shown.zoom, 1);
+        SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
+    }
+
+    // Words that name no value are passed over: the first start's view.
+    void viewSettingsReadOnlyTheirOwnWords() {
+        for (int zoom : {1, 2, 3, view::kZoomFit}) QCOMPARE(ZoomFromSetting(ZoomSettingValue(zoom)), std::optional(zoom));
+        for (FaceSize size : kAllFaceSizes) QCOMPARE(SizeFromSetting(SizeSettingValue(size)), std::optional(size));
+        for (const char* word : {"", "0", "4", "2x", " 2", "FIT", "-1"}) QVERIFY2(!ZoomFromSetting(word), word);
+        for (const char* word : {"", "Large", "medium", "1"}) QVERIFY2(!SizeFromSetting(word), word);
+
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        WriteSettings(AppSettings{game.Folder(), "", "", ""});
+        for (const auto& [name, value] : {std::pair{"Zoom", "9"}, {"ThumbnailSize", "huge"}, {"ShowMask", "maybe"},
+                                          {"CurrentFace", "9999"}, {"CurrentFaceGamePath", ""}})
+            OpenSettingsStore()->setValue(QStringLiteral("Config/") + name, QString::fromLatin1(value));
+        Session([&](CFaceEditDlg& dlg) {
+            QCOMPARE(dlg.ZoomControl()->Mode(), 1);
+            QCOMPARE(dlg.DisplayMode(), FaceSize::Small);
+            QVERIFY(dlg.ZoomControl()->IsMaskShown());
+            QCOMPARE(dlg.Document().CurrentSlot(), 0);
+            dlg.RunCommand("Exit");
+        });
     }
 
     void cancellingTheChooserChangesNothing() {

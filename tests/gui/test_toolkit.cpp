@@ -163,6 +163,31 @@ private slots:
         QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>(start));
         WhenShown([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
         QCOMPARE(tk::BrowseForFolder(QStringLiteral("p"), sub), std::optional<QString>());
+        // A new folder's name typed in the path field: made on OK where asked
+        // for, with its missing parents; otherwise nothing is made.
+        const QString typed = QDir::toNativeSeparators(QDir::cleanPath(sub + QStringLiteral("/new one/inner")));
+        for (bool create : {false, true}) {
+            bool shown = false;
+            WhenShown([&](QWidget* w) {
+                shown = true;
+                auto* dialog = static_cast<tk::FolderBrowser*>(w);
+                // As typed into the path field (which takes the selection away).
+                dialog->selectFile(typed);
+                if (!create) {
+                    // Qt's dialog refuses the missing folder with a message: answer it, then cancel.
+                    QTimer::singleShot(0, [dialog] {
+                        if (QWidget* box = QApplication::activeModalWidget(); box && box != dialog)
+                            static_cast<QDialog*>(box)->reject();
+                        dialog->reject();
+                    });
+                }
+                dialog->accept();
+            });
+            const std::optional<QString> chosen = tk::BrowseForFolder(QStringLiteral("p"), sub, create);
+            QVERIFY(shown);
+            QCOMPARE(chosen, create ? std::optional<QString>(typed) : std::optional<QString>());
+            QCOMPARE(QFileInfo(typed).isDir(), create);
+        }
     }
 
     void qtTextsAreChinese() {

@@ -236,11 +236,19 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
     ASSERT_TRUE(WriteBitmapFile(in.Folder() + "000S.bmp", face.data(), BuiltInPalette(), 64, 80));
     ASSERT_TRUE(WriteBitmapFile(in.Folder() + "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
     test::WriteBytes(in.Path() / "002S.png", Encoded(64, 80, "png"));
+    // No picture at all: refused whatever becomes of the pictures.
+    test::WriteBytes(in.Path() / "003S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     const ImportSurvey survey = SurveyImport(in.Folder(), FaceSize::Small, 0, 5, kSlotCount, true);
-    ASSERT_EQ(survey.found.size(), size_t(3));
+    ASSERT_EQ(survey.found.size(), size_t(4));
     EXPECT_TRUE(survey.found[0].faceBitmap);
     EXPECT_FALSE(survey.found[1].faceBitmap);
     EXPECT_FALSE(survey.found[2].faceBitmap);
+    EXPECT_FALSE(survey.found[3].faceBitmap);
+    // The pictures a fitting import would fit, by their first bytes.
+    EXPECT_FALSE(survey.found[0].otherPicture);
+    EXPECT_TRUE(survey.found[1].otherPicture);
+    EXPECT_TRUE(survey.found[2].otherPicture);
+    EXPECT_FALSE(survey.found[3].otherPicture);
     for (OtherPictures others : {OtherPictures::Skip, OtherPictures::Fit}) {
         FaceStore store;
         Open(store, game);
@@ -250,6 +258,9 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
         EXPECT_EQ(report.notFaceBitmaps, (std::vector<std::string>{"001S.bmp", "002S.png"}));
         const bool fit = others == OtherPictures::Fit;
         EXPECT_EQ(report.skipped, fit ? std::vector<std::string>{} : report.notFaceBitmaps);
+        EXPECT_EQ(report.skippedSlots, fit ? std::vector<int>{} : (std::vector<int>{1, 2}));
+        ASSERT_EQ(report.refused.size(), size_t(1));
+        EXPECT_EQ(report.refused[0].name, "003S.png");
         EXPECT_EQ(report.importedSlots, fit ? (std::vector<int>{0, 1, 2}) : std::vector<int>{0});
         EXPECT_EQ(report.fitted, fit ? 2 : 0);
         EXPECT_EQ(store.DirtyFlags(1), fit ? FACE_DIRTY_SMALL : 0);

@@ -127,6 +127,38 @@ TEST(OsFileCopy, CopyReplacesTheTargetWholeAndRefusesCopyingOntoItself) {
     EXPECT_EQ(test::ReadBytes(dir.Path() / "target"), content) << "a failed copy leaves the target";
 }
 
+// A backup copies into new files only: anything under the name (a file, a
+// link, even a dangling one) is refused and left as it was, and a copy cut
+// short leaves nothing under the name.
+TEST(OsFileCopy, CopyIntoANewFileNeverTakesAnEntryThatIsThere) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::vector<uint8_t> content(100000, 0x42);
+    const std::string source = MakeFile(dir, "source", content);
+    EXPECT_TRUE(CopyWholeFile(source, dir.Folder() + "fresh", OpenMode::CreateNew));
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "fresh"), content);
+
+    const std::vector<uint8_t> other{7, 7, 7};
+    MakeFile(dir, "other", other);
+    EXPECT_FALSE(CopyWholeFile(source, dir.Folder() + "other", OpenMode::CreateNew));
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "other"), other);
+#ifndef _WIN32  // symbolic links need a privilege on Windows; its reparse points are refused alike
+    fs::create_symlink(dir.Path() / "other", dir.Path() / "link");
+    fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "dangling");
+    for (const char* name : {"link", "dangling"}) {
+        EXPECT_FALSE(CopyWholeFile(source, dir.Folder() + name, OpenMode::CreateNew)) << name;
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / name)) << name;
+    }
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "other"), other);
+    EXPECT_FALSE(fs::exists(dir.Path() / "nowhere"));
+#endif
+    {
+        test::WriteRecorder failing("cut");
+        EXPECT_FALSE(CopyWholeFile(source, dir.Folder() + "cut", OpenMode::CreateNew));
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "cut")) << "no part of a copy is left";
+}
+
 TEST(OsFileFolders, FolderAndFileCalls) {
     TempDir dir;
     const std::string nested = dir.Folder() + "a/b/c/";
