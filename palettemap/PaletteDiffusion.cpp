@@ -26,8 +26,8 @@ constexpr int kWarmRows = 2;
 // gamut, for one): the refinement keeps the diffusion's choice there, as
 // making up the difference would only spread specks of far colours over
 // it. Between the two it keeps a part of it.
-constexpr float kCleanReach = 2.0f;
-constexpr float kBeyondReach = 3.0f;
+constexpr float kCleanReach = 2.5f;
+constexpr float kBeyondReach = 3.25f;
 
 // The entry of the cell nearest to the target by CIEDE2000.
 uint8_t Choose(const ChoiceTables::Cell& cell, Float4 target) {
@@ -88,17 +88,50 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
     }
 }
 
+// The diffused face in linear light, blurred by a Gaussian of about a
+// pixel and a half (edges repeated): its colours as mixed by the eye.
+constexpr int kMixReach = 3;
+constexpr float kMixSpread = 1.5f;
+
+std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, int width, int height) {
+    float taps[2 * kMixReach + 1];
+    float sum = 0;
+    for (int d = -kMixReach; d <= kMixReach; ++d) sum += taps[d + kMixReach] = std::exp(-0.5f * float(d * d) / (kMixSpread * kMixSpread));
+    for (float& t : taps) t /= sum;
+    const size_t w = size_t(width);
+    std::vector<Float4> across(w * size_t(height)), mixed(across.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Float4 a{};
+            for (int d = -kMixReach; d <= kMixReach; ++d)
+                a += taps[d + kMixReach] * choice.Linear(face[size_t(y) * w + size_t(std::clamp(x + d, 0, width - 1))]);
+            across[size_t(y) * w + size_t(x)] = a;
+        }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Float4 a{};
+            for (int d = -kMixReach; d <= kMixReach; ++d)
+                a += taps[d + kMixReach] * across[size_t(std::clamp(y + d, 0, height - 1)) * w + size_t(x)];
+            mixed[size_t(y) * w + size_t(x)] = a;
+        }
+    return mixed;
+}
+
 // What the refinement works towards: the picture, but where a colour is
-// beyond the palette's reach, the diffusion's choice.
-std::vector<Float4> Reference(const ChoiceTables& choice, const uint8_t* rgbx, size_t count, const uint8_t* diffused) {
+// beyond the palette's reach, the diffusion's mixture of colours there.
+std::vector<Float4> Reference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height,
+                              const uint8_t* diffused) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const float clean = kCleanReach * choice.Spacing(), beyond = kBeyondReach * choice.Spacing();
+    const size_t count = size_t(width) * size_t(height);
     std::vector<Float4> reference(count);
+    std::vector<Float4> mixed;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
         const float far = std::clamp((choice.Distance(source, choice.CellOf(source)) - clean) / (beyond - clean), 0.0f, 1.0f);
-        reference[i] = source + far * (choice.Linear(diffused[i]) - source);
+        if (far > 0 && mixed.empty()) mixed = MixedFace(choice, diffused, width, height);
+        reference[i] = far > 0 ? source + far * (mixed[i] - source) : source;
     }
     return reference;
 }
@@ -118,7 +151,7 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
                         bool refine, uint8_t* out) {
     Diffuse(tables.choice, rgbx, width, height, strength, out);
     if (!refine) return;
-    const std::vector<Float4> reference = Reference(tables.choice, rgbx, size_t(width) * size_t(height), out);
+    const std::vector<Float4> reference = Reference(tables.choice, rgbx, width, height, out);
     Refine(tables.choice, reference.data(), width, height, strength, out);
 }
 
