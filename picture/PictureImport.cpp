@@ -53,6 +53,13 @@ std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size,
 
 bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason) {
+    FitOptions mapping;
+    mapping.dither = dither;
+    return ReadFacePicture(path, size, mapping, image, fitted, reason);
+}
+
+bool ReadFacePicture(const std::string& path, FaceSize size, const FitOptions& mapping, std::vector<uint8_t>* image,
+                     bool* fitted, std::string* reason) {
     std::vector<uint8_t> bytes;
     DecodeFailure failure;
     if (!ReadPictureFile(path, &bytes, &failure)) {
@@ -71,7 +78,8 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
         return false;
     }
     FitOptions options;
-    options.dither = dither;
+    options.dither = mapping.dither;
+    options.strength = mapping.strength;
     *image = MapFacePicture(decoded.View(), size, options);
     *fitted = true;
     return true;
@@ -93,6 +101,9 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
         std::string reason;
     };
     std::vector<Result> results(found.size());
+    FitOptions mapping;
+    mapping.dither = options.dither;
+    mapping.strength = options.strength;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -105,7 +116,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
             const int i = next.fetch_add(1);
             if (i >= total) return;
             Result& r = results[size_t(i)];
-            r.ok = ReadFacePicture(folder + found[size_t(i)].name, size, options.dither, &r.image, &r.fitted, &r.reason);
+            r.ok = ReadFacePicture(folder + found[size_t(i)].name, size, mapping, &r.image, &r.fitted, &r.reason);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 r.done = true;

@@ -38,6 +38,7 @@ struct PictureImportReport {
 
 struct PictureImportOptions {
     DitherMode dither = DitherMode::Diffuse;
+    double strength = 1.0;  // of the diffusion, 0-1 (FitOptions::strength)
     int threads = 0;  // 0: one per core
 };
 
@@ -56,6 +57,9 @@ std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size,
 // The face image of one picture file, verbatim or fitted; false with a
 // reason in *reason. fitted says which.
 bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
+                     bool* fitted, std::string* reason);
+// The same mapped with these options (their fit is always cover, centred).
+bool ReadFacePicture(const std::string& path, FaceSize size, const FitOptions& mapping, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason);
 
 PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,

@@ -34,6 +34,7 @@ int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::str
     const FaceSize size = *args.size;
     picture::PictureImportOptions options;
     options.dither = args.dither == "none" ? DitherMode::Nearest : DitherMode::Diffuse;
+    options.strength = args.strength.value_or(100) / 100.0;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();

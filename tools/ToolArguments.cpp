@@ -38,6 +38,7 @@ constexpr OptionForm kOptions[] = {
     {"to", true, "export import sheet", false},
     {"fit", false, "import", false},
     {"dither", true, "import", false},
+    {"strength", true, "import", false},
     {"format", true, "export", false},
     {"columns", true, "sheet", false},
 };
@@ -217,11 +218,13 @@ const char* UsageText() {
            "  import DIR IN --size SIZE [--from N] [--to M]\n"
            "                            read the bitmap files \"%03d\" + letter + \".bmp\" found\n"
            "                            in IN into the faces and save them in the game files\n"
-           "      [--fit] [--dither none|diffuse]\n"
+           "      [--fit] [--dither none|diffuse] [--strength P]\n"
            "                            --fit also takes \".png\", \".jpg\", \".jpeg\" and \".gif\"\n"
            "                            files of any size: fitted (cover, centred) and mapped\n"
            "                            onto the palette (diffuse by default); a 256-colour\n"
-           "                            bitmap of the exact size still goes in as it is\n"
+           "                            bitmap of the exact size still goes in as it is;\n"
+           "                            --strength 0-100 sets how far diffusion makes up\n"
+           "                            each pixel's error (default 100; 0 is none)\n"
            "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
            "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
            "                            one PNG showing the faces in a grid under their labels\n"
