@@ -116,14 +116,28 @@ LabMetric MetricAt(const LabColour& c) {
     return FormFromMeans(c.L, stretch, std::hypot(a, c.b), HueOf(c.b, a));
 }
 
+namespace {
+
+// The cube root of each lane (all at least 216 / 24389): from a guess
+// made of the float's bits, three Newton steps.
+Float4 Cbrt4(Float4 v) {
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    Float4 r = Float4(Int4(v) / 3 + 709921077);
+    for (int i = 0; i < 3; ++i) r = r - (r * r * r - v) / (3.0f * r * r);
+    return r;
+}
+
+}  // namespace
+
 Float4 LabOfLinear(Float4 linear) {
-    float f[3];
-    for (int k = 0; k < 3; ++k) {
-        const float t = std::max(0.0f, float(kToXyz[k][0]) * std::clamp(linear[0], 0.0f, 1.0f) +
-                                           float(kToXyz[k][1]) * std::clamp(linear[1], 0.0f, 1.0f) +
-                                           float(kToXyz[k][2]) * std::clamp(linear[2], 0.0f, 1.0f));
-        f[k] = t > 216.0f / 24389.0f ? std::cbrt(t) : (24389.0f / 27.0f * t + 16.0f) / 116.0f;
-    }
+    const Float4 none{}, full{1, 1, 1, 0};
+    const Float4 c = linear < none ? none : linear > full ? full : linear;
+    auto column = [](int j) { return Float4{float(kToXyz[0][j]), float(kToXyz[1][j]), float(kToXyz[2][j]), 0}; };
+    const Float4 t = column(0) * c[0] + column(1) * c[1] + column(2) * c[2];
+    constexpr float kDark = 216.0f / 24389.0f;
+    const Float4 bright = Cbrt4(t > kDark ? t : Float4{} + kDark);
+    const Float4 dark = (24389.0f / 27.0f * t + 16.0f) / 116.0f;
+    const Float4 f = t > kDark ? bright : dark;
     const float a = 500.0f * (f[0] - f[1]), b = 200.0f * (f[1] - f[2]);
     return Float4{116.0f * f[1] - 16.0f, a, b, std::sqrt(a * a + b * b)};
 }
@@ -190,8 +204,12 @@ Float4 SquaredDifference4(Float4 colour, Float4 L2, Float4 a2, Float4 b2, Float4
     // The rotation of blues: the hue's distance from 275 degrees.
     constexpr float kCos275 = 0.0871557427f, kSin275 = -0.996194698f;
     const Float4 off = Atan2(s1h * kCos275 - c1h * kSin275, c1h * kCos275 + s1h * kSin275) * (180.0f / 3.14159265f / 25.0f);
-    Float4 bell;
-    for (int i = 0; i < 4; ++i) bell[i] = std::exp(-off[i] * off[i]);
+    // exp(-off^2), closely enough: (1 + off^2 / 16)^-16.
+    Float4 bell = 1.0f + off * off * (1.0f / 16);
+    bell = bell * bell;
+    bell = bell * bell;
+    bell = bell * bell;
+    bell = 1.0f / (bell * bell);
     const Float4 twoTheta = (60.0f * 3.14159265f / 180.0f) * bell, tt = twoTheta * twoTheta;
     const Float4 sine = twoTheta * (1.0f - tt * (1.0f / 6 - tt * (1.0f / 120 - tt / 5040)));
     const Float4 cp7 = meanCp * meanCp * meanCp * meanCp * meanCp * meanCp * meanCp;
@@ -202,6 +220,7 @@ Float4 SquaredDifference4(Float4 colour, Float4 L2, Float4 a2, Float4 b2, Float4
 
 ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.choosable) {
     const std::array<float, 256>& toLinear = LinearLevels();
+    for (int i = 0; i <= kLevelSteps; ++i) m_levels[size_t(i)] = LinearToSrgbLevel(float(i) / kLevelSteps);
     for (size_t i = 0; i < palette.colours.size(); ++i) {
         const RgbColour c = palette.colours[i];
         m_linear[i] = Float4{toLinear[c.r], toLinear[c.g], toLinear[c.b], 0};
@@ -257,6 +276,7 @@ void ChoiceTables::Fill(size_t cell) const {
     std::sort(order.begin(), order.begin() + ptrdiff_t(listed));
     const size_t kept = std::min(listed, size_t(kCandidates));
     Cell& into = m_cells[cell];
+    into.distance = kept ? order[0].first : 0.0f;
     for (size_t k = 0; k < size_t(kCandidates); ++k) {
         const size_t at = kept ? order[std::min(k, kept - 1)].second : 0;
         const uint8_t index = kept ? m_choosable[at] : 0;
@@ -272,22 +292,24 @@ void ChoiceTables::Fill(size_t cell) const {
     }
 }
 
-float ChoiceTables::Distance(Float4 linear, const Cell& cell) const {
-    Float4 least = SquaredDifference4(LabOfLinear(linear), Float4{cell.L[0], cell.L[1], cell.L[2], cell.L[3]},
-                                      Float4{cell.A[0], cell.A[1], cell.A[2], cell.A[3]},
-                                      Float4{cell.B[0], cell.B[1], cell.B[2], cell.B[3]},
-                                      Float4{cell.C[0], cell.C[1], cell.C[2], cell.C[3]});
-    return std::sqrt(std::max(0.0f, std::min(std::min(least[0], least[1]), std::min(least[2], least[3]))));
+void ChoiceTables::Levels(Float4 linear, int* out) const {
+    const Float4 none{}, full{1, 1, 1, 1};
+    const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
+    for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(c[k])];
 }
 
 const PerceptualFrame& ChoiceTables::FrameAt(Float4 linear) const {
-    return FrameAt(LinearToSrgbLevel(linear[0]), LinearToSrgbLevel(linear[1]), LinearToSrgbLevel(linear[2]));
+    int level[3];
+    Levels(linear, level);
+    return FrameAt(uint8_t(level[0]), uint8_t(level[1]), uint8_t(level[2]));
 }
 
 size_t ChoiceTables::CellIndex(Float4 linear) const {
     constexpr int shift = 8 - kCellBits;
-    return (size_t(LinearToSrgbLevel(linear[0]) >> shift) << (2 * kCellBits)) |
-           (size_t(LinearToSrgbLevel(linear[1]) >> shift) << kCellBits) | size_t(LinearToSrgbLevel(linear[2]) >> shift);
+    int level[3];
+    Levels(linear, level);
+    return (size_t(level[0] >> shift) << (2 * kCellBits)) | (size_t(level[1] >> shift) << kCellBits) |
+           size_t(level[2] >> shift);
 }
 
 const ChoiceTables::Cell& ChoiceTables::CellAt(size_t cell) const {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,26 @@ inline float Dot3(Float4 a, Float4 b) {
     return p[0] + p[1] + p[2];
 }
 
+inline Float4 Load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The lane (0-7) of the least of eight values, the first of equals.
+inline int LeastLane(Float4 a, Float4 b) {
+    const Float4 low = a < b ? a : b;
+    const Float4 pairs = __builtin_shufflevector(low, low, 1, 0, 3, 2);
+    const Float4 low2 = low < pairs ? low : pairs;
+    const Float4 halves = __builtin_shufflevector(low2, low2, 2, 3, 0, 1);
+    const float least = low2[0] < halves[0] ? low2[0] : halves[0];
+    for (int k = 0; k < 4; ++k)
+        if (a[k] == least) return k;
+    for (int k = 0; k < 4; ++k)
+        if (b[k] == least) return 4 + k;
+    return 0;  // a NaN
+}
+
 // CIELAB lightness, a, b and chroma of a linear colour (clamped to 0-1).
 Float4 LabOfLinear(Float4 linear);
 
@@ -54,11 +75,13 @@ public:
     static constexpr int kCandidates = 8;
     // The entries nearest to a cell of colours by CIEDE2000, nearest first
     // (the last repeated when the palette has fewer), with their linear
-    // colours and their CIELAB lightness, a, b and chroma.
+    // colours and their CIELAB lightness, a, b and chroma; and how far the
+    // cell's centre is from the nearest.
     struct Cell {
         std::array<float, kCandidates> r, g, b;
         std::array<float, kCandidates> L, A, B, C;
         std::array<uint8_t, kCandidates> index;
+        float distance;
     };
 
     explicit ChoiceTables(const MappingPalette& palette);
@@ -69,6 +92,10 @@ public:
     size_t CellIndex(Float4 linear) const;
     const Cell& CellAt(size_t index) const;
     const Cell& CellOf(Float4 linear) const { return CellAt(CellIndex(linear)); }
+    const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
+        constexpr int shift = 8 - kCellBits;
+        return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));
+    }
     // The frame at an 8-bit sRGB colour, at a linear one and at an entry.
     const PerceptualFrame& FrameAt(uint8_t r, uint8_t g, uint8_t b) const {
         return m_frames[FrameCell(r, g, b)];
@@ -79,8 +106,6 @@ public:
     // The palette's usual spacing: the median CIEDE2000 of an entry to its
     // nearest other entry.
     float Spacing() const { return m_spacing; }
-    // How far (CIEDE2000) a colour is from the entries of its cell.
-    float Distance(Float4 linear, const Cell& cell) const;
 
     static size_t FrameCell(uint8_t r, uint8_t g, uint8_t b) {
         return (size_t(r >> kFrameShift) << (2 * kFrameBits)) | (size_t(g >> kFrameShift) << kFrameBits) |
@@ -89,6 +114,12 @@ public:
 
 private:
     static constexpr int kCellBits = 5;
+    // Linear light to 8-bit sRGB levels, in steps fine enough for the
+    // cells and frames (a twelfth of a level near black).
+    static constexpr int kLevelSteps = 1 << 12;
+    std::array<uint8_t, kLevelSteps + 1> m_levels{};
+    // Each lane's level (clamped to 0-1) into the first three ints.
+    void Levels(Float4 linear, int* out) const;
     static constexpr int kFrameBits = 4;
     static constexpr int kFrameShift = 8 - kFrameBits;
 

@@ -29,6 +29,22 @@ constexpr int kWarmRows = 2;
 constexpr float kCleanReach = 2.5f;
 constexpr float kBeyondReach = 3.25f;
 
+// The entry of the cell nearest to the target as the frame counts.
+uint8_t ChooseByFrame(const ChoiceTables::Cell& cell, const PerceptualFrame& f, Float4 target) {
+    static_assert(ChoiceTables::kCandidates == 8, "the candidates are two vectors");
+    Float4 cost[2];
+    for (int h = 0; h < 2; ++h) {
+        const Float4 dr = target[0] - Load4(&cell.r[size_t(4 * h)]);
+        const Float4 dg = target[1] - Load4(&cell.g[size_t(4 * h)]);
+        const Float4 db = target[2] - Load4(&cell.b[size_t(4 * h)]);
+        const Float4 l = f.lightness[0] * dr + f.lightness[1] * dg + f.lightness[2] * db;
+        const Float4 a = f.redGreen[0] * dr + f.redGreen[1] * dg + f.redGreen[2] * db;
+        const Float4 b = f.yellowBlue[0] * dr + f.yellowBlue[1] * dg + f.yellowBlue[2] * db;
+        cost[h] = l * l + a * a + b * b;
+    }
+    return cell.index[size_t(LeastLane(cost[0], cost[1]))];
+}
+
 // The entry of the cell nearest to the target by CIEDE2000.
 uint8_t Choose(const ChoiceTables::Cell& cell, Float4 target) {
     const Float4 lab = LabOfLinear(target);
@@ -54,12 +70,14 @@ uint8_t Choose(const ChoiceTables::Cell& cell, Float4 target) {
 // the strength, and kept within the range of light), and passes its own
 // error on to the neighbours not yet mapped, the direction of the rows
 // changing every row.
-void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength, uint8_t* out) {
+void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength, uint8_t* out,
+             PixelChoices* kept) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const ptrdiff_t line = ptrdiff_t(width) + 2;  // a pixel of margin at each end
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
     std::vector<uint8_t> dropped(static_cast<size_t>(width));
     const Float4 none{}, full{1, 1, 1, 0};
+    const float clean = kCleanReach * choice.Spacing();
     const int warm = std::min(kWarmRows, height - 1);
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
@@ -76,7 +94,16 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
             Float4 target = source + strength * (above[size_t(x + 1)] + carry);
             target = target < none ? none : target;
             target = target > full ? full : target;
-            const uint8_t index = Choose(choice.CellOf(target), target);
+            // Near the palette the frame at the pixel's colour counts as
+            // CIEDE2000 does; far from it only CIEDE2000 itself does.
+            const ChoiceTables::Cell& cell = choice.CellOf(target);
+            const ChoiceTables::Cell& own = choice.CellOf(p[0], p[1], p[2]);
+            const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
+            const uint8_t index = own.distance > clean ? Choose(cell, target) : ChooseByFrame(cell, frame, target);
+            if (kept && r >= 0) {
+                kept->cells[size_t(y) * size_t(width) + size_t(x)] = &own;
+                kept->frames[size_t(y) * size_t(width) + size_t(x)] = &frame;
+            }
             to[x] = index;
             const Float4 error = target - choice.Linear(index);
             carry = error * (7.0f / 16);
@@ -99,7 +126,9 @@ std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, i
     for (int d = -kMixReach; d <= kMixReach; ++d) sum += taps[d + kMixReach] = std::exp(-0.5f * float(d * d) / (kMixSpread * kMixSpread));
     for (float& t : taps) t /= sum;
     const size_t w = size_t(width);
-    std::vector<Float4> across(w * size_t(height)), mixed(across.size());
+    thread_local std::vector<Float4> across;
+    across.resize(w * size_t(height));
+    std::vector<Float4> mixed(across.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             Float4 a{};
@@ -120,7 +149,7 @@ std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, i
 // What the refinement works towards: the picture, but where a colour is
 // beyond the palette's reach, the diffusion's mixture of colours there.
 std::vector<Float4> Reference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height,
-                              const uint8_t* diffused) {
+                              const uint8_t* diffused, PixelChoices& pixels) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const float clean = kCleanReach * choice.Spacing(), beyond = kBeyondReach * choice.Spacing();
     const size_t count = size_t(width) * size_t(height);
@@ -129,9 +158,13 @@ std::vector<Float4> Reference(const ChoiceTables& choice, const uint8_t* rgbx, i
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-        const float far = std::clamp((choice.Distance(source, choice.CellOf(source)) - clean) / (beyond - clean), 0.0f, 1.0f);
+        const float far = std::clamp((pixels.cells[i]->distance - clean) / (beyond - clean), 0.0f, 1.0f);
         if (far > 0 && mixed.empty()) mixed = MixedFace(choice, diffused, width, height);
         reference[i] = far > 0 ? source + far * (mixed[i] - source) : source;
+        if (far > 0) {
+            pixels.cells[i] = &choice.CellOf(reference[i]);
+            pixels.frames[i] = &choice.FrameAt(reference[i]);
+        }
     }
     return reference;
 }
@@ -149,10 +182,16 @@ std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palet
 
 void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, float strength,
                         bool refine, uint8_t* out) {
-    Diffuse(tables.choice, rgbx, width, height, strength, out);
+    thread_local PixelChoices pixels;
+    if (refine) {
+        pixels.cells.resize(size_t(width) * size_t(height));
+        pixels.frames.resize(pixels.cells.size());
+    }
+    Diffuse(tables.choice, rgbx, width, height, strength, out, refine ? &pixels : nullptr);
     if (!refine) return;
-    const std::vector<Float4> reference = Reference(tables.choice, rgbx, width, height, out);
-    Refine(tables.choice, reference.data(), width, height, strength, out);
+    const std::vector<Float4> reference = Reference(tables.choice, rgbx, width, height, out, pixels);
+
+    Refine(tables.choice, reference.data(), pixels, width, height, strength, out);
 }
 
 }  // namespace morvex::detail

@@ -8,7 +8,8 @@
 // lightness. The refinement lowers the sum of the squares of that seen
 // error (direct binary search): each pixel in turn, in a random order that
 // makes no lattice, moves to the entry near its colour that lowers it most,
-// if any does; a few sweeps over every pixel.
+// if any does. One sweep over every pixel takes most of the gain: a second
+// lowers the error about 7% more (S-CIELAB) and costs about a quarter again.
 //
 // The change of the sum when pixel m changes by d (its three parts) is
 // sum over the parts k of d_k (2 C_k(m) + d_k K_k(0)), where K_k is the
@@ -40,15 +41,16 @@ constexpr double kChromaSpread = 0.05;
 constexpr int kLightnessReach = 4;
 constexpr int kLightnessRadius = 5;
 constexpr int kChromaReach = 5;
-constexpr int kChromaRadius = 7;
+constexpr int kChromaRadius = 5;
 constexpr int kMargin = kChromaRadius;
 // Kernel rows are padded to whole vectors.
 constexpr int kLightnessRow = 12;  // 2 * 5 + 1 = 11 taps
-constexpr int kChromaRow = 16;     // 15 taps
+constexpr int kChromaRow = 12;     // 11 taps
 static_assert(kLightnessRow >= 2 * kLightnessRadius + 1 && kLightnessRow % 4 == 0);
 static_assert(kChromaRow >= 2 * kChromaRadius + 1 && kChromaRow % 4 == 0);
 
-constexpr int kSweeps = 3;
+constexpr int kSweeps = 1;  // see above
+constexpr size_t kAhead = 8;
 // A move must lower the sum by more than this to be made (rounding).
 constexpr float kLeastGain = 1e-5f;
 
@@ -109,13 +111,17 @@ const Filters& EyeFilters() {
 // room for a padded kernel row beyond the right margin).
 class Plane {
 public:
-    Plane(int width, int height)
-        : m_stride(size_t(width) + 2 * kMargin + kChromaRow), m_data(m_stride * (size_t(height) + 2 * kMargin), 0.0f) {}
+    // Cleared for a picture of that size; its memory is kept from one
+    // picture to the next.
+    void Reset(int width, int height) {
+        m_stride = size_t(width) + 2 * kMargin + kChromaRow;
+        m_data.assign(m_stride * (size_t(height) + 2 * kMargin), 0.0f);
+    }
     float* Row(int y) { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
     const float* Row(int y) const { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
 
 private:
-    size_t m_stride;
+    size_t m_stride = 0;
     std::vector<float> m_data;
 };
 
@@ -133,6 +139,13 @@ void AddKernel(Plane& plane, int x, int y, float d, const float* kernel, int rad
     }
 }
 
+// The lane (0-7) of the least of eight values, if it is below bound; -1
+// otherwise.
+int Least(Float4 a, Float4 b, float bound) {
+    const int lane = LeastLane(a, b);
+    return (lane < 4 ? a[lane] : b[lane - 4]) < bound ? lane : -1;
+}
+
 // The 64-bit generator of the visiting order (splitmix64): the same order
 // for every picture of a size.
 uint64_t NextRandom(uint64_t& state) {
@@ -140,6 +153,23 @@ uint64_t NextRandom(uint64_t& state) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+// Every pixel once in a random order (the same for every picture of a
+// size), kept by each thread for the size it last mapped.
+const std::vector<uint32_t>& VisitingOrder(int width, int height) {
+    thread_local std::vector<uint32_t> order;
+    thread_local int orderWidth = 0, orderHeight = 0;
+    if (orderWidth != width || orderHeight != height) {
+        const size_t count = size_t(width) * size_t(height);
+        order.resize(count);
+        for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+        uint64_t random = 0x4D6F72766578ull;
+        for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
+        orderWidth = width;
+        orderHeight = height;
+    }
+    return order;
 }
 
 }  // namespace
@@ -150,7 +180,7 @@ SeenShares LonePixelShares() {
             f.chroma[kChromaRadius] * f.chroma[kChromaRadius]};
 }
 
-void Refine(const ChoiceTables& choice, const Float4* reference, int width, int height,
+void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, int width, int height,
             float strength, uint8_t* out) {
     const Filters& filters = EyeFilters();
     const size_t count = size_t(width) * size_t(height);
@@ -167,17 +197,15 @@ void Refine(const ChoiceTables& choice, const Float4* reference, int width, int 
     lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)] = lightnessCentre;
     chroma2d[size_t(kChromaRadius * kChromaRow + kChromaRadius)] = chromaCentre;
 
-    // Each pixel's frame and the cell its candidates come from.
-    std::vector<const PerceptualFrame*> frames(count);
-    std::vector<const ChoiceTables::Cell*> cells(count);
-    for (size_t i = 0; i < count; ++i) {
-        frames[i] = &choice.FrameAt(reference[i]);
-        cells[i] = &choice.CellOf(reference[i]);
-    }
+    const std::vector<const PerceptualFrame*>& frames = pixels.frames;
+    const std::vector<const ChoiceTables::Cell*>& cells = pixels.cells;
 
     // The error's parts, then convolved.
-    Plane error[3] = {Plane(width, height), Plane(width, height), Plane(width, height)};
-    Plane seen[3] = {Plane(width, height), Plane(width, height), Plane(width, height)};
+    // The planes of each thread live on from picture to picture: fresh
+    // ones a picture cost more in the system's page faults than the search.
+    thread_local Plane error[3], seen[3];
+    for (Plane& plane : error) plane.Reset(width, height);
+    for (Plane& plane : seen) plane.Reset(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
@@ -193,75 +221,99 @@ void Refine(const ChoiceTables& choice, const Float4* reference, int width, int 
             const float* k = &lightness[size_t(dy + kLightnessRadius) * kLightnessRow];
             for (int dx = -kLightnessRadius; dx <= kLightnessRadius; ++dx) {
                 const float w = k[dx + kLightnessRadius];
-                for (int x = 0; x < width; ++x) o[x] += w * e[x + dx];
+                // Whole vectors: the row has room beyond its end.
+                for (int x = 0; x < width; x += 4) {
+                    Float4u v = *reinterpret_cast<const Float4u*>(o + x);
+                    v += w * *reinterpret_cast<const Float4u*>(e + x + dx);
+                    *reinterpret_cast<Float4u*>(o + x) = v;
+                }
             }
         }
     }
     {
         // The chroma kernel is the product of its rows and columns but for
         // its centre: strength times the product, and the centre whole.
-        std::vector<float> across(size_t(width) * size_t(height + 2 * kChromaRadius));
+        // Rows of whole vectors, with room beyond the last.
+        const size_t stride = (size_t(width) + 3) / 4 * 4;
+        std::vector<float> across(stride * size_t(height + 2 * kChromaRadius) + 4, 0.0f);
         for (int part = 1; part < 3; ++part) {
             for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
-                const float* e = error[part].Row(std::clamp(y, -kMargin, height + kMargin - 1));
-                float* a = &across[size_t(y + kChromaRadius) * size_t(width)];
-                for (int x = 0; x < width; ++x) {
-                    float s = 0;
-                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d) s += filters.chroma[size_t(d + kChromaRadius)] * e[x + d];
-                    a[x] = s;
+                const float* e = error[part].Row(y);
+                float* a = &across[size_t(y + kChromaRadius) * stride];
+                for (int x = 0; x < width; x += 4) {
+                    Float4 sum{};
+                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+                        sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(e + x + d);
+                    std::memcpy(a + x, &sum, sizeof sum);
                 }
             }
             for (int y = 0; y < height; ++y) {
                 float* o = seen[part].Row(y);
                 const float* e = error[part].Row(y);
-                for (int x = 0; x < width; ++x) {
-                    float s = 0;
+                for (int x = 0; x < width; x += 4) {
+                    Float4 sum{};
                     for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
-                        s += filters.chroma[size_t(d + kChromaRadius)] * across[size_t(y + d + kChromaRadius) * size_t(width) + size_t(x)];
-                    o[x] = strength * s + (1 - strength) * chromaCentre * e[x];
+                        sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
+                    const Float4 v = strength * sum + (1 - strength) * chromaCentre * Load4(e + x);
+                    std::memcpy(o + x, &v, sizeof v);
                 }
             }
         }
     }
 
-    std::vector<uint32_t> order(count);
-    for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-    uint64_t random = 0x4D6F72766578ull;
-    for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
+    const std::vector<uint32_t>& order = VisitingOrder(width, height);
+    // What each visit reads, in the order of the visits.
+    struct Visit {
+        const ChoiceTables::Cell* cell;
+        const PerceptualFrame* frame;
+        uint32_t index;
+        uint32_t x, y;
+    };
+    thread_local std::vector<Visit> visits;
+    visits.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = order[k];
+        visits[k] = {cells[i], frames[i], i, i % uint32_t(width), i / uint32_t(width)};
+    }
 
     constexpr int n = ChoiceTables::kCandidates;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
         size_t moved = 0;
-        for (const uint32_t i : order) {
-            const int x = int(i % uint32_t(width)), y = int(i / uint32_t(width));
-            const ChoiceTables::Cell& cell = *cells[i];
-            const PerceptualFrame& f = *frames[i];
+        for (size_t k = 0; k < count; ++k) {
+            // What a visit a few ahead will read, asked for now: the order
+            // has no locality to lean on.
+            if (k + kAhead < count) {
+                const Visit& ahead = visits[k + kAhead];
+                for (const Plane& plane : seen) __builtin_prefetch(plane.Row(ahead.y) + ahead.x);
+                __builtin_prefetch(ahead.cell);
+                __builtin_prefetch(ahead.frame);
+                __builtin_prefetch(out + ahead.index);
+            }
+            const Visit& visit = visits[k];
+            const uint32_t i = visit.index;
+            const int x = visit.x, y = visit.y;
+            const ChoiceTables::Cell& cell = *visit.cell;
+            const PerceptualFrame& f = *visit.frame;
             const Float4 now = choice.Linear(out[i]);
             const float c0 = 2 * seen[0].Row(y)[x], c1 = 2 * seen[1].Row(y)[x], c2 = 2 * seen[2].Row(y)[x];
-            float best = -kLeastGain;
-            int chosen = -1;
-            float d0 = 0, d1 = 0, d2 = 0;
-            for (int k = 0; k < n; k += 4) {
-                Float4 dr, dg, db;
-                for (int j = 0; j < 4; ++j) {
-                    dr[j] = cell.r[size_t(k + j)] - now[0];
-                    dg[j] = cell.g[size_t(k + j)] - now[1];
-                    db[j] = cell.b[size_t(k + j)] - now[2];
-                }
+            Float4 gains[2], parts[3][2];
+            for (int h = 0; h < 2; ++h) {
+                const Float4 dr = Load4(&cell.r[size_t(4 * h)]) - now[0];
+                const Float4 dg = Load4(&cell.g[size_t(4 * h)]) - now[1];
+                const Float4 db = Load4(&cell.b[size_t(4 * h)]) - now[2];
                 const Float4 l = f.lightness[0] * dr + f.lightness[1] * dg + f.lightness[2] * db;
                 const Float4 a = f.redGreen[0] * dr + f.redGreen[1] * dg + f.redGreen[2] * db;
                 const Float4 b = f.yellowBlue[0] * dr + f.yellowBlue[1] * dg + f.yellowBlue[2] * db;
-                const Float4 gain = l * (c0 + l * lightnessCentre) + a * (c1 + a * chromaCentre) + b * (c2 + b * chromaCentre);
-                for (int j = 0; j < 4; ++j)
-                    if (gain[j] < best) {
-                        best = gain[j];
-                        chosen = k + j;
-                        d0 = l[j];
-                        d1 = a[j];
-                        d2 = b[j];
-                    }
+                gains[h] = l * (c0 + l * lightnessCentre) + a * (c1 + a * chromaCentre) + b * (c2 + b * chromaCentre);
+                parts[0][h] = l;
+                parts[1][h] = a;
+                parts[2][h] = b;
             }
+            const int chosen = Least(gains[0], gains[1], -kLeastGain);
             if (chosen < 0) continue;
+            static_assert(n == 8, "the candidates are two vectors");
+            const float d0 = parts[0][chosen / 4][chosen % 4], d1 = parts[1][chosen / 4][chosen % 4],
+                        d2 = parts[2][chosen / 4][chosen % 4];
             out[i] = cell.index[size_t(chosen)];
             ++moved;
             AddKernel(seen[0], x, y, d0, lightness.data(), kLightnessRadius, kLightnessRow);

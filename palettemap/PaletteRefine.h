@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "palettemap/PaletteChoice.h"
 
@@ -16,10 +17,17 @@ struct SeenShares {
 };
 SeenShares LonePixelShares();
 
+// Each pixel's candidates (the cell of its reference colour) and frame
+// (at that colour).
+struct PixelChoices {
+    std::vector<const ChoiceTables::Cell*> cells;
+    std::vector<const PerceptualFrame*> frames;
+};
+
 // reference: what the face is to look like, linear red, green, blue a
 // pixel; out: the diffused face, refined in place.
 // strength 0-1: how far the neighbours of a pixel make up its error.
-void Refine(const ChoiceTables& choice, const Float4* reference, int width, int height,
+void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, int width, int height,
             float strength, uint8_t* out);
 
 }  // namespace morvex::detail
