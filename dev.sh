@@ -13,8 +13,11 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n qt6-image-formats-plugins
-               libgl-dev xvfb xauth fonts-wqy-microhei)
+# qt6-base-private-dev: the headers of Qt's own ZIP reader and writer (face packs); libpng and libjpeg
+# decode large pictures a row at a time (Qt's own readers decode them whole); qt6-l10n-tools: lupdate and
+# lrelease for the editor's translations.
+BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n
+               qt6-l10n-tools qt6-image-formats-plugins libpng-dev libjpeg-dev libgl-dev xvfb xauth fonts-wqy-microhei)
 # The picture benchmark's peers and its photographs (python3-skimage ships them).
 BENCH_PACKAGES=(libbenchmark-dev imagemagick python3-pil python3-skimage python3-scipy)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils

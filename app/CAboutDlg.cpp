@@ -5,7 +5,7 @@
 
 #include "app/AppIcon.h"
 #include "toolkit/ResizeDialog.h"
-#include "res/Strings.h"
+#include "toolkit/Translation.h"
 
 namespace {
 constexpr int kAboutPointSize = 9;
@@ -13,16 +13,17 @@ constexpr int kIconSide = 32;
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(morvex::text::kAboutCaption));
+    setWindowTitle(tr("关于 Morvex"));
     setFont(morvex::tk::DialogFont(kAboutPointSize));
     const QFont& f = font();
     setFixedSize(morvex::tk::MapDialogSize(f, QSize(235, 55)));
     auto* icon = new QLabel(this);
     icon->setPixmap(morvex::AppIcon().pixmap(kIconSide, kIconSide));
     icon->setGeometry(QRect(morvex::tk::MapDialogRect(f, QRect(11, 17, 0, 0)).topLeft(), QSize(kIconSide, kIconSide)));
-    auto* version = new QLabel(QString::fromUtf8(morvex::text::kAboutVersion), this);
+    // The program's name and version, the same in every language.
+    auto* version = new QLabel(QStringLiteral("Morvex Version 1.0"), this);
     version->setGeometry(morvex::tk::MapDialogRect(f, QRect(40, 10, 119, 8)));
-    auto* ok = new QPushButton(QString::fromUtf8(morvex::text::kAboutOk), this);
+    auto* ok = new QPushButton(morvex::tk::StandardButtonText(QDialogButtonBox::Ok), this);
     ok->setDefault(true);
     ok->setGeometry(morvex::tk::MapDialogRect(f, QRect(178, 7, 50, 16)));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

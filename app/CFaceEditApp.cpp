@@ -4,12 +4,11 @@
 #include "app/CFaceEditDlg.h"
 #include "toolkit/Look.h"
 #include "app/WindowPlace.h"
-#include "toolkit/Translation.h"
+#include "app/Language.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
-    morvex::tk::InstallQtTranslation();
 }
 
 int CFaceEditApp::Run() {
@@ -21,6 +20,7 @@ namespace morvex {
 
 AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
+    UseLanguage(ChosenLanguage(settings.language));
     {
         CFaceEditDlg dialog(settings);
         RestoreWindowPlace(dialog, QString::fromStdString(settings.windowGeometry));

@@ -1,46 +1,94 @@
-// Open, mirror, derive and Replace on the current face. Every edit changes
-// the current face's working images only, as one step of the document's
-// history; Replace is what commits them to the face.
+#include "app/EditCommands.h"
+
+#include <QCoreApplication>
+#include <optional>
 #include <vector>
 
-#include "app/CFaceEditDlg.h"
+#include "app/EditorContext.h"
+#include "app/FaceNavigation.h"
+#include "app/OpenPicture.h"
 #include "facedata/ImageEdits.h"
 #include "res/Strings.h"
 
-using morvex::FaceSize;
+namespace morvex::edit {
 
 namespace {
 
-std::vector<uint8_t> WorkingCopy(const morvex::FaceDocument& document, FaceSize size) {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(EditCommands)
+};
+
+std::vector<uint8_t> WorkingCopy(const FaceDocument& document, FaceSize size) {
     const uint8_t* image = document.CurrentImage(size);
-    return image ? std::vector<uint8_t>(image, image + morvex::FacePixelBytes(size)) : std::vector<uint8_t>();
+    return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
 }  // namespace
 
-// Pictures of any kind: app/OpenPicture.cpp.
-void CFaceEditDlg::OnOpen(FaceSize size) { OpenBitmap(size); }
-
-void CFaceEditDlg::OnReplace() {
-    // The list draws the face's new thumbnail when the document says it changed.
-    m_document.Replace();
+void Undo(EditorContext& c) {
+    if (ConfirmStep(c, c.document.UndoSlot())) c.document.Undo();
 }
 
-void CFaceEditDlg::OnFlip(FaceSize size, Axis axis) {
-    std::vector<uint8_t> image = WorkingCopy(m_document, size);
-    if (image.empty()) return;
+void Redo(EditorContext& c) {
+    if (ConfirmStep(c, c.document.RedoSlot())) c.document.Redo();
+}
+
+// Pictures of any kind: app/OpenPicture.cpp decides how they go in.
+void Open::operator()(EditorContext& c) const {
+    if (!c.document.HasCurrentFace()) return;
+    const std::optional<QString> chosen = AskPictureFile(&c.window);
+    if (!chosen) return;
+    OpenPictureInto(c, size, *chosen);
+}
+
+// One step of the history: the picture as it went into the working image.
+void OpenPictureInto(EditorContext& c, FaceSize size, const QString& path) {
+    if (!c.document.HasCurrentFace()) return;
+    const OpenedPicture opened = OpenPictureForSizes(&c.window, path, {size});
+    if (opened.outcome == OpenedPicture::Outcome::Failed) {
+        c.Tell(opened.error, tk::MessageIcon::Error);
+        return;
+    }
+    if (opened.outcome != OpenedPicture::Outcome::Image) return;
+    c.document.EditCurrentImage(size, opened.images.front().data(), text::OpenStepName(SizeIndex(size)));
+}
+
+// All three sizes in one step.
+void OpenAllSizes(EditorContext& c) {
+    if (!c.document.HasCurrentFace()) return;
+    const std::optional<QString> chosen = AskPictureFile(&c.window);
+    if (!chosen) return;
+    const OpenedPicture opened = OpenPictureForSizes(&c.window, *chosen, {FaceSize::Large, FaceSize::Small});
+    if (opened.outcome == OpenedPicture::Outcome::Failed) {
+        c.Tell(opened.error, tk::MessageIcon::Error);
+        return;
+    }
+    if (opened.outcome != OpenedPicture::Outcome::Image) return;
+    std::vector<uint8_t> tiny(static_cast<size_t>(kTinyPixelBytes));
+    MakeTinyFromSmall(opened.images[1].data(), tiny.data());
+    c.document.EditCurrentImages({opened.images[0].data(), opened.images[1].data(), tiny.data()},
+                                 text::OpenAllSizesStepName());
+}
+
+// The list draws the face's new thumbnail when the document says it changed.
+// Without edits there is nothing to commit, and the status line says so.
+void Replace(EditorContext& c) {
+    if (!c.document.Replace()) c.ShowStatus(Texts::tr("当前头像没有需要替换的修改。"));
+}
+
+void Flip::operator()(EditorContext& c) const {
+    std::vector<uint8_t> image = WorkingCopy(c.document, size);
     if (axis == Axis::LeftToRight)
-        morvex::FlipHorizontal(image.data(), morvex::FaceWidth(size), morvex::FaceHeight(size));
+        FlipHorizontal(image.data(), FaceWidth(size), FaceHeight(size));
     else
-        morvex::FlipVertical(image.data(), morvex::FaceWidth(size), morvex::FaceHeight(size));
-    m_document.EditCurrentImage(size, image.data(),
-                                morvex::text::FlipStepName(morvex::SizeIndex(size), axis == Axis::LeftToRight));
+        FlipVertical(image.data(), FaceWidth(size), FaceHeight(size));
+    c.document.EditCurrentImage(size, image.data(), text::FlipStepName(SizeIndex(size), axis == Axis::LeftToRight));
 }
 
-void CFaceEditDlg::OnMakeTiny() {
-    const uint8_t* small = m_document.CurrentImage(FaceSize::Small);
-    std::vector<uint8_t> tiny = WorkingCopy(m_document, FaceSize::Tiny);
-    if (!small || tiny.empty()) return;
-    morvex::MakeTinyFromSmall(small, tiny.data());
-    m_document.EditCurrentImage(FaceSize::Tiny, tiny.data(), QString::fromUtf8(morvex::text::kMakeTinyStepName));
+void MakeTiny(EditorContext& c) {
+    std::vector<uint8_t> tiny = WorkingCopy(c.document, FaceSize::Tiny);
+    MakeTinyFromSmall(c.document.CurrentImage(FaceSize::Small), tiny.data());
+    c.document.EditCurrentImage(FaceSize::Tiny, tiny.data(), text::MakeTinyStepName());
 }
+
+}  // namespace morvex::edit

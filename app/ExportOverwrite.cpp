@@ -10,7 +10,7 @@ namespace morvex {
 std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last) {
     std::vector<int> existing;
     for (int slot = first; slot <= last; ++slot)
-        if (PathExists(folder + BatchFileName(slot, size))) existing.push_back(slot);
+        if (EntryExists(folder + BatchFileName(slot, size))) existing.push_back(slot);  // a link too
     return existing;
 }
 

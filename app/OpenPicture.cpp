@@ -1,20 +1,30 @@
-// The open commands with pictures of any kind, the command that makes all
-// three sizes from one picture, and pictures dropped on the views.
+// How a picture file goes into a face size: verbatim for a 256-colour bitmap
+// of the size, through the fitting dialog for anything else. The open
+// commands, the command that makes all three sizes and pictures dropped on
+// the views use it (app/EditCommands.cpp).
 #include "app/OpenPicture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
-#include "app/CFaceEditDlg.h"
 #include "app/PathText.h"
-#include "document/FaceDocument.h"
 #include "facedata/BitmapHeader.h"
 #include "facedata/ImageEdits.h"
+#include "picture/OpenFacePicture.h"
 #include "res/Strings.h"
 #include "toolkit/Prompts.h"
+#include "toolkit/WaitCursor.h"
 #include "ui/CFitDlg.h"
 
 namespace morvex {
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(OpenPicture)
+};
+
+using picture::Cause;
+using picture::Problem;
 
 // The folder of the last picture opened, for the next open dialog.
 QString& LastOpenFolder() {
@@ -22,19 +32,100 @@ QString& LastOpenFolder() {
     return folder;
 }
 
-QString BitmapDescription(const BitmapHeaderInfo& info) {
-    return QStringLiteral("%1×%2、%3位色、压缩方式 %4 的位图")
-        .arg(info.width)
-        .arg(info.height)
-        .arg(info.bitCount)
-        .arg(info.compression == 0 ? QStringLiteral("无") : QString::fromStdString(CompressionName(info.compression)));
+QString Number(int64_t value) { return QString::number(value); }
+QString Megabytes(int64_t bytes) { return Number((bytes + (int64_t(1) << 20) - 1) >> 20); }
+
+// What a bitmap that could not be used says about itself, as a sentence.
+QString BitmapSentence(const BitmapHeaderInfo& info) {
+    const QString width = Number(info.width), height = Number(info.height), bits = Number(info.bitCount);
+    if (info.compression == 0)
+        return Texts::tr("找到的是%1×%2、%3位色、压缩方式 无 的位图.").arg(width, height, bits);
+    return Texts::tr("找到的是%1×%2、%3位色、压缩方式 %4 的位图.")
+        .arg(width, height, bits, QString::fromStdString(CompressionName(info.compression)));
+}
+
+// Why a file could not be read at all.
+QString CannotReadSentence(const picture::DecodeFailure& failure) {
+    switch (failure.cause) {
+        case Cause::Folder: return Texts::tr("这是文件夹, 不是文件.");
+        case Cause::NotRegularFile: return Texts::tr("这是管道、设备或套接字, 不是文件.");
+        case Cause::NoSize: return Texts::tr("文件无法读取(无法取得文件的大小).");
+        case Cause::ShortRead: return Texts::tr("文件无法读取(未能读完整个文件).");
+        default: break;
+    }
+    switch (failure.openFailure) {
+        case OpenFailure::NotAFile: return Texts::tr("这不是文件(是文件夹、管道或设备).");
+        case OpenFailure::Denied: return Texts::tr("文件无法读取(没有权限).");
+        case OpenFailure::Held: return Texts::tr("文件无法读取(已被其他程序占用).");
+        case OpenFailure::LinkLoop: return Texts::tr("文件无法读取(路径中的符号链接形成循环).");
+        case OpenFailure::NameTooLong: return Texts::tr("文件无法读取(路径超出系统允许的长度).");
+        default: return Texts::tr("文件无法读取(不存在、已被移走或无法打开).");
+    }
+}
+
+// What is wrong with the content of a picture a reader failed on.
+QString BrokenSentence(const picture::DecodeFailure& failure) {
+    switch (failure.cause) {
+        case Cause::HeaderUnreadable: return Texts::tr("图片的文件头无法读取.");
+        // A bitmap, a PNG or a JPEG, or a GIF whose pixel data stops short.
+        case Cause::EndsInsidePixels:
+        case Cause::EndsBeforePixels:
+        case Cause::GifDataEndsEarly: return Texts::tr("文件在像素数据中途就结束了.");
+        case Cause::SizeUnlikeHeader: return Texts::tr("读出的图片大小与文件头所写的不符.");
+        case Cause::GifEndsInHeader: return Texts::tr("文件在文件头中途就结束了.");
+        case Cause::GifEndsInColours: return Texts::tr("文件在颜色表中途就结束了.");
+        case Cause::GifEndsBeforePicture: return Texts::tr("文件在图像开始之前就结束了.");
+        case Cause::GifNoPicture: return Texts::tr("文件中没有图像.");
+        case Cause::GifUnknownBlock: return Texts::tr("文件中有无法识别的数据块.");
+        case Cause::GifEndsInBlock: return Texts::tr("文件在数据块中途就结束了.");
+        case Cause::GifEndsInPictureHeader: return Texts::tr("文件在图像头中途就结束了.");
+        case Cause::GifBadCodeSize: return Texts::tr("图像数据的压缩编码长度无效.");
+        case Cause::GifBadCode: return Texts::tr("图像数据中有无效的压缩编码.");
+        // Qt's reader words it in the language in use; the image libraries'
+        // own messages are English only and stay out.
+        case Cause::ReaderMessage:
+            if (failure.detail.empty()) break;
+            return Texts::tr("图片数据不完整或已损坏(%1).").arg(QString::fromStdString(failure.detail));
+        default: break;
+    }
+    return Texts::tr("图片数据不完整或已损坏.");
+}
+
+// Why the picture could not be used, as a sentence.
+QString ReasonSentence(const picture::DecodeFailure& failure) {
+    const QString width = Number(failure.width), height = Number(failure.height);
+    switch (failure.problem) {
+        case Problem::None: break;
+        case Problem::CannotRead: return CannotReadSentence(failure);
+        case Problem::NotPicture: return failure.bitmap ? Texts::tr("无法解码.") : Texts::tr("这不是可以识别的图片.");
+        case Problem::NoReader: {
+            const QString format = QString::fromStdString(failure.format).toUpper();
+            if (failure.cause == Cause::OldTarga)
+                return Texts::tr("这是旧版的%1图片; 本程序只能读取第2版(以文件尾结束)的%1图片.").arg(format);
+            return Texts::tr("这是%1图片, 本程序在此系统上无法读取这种图片.").arg(format);
+        }
+        case Problem::Empty: return Texts::tr("图片是空的(没有像素).");
+        case Problem::TooLarge:
+            if (failure.width <= 0) return Texts::tr("图片太大.");
+            return Texts::tr("图片太大(%1×%2); 每边最多%3像素, 共最多%4M像素.")
+                .arg(width, height, Number(picture::kMaxSide), Number(picture::kMaxPixels >> 20));
+        case Problem::OverBudget:
+            return Texts::tr("图片(%1×%2)解码需要%3MB内存, 超过本程序一次解码所用的%4MB.")
+                .arg(width, height, Megabytes(failure.neededBytes), Number(failure.budgetBytes >> 20));
+        case Problem::OutOfMemory:
+            if (failure.width <= 0) return Texts::tr("内存不足, 无法解码这张图片.");
+            return Texts::tr("内存不足, 无法解码这张图片(%1×%2).").arg(width, height);
+        case Problem::Broken: return BrokenSentence(failure);
+    }
+    return {};
 }
 
 }  // namespace
 
 QStringList PictureFilters() {
-    return {QStringLiteral("Bitmap fils (*.bmp; *.dib)"), QStringLiteral("All files (*.*)"),
-            QStringLiteral("图片 (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)")};
+    // The first two are the names the open dialog has always had.
+    return {Texts::tr("Bitmap fils (*.bmp; *.dib)"), Texts::tr("All files (*.*)"),
+            Texts::tr("图片 (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)")};
 }
 
 std::optional<QString> AskPictureFile(QWidget* owner) {
@@ -43,111 +134,55 @@ std::optional<QString> AskPictureFile(QWidget* owner) {
     return chosen;
 }
 
-QString PictureProblemText(const picture::DecodeFailure& failure, const std::vector<uint8_t>& bytes) {
-    BitmapHeaderInfo info;
-    const bool bitmap = ParseBitmapHeader(bytes.data(), bytes.size(), &info);
-    const QString detail = failure.detail.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(failure.detail));
-    switch (failure.problem) {
-        case picture::Problem::None: break;
-        case picture::Problem::CannotRead: return QStringLiteral("文件无法读取(不存在、已被移走或无法打开).");
-        case picture::Problem::NotPicture:
-            if (bitmap) return QStringLiteral("找到的是%1, 无法解码.").arg(BitmapDescription(info));
-            return QStringLiteral("这不是可以识别的图片.");
-        case picture::Problem::Empty: return QStringLiteral("图片是空的(没有像素).");
-        case picture::Problem::TooLarge:
-            if (failure.width > 0)
-                return QStringLiteral("图片太大(%1×%2); 每边最多%3像素, 共最多%4M像素.")
-                    .arg(failure.width)
-                    .arg(failure.height)
-                    .arg(picture::kMaxSide)
-                    .arg(picture::kMaxPixels >> 20);
-            return QStringLiteral("图片太大.");
-        case picture::Problem::Broken:
-            if (bitmap) return QStringLiteral("找到的是%1, 其数据不完整或已损坏%2.").arg(BitmapDescription(info), detail);
-            return QStringLiteral("图片数据不完整或已损坏%1.").arg(detail);
-    }
-    return {};
+QString PictureProblemText(const picture::DecodeFailure& failure) {
+    const QString reason = ReasonSentence(failure);
+    // A bitmap that no reader could decode says what it is first.
+    const bool undecoded = failure.problem == Problem::NotPicture || failure.problem == Problem::Broken;
+    if (!undecoded || !failure.bitmap) return reason;
+    return BitmapSentence(failure.bitmapInfo) + QLatin1Char(' ') + reason;
 }
 
+// The size's own text first, then what is wrong with the file.
 QString PictureRefusalText(FaceSize size, const QString& path, const QString& problem) {
-    return QStringLiteral("图片格式不正确!\n文件: %1\n%2\n请指定%3×%4的256色位图, 或PNG、JPEG等图片.")
-        .arg(path, problem)
-        .arg(FaceWidth(size))
-        .arg(FaceHeight(size));
+    return text::WrongBitmapText(SizeIndex(size)) + QLatin1Char('\n') +
+           Texts::tr("%1\n文件: %2", "why the picture cannot be used, then its path").arg(problem, path);
 }
 
 OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes) {
     OpenedPicture opened;
-    const std::string file = ToPathString(path);
-    std::vector<uint8_t> bytes;
-    picture::DecodeFailure failure;
-    picture::DecodedPicture decoded;
-    if (!picture::ReadPictureFile(file, &bytes, &failure)) {
-        opened.error = PictureRefusalText(sizes.front(), path, PictureProblemText(failure, bytes));
+    // A bitmap goes in as it is only for a single size.
+    const std::optional<FaceSize> exact = sizes.size() == 1 ? std::optional<FaceSize>(sizes.front()) : std::nullopt;
+    picture::OpenedFacePicture file = picture::OpenFacePicture(ToPathString(path), exact);
+    if (file.kind == picture::OpenedFacePicture::Kind::FaceBitmap) {
+        opened.outcome = OpenedPicture::Outcome::Image;
+        opened.images.push_back(std::move(file.image));
         return opened;
     }
-    if (sizes.size() == 1) {
-        std::vector<uint8_t> image(size_t(FacePixelBytes(sizes.front())));
-        if (BitmapBytesToImage(bytes.data(), bytes.size(), FaceWidth(sizes.front()), FaceHeight(sizes.front()),
-                               image.data())) {
+    picture::DecodeFailure failure = file.failure;
+    bool prepared = false;
+    if (file.kind == picture::OpenedFacePicture::Kind::Picture) {
+        tk::WaitCursor wait;
+        prepared = file.picture->PreparePreview(&failure);
+    }
+    if (prepared) {
+        CFitDlg dialog(*file.picture, sizes, owner);
+        if (dialog.exec() != QDialog::Accepted) {
+            opened.outcome = OpenedPicture::Outcome::Cancelled;
+            return opened;
+        }
+        tk::WaitCursor wait;
+        for (FaceSize size : sizes) {
+            opened.images.push_back(dialog.Result(size, &failure));
+            if (opened.images.back().empty()) break;
+        }
+        if (opened.images.back().empty()) opened.images.clear();
+        if (!opened.images.empty()) {
             opened.outcome = OpenedPicture::Outcome::Image;
-            opened.images.push_back(std::move(image));
             return opened;
         }
     }
-    if (!picture::DecodePictureBytes(bytes, &decoded, &failure)) {
-        opened.error = PictureRefusalText(sizes.front(), path, PictureProblemText(failure, bytes));
-        return opened;
-    }
-    CFitDlg dialog(decoded.View(), sizes, owner);
-    if (dialog.exec() != QDialog::Accepted) {
-        opened.outcome = OpenedPicture::Outcome::Cancelled;
-        return opened;
-    }
-    opened.outcome = OpenedPicture::Outcome::Image;
-    for (FaceSize size : sizes) opened.images.push_back(dialog.Result(size));
+    opened.error = PictureRefusalText(sizes.front(), path, PictureProblemText(failure));
     return opened;
 }
 
 }  // namespace morvex
-
-using morvex::FaceSize;
-using morvex::OpenedPicture;
-
-void CFaceEditDlg::OpenBitmap(FaceSize size) {
-    if (!m_document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = morvex::AskPictureFile(this);
-    if (!chosen) return;
-    OpenPictureInto(size, *chosen);
-}
-
-// One step of the history: the picture as it went into the working image.
-void CFaceEditDlg::OpenPictureInto(FaceSize size, const QString& path) {
-    if (!m_document.HasCurrentFace()) return;
-    const OpenedPicture opened = morvex::OpenPictureForSizes(this, path, {size});
-    if (opened.outcome == OpenedPicture::Outcome::Failed) {
-        morvex::tk::ShowMessage(this, opened.error, morvex::tk::MessageIcon::Error);
-        return;
-    }
-    if (opened.outcome != OpenedPicture::Outcome::Image) return;
-    m_document.EditCurrentImage(size, opened.images.front().data(),
-                                morvex::text::OpenStepName(morvex::SizeIndex(size)));
-}
-
-// The large and the small image each by its own frame, the tiny image
-// derived from the small one: all three in one step.
-void CFaceEditDlg::OnOpenAllSizes() {
-    if (!m_document.HasCurrentFace()) return;
-    const std::optional<QString> chosen = morvex::AskPictureFile(this);
-    if (!chosen) return;
-    const OpenedPicture opened = morvex::OpenPictureForSizes(this, *chosen, {FaceSize::Large, FaceSize::Small});
-    if (opened.outcome == OpenedPicture::Outcome::Failed) {
-        morvex::tk::ShowMessage(this, opened.error, morvex::tk::MessageIcon::Error);
-        return;
-    }
-    if (opened.outcome != OpenedPicture::Outcome::Image) return;
-    std::vector<uint8_t> tiny(size_t(morvex::kTinyPixelBytes));
-    morvex::MakeTinyFromSmall(opened.images[1].data(), tiny.data());
-    m_document.EditCurrentImages({opened.images[0].data(), opened.images[1].data(), tiny.data()},
-                                 QString::fromUtf8(morvex::text::kOpenAllSizesStepName));
-}

@@ -1,5 +1,6 @@
 // Opening a picture file for a face size: a 256-colour bitmap of the exact
-// size goes in verbatim; any other picture goes through the fitting dialog.
+// size goes in verbatim; any other picture goes through the fitting dialog
+// (the rule is the picture layer's OpenFacePicture).
 #pragma once
 
 #include <QString>
@@ -33,9 +34,10 @@ struct OpenedPicture {
 // dialog (each size by its own frame). Changes nothing itself.
 OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std::vector<FaceSize>& sizes);
 
-// Why a picture could not be opened, in the user's words.
-QString PictureProblemText(const picture::DecodeFailure& failure, const std::vector<uint8_t>& bytes);
-// The message for a picture the size's open command could not take.
+// Why a picture could not be opened, in the user's words and the language in use.
+QString PictureProblemText(const picture::DecodeFailure& failure);
+// The message for a picture the size's open command could not take: the
+// size's wrong-bitmap text, then the reason and the file.
 QString PictureRefusalText(FaceSize size, const QString& path, const QString& problem);
 
 }  // namespace morvex

@@ -18,7 +18,8 @@ class FaceDocument;
 picture::PictureImportReport ImportPicturesWithProgress(QWidget* owner, FaceDocument& document, const std::string& folder,
                                                         FaceSize size, int first, int last);
 
-// What the user is told when a file was refused or the import was stopped.
-QString PictureImportFailureText(const picture::PictureImportReport& report, FaceSize size);
+// What the user is told when a file was refused or passed over, or the
+// import was stopped; empty when there is nothing to tell.
+QString PictureImportFailureText(const picture::PictureImportReport& report, FaceSize size, int first, int last);
 
 }  // namespace morvex

@@ -1,5 +1,6 @@
 #include "app/RestoreChooser.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include "app/PathText.h"
 #include "facedata/Backup.h"
 #include "platform/OsFile.h"
-#include "res/Strings.h"
-#include "res/resource.h"
 #include "toolkit/AppName.h"
 #include "toolkit/DialogResult.h"
 
@@ -22,6 +21,10 @@ namespace morvex {
 
 namespace {
 constexpr std::string_view kBackupPrefix = "BACKUP-";
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RestoreChooser)
+};
 
 RestoreListHandler& CurrentListHandler() {
     static RestoreListHandler handler;
@@ -34,7 +37,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     QDialog dialog(owner);
     dialog.setWindowTitle(tk::ApplicationName());
     auto* layout = new QVBoxLayout(&dialog);
-    auto* prompt = new QLabel(LoadString(IDS_CHOOSE_BACKUP_DIR), &dialog);
+    auto* prompt = new QLabel(FolderPrompt(FolderPurpose::Backup), &dialog);
     prompt->setTextFormat(Qt::PlainText);
     layout->addWidget(prompt);
     auto* list = new QListWidget(&dialog);
@@ -42,7 +45,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     list->setCurrentRow(0);
     layout->addWidget(list, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton* other = buttons->addButton(QString::fromUtf8("其他目录(&O)..."), QDialogButtonBox::ActionRole);
+    QPushButton* other = buttons->addButton(Texts::tr("其他目录(&O)..."), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
     bool otherChosen = false;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -95,7 +98,7 @@ int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, c
     if (!choice) return IDCANCEL;
     if (*choice == kOtherFolder) {
         std::string chosen = browseStart;
-        if (ChooseFolder(IDS_CHOOSE_BACKUP_DIR, chosen) != IDOK) return IDCANCEL;
+        if (ChooseFolder(FolderPurpose::Backup, chosen) != IDOK) return IDCANCEL;
         folder = chosen;
         return IDOK;
     }

@@ -1,5 +1,6 @@
 #include "app/SaveReport.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "app/PathText.h"
@@ -8,21 +9,34 @@
 namespace morvex {
 
 namespace {
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(SaveReport)
+};
+
 // Enough lines to name what failed without a box taller than the screen.
 constexpr size_t kMaxListedFaces = 12;
 
+QString PartName(FaceSize size) {
+    switch (size) {
+    case FaceSize::Large: return Texts::tr("大头像");
+    case FaceSize::Small: return Texts::tr("小头像");
+    case FaceSize::Tiny: return Texts::tr("微头像");
+    }
+    return QString();
+}
+
+// What of a face failed, as a list: "大头像、脸部位置".
 QString PartsOf(uint8_t bits) {
-    static const char* const sizeWords[kFaceSizeCount] = {"大头像", "小头像", "微头像"};
     QStringList parts;
     for (FaceSize size : kAllFaceSizes)
-        if (bits & DirtyBit(size)) parts << QString::fromUtf8(sizeWords[SizeIndex(size)]);
-    if (bits & FACE_DIRTY_POINT) parts << QString::fromUtf8("脸部位置");
-    return parts.join(QString::fromUtf8("、"));
+        if (bits & DirtyBit(size)) parts << PartName(size);
+    if (bits & FACE_DIRTY_POINT) parts << Texts::tr("脸部位置");
+    return parts.join(Texts::tr("、", "between the parts of a face in a list"));
 }
 }  // namespace
 
 QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
-    QString text = QString::fromUtf8("以下头像数据未能写入游戏文件,修改仍然保留:");
+    QString text = Texts::tr("以下头像数据未能写入游戏文件,修改仍然保留:");
     for (size_t i = 0; i < result.failures.size() && i < kMaxListedFaces; ++i) {
         const SaveFailure& failure = result.failures[i];
         const char* label = store.Label(failure.slot);
@@ -30,11 +44,12 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
         text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + PartsOf(failure.bits);
     }
     if (result.failures.size() > kMaxListedFaces)
-        text += QString::fromUtf8("\n……共 %1 个头像").arg(result.failures.size());
+        text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));
     if (result.journalFailed)
-        text += '\n' + QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(result.journalPath));
+        text += '\n' + text::JournalNotWritten().arg(FromPathString(result.journalPath));
     else
-        text += QString::fromUtf8("\n请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
+        text += '\n' + Texts::tr("请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
+    if (result.journalKept) text += '\n' + text::JournalKept().arg(FromPathString(result.journalPath));
     return text;
 }
 

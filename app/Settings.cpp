@@ -14,6 +14,7 @@ constexpr const char* kGamePath = "GamePath";
 constexpr const char* kRecentExportPath = "RecentExportPath";
 constexpr const char* kRecentImportPath = "RecentImportPath";
 constexpr const char* kWindowGeometry = "WindowGeometry";
+constexpr const char* kLanguage = "Language";
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore() {
@@ -34,6 +35,7 @@ AppSettings ReadSettings() {
     settings.recentExportPath = ToPathString(store.value(kRecentExportPath).toString());
     settings.recentImportPath = ToPathString(store.value(kRecentImportPath).toString());
     settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
+    settings.language = store.value(kLanguage).toString().toStdString();
     return settings;
 }
 
@@ -46,6 +48,7 @@ void WriteSettings(const AppSettings& settings) {
     store.setValue(kRecentImportPath, FromPathString(settings.recentImportPath));
     if (!settings.windowGeometry.empty())
         store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
+    if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
     store.endGroup();
     store.sync();
 }

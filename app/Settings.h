@@ -1,5 +1,5 @@
-// The three remembered folders, read before the main window exists and
-// written back when the application ends.
+// The remembered folders, the window's place and the language, read before
+// the main window exists and written back when the application ends.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,9 @@ struct AppSettings {
     std::string recentImportPath;  // "RecentImportPath"
     // The main window's place, "x,y,width,height[,max]" (app/WindowPlace.h).
     std::string windowGeometry;  // "WindowGeometry"
+    // The language chosen in the menu, "zh_CN" or "en" (app/Language.h);
+    // empty: the system's language.
+    std::string language = {};  // "Language"
 };
 
 // Group "Config" of the per-user settings of the application.

@@ -1,21 +1,51 @@
 #include "app/StatusReport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 #include "app/PathText.h"
 #include "platform/OsFile.h"
 #include "res/CheckDetail.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace morvex {
 
 namespace {
-QString SizeWord(FaceSize size) { return LoadString(IDS_SIZE_LARGE + SizeIndex(size)); }
+// Whole sentences: each count, size and outcome has its own, so every
+// language can word it as it needs (its plural forms included).
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(StatusReport)
+};
 
-// ", 另有 3 个未能写入" when some failed.
-QString FailedTail(int failed, const char* what) {
-    return failed > 0 ? QString::fromUtf8(",另有 %1 个%2").arg(failed).arg(QString::fromUtf8(what)) : QString();
+// Folders go in with the other values in one pass, so a folder that holds
+// "%2" stays as it is.
+QString Number(int value) { return QString::number(value); }
+
+// By size (large, small, tiny): all done, and some failed (%2 of them).
+const char* const kExported[kFaceSizeCount][2] = {
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1,另有 %2 个未能导出")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1,另有 %2 个未能导出")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1,另有 %2 个未能导出")},
+};
+const char* const kImported[kFaceSizeCount][2] = {
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像,另有 %2 个图片格式不正确")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像,另有 %2 个图片格式不正确")},
+    {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像"),
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像,另有 %2 个图片格式不正确")},
+};
+
+// The table's text for the size and outcome, with the count, the folder and the failures.
+QString SizeText(const char* const (&table)[kFaceSizeCount][2], FaceSize size, int done, int failed,
+                 const std::string& folder) {
+    const QString text =
+        QCoreApplication::translate("StatusReport", table[SizeIndex(size)][failed > 0 ? 1 : 0], nullptr, done);
+    return failed > 0 ? text.arg(ShownFolder(folder), Number(failed)) : text.arg(ShownFolder(folder));
 }
 }  // namespace
 
@@ -27,62 +57,70 @@ QString ShownFolder(const std::string& folder) {
     return QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/')) + shown;
 }
 
-int ChangedFaceCount(const FaceStore& store) {
-    int count = 0;
-    for (int slot = 0; slot < store.FaceCount(); ++slot)
-        if (store.DirtyFlags(slot) != 0) ++count;
-    return count;
+QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {
+    const CheckFailure& failure = check.failure;
+    const QString line = QCoreApplication::translate(text::kCheckContext, text::CheckDetailFormat(failure.problem));
+    const QString folder = ShownFolder(gameDir);
+    return QCoreApplication::translate(text::kCheckContext, message) + QLatin1Char('\n') +
+           (failure.problem == CheckProblem::None
+                ? line.arg(folder)
+                : line.arg(folder, QString::fromLatin1(FaceFileName(failure.file).data(),
+                                                       qsizetype(FaceFileName(failure.file).size()))));
 }
 
-QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {
-    // The line mixes the path string with our texts, as the file layer's paths do.
-    const std::string line = text::CheckDetailLine(ToPathString(ShownFolder(gameDir)), check.failure);
-    return QString::fromUtf8(message) + QLatin1Char('\n') + FromPathString(line);
+QString JournalMessage(const JournalOutcome& journal) {
+    const QString path = FromPathString(journal.path);
+    if (journal.problem != JournalProblem::Moved || journal.faceLabels.empty())
+        return text::JournalText(int(journal.state)).arg(path);
+    QStringList labels;
+    for (int label : journal.faceLabels) labels << QStringLiteral("[%1]").arg(label, 3, 10, QLatin1Char('0'));
+    return text::JournalOfMovedFolder().arg(path, FromPathString(journal.movedFrom), labels.join(QLatin1Char(' ')));
 }
 
 QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {
-    return QString::fromUtf8("已读取游戏目录 %1: %2 + %3 个头像").arg(ShownFolder(gameDir)).arg(baseFaces).arg(expansionFaces);
+    return Texts::tr("已读取游戏目录 %1: %2 + %3 个头像")
+        .arg(ShownFolder(gameDir), Number(baseFaces), Number(expansionFaces));
 }
 
 QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir) {
-    if (savedFaces == 0 && failedFaces == 0) return QString::fromUtf8("没有需要保存的修改。");
-    return QString::fromUtf8("已保存 %1 个头像的修改到游戏目录 %2").arg(savedFaces).arg(ShownFolder(gameDir)) +
-           FailedTail(failedFaces, "头像未能写入");
+    if (savedFaces == 0 && failedFaces == 0) return Texts::tr("没有需要保存的修改。");
+    if (failedFaces == 0)
+        return Texts::tr("已保存 %n 个头像的修改到游戏目录 %1", nullptr, savedFaces).arg(ShownFolder(gameDir));
+    return Texts::tr("已保存 %n 个头像的修改到游戏目录 %1,另有 %2 个头像未能写入", nullptr, savedFaces)
+        .arg(ShownFolder(gameDir), Number(failedFaces));
 }
 
 QString ExportedStatus(int written, int failed, FaceSize size, const std::string& folder) {
-    return QString::fromUtf8("已导出 %1 个%2头像到 %3").arg(written).arg(SizeWord(size), ShownFolder(folder)) +
-           FailedTail(failed, "未能导出");
+    return SizeText(kExported, size, written, failed, folder);
 }
 
 QString ExportDeclinedStatus(const std::string& folder) {
-    return QString::fromUtf8("没有导出头像: 不覆盖 %1 中已有的文件").arg(ShownFolder(folder));
+    return Texts::tr("没有导出头像: 不覆盖 %1 中已有的文件").arg(ShownFolder(folder));
 }
 
 QString ImportedStatus(int imported, int refused, FaceSize size, const std::string& folder) {
-    return QString::fromUtf8("已从 %1 导入 %2 个%3头像").arg(ShownFolder(folder)).arg(imported).arg(SizeWord(size)) +
-           FailedTail(refused, "图片格式不正确");
+    return SizeText(kImported, size, imported, refused, folder);
 }
 
 QString BackedUpStatus(int copied, int failed, const std::string& backupFolder) {
-    return QString::fromUtf8("已备份 %1 个文件到 %2").arg(copied).arg(ShownFolder(backupFolder)) +
-           FailedTail(failed, "文件未能备份");
+    if (failed == 0) return Texts::tr("已备份 %n 个文件到 %1", nullptr, copied).arg(ShownFolder(backupFolder));
+    return Texts::tr("已备份 %n 个文件到 %1,另有 %2 个文件未能备份", nullptr, copied)
+        .arg(ShownFolder(backupFolder), Number(failed));
 }
 
 QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir) {
-    return QString::fromUtf8("已从 %1 还原 %2 个文件到游戏目录 %3")
-               .arg(ShownFolder(sourceFolder))
-               .arg(copied)
-               .arg(ShownFolder(gameDir)) +
-           FailedTail(failed, "文件未能还原");
+    if (failed == 0)
+        return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2", nullptr, copied)
+            .arg(ShownFolder(sourceFolder), ShownFolder(gameDir));
+    return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2,另有 %3 个文件未能还原", nullptr, copied)
+        .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), Number(failed));
 }
 
 QString OverwriteQuestion(int existing, int total, const std::string& folder) {
-    return QString::fromUtf8("目录 %1 中已有 %2 个同名文件(共要导出 %3 个),要全部覆盖吗?\n"
-                             "选择“否”则不导出任何文件。")
-        .arg(ShownFolder(folder))
-        .arg(existing)
-        .arg(total);
+    return Texts::tr("目录 %1 中已有 %n 个同名文件(共要导出 %2 个),要全部覆盖吗?\n"
+                     "选择“否”则不导出任何文件。",
+                     nullptr, existing)
+        .arg(ShownFolder(folder), Number(total));
 }
 
 }  // namespace morvex

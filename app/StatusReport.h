@@ -8,6 +8,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
+#include "facedata/SaveJournal.h"
 
 namespace morvex {
 
@@ -15,12 +16,12 @@ namespace morvex {
 // working directory spelled out when the string is empty.
 QString ShownFolder(const std::string& folder);
 
-// How many faces carry a change that Save would write.
-int ChangedFaceCount(const FaceStore& store);
-
-// A check message (kCannotOpenFiles, kFormatMismatch) with its own line
-// naming the folder and why the check failed.
+// A check message (kCannotOpenFiles, kFormatMismatch) in the language in
+// use, with its own line naming the folder and why the check failed.
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir);
+
+// What opening a game directory did with the journal of an interrupted save.
+QString JournalMessage(const JournalOutcome& journal);
 
 QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir);
 QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir);

@@ -28,6 +28,12 @@ bool AppendSystemMenuItem(QWidget* window, const QString& text, int id) {
     return true;
 }
 
+void SetSystemMenuItemText(QWidget* window, const QString& text, int id) {
+    HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(window->winId()), FALSE);
+    if (!menu || text.isEmpty()) return;
+    ModifyMenuW(menu, UINT(id), MF_BYCOMMAND | MF_STRING, UINT_PTR(id), reinterpret_cast<LPCWSTR>(text.utf16()));
+}
+
 int SystemMenuCommand(const QByteArray& eventType, void* message) {
     if (eventType != "windows_generic_MSG" || !message) return 0;
     const MSG* msg = static_cast<const MSG*>(message);
@@ -36,6 +42,7 @@ int SystemMenuCommand(const QByteArray& eventType, void* message) {
 }
 #else
 bool AppendSystemMenuItem(QWidget*, const QString&, int) { return false; }
+void SetSystemMenuItemText(QWidget*, const QString&, int) {}
 int SystemMenuCommand(const QByteArray&, void*) { return 0; }
 #endif
 

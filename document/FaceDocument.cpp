@@ -12,14 +12,42 @@
 namespace morvex {
 
 namespace {
-const char* const kReplaceName = "替换";
-const char* const kDropEditsName = "放弃修改";
-const char* const kImportName = "批量导入";
-const char* const kMovePointName = "移动脸部位置";
+// The names of the document's own steps. The history keeps names in the
+// sources' language; the editor shows each in the language in use (context "Step").
+const char* const kReplaceName = QT_TRANSLATE_NOOP("Step", "替换");
+const char* const kDropEditsName = QT_TRANSLATE_NOOP("Step", "放弃修改");
+const char* const kImportName = QT_TRANSLATE_NOOP("Step", "批量导入");
+const char* const kMovePointName = QT_TRANSLATE_NOOP("Step", "移动脸部位置");
 }  // namespace
 
+// --- notices ---------------------------------------------------------------------------
+
+FaceDocument::StepScope::StepScope(FaceDocument& document) : m_document(document) { ++m_document.m_stepDepth; }
+
+FaceDocument::StepScope::~StepScope() {
+    if (--m_document.m_stepDepth == 0) m_document.SendChanges();
+}
+
+void FaceDocument::Announce(int slot, unsigned what) {
+    m_changes.Add(slot, what);
+    if (m_stepDepth == 0) SendChanges();
+}
+
+void FaceDocument::AnnounceHistory() {
+    m_changes.AddHistory();
+    if (m_stepDepth == 0) SendChanges();
+}
+
+void FaceDocument::SendChanges() {
+    if (m_changes.IsEmpty()) return;
+    // Taken out first: a receiver may start a step of its own.
+    const FaceChanges changes = std::exchange(m_changes, FaceChanges());
+    emit changed(changes);
+}
+
 FaceDocument::FaceDocument(QObject* parent) : QObject(parent) {
-    connect(&m_history, &QUndoStack::indexChanged, this, &FaceDocument::historyChanged);
+    for (FaceSize size : kAllFaceSizes) m_working[size_t(SizeIndex(size))].assign(size_t(FacePixelBytes(size)), kNeutralIndex);
+    connect(&m_history, &QUndoStack::indexChanged, this, [this] { AnnounceHistory(); });
 }
 
 FaceDocument::~FaceDocument() {
@@ -31,39 +59,79 @@ FaceDocument::~FaceDocument() {
 
 bool FaceDocument::Initialize() { return m_store.Initialize(); }
 
-FacePoint FaceDocument::CurrentFacePoint() const {
-    const FacePoint* point = m_store.FacePointOf(std::max(0, CurrentSlot()));
-    return point ? *point : FacePoint{0, 0};
-}
+// --- the game's life cycle ---------------------------------------------------------------
 
-bool FaceDocument::IsFacePending(int slot) const {
-    return m_store.DirtyFlags(slot) != 0 || (slot == CurrentSlot() && m_unreplaced);
-}
-
-void FaceDocument::Announce(int slot, unsigned what) { emit changed(FaceChange{slot, what}); }
-
-void FaceDocument::UpdateUnreplaced() {
-    bool edited = false;
-    const int slot = CurrentSlot();
-    if (m_store.IsValidSlot(slot)) {
-        std::vector<uint8_t> stored;
-        for (FaceSize size : kAllFaceSizes) {
-            const uint8_t* working = m_store.CurrentImage(size);
-            const uint8_t* cached = m_store.CachedImage(slot, size);
-            if (!cached) {
-                stored = StoredImage(slot, size);
-                cached = stored.data();
-            }
-            if (working && std::memcmp(working, cached, size_t(FacePixelBytes(size))) != 0) {
-                edited = true;
-                break;
-            }
-        }
+void FaceDocument::ForgetEverything() {
+    m_drag.reset();  // a drag under way is thrown away with the rest
+    m_history.clear();
+    m_current = -1;
+    m_unreplaced = false;
+    for (FaceSize size : kAllFaceSizes) {
+        std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
+        std::fill(working.begin(), working.end(), kNeutralIndex);
     }
-    if (edited == m_unreplaced) return;
-    m_unreplaced = edited;
-    if (slot >= 0) Announce(slot, FaceChange::kPending);
 }
+
+OpenReport FaceDocument::Open(const std::string& gameDir) {
+    StepScope step(*this);
+    ForgetEverything();
+    if (!m_store.IsInitialized()) m_store.Initialize();
+    m_gameDir = gameDir;
+    // Under the directory's lock a save cut off there is completed before
+    // anything is read, then the files are checked and opened.
+    const OpenReport report = OpenGameDirectory(m_store, gameDir);
+    Announce(FaceChange::kEveryFace, FaceChange::kEverything);
+    if (report.opened) ShowFace(0);
+    return report;
+}
+
+OpenReport FaceDocument::Reopen() { return Open(m_gameDir); }
+
+SaveReport FaceDocument::Save() {
+    StepScope step(*this);
+    EndPointDrag();
+    std::vector<int> flagged;
+    for (int slot = 0; slot < FaceCount(); ++slot)
+        if (m_store.DirtyFlags(slot) != 0) flagged.push_back(slot);
+    SaveReport report;
+    report.result = m_store.Save();
+    ++m_saveGeneration;
+    report.failedFaces = int(report.result.failures.size());
+    report.savedFaces = int(flagged.size()) - report.failedFaces;
+    for (int slot : flagged) Announce(slot, FaceChange::kPending);
+    return report;
+}
+
+RestoreReport FaceDocument::Restore(const std::string& backupFolder, const std::string& gameDir) {
+    StepScope step(*this);
+    RestoreReport report;
+    // The store holds the game files open for working; it lets go of them
+    // before they are replaced, then reads the restored ones afresh.
+    ForgetEverything();
+    m_store.CloseFiles();
+    report.copy = RestoreFiles(backupFolder, gameDir);
+    m_store.DiscardChanges();
+    report.open = Open(gameDir);
+    return report;
+}
+
+CloseReport FaceDocument::Close() {
+    StepScope step(*this);
+    CloseReport report;
+    for (int slot = 0; slot < FaceCount(); ++slot)
+        if (m_store.DirtyFlags(slot) != 0) ++report.unsavedFaces;
+    report.unreplacedEdits = m_unreplaced;
+    ForgetEverything();
+    m_store.CloseFiles();
+    m_store.DiscardChanges();
+    m_store.ReleaseAll();
+    Announce(FaceChange::kEveryFace, FaceChange::kEverything);
+    return report;
+}
+
+// --- reading ------------------------------------------------------------------------------
+
+int FaceDocument::FaceCount() const { return m_store.IsInitialized() ? m_store.FaceCount() : 0; }
 
 std::vector<uint8_t> FaceDocument::StoredImage(int slot, FaceSize size) const {
     std::vector<uint8_t> image(size_t(FacePixelBytes(size)));
@@ -71,13 +139,51 @@ std::vector<uint8_t> FaceDocument::StoredImage(int slot, FaceSize size) const {
     return image;
 }
 
+void FaceDocument::ReadAhead(int first, int last) { m_store.RefillCache(first, last); }
+
+FacePoint FaceDocument::CurrentFacePoint() const {
+    const FacePoint* point = m_store.FacePointOf(std::max(0, m_current));
+    return point ? *point : FacePoint{0, 0};
+}
+
+bool FaceDocument::IsFacePending(int slot) const {
+    return m_store.DirtyFlags(slot) != 0 || (slot == m_current && m_unreplaced);
+}
+
+void FaceDocument::UpdateUnreplaced() {
+    bool edited = false;
+    if (HasCurrentFace()) {
+        std::vector<uint8_t> stored;
+        for (FaceSize size : kAllFaceSizes) {
+            const uint8_t* cached = m_store.CachedImage(m_current, size);
+            if (!cached) {
+                stored = StoredImage(m_current, size);
+                cached = stored.data();
+            }
+            if (std::memcmp(CurrentImage(size), cached, size_t(FacePixelBytes(size))) != 0) {
+                edited = true;
+                break;
+            }
+        }
+    }
+    if (edited == m_unreplaced) return;
+    m_unreplaced = edited;
+    if (m_current >= 0) Announce(m_current, FaceChange::kPending);
+}
+
 // --- the current face -------------------------------------------------------------
 
+void FaceDocument::LoadWorkingImages(int slot) {
+    for (FaceSize size : kAllFaceSizes) m_store.StoredImage(slot, size, m_working[size_t(SizeIndex(size))].data());
+}
+
 void FaceDocument::ShowFace(int slot) {
+    StepScope step(*this);
     EndPointDrag();
-    const int previous = CurrentSlot();
+    const int previous = m_current;
     const bool wasEdited = m_unreplaced;
-    m_store.SelectFace(slot);
+    m_current = slot;
+    LoadWorkingImages(slot);
     m_unreplaced = false;
     if (previous >= 0 && previous != slot && wasEdited) Announce(previous, FaceChange::kPending);
     Announce(slot, FaceChange::kCurrentFace | FaceChange::kWorkingImages | FaceChange::kFacePoint);
@@ -85,40 +191,39 @@ void FaceDocument::ShowFace(int slot) {
 }
 
 void FaceDocument::MakeCurrent(int slot) {
-    if (slot >= 0 && slot != CurrentSlot()) ShowFace(slot);
+    if (slot >= 0 && slot != m_current) ShowFace(slot);
 }
 
 void FaceDocument::SwapWorkingImage(FaceSize size, std::vector<uint8_t>& bytes) {
-    uint8_t* working = m_store.CurrentImage(size);
-    if (!working || bytes.size() != size_t(FacePixelBytes(size))) return;
-    std::swap_ranges(bytes.begin(), bytes.end(), working);
-    Announce(CurrentSlot(), FaceChange::WorkingImage(size));
+    std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
+    if (bytes.size() != working.size()) return;
+    working.swap(bytes);
+    Announce(m_current, FaceChange::WorkingImage(size));
     UpdateUnreplaced();
 }
 
 void FaceDocument::SetWorkingImage(FaceSize size, const uint8_t* pixels) {
-    uint8_t* working = m_store.CurrentImage(size);
-    if (!working || !pixels) return;
-    std::memcpy(working, pixels, size_t(FacePixelBytes(size)));
-    Announce(CurrentSlot(), FaceChange::WorkingImage(size));
+    if (!pixels) return;
+    std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
+    std::memcpy(working.data(), pixels, working.size());
+    Announce(m_current, FaceChange::WorkingImage(size));
     UpdateUnreplaced();
 }
 
 void FaceDocument::SwapStoredImage(int slot, FaceSize size, std::vector<uint8_t>& bytes, bool followIfClean) {
     const size_t len = size_t(FacePixelBytes(size));
-    if (!m_store.IsValidSlot(slot) || bytes.size() != len) return;
+    if (!IsValidSlot(slot) || bytes.size() != len) return;
     std::vector<uint8_t> old = StoredImage(slot, size);
     m_store.StoreImage(slot, size, bytes.data());
     unsigned what = FaceChange::StoredImage(size);
-    uint8_t* working = m_store.CurrentImage(size);
-    if (followIfClean && slot == CurrentSlot() && !m_unreplaced && working &&
-        std::memcmp(working, old.data(), len) == 0) {
-        std::memcpy(working, bytes.data(), len);
+    std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
+    if (followIfClean && slot == m_current && !m_unreplaced && std::memcmp(working.data(), old.data(), len) == 0) {
+        std::memcpy(working.data(), bytes.data(), len);
         what |= FaceChange::WorkingImage(size);
     }
     bytes.swap(old);
     Announce(slot, what);
-    if (slot == CurrentSlot()) UpdateUnreplaced();
+    if (slot == m_current) UpdateUnreplaced();
 }
 
 void FaceDocument::RestoreFlags(int slot, uint8_t exact, uint8_t touched, uint64_t generation) {
@@ -154,45 +259,50 @@ bool FaceDocument::EditCurrentImages(const std::array<const uint8_t*, kFaceSizeC
     bool changes = false;
     for (FaceSize size : kAllFaceSizes) {
         const uint8_t* image = pixels[size_t(SizeIndex(size))];
-        const uint8_t* working = m_store.CurrentImage(size);
         const size_t len = size_t(FacePixelBytes(size));
-        if (!image || !working || std::memcmp(working, image, len) == 0) continue;
+        if (!image || std::memcmp(CurrentImage(size), image, len) == 0) continue;
         images[size_t(SizeIndex(size))].assign(image, image + len);
         changes = true;
     }
     if (!changes) return false;
-    Push(new EditImagesCommand(*this, CurrentSlot(), name, std::move(images)));
+    StepScope step(*this);
+    Push(new EditImagesCommand(*this, m_current, name, std::move(images)));
     return true;
 }
 
 bool FaceDocument::Replace() {
-    if (!HasCurrentFace()) return false;
-    EndPointDrag();
-    Push(new ReplaceCommand(*this, CurrentSlot(), QString::fromUtf8(kReplaceName)));
+    // Working images that hold what the face holds change nothing: no step, no flags.
+    if (!HasCurrentFace() || !m_unreplaced) return false;
+    StepScope step(*this);
+    Push(new ReplaceCommand(*this, m_current, QString::fromUtf8(kReplaceName)));
     return true;
 }
 
 bool FaceDocument::DropEdits() {
     if (!HasCurrentFace() || !m_unreplaced) return false;
+    StepScope step(*this);
     std::array<std::vector<uint8_t>, kFaceSizeCount> images;
-    for (FaceSize size : kAllFaceSizes) images[size_t(SizeIndex(size))] = StoredImage(CurrentSlot(), size);
-    Push(new EditImagesCommand(*this, CurrentSlot(), QString::fromUtf8(kDropEditsName), std::move(images)));
+    for (FaceSize size : kAllFaceSizes) images[size_t(SizeIndex(size))] = StoredImage(m_current, size);
+    Push(new EditImagesCommand(*this, m_current, QString::fromUtf8(kDropEditsName), std::move(images)));
     return true;
 }
 
-ImportReport FaceDocument::ImportBatch(const std::string& folder, FaceSize size, int first, int last) {
-    ImportReport report;
+picture::PictureImportReport FaceDocument::ImportPictures(const std::string& folder, FaceSize size, int first, int last,
+                                                          const picture::PictureImportOptions& options,
+                                                          const picture::ImportProgress& progress) {
+    picture::PictureImportReport report;
     ImportWith(size, first, last, [&](FaceStore& store) {
-        report = ImportFaces(store, folder, size, first, last);
+        report = picture::ImportPictures(store, folder, size, first, last, options, progress);
         return report.importedSlots;
     });
     return report;
 }
 
 std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, const Importer& importer) {
+    StepScope step(*this);
     EndPointDrag();
     first = std::max(first, 0);
-    last = std::min(last, m_store.FaceCount() - 1);
+    last = std::min(last, FaceCount() - 1);
     // What every face of the range holds now; only the imported ones are kept.
     std::vector<std::vector<uint8_t>> before;
     std::vector<uint8_t> flags;
@@ -200,7 +310,6 @@ std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, co
         before.push_back(StoredImage(slot, size));
         flags.push_back(m_store.DirtyFlags(slot));
     }
-    const int current = CurrentSlot();
     const bool currentClean = !m_unreplaced;
     std::vector<int> imported = importer(m_store);
     // Only slots of the range can be taken back.
@@ -215,10 +324,9 @@ std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, co
         std::vector<uint8_t>& old = before[size_t(slot - first)];
         unsigned what = FaceChange::StoredImage(size) | FaceChange::kPending;
         // The current face shows the imported image unless it has edits of its own.
-        uint8_t* working = m_store.CurrentImage(size);
-        if (slot == current && currentClean && working &&
-            std::memcmp(working, old.data(), old.size()) == 0) {
-            m_store.StoredImage(slot, size, working);
+        std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
+        if (slot == m_current && currentClean && std::memcmp(working.data(), old.data(), old.size()) == 0) {
+            m_store.StoredImage(slot, size, working.data());
             what |= FaceChange::WorkingImage(size);
         }
         kept.push_back(std::move(old));
@@ -232,19 +340,27 @@ std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, co
 
 void FaceDocument::BeginPointDrag() {
     EndPointDrag();
-    const int slot = std::max(0, CurrentSlot());
-    if (!m_store.FacePointOf(slot)) return;
-    m_drag = Drag{slot, *m_store.FacePointOf(slot), m_store.DirtyFlags(slot)};
+    // No face, no point to move and no step.
+    if (!HasCurrentFace()) return;
+    const FacePoint* point = m_store.FacePointOf(m_current);
+    if (!point) return;
+    m_drag = Drag{m_current, *point, m_store.DirtyFlags(m_current)};
 }
 
 void FaceDocument::DragPointTo(int x, int y) {
     if (!m_drag) return;
-    SetFacePoint(m_drag->slot, FacePoint{uint8_t(std::clamp(x, 0, kFacePointMaxX)), uint8_t(std::clamp(y, 0, kFacePointMaxY))});
-    MarkFacePointChanged();
+    StepScope step(*this);
+    const int slot = m_drag->slot;
+    SetFacePoint(slot, FacePoint{uint8_t(std::clamp(x, 0, kFacePointMaxX)), uint8_t(std::clamp(y, 0, kFacePointMaxY))});
+    // Every move flags the point, also one that a limit kept where it was.
+    const uint8_t before = m_store.DirtyFlags(slot);
+    m_store.SetDirtyFlags(slot, uint8_t(before | FACE_DIRTY_POINT));
+    if (m_store.DirtyFlags(slot) != before) Announce(slot, FaceChange::kPending);
 }
 
 void FaceDocument::EndPointDrag() {
     if (!m_drag) return;
+    StepScope step(*this);
     const Drag drag = *m_drag;
     m_drag.reset();
     const FacePoint after = *m_store.FacePointOf(drag.slot);
@@ -252,33 +368,6 @@ void FaceDocument::EndPointDrag() {
     if (after.x == drag.before.x && after.y == drag.before.y && flagsAfter == drag.flagsBefore) return;
     Push(new MoveFacePointCommand(*this, drag.slot, QString::fromUtf8(kMovePointName), drag.before, drag.flagsBefore,
                                   after, flagsAfter));
-}
-
-void FaceDocument::MarkFacePointChanged() {
-    const int slot = CurrentSlot();
-    if (!m_store.IsValidSlot(slot)) return;
-    const uint8_t before = m_store.DirtyFlags(slot);
-    m_store.MarkFacePointChanged();
-    Announce(slot, FaceChange::kFacePoint | (before != m_store.DirtyFlags(slot) ? FaceChange::kPending : 0u));
-}
-
-SaveResult FaceDocument::Save() {
-    EndPointDrag();
-    std::vector<int> flagged;
-    for (int slot = 0; slot < m_store.FaceCount(); ++slot)
-        if (m_store.DirtyFlags(slot) != 0) flagged.push_back(slot);
-    SaveResult result = m_store.Save();
-    ++m_saveGeneration;
-    for (int slot : flagged) Announce(slot, FaceChange::kPending);
-    return result;
-}
-
-void FaceDocument::Reset() {
-    m_drag.reset();
-    m_history.clear();
-    m_unreplaced = false;
-    Announce(FaceChange::kEveryFace, FaceChange::kEverything);
-    UpdateUnreplaced();
 }
 
 // --- history ----------------------------------------------------------------------------
@@ -312,16 +401,19 @@ int FaceDocument::RedoSlot() const {
 }
 
 void FaceDocument::Undo() {
+    StepScope step(*this);
     EndPointDrag();  // a drag still running becomes the step undone
     if (CanUndo()) m_history.undo();
 }
 
 void FaceDocument::Redo() {
+    StepScope step(*this);
     EndPointDrag();
     if (CanRedo()) m_history.redo();
 }
 
 void FaceDocument::SetHistoryBudget(size_t bytes) {
+    StepScope step(*this);
     m_budget = bytes;
     TrimHistory();
 }
@@ -344,7 +436,8 @@ void FaceDocument::TrimHistory() {
         step->Expire();
         bytes -= held - std::min(held, step->Bytes());
     }
-    emit historyChanged();
+    // Steps that expired can no longer be undone: the undo and redo items change.
+    AnnounceHistory();
 }
 
 }  // namespace morvex

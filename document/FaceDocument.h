@@ -1,7 +1,10 @@
-// The face document: owns the one FaceStore and the history of undoable
-// steps. Every change of a face goes through it, and it announces each one
-// (changed) naming the face and what changed, so that the list and the
-// views repaint just that. The windows read the store through it.
+// The face document: the one game directory being edited. It owns the
+// FaceStore, the current face with its working images, and the history of
+// undoable steps, and it runs the game's life cycle (open, save, restore,
+// close). Every change of a face goes through it. Each step collects what it
+// changed and announces it once, when it is done (changed), naming the faces
+// and the parts of them, so that the list and the views repaint just that.
+// The windows read the store through it and never change it.
 #pragma once
 
 #include <QObject>
@@ -15,9 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentReports.h"
 #include "document/FaceChange.h"
-#include "facedata/Batch.h"
 #include "facedata/FaceStore.h"
+#include "picture/PictureImport.h"
 
 namespace morvex {
 
@@ -34,19 +38,46 @@ public:
 
     // Makes the store's block; false when memory is short.
     bool Initialize();
-    // Files, counts and reading. Changes of faces go through the document.
-    FaceStore& Store() { return m_store; }
+
+    // --- the game's life cycle -------------------------------------------------------
+    // Closes what is open, throws its changes and history away and opens the
+    // game directory: a save cut off there is completed first, then the files
+    // are checked and, when the base archives open, face 0 becomes current.
+    OpenReport Open(const std::string& gameDir);
+    // Opens the directory last opened again.
+    OpenReport Reopen();
+    const std::string& GameDir() const { return m_gameDir; }
+    // Writes every flagged change; the history stays.
+    SaveReport Save();
+    // Lets go of the game files, copies the backup's files over those of
+    // gameDir and opens it again; the changes and the history are gone.
+    RestoreReport Restore(const std::string& backupFolder, const std::string& gameDir);
+    // Closes the files and releases every face; unsaved changes are lost.
+    CloseReport Close();
+
+    // --- reading ---------------------------------------------------------------------
+    // Counts, labels, flags and files, to read; changes go through the document.
     const FaceStore& Store() const { return m_store; }
+    // The faces of the open game (0 when none is open).
+    int FaceCount() const;
+    bool IsValidSlot(int slot) const { return slot >= 0 && slot < FaceCount(); }
+    const char* Label(int slot) const { return m_store.Label(slot); }
+    const uint8_t* Palette() const { return m_store.Palette(); }
+    // The image the store holds for the slot, as bytes.
+    std::vector<uint8_t> StoredImage(int slot, FaceSize size) const;
+    // The list is about to show faces first..last: their images are read into
+    // the store's cache, and unchanged images outside the range let go. No notice.
+    void ReadAhead(int first, int last);
     const QUndoStack& History() const { return m_history; }
 
-    // --- the current face ------------------------------------------------------
-    int CurrentSlot() const { return m_store.CurrentSlot(); }
-    bool HasCurrentFace() const { return m_store.IsValidSlot(CurrentSlot()); }
-    const uint8_t* CurrentImage(FaceSize size) const { return m_store.CurrentImage(size); }
-    const uint8_t* Palette() const { return m_store.Palette(); }
+    // --- the current face ------------------------------------------------------------
+    int CurrentSlot() const { return m_current; }
+    bool HasCurrentFace() const { return IsValidSlot(m_current); }
+    // The current face's working image of a size (what its view shows).
+    const uint8_t* CurrentImage(FaceSize size) const { return m_working[size_t(SizeIndex(size))].data(); }
     // The current face's point (face 0's before any face is current).
     FacePoint CurrentFacePoint() const;
-    // The current face's images differ from what the store holds for it.
+    // The current face's working images differ from what the store holds for it.
     bool HasUnreplacedEdits() const { return m_unreplaced; }
     bool IsModified() const { return m_store.IsModified(); }
     // Something would be lost by closing: flagged changes or edits not replaced.
@@ -58,40 +89,35 @@ public:
     void ShowFace(int slot);
 
     // --- steps -----------------------------------------------------------------------
+    // A step's name is kept as given, in the sources' language; whoever shows
+    // it translates it (context "Step").
     // Sets one working image of the current face; false (no step) when it
     // would not change or no face is current.
     bool EditCurrentImage(FaceSize size, const uint8_t* pixels, const QString& name);
     // Several working images in one step (null leaves a size alone).
     bool EditCurrentImages(const std::array<const uint8_t*, kFaceSizeCount>& pixels, const QString& name);
-    // Commits the three working images to the current face.
+    // Commits the three working images to the current face; false (no step,
+    // nothing marked) when they hold what the face holds already.
     bool Replace();
     // Puts the current face's stored images back into its working images.
     bool DropEdits();
-    // Imports a range of faces from bitmap files as one step.
-    ImportReport ImportBatch(const std::string& folder, FaceSize size, int first, int last);
-    // Any import of one size into faces first..last as one step: the importer
-    // stores the images into the store and returns the slots it stored.
-    using Importer = std::function<std::vector<int>(FaceStore& store)>;
-    std::vector<int> ImportWith(FaceSize size, int first, int last, const Importer& importer);
+    // Imports a range of faces from bitmaps and pictures of any kind as one step.
+    picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
+                                                const picture::PictureImportOptions& options,
+                                                const picture::ImportProgress& progress = {});
 
     // A drag of the current face's point: the point is in the store at every
-    // move; ending the drag makes it one step.
+    // move, each move one notice; ending the drag makes it one step. Without
+    // a current face there is nothing to drag.
     void BeginPointDrag();
     void DragPointTo(int x, int y);
     void EndPointDrag();
     bool IsDraggingPoint() const { return m_drag.has_value(); }
-    // Flags the current face's point as changed (the store's point was written directly).
-    void MarkFacePointChanged();
-
-    // Writes every flagged change; the history stays.
-    SaveResult Save();
-    // After the files were reopened or the changes thrown away: the history
-    // is emptied and every face announced as changed.
-    void Reset();
 
     // --- history ----------------------------------------------------------------------
     bool CanUndo() const;
     bool CanRedo() const;
+    // The name of the step the next undo (redo) takes, as it was given.
     QString UndoText() const;
     QString RedoText() const;
     // The face the next undo (redo) works on, or -1 when none or many.
@@ -105,7 +131,37 @@ public:
     size_t HistoryBytes() const;
     int HistoryCount() const { return m_history.count(); }
 
-    // --- used by the steps ------------------------------------------------------------
+signals:
+    // Once per step, when it is done: every face it changed with what changed.
+    void changed(const morvex::FaceChanges& changes);
+
+private:
+    // The steps of the history change the document through the primitives below.
+    friend class FaceCommand;
+    friend class ReplaceCommand;
+    friend class ImportCommand;
+    friend class EditImagesCommand;
+    friend class MoveFacePointCommand;
+
+    // Collects the notices of everything done while it lives; the outermost
+    // one sends them.
+    class StepScope {
+    public:
+        explicit StepScope(FaceDocument& document);
+        ~StepScope();
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        FaceDocument& m_document;
+    };
+
+    // Any import of one size into faces first..last as one step: the importer
+    // stores the images into the store and returns the slots it stored.
+    using Importer = std::function<std::vector<int>(FaceStore& store)>;
+    std::vector<int> ImportWith(FaceSize size, int first, int last, const Importer& importer);
+
+    // --- primitives of the steps ---------------------------------------------------
     // Makes the slot current unless it is.
     void MakeCurrent(int slot);
     // Exchanges a working image of the current face with bytes.
@@ -122,21 +178,19 @@ public:
     // Counts the saves; a step compares it to know whether the files still
     // hold what they held when it was applied.
     uint64_t SaveGeneration() const { return m_saveGeneration; }
-    // The image the store holds for the slot, as bytes.
-    std::vector<uint8_t> StoredImage(int slot, FaceSize size) const;
+    uint8_t DirtyFlags(int slot) const { return m_store.DirtyFlags(slot); }
 
-signals:
-    void changed(const morvex::FaceChange& change);
-    // The history's steps or position changed.
-    void historyChanged();
-
-private:
     void Push(FaceCommand* command);
     void TrimHistory();
     FaceCommand* StepAt(int index) const;
     void Announce(int slot, unsigned what);
+    void AnnounceHistory();
+    void SendChanges();
     // Recomputes whether the current face has edits; announces a change.
     void UpdateUnreplaced();
+    // Forgets the current face, its working images, the drag and the history.
+    void ForgetEverything();
+    void LoadWorkingImages(int slot);
 
     struct Drag {
         int slot;
@@ -146,10 +200,16 @@ private:
 
     FaceStore m_store;
     QUndoStack m_history;
+    std::array<std::vector<uint8_t>, kFaceSizeCount> m_working;
+    int m_current = -1;
+    std::string m_gameDir;
     size_t m_budget = kDefaultHistoryBudget;
     uint64_t m_saveGeneration = 0;
     bool m_unreplaced = false;
     std::optional<Drag> m_drag;
+    // The notices of the step under way, and how deep its scopes are nested.
+    FaceChanges m_changes;
+    int m_stepDepth = 0;
 };
 
 }  // namespace morvex

@@ -151,10 +151,13 @@ void PutHeader(std::vector<uint8_t>& file) {
     for (int b = 0; b < kArchiveHeaderBytes; ++b) file[size_t(b)] = uint8_t(total >> (8 * b));
 }
 
+// Only a new file: never through a link left where a game file would go.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    OsFile out;
-    if (out.Open(path, OpenMode::CreateWrite) && out.Append(bytes.data(), bytes.size())) return true;
-    if (error) *error = "cannot write " + path;
+    const WriteResult result = WriteWholeFile(path, bytes.data(), bytes.size(), OpenMode::CreateNew);
+    if (Written(result)) return true;
+    if (error)
+        *error = result == WriteResult::Refused ? "something is in the way (a link?) of " + path + "; not written"
+                                                : "cannot write " + path;
     return false;
 }
 
@@ -168,7 +171,8 @@ bool WriteDemoGame(const std::string& dir, std::string* error) {
         return false;
     }
     for (std::string_view name : kFaceFileNames) {
-        if (PathExists(ResolveNoCase(folder, std::string(name)))) {
+        // A link counts as a game file even when it leads nowhere.
+        if (EntryExists(ResolveNoCase(folder, std::string(name)))) {
             if (error) *error = "folder already holds game files (" + std::string(name) + "); nothing written: " + dir;
             return false;
         }

@@ -87,6 +87,9 @@ CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& game
         // The game's own file whatever the case of its name, else the usual name.
         const std::string target = ResolveNoCase(gameDir, name);
         const std::string temp = gameDir + name + kRestoreTempSuffix;
+        // A temporary file an earlier restore left behind is ours to drop;
+        // whatever stands under its name (a link) only loses that name.
+        RemoveFile(temp);
         if (CopyWholeFile(source, temp) && ReplaceFile(temp, target)) return true;
         RemoveFile(temp);
         return false;

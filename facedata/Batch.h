@@ -1,9 +1,11 @@
-// Batch export and import of one face size as bitmap files "%03d" + letter + ".bmp".
+// Batch export of one face size as bitmap files "%03d" + letter + ".bmp",
+// and the names of batch files (the picture layer imports them).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
 
 namespace morvex {
@@ -18,30 +20,33 @@ std::string BatchFileName(int slot, FaceSize size, const std::string& extension 
 
 struct ExportReport {
     int written = 0;
+    int replaced = 0;              // of the written, files that took the place of one already there
     std::vector<int> unreadable;   // record could not be read in full: no file written
     std::vector<int> unwritable;   // file could not be created or written
-    bool Ok() const { return unreadable.empty() && unwritable.empty(); }
+    // A link, a game file or a file with other names stood under the name:
+    // left alone, nothing written through it.
+    std::vector<int> refused;
+    bool Ok() const { return unreadable.empty() && unwritable.empty() && refused.empty(); }
+    // Counts one file's outcome for slot.
+    void Count(int slot, WriteResult result);
 };
 
 // Writes the size's image of every slot from first to last (none when
 // first > last) into folder: the cached image when there is one (so
 // unsaved changes are exported), else the record read from the game file.
-// Never changes the store.
+// Existing files are replaced only when they are plain files of their own
+// (OpenMode::CreateWrite). Never changes the store.
 ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
                          const std::string& extension = kBitmapExtension);
 
 // Writes one image (the current face's buffer) under the slot's batch name.
 bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette);
 
-struct ImportReport {
-    int imported = 0;
-    std::vector<int> importedSlots;
-    std::vector<std::string> refused;  // existed but was not a bitmap of the size (or was short)
-    bool Ok() const { return refused.empty(); }
-};
-
-// Reads "%03d<letter>.bmp" for every slot from first to last from folder and
-// stores each one that reads (FaceStore::StoreImage). Absent files are normal.
-ImportReport ImportFaces(FaceStore& store, const std::string& folder, FaceSize size, int first, int last);
+// The file numbers of an import are positions in a complete game: 0-785 the
+// base faces, 786-835 the expansion's. In a game whose base set is short
+// (its archives hold fewer than 786 records) the expansion's faces come
+// earlier, so numbers first..last name other faces than the files were
+// made for: true when any of the range falls on an expansion face so moved.
+bool NumbersNameOtherFaces(const FaceStore& store, int first, int last);
 
 }  // namespace morvex

@@ -68,31 +68,43 @@ BitmapFileBuffer::BitmapFileBuffer(const uint8_t* palette, int width, int height
     std::memcpy(info + kBitmapInfoHeaderBytes, palette, kPaletteBytes);
 }
 
-bool BitmapFileBuffer::WriteTo(const std::string& path) const {
-    OsFile out;
-    if (!out.Open(path, OpenMode::CreateWrite)) return false;
-    const bool written = out.Append(m_bytes.data(), m_bytes.size());
-    out.Close();
-    // A file cut short (a full disk) is not left behind to pass for a picture.
-    if (!written) RemoveFile(path);
-    return written;
+WriteResult BitmapFileBuffer::WriteTo(const std::string& path) const {
+    return WriteWholeFile(path, m_bytes.data(), m_bytes.size(), OpenMode::CreateWrite);
 }
 
 bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
     BitmapFileBuffer file(palette, width, height);
     std::memcpy(file.Pixels(), image, size_t(width) * size_t(height));
-    return file.WriteTo(path);
+    return Written(file.WriteTo(path));
 }
 
-const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer) {
+namespace {
+BitmapProblem OpenProblem(const OsFile& file, const std::string& path) {
+    switch (file.LastFailure()) {
+        case OpenFailure::Missing: return BitmapProblem::Missing;
+        case OpenFailure::NotAFile: return IsDirectory(path) ? BitmapProblem::Folder : BitmapProblem::NotAFile;
+        default: return BitmapProblem::Unreadable;
+    }
+}
+}  // namespace
+
+const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer,
+                                BitmapProblem* problem) {
+    BitmapProblem ignored;
+    BitmapProblem& why = problem ? *problem : ignored;
+    why = BitmapProblem::NotBitmap;
     OsFile in;
-    if (!in.Open(path, OpenMode::ReadShared)) return nullptr;
+    if (!in.Open(path, OpenMode::ReadShared)) {
+        why = OpenProblem(in, path);
+        return nullptr;
+    }
 
     const size_t pixelBytes = size_t(width) * size_t(height);
     // A file as WriteBitmapFile makes it arrives in this one read.
     const size_t wholeFile = size_t(kBitmapPixelOffset) + pixelBytes;
     if (buffer->size() < wholeFile) buffer->resize(wholeFile);
     const int64_t got = in.ReadAt(0, buffer->data(), wholeFile);
+    if (got < 0) why = BitmapProblem::Unreadable;
     if (got < kBitmapFileHeaderBytes + kBitmapInfoHeaderBytes) return nullptr;
 
     const uint8_t* file = buffer->data();
@@ -118,6 +130,7 @@ const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, 
         if (in.ReadAt(pixelOffset, pixels, pixelBytes) != int64_t(pixelBytes)) return nullptr;
     }
     if (fileHeight > 0) FlipVertical(pixels, width, height);  // bottom-up file
+    why = BitmapProblem::None;
     return pixels;
 }
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "platform/OsFile.h"
 
 namespace morvex {
 
@@ -26,8 +26,10 @@ class BitmapFileBuffer {
 public:
     BitmapFileBuffer(const uint8_t* palette, int width, int height);
     uint8_t* Pixels() { return m_bytes.data() + kBitmapPixelOffset; }
-    // Creates or replaces the file; a file that could not be written in full is removed.
-    bool WriteTo(const std::string& path) const;
+    // Creates the file, or replaces one of its own (never through a link,
+    // never a game file: OpenMode::CreateWrite); a file that could not be
+    // written in full is removed.
+    WriteResult WriteTo(const std::string& path) const;
 
 private:
     std::vector<uint8_t> m_bytes;
@@ -43,10 +45,22 @@ bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_
 // whose pixel data ends early.
 bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height);
 
+// Why a bitmap file was refused.
+enum class BitmapProblem {
+    None,
+    Missing,     // no such file
+    NotBitmap,   // not an uncompressed 256-colour bitmap of the size (or cut short)
+    Folder,      // a folder has the name
+    NotAFile,    // a pipe, device or socket has the name
+    Unreadable,  // cannot be opened or read (permission, a link loop, ...)
+};
+
 // ReadBitmapFile without the copy: checks and reads the file into *buffer
 // (grown as needed, so one buffer serves many calls) and returns the
-// pixels, top row first, inside it; null when the file is refused.
-const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer);
+// pixels, top row first, inside it; null when the file is refused, with why
+// in *problem when given.
+const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer,
+                                BitmapProblem* problem = nullptr);
 
 // Turns an image into 32-bit pixels 0xFFRRGGBB, top row first, for display.
 void ImageToRgb32(const uint8_t* image, const uint8_t* palette, int width, int height, uint32_t* out);

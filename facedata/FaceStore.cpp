@@ -80,11 +80,30 @@ void FaceStore::ReleaseAll() {
 // --- files ---------------------------------------------------------------------
 
 void FaceStore::OpenFiles(const std::string& gameDir) {
+    LockFiles(gameDir);
+    LoadFacePoints();
+}
+
+void FaceStore::LockFiles(const std::string& gameDir) {
+    CloseFiles();
     m_gameDir = gameDir;
     for (int i = 0; i < kFaceFileCount; ++i) {
+        OsFile& file = m_files[size_t(i)];
         const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
-        m_files[size_t(i)].Open(path, OpenMode::Working);
+        m_openFailures[size_t(i)] = file.Open(path, OpenMode::Working) ? OpenFailure::None : file.LastFailure();
     }
+}
+
+JournalOutcome FaceStore::CompleteInterruptedSave() {
+    // While another program holds a base archive the directory cannot be
+    // opened at all, and that program may be saving right now: its journal
+    // is not looked at, not even to say it waits.
+    for (FaceSize size : kAllFaceSizes)
+        if (m_openFailures[size_t(ArchiveFile(FaceSet::Base, size))] == OpenFailure::Held) return JournalOutcome{};
+    return CompleteSaveJournal(m_gameDir, HeldGameFiles{&m_files, m_openFailures});
+}
+
+void FaceStore::LoadFacePoints() {
     if (!m_block) return;
     ReadFacePoints(FaceSet::Base, 0);
     ReadFacePoints(FaceSet::Expansion, kExpansionFirstEntry);
@@ -107,6 +126,8 @@ void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
 
 void FaceStore::CloseFiles() {
     for (OsFile& file : m_files) file.Close();
+    m_openFailures.fill(OpenFailure::Missing);
+    m_journalKept = false;
 }
 
 bool FaceStore::IsFileOpen(FaceFileId id) const { return m_files[size_t(id)].IsOpen(); }
@@ -150,6 +171,18 @@ bool FaceStore::IsModified() const {
     return std::any_of(m_block->dirty.begin(), m_block->dirty.end(), [](uint8_t bits) { return bits != 0; });
 }
 
+bool FaceStore::CompleteKeptJournal(SaveResult& result) {
+    if (!m_journalKept) return true;
+    const JournalOutcome outcome = CompleteInterruptedSave();
+    if (outcome.state == JournalState::Completed) {
+        m_journalKept = false;
+        return true;
+    }
+    result.journalKept = true;
+    result.journalPath = outcome.path.empty() ? SaveJournalPath(m_gameDir) : outcome.path;
+    return false;
+}
+
 SaveResult FaceStore::Save() {
     SaveResult result;
     if (!m_block) return result;
@@ -186,14 +219,28 @@ SaveResult FaceStore::Save() {
                  &m_block->points[size_t(address.pointEntry)], kFacePointBytes);
     }
 
+    // The journal an earlier save of this store left behind goes first: a
+    // new save's journal may not take its place before its records are in.
+    if (!planned.empty() && !CompleteKeptJournal(result)) {
+        for (const Write& w : planned) failed[size_t(w.slot)] |= w.bit;
+        planned.clear();
+    }
+
     // Everything about to be written is first on the device in the journal;
     // without it nothing is written, as a torn face could not be mended.
     SaveJournalWriter journal;
     if (!planned.empty()) {
         std::array<int64_t, kFaceFileCount> sizes;
+        std::array<FileIdentity, kFaceFileCount> identities{};
         sizes.fill(-1);
-        for (const Write& w : planned) sizes[size_t(w.file)] = m_files[size_t(w.file)].Size();
-        bool journaled = journal.Begin(m_gameDir, sizes);
+        std::array<bool, kFaceFileCount> written{};
+        for (const Write& w : planned) written[size_t(w.file)] = true;
+        for (int i = 0; i < kFaceFileCount; ++i) {
+            if (!written[size_t(i)]) continue;
+            sizes[size_t(i)] = m_files[size_t(i)].Size();
+            identities[size_t(i)] = m_files[size_t(i)].Identity().value_or(FileIdentity{});
+        }
+        bool journaled = journal.Begin(m_gameDir, sizes, identities);
         for (const Write& w : planned) journaled = journaled && journal.Add(w.file, w.offset, w.data, w.len);
         journaled = journaled && journal.Finish();
         if (!journaled) {
@@ -205,23 +252,40 @@ SaveResult FaceStore::Save() {
         }
     }
 
+    bool allWritten = true;
     std::vector<const Write*> written;
     for (const Write& w : planned) {
-        if (m_files[size_t(w.file)].WriteAt(w.offset, w.data, w.len))
+        if (m_files[size_t(w.file)].WriteAt(w.offset, w.data, w.len)) {
             written.push_back(&w);
-        else
+        } else {
             failed[size_t(w.slot)] |= w.bit;
+            allWritten = false;
+        }
     }
 
     // A change counts as saved only once its file reached the device; what
     // went to a file that would not flush stays flagged.
     std::array<bool, kFaceFileCount> used{}, flushed{};
     for (const Write* w : written) used[size_t(w->file)] = true;
-    for (int i = 0; i < kFaceFileCount; ++i)
-        if (used[size_t(i)]) flushed[size_t(i)] = m_files[size_t(i)].Flush();
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        if (!used[size_t(i)]) continue;
+        flushed[size_t(i)] = m_files[size_t(i)].Flush();
+        allWritten = allWritten && flushed[size_t(i)];
+    }
     for (const Write* w : written)
         if (!flushed[size_t(w->file)]) failed[size_t(w->slot)] |= w->bit;
-    if (!planned.empty()) journal.Remove();
+    if (!planned.empty()) {
+        // Only a journal whose every record is known to be on the device may
+        // go; otherwise it stays and mends the faces the next time.
+        if (allWritten) {
+            journal.Remove();
+        } else {
+            journal.Keep();
+            m_journalKept = true;
+            result.journalKept = true;
+            result.journalPath = journal.Path();
+        }
+    }
 
     for (int slot = 0; slot < FaceCount(); ++slot) {
         uint8_t& bits = m_block->dirty[size_t(slot)];
@@ -261,6 +325,30 @@ bool FaceStore::ReadImage(uint8_t* target, int slot, FaceSize size) const {
     const OsFile& file = m_files[size_t(ArchiveFile(address.set, size))];
     if (file.Size() < RecordPixelOffset(size, address.record) + FacePixelBytes(size)) return false;
     return ReadRecord(target, slot, size);
+}
+
+bool FaceStore::ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const {
+    const size_t pixels = size_t(FacePixelBytes(size)), recordBytes = size_t(RecordBytes(size));
+    if (!target || count <= 0 || stride < pixels || !IsValidSlot(first) || !IsValidSlot(first + count - 1)) return false;
+    const FaceAddress start = AddressOf(first);
+    if (AddressOf(first + count - 1).set != start.set) return false;
+    const OsFile& file = m_files[size_t(ArchiveFile(start.set, size))];
+    // From the first record's pixels to the last one's end, headers between.
+    const int64_t offset = RecordPixelOffset(size, start.record);
+    const size_t span = size_t(count - 1) * recordBytes + pixels;
+    if (count == 1 || stride == recordBytes) return file.ReadAt(offset, target, span) == int64_t(span);
+    // One buffer a thread, kept: the runs come one after the other.
+    thread_local std::unique_ptr<uint8_t[]> records;
+    thread_local size_t capacity = 0;
+    if (capacity < span) {
+        records.reset(new (std::nothrow) uint8_t[span]);
+        capacity = records ? span : 0;
+        if (!records) return false;
+    }
+    if (file.ReadAt(offset, records.get(), span) != int64_t(span)) return false;
+    for (int k = 0; k < count; ++k)
+        std::memcpy(target + size_t(k) * stride, records.get() + size_t(k) * recordBytes, pixels);
+    return true;
 }
 
 void FaceStore::SelectFace(int slot) {

@@ -5,22 +5,27 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "facedata/SaveJournal.h"
 #include "platform/OsFile.h"
 
 namespace morvex {
 
 // Why the file check failed or warned, for the one file it names.
 enum class CheckProblem {
-    None,        // nothing to report
-    Missing,     // the file is not in the folder
-    InUse,       // another program holds the file for working
-    Unreadable,  // the file exists but cannot be opened for reading
-    WrongSize,   // the file's size or header is not the game's
+    None,          // nothing to report
+    Missing,       // the file is not in the folder
+    InUse,         // another program holds the file for working
+    Unreadable,    // the file exists but cannot be opened for reading
+    WrongSize,     // the file's size or header is not the game's
+    FolderDenied,  // the game directory cannot be entered (no permission)
+    LinkLoop,      // symbolic links on the way lead round in a circle
+    NameTooLong,   // the path is longer than the system allows
 };
 
 struct CheckFailure {
@@ -31,8 +36,8 @@ struct CheckFailure {
 struct CheckResult {
     bool baseOpened = false;      // the three base archives could be opened
     bool formatMismatch = false;  // an opened archive had an unexpected size or header
-    // The base archive that could not be opened, else the first archive of
-    // an unexpected size or header; None when the check is clean.
+    // The base archive that could not be opened, else the first archive
+    // found of an unexpected size or header; None when the check is clean.
     CheckFailure failure;
 };
 
@@ -54,6 +59,11 @@ struct SaveResult {
     // The save journal could not be written, so nothing was written in
     // place: every change is among the failures and stays flagged.
     bool journalFailed = false;
+    // A write or flush into a game file failed once the journal was in
+    // place, or the journal such a save left could not be completed yet: the
+    // journal stays at journalPath, and the next save or the next opening
+    // of the directory writes its records again.
+    bool journalKept = false;
     std::string journalPath;  // where it was to be written (may be empty: no user data folder)
     bool Ok() const { return failures.empty(); }
 };
@@ -74,8 +84,19 @@ public:
     void ReleaseAll();
 
     // --- files -------------------------------------------------------------
+    // The file check on its own: each archive opened for checking and closed
+    // again; sets the counts.
     CheckResult CheckFiles(const std::string& gameDir);
+    // Takes the eight files for working and reads the face points.
     void OpenFiles(const std::string& gameDir);
+    // The steps of opening a directory under its lock (OpenGameDirectory,
+    // GameDirectory.h, runs them in this order): take the eight files for
+    // working (the lock), complete an interrupted save through them, check
+    // them (sets the counts), read the face points.
+    void LockFiles(const std::string& gameDir);
+    JournalOutcome CompleteInterruptedSave();
+    CheckResult CheckHeldFiles();
+    void LoadFacePoints();
     void CloseFiles();
     bool IsFileOpen(FaceFileId id) const;
     bool IsFileWritable(FaceFileId id) const;
@@ -99,6 +120,16 @@ public:
     // --- images ------------------------------------------------------------------
     // Reads one record's pixels into target; true only when all were read.
     bool ReadImage(uint8_t* target, int slot, FaceSize size) const;
+    // The same in one read, for a scratch buffer: on false it holds whatever
+    // part of the record was read (a batch export writes no file then).
+    bool ReadImageToScratch(uint8_t* scratch, int slot, FaceSize size) const { return ReadRecord(scratch, slot, size); }
+    // The records of count slots from first on (one set's, in order) into
+    // target, each stride bytes after the one before (at least the pixel
+    // bytes), read from the file at once; true only when all were read in
+    // full (target then holds whatever was read). With the stride of a
+    // record, RecordBytes(size), they are read in place, the record headers
+    // landing between them. Comparing whole archives goes this way.
+    bool ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const;
     void SelectFace(int slot);
     void CommitCurrent();
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
@@ -133,15 +164,21 @@ private:
     void BuildLabels();
     void ReadFacePoints(FaceSet set, int firstEntry);
     bool ReadRecord(uint8_t* target, int slot, FaceSize size) const;
-    // One archive's part of the file check: its record count, or -1 when it
-    // cannot be opened (failure says why); sets mismatch (and failure, when
-    // still clean) when its size or header is unexpected.
-    int CheckArchive(const std::string& gameDir, FaceSet set, FaceSize size, bool& mismatch,
-                     CheckFailure& failure) const;
+    // The file check over archives that open(id) gives: an open file, or
+    // null with why it failed.
+    using ArchiveOpener = std::function<const OsFile*(FaceFileId id, OpenFailure* failure)>;
+    CheckResult RunCheck(const std::string& gameDir, const ArchiveOpener& open);
+    // Completes the journal an earlier save of this store left behind; false
+    // (with the journal named in result) while it cannot be completed.
+    bool CompleteKeptJournal(SaveResult& result);
 
     std::unique_ptr<Block> m_block;
     std::array<OsFile, kFaceFileCount> m_files;
-    std::string m_gameDir;  // of the last OpenFiles
+    // Why each file that LockFiles could not take failed.
+    std::array<OpenFailure, kFaceFileCount> m_openFailures{};
+    // A save of this store left its journal behind (a game file write or flush failed).
+    bool m_journalKept = false;
+    std::string m_gameDir;  // of the last LockFiles
     int m_baseCount = 0;
     int m_expansionCount = 0;
     int m_currentSlot = 0;

@@ -1,7 +1,8 @@
-// The test made before the game files are opened: can the face archives be
+// The test made before the game files are used: can the face archives be
 // read, do their sizes and headers match the game's, and how many faces do
 // they hold.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -10,74 +11,105 @@
 namespace morvex {
 
 namespace {
-// Why a file that the check could not open stays closed.
-CheckProblem OpenProblem(const std::string& path) {
-    if (!PathExists(path)) return CheckProblem::Missing;
-    // Readable when others may write it too: someone holds it for working.
-    OsFile shared;
-    if (!IsDirectory(path) && shared.Open(path, OpenMode::ReadShared)) return CheckProblem::InUse;
-    return CheckProblem::Unreadable;
-}
-}  // namespace
 
-int FaceStore::CheckArchive(const std::string& gameDir, FaceSet set, FaceSize size, bool& mismatch,
-                            CheckFailure& failure) const {
-    const FaceFileId id = ArchiveFile(set, size);
-    const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(id)));
-    OsFile file;
-    if (!file.Open(path, OpenMode::CheckRead)) {
-        failure = CheckFailure{OpenProblem(path), id};
-        return -1;
+// Why an archive did not open, for the line under the check's message. A
+// game directory that cannot be reached is named as such, not as a missing
+// or unreadable file.
+CheckProblem ProblemOf(OpenFailure failure, const std::string& gameDir) {
+    switch (CheckFolder(gameDir, false)) {
+        case FolderProblem::Denied: return CheckProblem::FolderDenied;
+        case FolderProblem::LinkLoop: return CheckProblem::LinkLoop;
+        case FolderProblem::NameTooLong: return CheckProblem::NameTooLong;
+        default: break;
     }
-    // The archive's header holds 32 bits, so the size is compared in 32 bits too.
-    const int64_t fullSize = file.Size();
-    const uint32_t fileSize = fullSize < 0 ? 0 : uint32_t(uint64_t(fullSize) & 0xFFFFFFFFu);
+    switch (failure) {
+        case OpenFailure::Missing: return CheckProblem::Missing;
+        case OpenFailure::Held: return CheckProblem::InUse;
+        case OpenFailure::LinkLoop: return CheckProblem::LinkLoop;
+        case OpenFailure::NameTooLong: return CheckProblem::NameTooLong;
+        default: return CheckProblem::Unreadable;
+    }
+}
+
+// One archive's part of the check: its record count (at most the set's),
+// and whether its size or header is not the game's. Sizes are compared in
+// 64 bits: a file 4 GiB too long is not the game's either, though the low
+// 32 bits of its size match its header.
+int ArchiveRecords(const OsFile& file, FaceSet set, FaceSize size, bool* mismatch) {
+    const int64_t fileSize = std::max<int64_t>(file.Size(), 0);
     uint8_t headerBytes[kArchiveHeaderBytes] = {};
     file.ReadAt(0, headerBytes, sizeof headerBytes);
     uint32_t header = 0;
     for (int b = 0; b < kArchiveHeaderBytes; ++b) header |= uint32_t(headerBytes[b]) << (8 * b);
-
-    if (fileSize != uint32_t(ExpectedArchiveBytes(set, size)) || header != fileSize) {
-        mismatch = true;
-        if (failure.problem == CheckProblem::None) failure = CheckFailure{CheckProblem::WrongSize, id};
-    }
-    if (fileSize < uint32_t(kArchiveHeaderBytes)) return 0;
-    return int((fileSize - uint32_t(kArchiveHeaderBytes)) / uint32_t(RecordBytes(size)));
+    *mismatch = fileSize != ExpectedArchiveBytes(set, size) || int64_t(header) != fileSize;
+    if (fileSize < kArchiveHeaderBytes) return 0;
+    return int(std::min<int64_t>((fileSize - kArchiveHeaderBytes) / RecordBytes(size), SetFaceCount(set)));
 }
 
-CheckResult FaceStore::CheckFiles(const std::string& gameDir) {
+}  // namespace
+
+CheckResult FaceStore::RunCheck(const std::string& gameDir, const ArchiveOpener& open) {
     CheckResult result;
     m_baseCount = 0;
     m_expansionCount = 0;
 
     // Each set counts the faces its shortest archive holds; a set whose
-    // archives cannot all be opened counts none, and the check of the base
-    // set stops at the first archive it cannot open.
-    auto countSet = [&](FaceSet set, CheckFailure& failure) {
+    // archives cannot all be opened counts none, and stops at the first it
+    // cannot open. The first archive found of the wrong size is the one named.
+    CheckFailure firstMismatch;
+    auto countSet = [&](FaceSet set, CheckFailure* openFailure) {
         int count = SetFaceCount(set);
         for (FaceSize size : kAllFaceSizes) {
-            const int records = CheckArchive(gameDir, set, size, result.formatMismatch, failure);
-            if (records < 0) return -1;
-            count = std::min(count, records);
+            const FaceFileId id = ArchiveFile(set, size);
+            OpenFailure failure = OpenFailure::None;
+            const OsFile* file = open(id, &failure);
+            if (!file) {
+                *openFailure = CheckFailure{ProblemOf(failure, gameDir), id};
+                return -1;
+            }
+            bool mismatch = false;
+            count = std::min(count, ArchiveRecords(*file, set, size, &mismatch));
+            if (mismatch) {
+                result.formatMismatch = true;
+                if (firstMismatch.problem == CheckProblem::None) firstMismatch = CheckFailure{CheckProblem::WrongSize, id};
+            }
         }
         return count;
     };
 
-    CheckFailure baseFailure;
-    const int base = countSet(FaceSet::Base, baseFailure);
+    CheckFailure baseOpenFailure;
+    const int base = countSet(FaceSet::Base, &baseOpenFailure);
     if (base >= 0) {
         result.baseOpened = true;
         m_baseCount = base;
         // An expansion that cannot be opened is no fault: the game may lack it.
-        CheckFailure expansionFailure = baseFailure;
-        m_expansionCount = std::max(countSet(FaceSet::Expansion, expansionFailure), 0);
-        if (expansionFailure.problem == CheckProblem::WrongSize) baseFailure = expansionFailure;
+        CheckFailure expansionOpenFailure;
+        m_expansionCount = std::max(countSet(FaceSet::Expansion, &expansionOpenFailure), 0);
+        result.failure = firstMismatch;
     } else {
         result.formatMismatch = false;  // the error alone is reported
+        result.failure = baseOpenFailure;
     }
-    result.failure = baseFailure;
     BuildLabels();
     return result;
+}
+
+CheckResult FaceStore::CheckFiles(const std::string& gameDir) {
+    OsFile file;
+    return RunCheck(gameDir, [&](FaceFileId id, OpenFailure* failure) -> const OsFile* {
+        if (file.Open(ResolveNoCase(gameDir, std::string(FaceFileName(id))), OpenMode::CheckRead)) return &file;
+        *failure = file.LastFailure();
+        return nullptr;
+    });
+}
+
+CheckResult FaceStore::CheckHeldFiles() {
+    return RunCheck(m_gameDir, [&](FaceFileId id, OpenFailure* failure) -> const OsFile* {
+        const OsFile& file = m_files[size_t(id)];
+        if (file.IsOpen()) return &file;
+        *failure = m_openFailures[size_t(id)];
+        return nullptr;
+    });
 }
 
 }  // namespace morvex

@@ -2,9 +2,10 @@
 // interrupted save.
 //
 // Form (little-endian):
-//   "MVXJRNL" 0x01                      magic and version
+//   "MVXJRNL" 0x02                      magic and version
 //   u32 n, n bytes                      the game directory (canonical)
-//   8 x i64                             file sizes (-1: not written)
+//   8 x (i64, u64, u64)                 per file: its size (-1: not written),
+//                                       device and inode (volume, file index)
 //   u32                                 CRC-32 of everything above
 //   per record: 'R', u8 file, u64 offset, u32 length, the bytes,
 //               u32 CRC-32 of the record from 'R' on
@@ -12,19 +13,23 @@
 #include "facedata/SaveJournal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
 namespace morvex {
 namespace {
 
-constexpr uint8_t kMagic[8] = {'M', 'V', 'X', 'J', 'R', 'N', 'L', 0x01};
+constexpr uint8_t kMagic[8] = {'M', 'V', 'X', 'J', 'R', 'N', 'L', 0x02};
 constexpr uint8_t kRecordTag = 'R';
 constexpr uint8_t kEndTag = 'E';
 constexpr size_t kMaxDirBytes = 1 << 16;
 constexpr const char* kJournalFolder = "journals";
 constexpr const char* kJournalSuffix = ".journal";
 constexpr const char* kPartSuffix = ".part";
+constexpr const char* kSetAsideMark = "-set-aside-";
+// The header is at most this long: magic, the directory, the files, the checksum.
+constexpr size_t kMaxHeaderBytes = 8 + 4 + kMaxDirBytes + kFaceFileCount * 24 + 4;
 
 // CRC-32 (the zlib polynomial), eight bytes a step ("slicing by eight"): a
 // save runs every byte it writes through it twice.
@@ -65,7 +70,7 @@ uint32_t Gf2Times(const uint32_t* matrix, uint32_t vector) {
 // the CRC-32 of a followed by b is Gf2Times(operator, crc(a)) ^ crc(b),
 // without reading b again. The journal writer combines each record's own
 // checksum into the whole journal's this way, so every byte is checksummed
-// once; records come in a few lengths only, so it keeps the last operator.
+// once; records come in a few lengths only, so it keeps each length's operator.
 std::array<uint32_t, 32> ZeroBytesOperator(size_t length) {
     auto square = [](uint32_t* result, const uint32_t* matrix) {
         for (int n = 0; n < 32; ++n) result[n] = Gf2Times(matrix, matrix[n]);
@@ -100,11 +105,16 @@ void PutU64(std::vector<uint8_t>& out, uint64_t v) {
     for (int b = 0; b < 8; ++b) out.push_back(uint8_t(v >> (8 * b)));
 }
 
-std::vector<uint8_t> HeaderBytes(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes) {
+std::vector<uint8_t> HeaderBytes(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+                                 const std::array<FileIdentity, kFaceFileCount>& identities) {
     std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
     PutU32(out, uint32_t(gameDir.size()));
     out.insert(out.end(), gameDir.begin(), gameDir.end());
-    for (int64_t size : sizes) PutU64(out, uint64_t(size));
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        PutU64(out, uint64_t(sizes[size_t(i)]));
+        PutU64(out, identities[size_t(i)].device);
+        PutU64(out, identities[size_t(i)].file);
+    }
     PutU32(out, Crc32(0, out.data(), out.size()));
     return out;
 }
@@ -185,14 +195,36 @@ uint64_t Fnv1a64(const std::string& text) {
     return hash;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+// The whole file, or its first `limit` bytes; nothing when it cannot be read
+// or is larger than any journal a save writes.
+std::optional<std::vector<uint8_t>> ReadJournalFile(const std::string& path, size_t limit = SIZE_MAX) {
     OsFile file;
     if (!file.Open(path, OpenMode::ReadShared)) return std::nullopt;
     const int64_t size = file.Size();
     if (size < 0 || uint64_t(size) > uint64_t(kFaceFileCount) * 64 * 1024 * 1024) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (file.ReadAt(0, bytes.data(), bytes.size()) != size) return std::nullopt;
+    std::vector<uint8_t> bytes(std::min(static_cast<size_t>(size), limit));
+    if (file.ReadAt(0, bytes.data(), bytes.size()) != int64_t(bytes.size())) return std::nullopt;
     return bytes;
+}
+
+// The last part of a path: the journal's own file name.
+std::string FileNameOf(const std::string& path) {
+    const size_t cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The number of the label of the face a record belongs to (0-785, 800-849).
+int FaceLabelOf(const JournalRecord& record) {
+    const int id = int(record.file);
+    if (record.file == FaceFileId::BasePoints) return int(record.offset / kFacePointBytes);
+    if (record.file == FaceFileId::ExpansionPoints) return kExpansionLabelFirst + int(record.offset / kFacePointBytes);
+    const FaceSize size = FaceSize(id % 3);
+    const int index = int((record.offset - RecordPixelOffset(size, 0)) / RecordBytes(size));
+    return id < 3 ? index : kExpansionLabelFirst + index;
 }
 
 // "<journal without .journal>-set-aside-YYYYMMDD-HHMMSS[-n].journal", a name not yet taken.
@@ -204,9 +236,9 @@ std::string SetAsideName(const std::string& path) {
     const std::time_t now = std::time(nullptr);
     char when[32] = "";
     if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", local);
-    stem += std::string("-set-aside-") + when;
+    stem += std::string(kSetAsideMark) + when;
     std::string name = stem + suffix;
-    for (int n = 2; PathExists(name) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + suffix;
+    for (int n = 2; EntryExists(name) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + suffix;
     return name;
 }
 
@@ -227,7 +259,7 @@ JournalOutcome SetAside(const std::string& path, JournalProblem problem) {
 }  // namespace
 
 std::vector<uint8_t> EncodeSaveJournal(const SaveJournal& journal) {
-    std::vector<uint8_t> out = HeaderBytes(journal.gameDir, journal.sizes);
+    std::vector<uint8_t> out = HeaderBytes(journal.gameDir, journal.sizes, journal.identities);
     for (const JournalRecord& record : journal.records) {
         const std::vector<uint8_t> bytes = RecordBytes(record.file, record.offset, record.bytes.data(), record.bytes.size());
         out.insert(out.end(), bytes.begin(), bytes.end());
@@ -237,27 +269,62 @@ std::vector<uint8_t> EncodeSaveJournal(const SaveJournal& journal) {
     return out;
 }
 
+namespace {
+
+// Reads the header into journal; false when it is not a whole, checked header.
+bool DecodeHeader(Reader& in, const uint8_t* data, SaveJournal& journal) {
+    const uint8_t* magic = in.Take(sizeof kMagic);
+    if (!magic || !std::equal(std::begin(kMagic), std::end(kMagic), magic)) return false;
+    const std::optional<uint64_t> dirLen = in.Number(4);
+    if (!dirLen || *dirLen > kMaxDirBytes) return false;
+    const uint8_t* dir = in.Take(size_t(*dirLen));
+    if (!dir) return false;
+    journal.gameDir.assign(reinterpret_cast<const char*>(dir), size_t(*dirLen));
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const std::optional<uint64_t> fileSize = in.Number(8);
+        const std::optional<uint64_t> device = in.Number(8);
+        const std::optional<uint64_t> inode = in.Number(8);
+        if (!fileSize || !device || !inode || int64_t(*fileSize) < -1) return false;
+        journal.sizes[size_t(i)] = int64_t(*fileSize);
+        journal.identities[size_t(i)] = FileIdentity{*device, *inode};
+    }
+    const size_t headerEnd = in.Position();
+    const std::optional<uint64_t> headerCrc = in.Number(4);
+    return headerCrc && *headerCrc == Crc32(0, data, headerEnd);
+}
+
+// The header of a journal alone (its records unread), or nothing.
+std::optional<SaveJournal> DecodeSaveJournalHeader(const uint8_t* data, size_t size) {
+    Reader in(data, size);
+    SaveJournal journal;
+    if (!data || !DecodeHeader(in, data, journal)) return std::nullopt;
+    return journal;
+}
+
+}  // namespace
+
+bool IsSaveWrite(FaceFileId file, int64_t offset, size_t len) {
+    if (offset < 0) return false;
+    if (file == FaceFileId::BasePoints || file == FaceFileId::ExpansionPoints) {
+        const FaceSet set = file == FaceFileId::BasePoints ? FaceSet::Base : FaceSet::Expansion;
+        return len == size_t(kFacePointBytes) && offset % kFacePointBytes == 0 &&
+               offset / kFacePointBytes < SetFaceCount(set);
+    }
+    const int id = int(file);
+    if (id < 0 || id >= kFaceFileCount) return false;
+    const FaceSet set = id < 3 ? FaceSet::Base : FaceSet::Expansion;
+    const FaceSize size = FaceSize(id % 3);
+    if (file != ArchiveFile(set, size) || len != size_t(FacePixelBytes(size))) return false;
+    const int64_t first = RecordPixelOffset(size, 0);
+    return offset >= first && (offset - first) % RecordBytes(size) == 0 &&
+           (offset - first) / RecordBytes(size) < SetFaceCount(set);
+}
+
 std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size) {
     if (!data && size != 0) return std::nullopt;
     Reader in(data, size);
     SaveJournal journal;
-
-    const uint8_t* magic = in.Take(sizeof kMagic);
-    if (!magic || !std::equal(std::begin(kMagic), std::end(kMagic), magic)) return std::nullopt;
-    const std::optional<uint64_t> dirLen = in.Number(4);
-    if (!dirLen || *dirLen > kMaxDirBytes) return std::nullopt;
-    const uint8_t* dir = in.Take(size_t(*dirLen));
-    if (!dir) return std::nullopt;
-    journal.gameDir.assign(reinterpret_cast<const char*>(dir), size_t(*dirLen));
-    for (int64_t& fileSize : journal.sizes) {
-        const std::optional<uint64_t> v = in.Number(8);
-        if (!v) return std::nullopt;
-        fileSize = int64_t(*v);
-        if (fileSize < -1) return std::nullopt;
-    }
-    const size_t headerEnd = in.Position();
-    const std::optional<uint64_t> headerCrc = in.Number(4);
-    if (!headerCrc || *headerCrc != Crc32(0, data, headerEnd)) return std::nullopt;
+    if (!data || !DecodeHeader(in, data, journal)) return std::nullopt;
 
     for (;;) {
         const size_t start = in.Position();
@@ -276,6 +343,9 @@ std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size) {
         const std::optional<uint64_t> offset = in.Number(8);
         const std::optional<uint64_t> len = in.Number(4);
         if (!file || !offset || !len || *file >= uint64_t(kFaceFileCount) || *len > kMaxJournalRecordBytes)
+            return std::nullopt;
+        // Only what a save writes: never a header, never a whole file.
+        if (*offset > uint64_t(INT64_MAX) || !IsSaveWrite(FaceFileId(int(*file)), int64_t(*offset), size_t(*len)))
             return std::nullopt;
         const int64_t fileSize = journal.sizes[size_t(*file)];
         if (fileSize < 0 || *offset > uint64_t(fileSize) || *len > uint64_t(fileSize) - *offset) return std::nullopt;
@@ -312,7 +382,8 @@ bool SaveJournalWriter::WritePending(bool all) {
     return m_ok;
 }
 
-bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes) {
+bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+                              const std::array<FileIdentity, kFaceFileCount>& identities) {
     m_ok = false;
     m_crc = 0;
     m_records = 0;
@@ -322,13 +393,22 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
     if (m_path.empty()) return false;
     // The journal of an earlier save that could not be completed yet is
     // never written over: it alone can mend that save's faces.
-    if (PathExists(m_path)) return false;
+    if (EntryExists(m_path)) return false;
     const std::string folder = UserDataFolder() + kJournalFolder;
     if (!CreateFolders(folder)) return false;
     m_partPath = m_path + kPartSuffix;
-    if (!m_file.Open(m_partPath, OpenMode::CreateWrite)) return false;
+    // A part left by a save cut off while writing it was never acted on;
+    // whatever stands under its name (a link included) only loses that name.
+    RemoveFile(m_partPath);
+    if (!m_file.Open(m_partPath, OpenMode::CreateNew)) {
+        // A name that will not go (a hard link to a file held open on
+        // Windows) is left alone: the part takes a new name of its own.
+        if (m_file.LastFailure() != OpenFailure::Exists) return false;
+        m_partPath = CreateUniqueFile(folder + kPathSeparator, FileNameOf(m_path) + kPartSuffix + "-");
+        if (m_partPath.empty() || !m_file.Open(m_partPath, OpenMode::CreateWrite)) return false;
+    }
     m_ok = true;
-    return Put(HeaderBytes(CanonicalFolder(gameDir), sizes));
+    return Put(HeaderBytes(CanonicalFolder(gameDir), sizes, identities));
 }
 
 bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, size_t len) {
@@ -346,11 +426,9 @@ bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, s
     const size_t body = m_pending.size() - start;
     const uint32_t bodyCrc = Crc32(0, m_pending.data() + start, body);
     PutU32(m_pending, bodyCrc);
-    if (body != m_shiftLength) {
-        m_shift = ZeroBytesOperator(body);
-        m_shiftLength = body;
-    }
-    m_crc = Crc32(Gf2Times(m_shift.data(), m_crc) ^ bodyCrc, m_pending.data() + start + body, 4);
+    auto shift = std::find_if(m_shifts.begin(), m_shifts.end(), [&](const auto& known) { return known.first == body; });
+    if (shift == m_shifts.end()) shift = m_shifts.insert(m_shifts.end(), {body, ZeroBytesOperator(body)});
+    m_crc = Crc32(Gf2Times(shift->second.data(), m_crc) ^ bodyCrc, m_pending.data() + start + body, 4);
     ++m_records;
     return WritePending(false);
 }
@@ -372,6 +450,11 @@ void SaveJournalWriter::Remove() {
     m_placed = false;
 }
 
+void SaveJournalWriter::Keep() {
+    m_file.Close();
+    m_placed = false;
+}
+
 void SaveJournalWriter::Abandon() {
     m_file.Close();
     if (!m_partPath.empty()) RemoveFile(m_partPath);
@@ -380,66 +463,137 @@ void SaveJournalWriter::Abandon() {
 
 // --- completing -------------------------------------------------------------------
 
-JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
+namespace {
+
+JournalOutcome Waiting(const std::string& path, JournalProblem problem) {
+    JournalOutcome outcome;
+    outcome.state = JournalState::NotApplied;
+    outcome.problem = problem;
+    outcome.path = path;
+    return outcome;
+}
+
+// The identities of the held files, where they are open.
+std::array<std::optional<FileIdentity>, kFaceFileCount> HeldIdentities(const HeldGameFiles& held) {
+    std::array<std::optional<FileIdentity>, kFaceFileCount> identities;
+    for (int i = 0; i < kFaceFileCount; ++i)
+        if ((*held.files)[size_t(i)].IsOpen()) identities[size_t(i)] = (*held.files)[size_t(i)].Identity();
+    return identities;
+}
+
+// True when the journal's own folder still holds every file it names: it is
+// that folder's journal (a folder of hard links to the same files, or the
+// same folder under another path), not one left behind by a rename.
+bool StillAtItsFolder(const SaveJournal& journal) {
+    const std::string folder = journal.gameDir + kPathSeparator;
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        if (journal.sizes[size_t(i)] < 0) continue;
+        const std::optional<FileIdentity> there =
+            IdentityOf(ResolveNoCase(folder, std::string(FaceFileName(FaceFileId(i)))));
+        if (!there || *there != journal.identities[size_t(i)]) return false;
+    }
+    return true;
+}
+
+// A journal of these very files made while the folder had another path:
+// the save was cut off before the folder was renamed or moved. It is not
+// applied (the path it names is not this one) but set aside, naming the
+// faces it touches, which may be half written.
+JournalOutcome SetAsideMovedJournal(const std::string& ownPath, const HeldGameFiles& held) {
+    const std::string folder = UserDataFolder() + kJournalFolder + kPathSeparator;
+    const auto identities = HeldIdentities(held);
+    for (const std::string& name : ListFolder(folder)) {
+        const std::string path = folder + name;
+        if (path == ownPath || !EndsWith(name, kJournalSuffix) || name.find(kSetAsideMark) != std::string::npos) continue;
+        const std::optional<std::vector<uint8_t>> start = ReadJournalFile(path, kMaxHeaderBytes);
+        const std::optional<SaveJournal> header = start ? DecodeSaveJournalHeader(start->data(), start->size()) : std::nullopt;
+        if (!header) continue;
+        // Every file it names must be one of these, at the size it had.
+        bool ours = false;
+        for (int i = 0; i < kFaceFileCount; ++i) {
+            if (header->sizes[size_t(i)] < 0) continue;
+            ours = identities[size_t(i)] == header->identities[size_t(i)] &&
+                   (*held.files)[size_t(i)].Size() == header->sizes[size_t(i)];
+            if (!ours) break;
+        }
+        if (!ours || StillAtItsFolder(*header)) continue;
+
+        // A journal cut off while it was written was never acted on: no face is touched.
+        const std::optional<std::vector<uint8_t>> bytes = ReadJournalFile(path);
+        const std::optional<SaveJournal> journal = bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
+        JournalOutcome outcome = SetAside(path, JournalProblem::Moved);
+        outcome.movedFrom = header->gameDir;
+        if (journal) {
+            for (const JournalRecord& record : journal->records) outcome.faceLabels.push_back(FaceLabelOf(record));
+            std::sort(outcome.faceLabels.begin(), outcome.faceLabels.end());
+            outcome.faceLabels.erase(std::unique(outcome.faceLabels.begin(), outcome.faceLabels.end()),
+                                     outcome.faceLabels.end());
+        }
+        return outcome;
+    }
+    return JournalOutcome{};
+}
+
+}  // namespace
+
+JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFiles& held) {
     JournalOutcome outcome;
     const std::string path = SaveJournalPath(gameDir);
-    if (path.empty()) return outcome;
-    // A part never finished was never acted on (the game files are as they
-    // were); it stays until the next save writes over it, since another
-    // program's save may be writing it now.
-    if (!PathExists(path)) return outcome;
+    if (path.empty() || !held.files) return outcome;
+    std::array<OsFile, kFaceFileCount>& files = *held.files;
+    // Without the whole lock another program may be saving right now: its
+    // journal is its own business.
+    for (OpenFailure failure : held.failures)
+        if (failure == OpenFailure::Held) return EntryExists(path) ? Waiting(path, JournalProblem::FilesHeld) : outcome;
+    if (!EntryExists(path)) return SetAsideMovedJournal(path, held);
 
-    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    const std::optional<std::vector<uint8_t>> bytes = ReadJournalFile(path);
     const std::optional<SaveJournal> journal =
         bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
     if (!journal) return SetAside(path, JournalProblem::Torn);
     if (journal->gameDir != CanonicalFolder(gameDir)) return SetAside(path, JournalProblem::OtherFiles);
 
-    std::array<OsFile, kFaceFileCount> files;
     for (int i = 0; i < kFaceFileCount; ++i) {
         if (journal->sizes[size_t(i)] < 0) continue;
-        OsFile& file = files[size_t(i)];
-        const std::string name = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
-        if (!file.Open(name, OpenMode::Working)) {
-            if (file.LastFailure() == OpenFailure::Held || file.LastFailure() == OpenFailure::Denied) {
-                outcome.state = JournalState::NotApplied;
-                outcome.problem =
-                    file.LastFailure() == OpenFailure::Held ? JournalProblem::FilesHeld : JournalProblem::FilesUnwritable;
-                outcome.path = path;
-                return outcome;
-            }
+        const OsFile& file = files[size_t(i)];
+        if (!file.IsOpen()) {
+            if (held.failures[size_t(i)] == OpenFailure::Denied) return Waiting(path, JournalProblem::FilesUnwritable);
             return SetAside(path, JournalProblem::OtherFiles);
         }
-        if (file.Size() != journal->sizes[size_t(i)]) return SetAside(path, JournalProblem::OtherFiles);
-        if (!file.IsWritable()) {
-            outcome.state = JournalState::NotApplied;
-            outcome.problem = JournalProblem::FilesUnwritable;
-            outcome.path = path;
-            return outcome;
-        }
+        // Another installation copied or restored to this path has files of
+        // other identities: the journal's bytes belong to files that are gone.
+        if (file.Identity() != journal->identities[size_t(i)] || file.Size() != journal->sizes[size_t(i)])
+            return SetAside(path, JournalProblem::OtherFiles);
+        if (!file.IsWritable()) return Waiting(path, JournalProblem::FilesUnwritable);
     }
 
     bool written = true;
     for (const JournalRecord& record : journal->records)
         written = files[size_t(record.file)].WriteAt(record.offset, record.bytes.data(), record.bytes.size()) && written;
-    for (OsFile& file : files)
-        if (file.IsOpen()) written = file.Flush() && written;
-    outcome.path = path;
-    if (!written) {
-        // Kept for the next opening; the records are written whole each time.
-        outcome.state = JournalState::NotApplied;
-        outcome.problem = JournalProblem::FilesUnwritable;
-        return outcome;
-    }
+    for (int i = 0; i < kFaceFileCount; ++i)
+        if (journal->sizes[size_t(i)] >= 0) written = files[size_t(i)].Flush() && written;
+    // Kept for the next opening; the records are written whole each time.
+    if (!written) return Waiting(path, JournalProblem::FilesUnwritable);
     RemoveFile(path);
     outcome.state = JournalState::Completed;
+    outcome.path = path;
     outcome.records = int(journal->records.size());
     return outcome;
 }
 
+JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
+    std::array<OsFile, kFaceFileCount> files;
+    HeldGameFiles held{&files, {}};
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const std::string name = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
+        if (!files[size_t(i)].Open(name, OpenMode::Working)) held.failures[size_t(i)] = files[size_t(i)].LastFailure();
+    }
+    return CompleteSaveJournal(gameDir, held);
+}
+
 JournalOutcome SetAsideSaveJournal(const std::string& gameDir) {
     const std::string path = SaveJournalPath(gameDir);
-    if (path.empty() || !PathExists(path)) return JournalOutcome{};
+    if (path.empty() || !EntryExists(path)) return JournalOutcome{};
     return SetAside(path, JournalProblem::OtherFiles);
 }
 

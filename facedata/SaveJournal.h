@@ -2,9 +2,16 @@
 // writes every record it is about to write (file, offset, bytes, with a
 // checksum) into a journal in the user's data folder, one per game
 // directory, and brings it to the device. Only then are the game files
-// written, flushed, and the journal removed. A journal found when the
-// directory is opened again belongs to a save that was cut off; writing its
-// records once more makes every face wholly new.
+// written and flushed; only when every record is known to be on the device
+// does the journal go. A journal found when the directory is opened again
+// belongs to a save that was cut off or failed; writing its records once
+// more makes every face wholly new.
+//
+// A journal names what it belongs to: the game directory's path and, for
+// every file it writes, that file's identity and size. Its records can only
+// be what a save writes: whole pixel areas of records and whole face-point
+// entries. Everything about a journal happens under the game directory's
+// lock, that is while the files are held for working.
 #pragma once
 
 #include <array>
@@ -30,8 +37,14 @@ struct SaveJournal {
     // The size each written file had when the save began; -1 for files the
     // save does not write.
     std::array<int64_t, kFaceFileCount> sizes{};
+    // The identity of each written file (zero for the others).
+    std::array<FileIdentity, kFaceFileCount> identities{};
     std::vector<JournalRecord> records;
 };
+
+// True when a save may write len bytes at offset of that file: the whole
+// pixel area of one record of the set, or one whole face-point entry.
+bool IsSaveWrite(FaceFileId file, int64_t offset, size_t len);
 
 // A record larger than any face image is never written, so never accepted.
 inline constexpr size_t kMaxJournalRecordBytes = size_t(1) << 20;
@@ -40,7 +53,7 @@ inline constexpr size_t kMaxJournalRecordBytes = size_t(1) << 20;
 std::vector<uint8_t> EncodeSaveJournal(const SaveJournal& journal);
 // The journal in data, or nothing when it is torn, damaged or not a journal:
 // every checksum, the end mark and the record count must agree, and every
-// record must lie within its file's recorded size.
+// record must be a save's write (IsSaveWrite) within its file's recorded size.
 std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size);
 
 // Where the journal of that game directory lives ("journals" in the user's
@@ -54,12 +67,16 @@ std::string SaveJournalPath(const std::string& gameDir);
 class SaveJournalWriter {
 public:
     // False when the journal folder or file cannot be made, or when a
-    // journal not yet completed is in the way.
-    bool Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes);
+    // journal not yet completed is in the way. A part of a journal never
+    // finished is removed first (the caller holds the directory's lock).
+    bool Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+               const std::array<FileIdentity, kFaceFileCount>& identities);
     bool Add(FaceFileId file, int64_t offset, const void* data, size_t len);
     bool Finish();
-    // After the game files were written and flushed: the journal goes.
+    // After every record was written and flushed: the journal goes.
     void Remove();
+    // After a failed write or flush: the journal stays for the next save or opening.
+    void Keep();
     // A journal that could not be finished is removed with its parts.
     void Abandon();
     const std::string& Path() const { return m_path; }
@@ -73,8 +90,9 @@ private:
     OsFile m_file;
     std::vector<uint8_t> m_pending;
     // The last record length's zero-bytes operator of the checksum.
-    std::array<uint32_t, 32> m_shift{};
-    size_t m_shiftLength = 0;
+    // The zero-bytes operator of each record length met so far (a save mixes
+    // the three image sizes and the face points).
+    std::vector<std::pair<size_t, std::array<uint32_t, 32>>> m_shifts;
     std::string m_path;
     std::string m_partPath;
     uint32_t m_crc = 0;
@@ -93,7 +111,8 @@ enum class JournalState {
 enum class JournalProblem {
     None,
     Torn,             // a checksum, the end mark or the form does not agree
-    OtherFiles,       // another directory's, or the files' sizes differ from the journal's
+    OtherFiles,       // another directory's, or the files' identities or sizes differ from the journal's
+    Moved,            // of these very files, written while the folder had another path (renamed, moved)
     FilesHeld,        // another program holds a game file
     FilesUnwritable,  // a game file cannot be opened for writing or a write failed
 };
@@ -103,10 +122,28 @@ struct JournalOutcome {
     JournalProblem problem = JournalProblem::None;
     std::string path;  // the journal, or where it was set aside
     int records = 0;   // records rewritten (Completed)
+    // Moved: the folder the save was made in, and the faces its records
+    // touch, by their labels' numbers (0-785, 800-849): the save was cut off
+    // there, so they may be half written.
+    std::string movedFrom;
+    std::vector<int> faceLabels;
 };
 
-// Run before the file check whenever a game directory is opened, while no
-// store of this process holds its files.
+// The game files as the caller holds them for working, and why those that
+// are not open failed (None for an open one).
+struct HeldGameFiles {
+    std::array<OsFile, kFaceFileCount>* files = nullptr;
+    std::array<OpenFailure, kFaceFileCount> failures{};
+};
+
+// Completes an interrupted save of gameDir through the held files: run when
+// a directory is opened, after its files were taken for working and before
+// the check. While another program holds one of the files, the journal is
+// not looked at (NotApplied when there is one). Without a journal of its
+// own, a journal of the same files made under another path is set aside
+// and named (Moved).
+JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFiles& held);
+// The same, taking the files for working for the time it runs.
 JournalOutcome CompleteSaveJournal(const std::string& gameDir);
 
 // Renames the game directory's journal aside, unapplied, when there is one

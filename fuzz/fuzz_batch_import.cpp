@@ -1,10 +1,12 @@
 // Batch import of a fuzzed file into an opened game: first byte picks the
-// size and the spelling of the name, the rest is the file.
+// size, the spelling of the name and whether pictures are fitted, the rest
+// is the file.
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "facedata/Batch.h"
 #include "facedata/FaceStore.h"
+#include "picture/PictureImport.h"
 
 namespace {
 
@@ -52,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* file = in.Rest(&got);
     fuzz::WriteFile(folder + name, file, got, got);
 
-    const ImportReport report = ImportFaces(store, folder, faceSize, slot - 1, slot + 1);
+    picture::PictureImportOptions options;
+    options.others = (choice & 0x40) ? picture::OtherPictures::Fit : picture::OtherPictures::Refuse;
+    options.threads = 1;
+    const picture::PictureImportReport report =
+        picture::ImportPictures(store, folder, faceSize, slot - 1, slot + 1, options);
     if (report.imported + int(report.refused.size()) != 1) __builtin_trap();
     if (report.imported == 1 && !(store.DirtyFlags(slot) & DirtyBit(faceSize))) __builtin_trap();
     ::unlink((folder + name).c_str());

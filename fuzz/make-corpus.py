@@ -3,8 +3,13 @@
 
 The seeds are a few valid and nearly valid inputs, so that fuzzing starts
 from the forms the readers accept; ./dev.sh test replays them."""
+import hashlib
+import io
+import json
 import os
+import re
 import struct
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,8 +32,9 @@ def bitmap(width, height, top_down=True, bits=8, compression=0, cut=None):
 
 
 def journal(game_dir, sizes, records, damage=None):
-    out = b"MVXJRNL\x01" + struct.pack("<I", len(game_dir)) + game_dir
-    out += b"".join(struct.pack("<q", s) for s in sizes)
+    """Per file its size and an identity (device, inode) made up from its number."""
+    out = b"MVXJRNL\x02" + struct.pack("<I", len(game_dir)) + game_dir
+    out += b"".join(struct.pack("<qQQ", s, 0 if s < 0 else 2049, 0 if s < 0 else 131072 + i) for i, s in enumerate(sizes))
     out += struct.pack("<I", zlib.crc32(out))
     for file_id, offset, payload in records:
         rec = bytes([ord("R"), file_id]) + struct.pack("<QI", offset, len(payload)) + payload
@@ -60,16 +66,16 @@ def archive(records, size_index, header=None):
     return total, struct.pack("<I", total if header is None else header) + bytes([0xEE]) * RECORD_HEADER + bytes(range(64))
 
 
-def png(width, height, colour_type=6, cut=None):
-    """A PNG of 8-bit samples: colour type 6 (RGBA), 2 (RGB) or 3 (indexed)."""
-    channels = {6: 4, 2: 3, 3: 1}[colour_type]
+def png(width, height, colour_type=6, cut=None, depth=8):
+    """A PNG of 8-bit samples (or 16-bit with depth): colour type 6 (RGBA), 2 (RGB), 3 (indexed) or 0 (grey)."""
+    channels = {6: 4, 2: 3, 3: 1, 0: 1}[colour_type] * depth // 8
     rows = b"".join(b"\x00" + bytes((x * 9 + y * 5 + c * 40) & 0xFF for x in range(width) for c in range(channels))
                     for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0))
     if colour_type == 3:
         data += chunk(b"PLTE", bytes(b for i in range(256) for b in (i, 255 - i, i // 3)))
     data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
@@ -88,6 +94,74 @@ def bitmap24(width, height):
 # A 2 x 2 GIF with a four-colour table.
 GIF = (b"GIF89a\x02\x00\x02\x00\x81\x00\x00" + bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255]) +
        b",\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x03\x84\x1d\x05\x00;")
+
+
+def game_palette():
+    """The game's 256 colours as (r, g, b), from the table the program builds its palette from."""
+    with open(os.path.join(HERE, "..", "facedata", "GamePalette.inc")) as f:
+        values = [int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{6})", f.read())]
+    return [(v >> 16, (v >> 8) & 0xFF, v & 0xFF) for v in values]
+
+
+def indexed_png(width, height, pixels):
+    """An 8-bit indexed PNG of the pixels with the game's palette."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    rows = b"".join(b"\x00" + pixels[y * width:(y + 1) * width] for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
+            chunk(b"PLTE", bytes(c for rgb in game_palette() for c in rgb)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def face_pack(compression=zipfile.ZIP_STORED, extra=None, own_hash=None):
+    """A pack of face 12's tiny image; extra members may be added, and its hash replaced."""
+    pixels = bytes(1 + (i * 7) % 250 for i in range(32 * 40))
+    base = bytes(1 + (i * 3) % 250 for i in range(32 * 40))
+    preview = indexed_png(4, 4, bytes(16))
+    doc = {"format": "Morvex face pack", "version": 1, "title": "seed", "author": "", "note": "",
+           "created": "2024-01-01T00:00:00Z", "faceCounts": {"base": 786, "expansion": 50},
+           "preview": {"sha256": hashlib.sha256(preview).hexdigest()},
+           "faces": [{"number": 12, "label": "[012]", "sizes": {"tiny": {
+               "base": hashlib.sha256(base).hexdigest(),
+               "own": own_hash or hashlib.sha256(pixels).hexdigest()}},
+               "point": {"base": {"x": 1, "y": 2}, "own": {"x": 3, "y": 4}}}]}
+    members = [("pack.json", json.dumps(doc, indent=1).encode()), ("preview.png", preview),
+               ("faces/012T.png", indexed_png(32, 40, pixels))] + (extra or [])
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as z:
+        for name, data in members:
+            z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data, compress_type=compression)
+    return out.getvalue()
+
+
+def with_lying_size(archive):
+    """The first directory entry's compressed size set far past the archive's end."""
+    at = archive.index(b"PK\x01\x02")
+    return archive[:at + 20] + struct.pack("<I", 0xFFFFFFF0) + archive[at + 24:]
+def flat_jpeg(width, height, orientation=None):
+    """A baseline grey JPEG of one flat level: each block only its DC coefficient, two bits a block; with an
+    Exif block giving the orientation."""
+    def segment(marker, body):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
+    out = b"\xff\xd8"
+    if orientation:
+        tiff = b"II*\x00" + struct.pack("<IHHHII", 8, 1, 0x0112, 3, 1, orientation) + b"\x00\x00\x00\x00"
+        out += segment(0xE1, b"Exif\x00\x00" + tiff)
+    out += segment(0xDB, b"\x00" + bytes([1]) * 64)
+    out += segment(0xC0, struct.pack(">BHHBBBB", 8, height, width, 1, 1, 0x11, 0))
+    one_code = bytes([1]) + bytes(15) + b"\x00"
+    out += segment(0xC4, b"\x00" + one_code) + segment(0xC4, b"\x10" + one_code)
+    out += segment(0xDA, bytes([1, 1, 0, 0, 63, 0]))
+    bits = ((width + 7) // 8) * ((height + 7) // 8) * 2
+    out += bytes(bits // 8) + (bytes([0xFF >> (bits % 8)]) if bits % 8 else b"")
+    return out + b"\xff\xd9"
+
+
+def targa(width, height):
+    """A Targa file of version 2: header, blue, green, red a pixel, footer."""
+    head = bytes([0, 0, 2]) + bytes(9) + struct.pack("<HHBB", width, height, 24, 0x20)
+    return head + bytes([40, 80, 200]) * (width * height) + bytes(8) + b"TRUEVISION-XFILE.\x00"
 
 
 def fit_input(width, height, flags, tail):
@@ -136,9 +210,20 @@ def main():
     write("picture_decode", "cut.png", png(16, 16, colour_type=2, cut=60))
     write("picture_decode", "rgb.bmp", bitmap24(7, 5))
     write("picture_decode", "four-colours.gif", GIF)
+    write("picture_decode", "four-colours-interlaced.gif", GIF[:34] + b"\x40" + GIF[35:])
+    write("picture_decode", "sixteen-bit-grey.png", png(9, 7, colour_type=0, depth=16))
+    write("picture_decode", "flat.jpg", flat_jpeg(24, 16))
+    write("picture_decode", "flat-turned.jpg", flat_jpeg(24, 16, orientation=6))
+    write("picture_decode", "version-2.tga", targa(3, 2))
 
     write("picture_fit", "cover-diffuse.bin", fit_input(40, 30, 31, bytes(range(256))))
     write("picture_fit", "contain-nearest-small.bin", fit_input(5, 60, 32 | 64 | 7, bytes([200, 10, 90, 0, 30, 255])))
+    write("pack_read", "one-face.mvxpack", face_pack())
+    write("pack_read", "one-face-deflated.mvxpack", face_pack(zipfile.ZIP_DEFLATED))
+    write("pack_read", "path-leaving.mvxpack", face_pack(extra=[("../evil.png", b"x")]))
+    write("pack_read", "wrong-hash.mvxpack", face_pack(own_hash="00" * 32))
+    write("pack_read", "lying-size.mvxpack", with_lying_size(face_pack(zipfile.ZIP_DEFLATED)))
+
     write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 32 | 15, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
 
 

@@ -4,205 +4,103 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QtGlobal>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 
-#include "facedata/BitmapHeader.h"
 #include "facedata/FaceFormat.h"
+#include "picture/IndexedPng.h"
+#include "picture/PictureDecoder.h"
 #include "platform/OsFile.h"
 
 namespace morvex::picture {
 namespace {
 
-// A picture file's bytes are read whole before decoding, so a file that
-// changes or vanishes meanwhile cannot leave a half-decoded picture.
-constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
-// QImageReader's own guard, in megabytes: the largest picture allowed as
-// 32-bit pixels.
-constexpr int kAllocationLimitMb = int(kMaxPixels * 4 / (1024 * 1024));
+std::string Megabytes(int64_t bytes) { return std::to_string((bytes + (int64_t(1) << 20) - 1) >> 20) + " MB"; }
 
-// Image readers report some damage only as warnings (a JPEG file that ends
-// early decodes with its rest grey). While a thread decodes, the warnings
-// it causes are caught here instead of going to the console.
-thread_local std::vector<std::string>* t_decodeWarnings = nullptr;
-QtMessageHandler g_previousHandler = nullptr;
-
-void CatchDecodeWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (t_decodeWarnings) {
-        t_decodeWarnings->push_back(message.toStdString());
-        return;
-    }
-    if (g_previousHandler) g_previousHandler(type, context, message);
+std::string Size(const DecodeFailure& failure) {
+    return std::to_string(failure.width) + "x" + std::to_string(failure.height);
 }
 
-class WarningCatcher {
-public:
-    WarningCatcher() {
-        static std::once_flag installed;
-        std::call_once(installed, [] { g_previousHandler = qInstallMessageHandler(CatchDecodeWarnings); });
-        t_decodeWarnings = &m_warnings;
+std::string OpenReason(OpenFailure failure) {
+    switch (failure) {
+        case OpenFailure::Missing: return "it is not there";
+        case OpenFailure::NotAFile: return "a folder, pipe or device, not a file";
+        case OpenFailure::Held: return "another program holds it";
+        case OpenFailure::Denied: return "permission is denied";
+        case OpenFailure::LinkLoop: return "symbolic links lead round in a circle";
+        case OpenFailure::NameTooLong: return "its name is longer than the system allows";
+        case OpenFailure::None:
+        case OpenFailure::Exists:
+        case OpenFailure::Protected:
+        case OpenFailure::Other: break;
     }
-    ~WarningCatcher() { t_decodeWarnings = nullptr; }
-    WarningCatcher(const WarningCatcher&) = delete;
-    WarningCatcher& operator=(const WarningCatcher&) = delete;
-
-    // The first warning that tells of missing or damaged data, or empty.
-    std::string Damage() const {
-        static const char* const kSigns[] = {"premature end", "corrupt", "truncated", "read error", "unexpected end",
-                                             "invalid", "bad "};
-        for (const std::string& warning : m_warnings) {
-            std::string lower = warning;
-            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-            for (const char* sign : kSigns)
-                if (lower.find(sign) != std::string::npos) return warning;
-        }
-        return {};
-    }
-
-private:
-    std::vector<std::string> m_warnings;
-};
-
-// An uncompressed bitmap whose file ends before its last row (Qt shows the
-// missing rows black without a word).
-bool IsShortBitmap(const std::vector<uint8_t>& bytes) {
-    BitmapHeaderInfo info;
-    if (!ParseBitmapHeader(bytes.data(), bytes.size(), &info)) return false;
-    if (info.compression != 0 || info.width <= 0 || info.height <= 0 || info.bitCount <= 0) return false;
-    // Larger ones are refused by their size before this matters (and would overflow the sums below).
-    if (info.width > kMaxSide || info.height > kMaxSide || info.bitCount > 64) return false;
-    const int64_t rowBytes = (int64_t(info.width) * info.bitCount + 31) / 32 * 4;
-    return info.pixelOffset + rowBytes * info.height > int64_t(bytes.size());
+    return "it cannot be opened";
 }
 
-// A GIF file ends with its trailer byte; one cut short shows only the rows
-// it still holds.
-bool IsShortGif(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0 && bytes.back() != 0x3B;
+// What a bitmap that no reader could use says about itself.
+std::string BitmapNote(const DecodeFailure& failure) { return failure.bitmap ? "; " + DescribeBitmap(failure.bitmapInfo) : ""; }
+
+bool Decode(PictureDecoder& decoder, DecodedPicture* out, DecodeFailure* failure) {
+    DecodedPicture picture;
+    if (!decoder.Decode(decoder.Whole(), &picture, failure)) return false;
+    *out = std::move(picture);
+    return true;
 }
 
 }  // namespace
 
-bool ReadPictureFile(const std::string& path, std::vector<uint8_t>* bytes, DecodeFailure* failure) {
-    OsFile file;
-    if (!file.Open(path, OpenMode::ReadShared)) {
-        failure->problem = Problem::CannotRead;
-        failure->detail = "the file cannot be opened";
-        return false;
+const char* CauseDetail(Cause cause) {
+    switch (cause) {
+        case Cause::Folder: return "a folder, not a file";
+        case Cause::NotRegularFile: return "a pipe, device or socket, not a file";
+        case Cause::NoSize: return "its size cannot be taken";
+        case Cause::ShortRead: return "it could not be read in full";
+        case Cause::OldTarga: return "only Targa files of version 2, which end with its footer, are read";
+        case Cause::HeaderUnreadable: return "its header cannot be read";
+        case Cause::EndsInsidePixels: return "the file ends inside its pixels";
+        case Cause::EndsBeforePixels: return "the file ends before its pixels do";
+        case Cause::SizeUnlikeHeader: return "its size is not the one its header gives";
+        case Cause::GifEndsInHeader: return "the file ends inside its header";
+        case Cause::GifEndsInColours: return "the file ends inside its colour table";
+        case Cause::GifEndsBeforePicture: return "the file ends before its picture";
+        case Cause::GifNoPicture: return "the file holds no picture";
+        case Cause::GifUnknownBlock: return "an unknown block in the file";
+        case Cause::GifEndsInBlock: return "the file ends inside a block";
+        case Cause::GifEndsInPictureHeader: return "the file ends inside its picture's header";
+        case Cause::GifBadCodeSize: return "a bad LZW code size";
+        case Cause::GifDataEndsEarly: return "its picture's data ends early";
+        case Cause::GifBadCode: return "a bad LZW code";
+        case Cause::None:
+        case Cause::ReaderMessage:
+        case Cause::LibraryMessage: break;
     }
-    const int64_t size = file.Size();
-    if (size < 0) {
-        failure->problem = Problem::CannotRead;
-        failure->detail = "the file's size cannot be taken";
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        failure->problem = Problem::TooLarge;
-        failure->detail = "the file is over 1 GB";
-        return false;
-    }
-    bytes->resize(size_t(size));
-    int64_t done = 0;
-    while (done < size) {
-        const int64_t got = file.ReadAt(done, bytes->data() + done, size_t(size - done));
-        if (got <= 0) {
-            failure->problem = Problem::CannotRead;
-            failure->detail = "the file could not be read in full";
-            return false;
-        }
-        done += got;
-    }
-    return true;
+    return "";
+}
+
+void SetCause(DecodeFailure* failure, Cause cause) {
+    failure->cause = cause;
+    failure->detail = CauseDetail(cause);
+}
+
+void SetMessage(DecodeFailure* failure, Cause cause, std::string message) {
+    failure->cause = cause;
+    failure->detail = std::move(message);
+}
+
+std::string DescribeBitmap(const BitmapHeaderInfo& info) {
+    return "a bitmap of " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", " +
+           std::to_string(info.bitCount) + " bits a pixel, compression " + CompressionName(info.compression);
 }
 
 bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure) {
-    std::vector<uint8_t> bytes;
-    *failure = DecodeFailure{};
-    if (!ReadPictureFile(path, &bytes, failure)) return false;
-    return DecodePictureBytes(bytes, out, failure);
+    PictureDecoder decoder;
+    return decoder.Open(path, failure) && Decode(decoder, out, failure);
 }
 
 bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, DecodeFailure* failure) {
-    *failure = DecodeFailure{};
-    WarningCatcher warnings;
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMb);
-    if (bytes.empty() || !reader.canRead()) {
-        failure->problem = Problem::NotPicture;
-        return false;
-    }
-    failure->format = reader.format().toStdString();
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        failure->width = size.width();
-        failure->height = size.height();
-        if (size.width() > kMaxSide || size.height() > kMaxSide ||
-            int64_t(size.width()) * size.height() > kMaxPixels) {
-            failure->problem = Problem::TooLarge;
-            return false;
-        }
-        if (size.isEmpty()) {
-            failure->problem = Problem::Empty;
-            return false;
-        }
-    }
-    if (IsShortBitmap(bytes)) {
-        failure->problem = Problem::Broken;
-        failure->detail = "the file ends inside its pixels";
-        return false;
-    }
-    if (IsShortGif(bytes)) {
-        failure->problem = Problem::Broken;
-        failure->detail = "the file ends before its trailer";
-        return false;
-    }
-    QImage image;
-    const bool read = reader.read(&image);
-    if (read && !warnings.Damage().empty()) {
-        failure->problem = Problem::Broken;
-        failure->detail = warnings.Damage();
-        return false;
-    }
-    if (!read) {
-        failure->detail = reader.errorString().toStdString();
-        // A reader that could not say the size beforehand still refuses huge
-        // pictures through the allocation limit.
-        failure->problem = Problem::Broken;
-        return false;
-    }
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        failure->problem = Problem::Empty;
-        return false;
-    }
-    if (image.width() > kMaxSide || image.height() > kMaxSide ||
-        int64_t(image.width()) * image.height() > kMaxPixels) {
-        failure->problem = Problem::TooLarge;
-        failure->width = image.width();
-        failure->height = image.height();
-        return false;
-    }
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull()) {
-        failure->problem = Problem::TooLarge;
-        failure->detail = "out of memory";
-        return false;
-    }
-    DecodedPicture decoded;
-    decoded.width = rgba.width();
-    decoded.height = rgba.height();
-    decoded.rgba.resize(size_t(decoded.width) * size_t(decoded.height) * 4);
-    const size_t rowBytes = size_t(decoded.width) * 4;
-    for (int y = 0; y < decoded.height; ++y)
-        std::memcpy(decoded.rgba.data() + size_t(y) * rowBytes, rgba.constScanLine(y), rowBytes);
-    *out = std::move(decoded);
-    return true;
+    PictureDecoder decoder;
+    return decoder.OpenBytes(bytes.data(), bytes.size(), failure) && Decode(decoder, out, failure);
 }
 
 std::string DescribeFailure(const DecodeFailure& failure) {
@@ -210,44 +108,37 @@ std::string DescribeFailure(const DecodeFailure& failure) {
     const std::string detail = failure.detail.empty() ? std::string() : " (" + failure.detail + ")";
     switch (failure.problem) {
         case Problem::None: return "no problem";
-        case Problem::CannotRead: return "cannot be read" + detail;
-        case Problem::NotPicture: return "not a picture Morvex can read";
+        case Problem::CannotRead: {
+            const std::string why = failure.detail.empty() ? OpenReason(failure.openFailure) : failure.detail;
+            // A folder or a pipe is no file to read at all.
+            return failure.openFailure == OpenFailure::NotAFile ? why : "cannot be read: " + why;
+        }
+        case Problem::NotPicture: return "not a picture Morvex can read" + BitmapNote(failure);
+        case Problem::NoReader: return "a " + kind + ", which this build of Morvex has no reader for" + detail;
         case Problem::Empty: return "an empty " + kind + " (no pixels)";
         case Problem::TooLarge:
-            if (failure.width > 0)
-                return "a " + kind + " of " + std::to_string(failure.width) + "x" + std::to_string(failure.height) +
-                       " is too large (at most " + std::to_string(kMaxSide) + " pixels a side and " +
-                       std::to_string(kMaxPixels >> 20) + " M pixels)";
-            return "too large" + detail;
-        case Problem::Broken: return "a truncated or corrupt " + kind + detail;
+            return "a " + kind + " of " + Size(failure) + " is too large (at most " + std::to_string(kMaxSide) +
+                   " pixels a side and " + std::to_string(kMaxPixels >> 20) + " M pixels)";
+        case Problem::OverBudget:
+            return "a " + kind + " of " + Size(failure) + " would take " + Megabytes(failure.neededBytes) +
+                   " to decode, more than the " + Megabytes(failure.budgetBytes) + " Morvex decodes at once";
+        case Problem::OutOfMemory:
+            return "there was not enough memory to decode the " + kind + " of " + Size(failure) +
+                   (failure.neededBytes > 0 ? " (" + Megabytes(failure.neededBytes) + ")" : std::string());
+        case Problem::Broken: return "a truncated or corrupt " + kind + detail + BitmapNote(failure);
     }
     return "unknown problem";
 }
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
-    QImage indexed(width, height, QImage::Format_Indexed8);
-    if (indexed.isNull()) return false;
-    QList<QRgb> colours;
-    colours.reserve(kPaletteEntries);
-    for (int i = 0; i < kPaletteEntries; ++i)
-        colours.push_back(qRgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]));
-    indexed.setColorTable(colours);
-    for (int y = 0; y < height; ++y) std::memcpy(indexed.scanLine(y), image + size_t(y) * size_t(width), size_t(width));
-    QByteArray encoded;
-    {
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(indexed)) return false;
-    }
-    OsFile file;
-    if (!file.Open(path, OpenMode::CreateWrite)) return false;
-    if (!file.Append(encoded.constData(), size_t(encoded.size())) || !file.Flush()) {
-        file.Close();
-        RemoveFile(path);
-        return false;
-    }
-    return true;
+bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height,
+                     WriteResult* result) {
+    WriteResult ignored;
+    WriteResult& outcome = result ? *result : ignored;
+    outcome = WriteResult::Failed;
+    std::vector<uint8_t> encoded;
+    if (!EncodeIndexedPng(image, palette, width, height, &encoded)) return false;
+    outcome = WriteWholeFile(path, encoded.data(), encoded.size(), OpenMode::CreateWrite, true);
+    return Written(outcome);
 }
 
 }  // namespace morvex::picture

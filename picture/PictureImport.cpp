@@ -5,167 +5,331 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "facedata/Batch.h"
 #include "facedata/BitmapHeader.h"
 #include "facedata/FaceStore.h"
+#include "picture/FormatReaders.h"
+#include "picture/MemoryBudget.h"
+#include "picture/OpenFacePicture.h"
 #include "platform/OsFile.h"
-#include "picture/FaceMapping.h"
-#include "picture/PictureFile.h"
+#include "platform/Processors.h"
 
 namespace morvex::picture {
 namespace {
+
+// Extensions of pictures a folder may hold for an import, looked for or not.
+constexpr const char* kPictureExtensions[] = {"bmp", "dib", "png", "jpg", "jpeg", "gif", "webp", "tif", "tiff"};
 
 std::string LowerAscii(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
-// What a bitmap that no reader could decode says about itself.
-std::string BitmapNote(const std::vector<uint8_t>& bytes) {
+bool IsPictureExtension(const std::string& extension) {
+    for (const char* known : kPictureExtensions)
+        if (extension == known) return true;
+    return false;
+}
+
+// Whether the file's header is that of a 256-colour bitmap of the size.
+bool HasFaceBitmapHeader(const std::string& path, FaceSize size) {
+    OsFile file;
+    if (!file.Open(path, OpenMode::ReadShared)) return false;
+    uint8_t head[64];
+    const int64_t got = file.ReadAt(0, head, sizeof head);
     BitmapHeaderInfo info;
-    if (!ParseBitmapHeader(bytes.data(), bytes.size(), &info)) return {};
-    return "; a bitmap of " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", " +
-           std::to_string(info.bitCount) + " bits a pixel, compression " + CompressionName(info.compression);
+    return got > 0 && ParseBitmapHeader(head, size_t(got), &info) && info.bitCount == 8 && info.compression == 0 &&
+           info.width == FaceWidth(size) && info.height == FaceHeight(size);
+}
+
+std::string Number(int slot) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", slot);
+    return text;
+}
+
+// The names an import of first..last looks for: "000L.bmp to 835L.bmp".
+std::string NamesLookedFor(FaceSize size, int first, int last, const char* extension) {
+    return BatchFileName(first, size, extension) + " to " + BatchFileName(last, size, extension);
+}
+
+struct Outcome {
+    enum class Kind { Pending, Imported, Refused, Skipped };
+    Kind kind = Kind::Pending;
+    bool fitted = false;
+    bool notFaceBitmap = false;
+    bool refusedForKind = false;  // refused for not being a face bitmap, not for a fault of its own
+    std::vector<uint8_t> image;
+    DecodeFailure failure;
+    std::string reason;
+};
+
+void Refuse(Outcome& outcome, const DecodeFailure& failure) {
+    outcome.kind = Outcome::Kind::Refused;
+    outcome.failure = failure;
+    outcome.reason = DescribeFailure(failure);
+}
+
+// One file of the import, on whichever thread takes it. The memory its
+// pixels take is held from the budget while it is mapped; a file that ran
+// short of memory beside others is tried once more alone.
+void ImportOne(const std::string& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
+               const std::atomic<bool>& stop, Outcome& outcome) {
+    OpenedFacePicture opened = OpenFacePicture(path, size);
+    if (opened.kind == OpenedFacePicture::Kind::FaceBitmap) {
+        outcome.kind = Outcome::Kind::Imported;
+        outcome.image = std::move(opened.image);
+        return;
+    }
+    if (opened.kind == OpenedFacePicture::Kind::Refused) return Refuse(outcome, opened.failure);
+    outcome.notFaceBitmap = true;
+    if (options.others == OtherPictures::Refuse) {
+        Refuse(outcome, opened.picture->Decoder().Failure(Problem::None));
+        outcome.refusedForKind = true;
+        outcome.reason = NotFaceBitmapReason(outcome.failure, size);
+        return;
+    }
+    if (options.others == OtherPictures::Skip) {
+        outcome.kind = Outcome::Kind::Skipped;
+        return;
+    }
+    FitOptions fit;
+    fit.dither = options.dither;
+    fit.strength = options.strength;
+    const int64_t bytes = std::min(opened.picture->MapBytes(size, fit), budget.Limit());
+    for (bool alone : {false, true}) {
+        BudgetLease lease(budget, bytes, alone, stop);
+        if (!lease.Held()) return;  // stopped: the file is left for good
+        DecodeFailure failure;
+        if (opened.picture->MapFace(size, fit, &outcome.image, &failure, options.budgetBytes)) {
+            outcome.kind = Outcome::Kind::Imported;
+            outcome.fitted = true;
+            return;
+        }
+        if (failure.problem != Problem::OutOfMemory || alone || !budget.HasCompany()) return Refuse(outcome, failure);
+    }
+}
+
+void ImportGuarded(const std::string& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
+                   const std::atomic<bool>& stop, Outcome& outcome) {
+    try {
+        ImportOne(path, size, options, budget, stop, outcome);
+    } catch (const std::bad_alloc&) {
+        outcome = Outcome{};
+        DecodeFailure failure;
+        failure.problem = Problem::OutOfMemory;
+        Refuse(outcome, failure);
+    }
+}
+
+// Starts up to count threads running work; those the system would not
+// start are left out (when none starts, the caller does the work itself).
+std::vector<std::thread> StartWorkers(int count, const std::function<void()>& work) {
+    std::vector<std::thread> workers;
+    for (int i = 0; i < count; ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return workers;
 }
 
 }  // namespace
 
-const char* const kImportExtensions[5] = {".bmp", ".png", ".jpg", ".jpeg", ".gif"};
-
-std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size, int first, int last) {
-    std::map<std::string, std::string> byLowerName;
-    for (const std::string& entry : ListFolder(folder)) byLowerName.emplace(LowerAscii(entry), entry);
-    std::vector<FoundPicture> found;
+ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
+                          bool picturesToo, bool readHeaders) {
+    ImportSurvey survey;
+    // Every spelling of each name, in the folder's order: the exact one is
+    // taken where there is one, else the first.
+    std::map<std::string, std::vector<std::string>> byLowerName;
+    const std::vector<std::string> entries = ListFolder(folder);
+    for (const std::string& entry : entries) byLowerName[LowerAscii(entry)].push_back(entry);
+    std::map<std::string, int> taken;  // entry -> slot
+    std::map<int, std::string> takenFor;
+    const size_t extensions = picturesToo ? std::size(kImportExtensions) : 1;
     for (int slot = first; slot <= last; ++slot) {
-        for (const char* extension : kImportExtensions) {
-            auto it = byLowerName.find(LowerAscii(BatchFileName(slot, size, extension)));
+        for (size_t e = 0; e < extensions; ++e) {
+            const std::string name = BatchFileName(slot, size, kImportExtensions[e]);
+            auto it = byLowerName.find(LowerAscii(name));
             if (it == byLowerName.end()) continue;
-            found.push_back({slot, it->second});
+            const std::vector<std::string>& spellings = it->second;
+            const std::string chosen =
+                std::find(spellings.begin(), spellings.end(), name) != spellings.end() ? name : spellings.front();
+            survey.found.push_back({slot, chosen, readHeaders && HasFaceBitmapHeader(folder + chosen, size)});
+            taken[chosen] = slot;
+            takenFor[slot] = chosen;
             break;
         }
     }
-    return found;
-}
-
-bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason) {
-    FitOptions mapping;
-    mapping.dither = dither;
-    return ReadFacePicture(path, size, mapping, image, fitted, reason);
-}
-
-bool ReadFacePicture(const std::string& path, FaceSize size, const FitOptions& mapping, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason) {
-    std::vector<uint8_t> bytes;
-    DecodeFailure failure;
-    if (!ReadPictureFile(path, &bytes, &failure)) {
-        *reason = DescribeFailure(failure);
-        return false;
+    const char letter = char(std::tolower(static_cast<unsigned char>(SizeLetter(size))));
+    for (const std::string& entry : entries) {
+        if (taken.count(entry)) continue;
+        const std::string lower = LowerAscii(entry);
+        const size_t dot = lower.rfind('.');
+        if (dot == std::string::npos || !IsPictureExtension(lower.substr(dot + 1))) continue;
+        const std::string stem = lower.substr(0, dot), extension = lower.substr(dot);
+        const bool named = stem.size() == 4 && std::isdigit(static_cast<unsigned char>(stem[0])) &&
+                           std::isdigit(static_cast<unsigned char>(stem[1])) &&
+                           std::isdigit(static_cast<unsigned char>(stem[2])) &&
+                           (stem[3] == 'l' || stem[3] == 's' || stem[3] == 't');
+        PassedOver passed;
+        passed.name = entry;
+        if (named) {
+            // Other sizes and faces outside the range are not this import's.
+            if (stem[3] != letter) continue;
+            const int slot = std::stoi(stem.substr(0, 3));
+            passed.slot = slot;
+            if (slot >= faceCount) {
+                passed.why = PassedOver::Why::NoSuchFace;
+            } else if (slot < first || slot > last) {
+                continue;
+            } else if (!picturesToo && extension != ".bmp") {
+                passed.why = PassedOver::Why::NotPicturesToo;
+            } else if (takenFor.count(slot)) {
+                passed.why = PassedOver::Why::Duplicate;
+                passed.taken = takenFor[slot];
+            }
+        }
+        survey.passedOver.push_back(passed);
     }
-    std::vector<uint8_t> face(size_t(FacePixelBytes(size)));
-    if (BitmapBytesToImage(bytes.data(), bytes.size(), FaceWidth(size), FaceHeight(size), face.data())) {
-        *image = std::move(face);
-        *fitted = false;
-        return true;
-    }
-    DecodedPicture decoded;
-    if (!DecodePictureBytes(bytes, &decoded, &failure)) {
-        *reason = DescribeFailure(failure) + BitmapNote(bytes);
-        return false;
-    }
-    FitOptions options;
-    options.dither = mapping.dither;
-    options.strength = mapping.strength;
-    *image = MapFacePicture(decoded.View(), size, options);
-    *fitted = true;
-    return true;
+    return survey;
 }
 
 PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress) {
     PictureImportReport report;
+    // Only faces the store holds can take an image.
     first = std::max(first, 0);
     last = std::min(last, store.FaceCount() - 1);
-    const std::vector<FoundPicture> found = FindPictures(folder, size, first, last);
+    const bool picturesToo = options.others != OtherPictures::Refuse;
+    // Each file's kind is learnt as it is read.
+    const ImportSurvey survey = SurveyImport(folder, size, first, last, store.FaceCount(), picturesToo, false);
+    report.passedOver = survey.passedOver;
+    const std::vector<FoundPicture>& found = survey.found;
     const int total = int(found.size());
+    // Qt's image plugins are loaded here, so that they belong to this
+    // thread rather than to a worker that ends before the program does.
+    QtReads("png");
 
-    struct Result {
-        bool done = false;
-        bool ok = false;
-        bool fitted = false;
-        std::vector<uint8_t> image;
-        std::string reason;
-    };
-    std::vector<Result> results(found.size());
-    FitOptions mapping;
-    mapping.dither = options.dither;
-    mapping.strength = options.strength;
+    std::vector<Outcome> outcomes(found.size());
+    MemoryBudget budget(options.budgetBytes);
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable changed;
     int finished = 0;
-
     auto work = [&] {
         for (;;) {
             if (stop.load()) return;
             const int i = next.fetch_add(1);
             if (i >= total) return;
-            Result& r = results[size_t(i)];
-            r.ok = ReadFacePicture(folder + found[size_t(i)].name, size, mapping, &r.image, &r.fitted, &r.reason);
+            ImportGuarded(folder + found[size_t(i)].name, size, options, budget, stop, outcomes[size_t(i)]);
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                r.done = true;
                 ++finished;
             }
             changed.notify_one();
         }
     };
 
-    int threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::min(threads, std::max(total, 1));
-    if (threads <= 1 && !progress) {
+    const int threads =
+        std::min(options.threads > 0 ? options.threads : UsableProcessorCount(), std::max(total, 1));
+    std::vector<std::thread> workers;
+    if (threads > 1 || progress) workers = StartWorkers(threads, work);
+    if (workers.empty()) {
         work();
     } else {
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t) workers.emplace_back(work);
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            while (finished < total && !stop.load()) {
-                changed.wait_for(lock, std::chrono::milliseconds(50));
-                if (progress) {
-                    const int done = finished;
-                    lock.unlock();
-                    if (!progress(done, total)) stop.store(true);
-                    lock.lock();
-                }
-                // Once stopped, no worker takes another face; those under
-                // way finish.
-                if (stop.load()) break;
+        std::unique_lock<std::mutex> lock(mutex);
+        while (finished < total && !stop.load()) {
+            changed.wait_for(lock, std::chrono::milliseconds(50));
+            if (progress) {
+                const int done = finished;
+                lock.unlock();
+                if (!progress(done, total)) stop.store(true);
+                lock.lock();
             }
         }
-        for (std::thread& worker : workers) worker.join();
-        if (progress && !stop.load()) progress(total, total);
     }
+    // Once stopped, no worker takes another face; those under way finish.
+    for (std::thread& worker : workers) worker.join();
+    if (progress && !stop.load()) progress(total, total);
     report.cancelled = stop.load();
 
     for (size_t i = 0; i < found.size(); ++i) {
-        Result& r = results[i];
-        if (!r.done) continue;
-        if (!r.ok) {
-            report.refused.push_back({found[i].name, r.reason});
-            continue;
+        Outcome& outcome = outcomes[i];
+        const FoundPicture& file = found[i];
+        if (outcome.notFaceBitmap) report.notFaceBitmaps.push_back(file.name);
+        switch (outcome.kind) {
+            case Outcome::Kind::Pending: break;
+            case Outcome::Kind::Refused:
+                report.refused.push_back({file.slot, file.name, outcome.reason, outcome.failure, outcome.refusedForKind});
+                break;
+            case Outcome::Kind::Skipped: report.skipped.push_back(file.name); break;
+            case Outcome::Kind::Imported:
+                store.StoreImage(file.slot, size, outcome.image.data());
+                ++report.imported;
+                if (outcome.fitted) ++report.fitted;
+                report.importedSlots.push_back(file.slot);
+                report.importedFiles.push_back({file.slot, file.name, outcome.fitted});
+                break;
         }
-        store.StoreImage(found[i].slot, size, r.image.data());
-        ++report.imported;
-        if (r.fitted) ++report.fitted;
-        report.importedSlots.push_back(found[i].slot);
     }
     return report;
+}
+
+bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
+                     bool* fitted, std::string* reason) {
+    PictureImportOptions options;
+    options.dither = dither;
+    MemoryBudget budget(options.budgetBytes);
+    const std::atomic<bool> stop{false};
+    Outcome outcome;
+    ImportGuarded(path, size, options, budget, stop, outcome);
+    if (outcome.kind != Outcome::Kind::Imported) {
+        *reason = outcome.reason;
+        return false;
+    }
+    *image = std::move(outcome.image);
+    *fitted = outcome.fitted;
+    return true;
+}
+
+std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int first, int last, bool picturesToo) {
+    const std::string names = NamesLookedFor(size, first, last, kBitmapExtension);
+    switch (passed.why) {
+        case PassedOver::Why::NotNamed:
+            return picturesToo ? "not looked for: the import looks for " + names +
+                                     ", or .png, .jpg, .jpeg, .gif, .webp, .tif or .tiff in place of .bmp"
+                               : "not looked for: the import looks for " + names;
+        case PassedOver::Why::NoSuchFace:
+            return "not looked for: there is no face " + Number(passed.slot);
+        case PassedOver::Why::NotPicturesToo:
+            return "not looked for: without fitting only bitmaps are imported, " + names;
+        case PassedOver::Why::Duplicate:
+            return "not used: " + passed.taken + " was taken for face " + Number(passed.slot);
+    }
+    return {};
+}
+
+std::string NotFaceBitmapReason(const DecodeFailure& failure, FaceSize size) {
+    std::string reason = "not an uncompressed 256-colour bitmap of " + std::to_string(FaceWidth(size)) + "x" +
+                         std::to_string(FaceHeight(size));
+    if (failure.bitmap) {
+        reason += " (" + DescribeBitmap(failure.bitmapInfo) + ")";
+    } else if (!failure.format.empty()) {
+        reason += " (a " + failure.format + " picture of " + std::to_string(failure.width) + "x" +
+                  std::to_string(failure.height) + ")";
+    }
+    return reason;
 }
 
 }  // namespace morvex::picture

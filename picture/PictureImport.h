@@ -1,9 +1,13 @@
-// Batch import of pictures of any kind into one face size: the file of a
-// face may be "012L.bmp", ".png", ".jpg", ".jpeg" or ".gif" (the first found,
-// names matched regardless of case). A 256-colour bitmap of the exact size
-// goes in as it is; any other picture is fitted (cover, centred) and mapped
-// onto the palette. Files are decoded and mapped on all cores; the store
-// is changed on the calling thread only.
+// The batch import of one face size, of bitmaps and pictures alike. The
+// file of a face is "012L.bmp", or with fitting also ".png", ".jpg",
+// ".jpeg", ".gif", ".webp", ".tif" or ".tiff" (the first found, names
+// matched regardless of case). A 256-colour bitmap of the exact size goes
+// in as it is; any other picture is fitted (cover, centred) and mapped onto
+// the palette, refused or skipped, as asked. Files are decoded and mapped
+// on the processors the process may use, admitted by the memory they take;
+// the store is changed on the calling thread only. The report names every
+// file: imported, fitted, refused, skipped, and those the folder holds that
+// look meant for the import but were passed over.
 #pragma once
 
 #include <functional>
@@ -12,6 +16,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "palettemap/PictureMapping.h"
+#include "picture/PictureFile.h"
 
 namespace morvex {
 class FaceStore;
@@ -19,27 +24,84 @@ class FaceStore;
 
 namespace morvex::picture {
 
-// The extensions looked for, in this order.
-extern const char* const kImportExtensions[5];
+// The extensions looked for, in this order: bitmaps, then pictures.
+inline constexpr const char* kImportExtensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".webp", ".tif", ".tiff"};
+
+// What becomes of a file that is not a 256-colour bitmap of the size.
+enum class OtherPictures {
+    Fit,     // fitted and mapped
+    Refuse,  // refused (only bitmaps are looked for)
+    Skip,    // left alone and named as skipped
+};
+
+struct PictureImportOptions {
+    OtherPictures others = OtherPictures::Fit;
+    DitherMode dither = DitherMode::Diffuse;
+    double strength = 1.0;  // of the diffusion, 0-1 (FitOptions::strength)
+    int threads = 0;  // 0: one per processor the process may use
+    int64_t budgetBytes = kDecodeBudgetBytes;
+};
+
+// A file found for a face.
+struct FoundPicture {
+    int slot;
+    std::string name;
+    bool faceBitmap = false;  // its header is that of a 256-colour bitmap of the size
+};
+
+// A file the folder holds that looks meant for the import (a picture by
+// its extension, not of another size, not outside the range asked for) but
+// was not looked for.
+struct PassedOver {
+    enum class Why {
+        NotNamed,     // not a name of the form 012L.png
+        NoSuchFace,   // its number is beyond the faces
+        NotPicturesToo,  // a picture, while only bitmaps are looked for
+        Duplicate,    // another file was taken for its face
+    };
+    std::string name;
+    Why why = Why::NotNamed;
+    int slot = -1;
+    std::string taken;  // Duplicate: the file taken for the face
+};
+
+// What a folder holds for an import of first..last (faceCount faces);
+// with readHeaders, which of the files found are 256-colour bitmaps of the
+// size (as the editor asks before it fits any picture).
+struct ImportSurvey {
+    std::vector<FoundPicture> found;  // in slot order
+    std::vector<PassedOver> passedOver;
+};
+ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
+                          bool picturesToo, bool readHeaders = true);
+
+struct ImportedPicture {
+    int slot;
+    std::string name;
+    bool fitted;
+};
 
 struct RefusedPicture {
+    int slot = -1;
     std::string name;    // the file's name within the folder
     std::string reason;  // one line in English
+    DecodeFailure failure;
+    bool notFaceBitmap = false;  // refused for not being a 256-colour bitmap of the size
 };
 
 struct PictureImportReport {
     int imported = 0;
     int fitted = 0;  // of the imported, those that were fitted and mapped
     std::vector<int> importedSlots;
+    std::vector<ImportedPicture> importedFiles;
     std::vector<RefusedPicture> refused;
+    std::vector<std::string> skipped;
+    // Every picture found that is not a 256-colour bitmap of the size
+    // (fitted, skipped or refused for it).
+    std::vector<std::string> notFaceBitmaps;
+    std::vector<PassedOver> passedOver;
     bool cancelled = false;
     bool Ok() const { return refused.empty() && !cancelled; }
-};
-
-struct PictureImportOptions {
-    DitherMode dither = DitherMode::Diffuse;
-    double strength = 1.0;  // of the diffusion, 0-1 (FitOptions::strength)
-    int threads = 0;  // 0: one per core
 };
 
 // Called on the calling thread now and then with the faces done and the
@@ -47,22 +109,18 @@ struct PictureImportOptions {
 // finished by then are still imported.
 using ImportProgress = std::function<bool(int done, int total)>;
 
-// The files of slots first..last found in folder, in slot order.
-struct FoundPicture {
-    int slot;
-    std::string name;
-};
-std::vector<FoundPicture> FindPictures(const std::string& folder, FaceSize size, int first, int last);
+PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+                                   const PictureImportOptions& options, const ImportProgress& progress = {});
 
 // The face image of one picture file, verbatim or fitted; false with a
 // reason in *reason. fitted says which.
 bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason);
-// The same mapped with these options (their fit is always cover, centred).
-bool ReadFacePicture(const std::string& path, FaceSize size, const FitOptions& mapping, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason);
 
-PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
-                                   const PictureImportOptions& options, const ImportProgress& progress = {});
+// One line in English: why the file was passed over, and what the import
+// looks for instead.
+std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int first, int last, bool picturesToo);
+// "not an uncompressed 256-colour bitmap of 64x80", with what the file is.
+std::string NotFaceBitmapReason(const DecodeFailure& failure, FaceSize size);
 
 }  // namespace morvex::picture

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <compare>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,20 @@ enum class OpenMode {
     // Falls back to read-only access when the file cannot be written
     // (read-only folder or medium); OsFile::IsWritable then says false.
     Working,
-    // Reading a bitmap or a file to copy; others may read and write it.
+    // Reading a bitmap, a journal or a file to copy; others may read, write,
+    // rename and remove it meanwhile.
     ReadShared,
-    // Create or truncate for writing; others may read it.
+    // Writing an output file (an export, a sheet, a copy): a new file, or an
+    // existing one emptied, but only a plain file of its own. The last part
+    // of the path is never followed when it is a symbolic link (or any other
+    // reparse point), and a file with more than one name (a hard link) or a
+    // file this process holds for working (a game file) is refused as
+    // Protected: nothing is ever written through a link into another file.
+    // ReplacedExisting() says whether a file was there. Others may read it.
     CreateWrite,
+    // A new file only (journals, backups, the demo game): any existing entry
+    // of that name, a dangling link included, is refused as Exists.
+    CreateNew,
 };
 
 // Why the last Open of an OsFile failed.
@@ -39,7 +51,20 @@ enum class OpenFailure {
     NotAFile,    // a folder, device, pipe or socket: only regular files are opened
     Held,        // another holder's lock or share mode refuses it
     Denied,      // no permission
+    Exists,      // CreateNew: the name is taken
+    Protected,   // CreateWrite: a link, a file of several names or a game file is in the way
+    LinkLoop,    // symbolic links that lead round in a circle
+    NameTooLong, // longer than the system allows
     Other,
+};
+
+// What names one file however it is reached: the device (on Windows the
+// volume serial number) and the inode (the file index).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 // An open file. Movable, not copyable; closes itself.
@@ -60,6 +85,10 @@ public:
     void Close();
     bool IsOpen() const;
     bool IsWritable() const { return IsOpen() && m_writable; }
+    // CreateWrite: an existing file was emptied rather than a new one made.
+    bool ReplacedExisting() const { return m_replaced; }
+    // The open file's identity; nothing when the system cannot say.
+    std::optional<FileIdentity> Identity() const;
 
     // Size in bytes, or -1 when it cannot be taken.
     int64_t Size() const;
@@ -74,9 +103,16 @@ public:
     bool Flush();
 
 private:
+    // Files opened for working are listed process-wide by identity, so that
+    // no output file is ever written over one of them.
+    void Hold(const FileIdentity& identity);
+    // The fields every successful Open sets once the handle is in place.
+    void MarkOpened(const std::string& path, bool writable, bool replaced);
     std::string m_path;
     OpenFailure m_failure = OpenFailure::None;
     bool m_writable = false;
+    bool m_replaced = false;
+    std::optional<FileIdentity> m_held;
     int64_t m_appendOffset = 0;
 #ifdef _WIN32
     void* m_handle = nullptr;
@@ -85,14 +121,52 @@ private:
 #endif
 };
 
+// True when an OsFile of this process holds a file of that identity for working.
+bool IsHeldForWorking(const FileIdentity& identity);
+// The identity of the file a path leads to (links followed, as an open
+// would); nothing when it cannot be reached.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// --- whole output files --------------------------------------------------------
+enum class WriteResult {
+    Created,   // a new file
+    Replaced,  // an existing file of its own emptied and written (CreateWrite)
+    Refused,   // a link, a game file, a file of several names, a file another
+               // program holds, or (CreateNew) any existing entry is in the
+               // way: left alone
+    Failed,    // could not be created or written; nothing is left under the name
+};
+inline bool Written(WriteResult result) { return result == WriteResult::Created || result == WriteResult::Replaced; }
+// Writes len bytes as the whole file through mode (CreateWrite or
+// CreateNew), brought to the device when flush is set. A file cut short (a
+// full disk) is removed, so it never passes for a whole one.
+WriteResult WriteWholeFile(const std::string& path, const void* data, size_t len, OpenMode mode, bool flush = false);
+
 // --- folders and whole files --------------------------------------------------
+// Follows links: true when the path leads to something.
 bool PathExists(const std::string& path);
+// Does not follow a link at the last part: true for a dangling link too.
+bool EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+
+// Why a folder cannot be used.
+enum class FolderProblem {
+    None,
+    Missing,      // nothing of that name (or a part of the path is missing)
+    NotAFolder,   // a file
+    Denied,       // no permission to enter it (or, when listing is asked, to list it)
+    LinkLoop,     // symbolic links that lead round in a circle
+    NameTooLong,  // longer than the system allows
+    Other,
+};
+// The folder's problem; with listing, also whether its entries can be read.
+FolderProblem CheckFolder(const std::string& path, bool listing);
 // Creates one folder; false when it exists already or cannot be made.
 bool CreateFolder(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
-// Copies source over target, replacing it; false on any failure.
+// Copies source over target through CreateWrite (so only a plain file of its
+// own is replaced); false on any failure.
 bool CopyWholeFile(const std::string& source, const std::string& target);
 // Renames, replacing an existing target.
 bool ReplaceFile(const std::string& source, const std::string& target);
@@ -127,5 +201,9 @@ std::string ResolveNoCase(const std::string& folder, const std::string& name);
 // that write fail as a full or failing device would. Tests only.
 using WriteFaultHook = std::function<bool(const std::string& path, int64_t offset, size_t len)>;
 void SetWriteFaultHookForTesting(WriteFaultHook hook);
+// The same for Flush of a file that was opened for writing: a true answer
+// makes it fail as a device that lost the data would.
+using FlushFaultHook = std::function<bool(const std::string& path)>;
+void SetFlushFaultHookForTesting(FlushFaultHook hook);
 
 }  // namespace morvex

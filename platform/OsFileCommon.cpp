@@ -1,6 +1,7 @@
 // The parts of the file layer that do not depend on the platform: name
-// matching, nested folder creation, appending, whole-file copies and the
-// write-fault test seam.
+// matching, nested folder creation, appending, whole-file copies and
+// writes, the list of files held for working and the fault test seam.
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -21,6 +22,21 @@ std::mutex& HookMutex() {
 WriteFaultHook& Hook() {
     static WriteFaultHook hook;
     return hook;
+}
+
+FlushFaultHook& FlushHook() {
+    static FlushFaultHook hook;
+    return hook;
+}
+
+// Identity -> how many OsFiles hold it for working.
+std::mutex& HeldMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<FileIdentity, int>& HeldFiles() {
+    static std::map<FileIdentity, int> held;
+    return held;
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -49,11 +65,50 @@ bool WriteShouldFail(const std::string& path, int64_t offset, size_t len) {
     return Hook() && Hook()(path, offset, len);
 }
 
+bool FlushShouldFail(const std::string& path) {
+    std::lock_guard<std::mutex> lock(HookMutex());
+    return FlushHook() && FlushHook()(path);
+}
+
+void AddHeld(const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(HeldMutex());
+    ++HeldFiles()[identity];
+}
+
+void RemoveHeld(const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(HeldMutex());
+    auto it = HeldFiles().find(identity);
+    if (it != HeldFiles().end() && --it->second <= 0) HeldFiles().erase(it);
+}
+
 }  // namespace detail
 
 void SetWriteFaultHookForTesting(WriteFaultHook hook) {
     std::lock_guard<std::mutex> lock(HookMutex());
     Hook() = std::move(hook);
+}
+
+void SetFlushFaultHookForTesting(FlushFaultHook hook) {
+    std::lock_guard<std::mutex> lock(HookMutex());
+    FlushHook() = std::move(hook);
+}
+
+bool IsHeldForWorking(const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(HeldMutex());
+    return HeldFiles().count(identity) != 0;
+}
+
+void OsFile::MarkOpened(const std::string& path, bool writable, bool replaced) {
+    m_path = path;
+    m_failure = OpenFailure::None;
+    m_writable = writable;
+    m_replaced = replaced;
+    m_appendOffset = 0;
+}
+
+void OsFile::Hold(const FileIdentity& identity) {
+    detail::AddHeld(identity);
+    m_held = identity;
 }
 
 std::string ResolveNoCase(const std::string& folder, const std::string& name) {
@@ -77,6 +132,23 @@ bool CreateFolders(const std::string& path) {
     }
     if (!IsDirectory(path)) CreateFolder(path);
     return IsDirectory(path);
+}
+
+WriteResult WriteWholeFile(const std::string& path, const void* data, size_t len, OpenMode mode, bool flush) {
+    OsFile out;
+    if (!out.Open(path, mode)) {
+        const OpenFailure failure = out.LastFailure();
+        const bool inTheWay =
+            failure == OpenFailure::Protected || failure == OpenFailure::Exists || failure == OpenFailure::Held;
+        return inTheWay ? WriteResult::Refused : WriteResult::Failed;
+    }
+    const bool replaced = out.ReplacedExisting();
+    const bool written = out.Append(data, len) && (!flush || out.Flush());
+    out.Close();
+    if (written) return replaced ? WriteResult::Replaced : WriteResult::Created;
+    // The file is ours (made or emptied here): a part of it must not stay.
+    RemoveFile(path);
+    return WriteResult::Failed;
 }
 
 bool OsFile::Append(const void* data, size_t len) {
@@ -112,11 +184,10 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = folder + prefix;
         for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
-        switch (detail::CreateNewFile(path)) {
-            case detail::NewFile::Created: return path;
-            case detail::NewFile::Exists: continue;  // another name
-            case detail::NewFile::Failed: return std::string();
-        }
+        OsFile file;
+        if (file.Open(path, OpenMode::CreateNew)) return path;
+        if (file.LastFailure() != OpenFailure::Exists) return std::string();
+        // taken: another name
     }
     return std::string();
 }

@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/OsFile.h"
+
 namespace morvex::detail {
 
-// True when the test hook wants this write to fail.
+// True when the test hooks want this write (this flush) to fail.
 bool WriteShouldFail(const std::string& path, int64_t offset, size_t len);
+bool FlushShouldFail(const std::string& path);
+
+// The process-wide list of files held for working.
+void AddHeld(const FileIdentity& identity);
+void RemoveHeld(const FileIdentity& identity);
 
 #ifndef _WIN32
 // True when a failed flock's error means another holder has the file; any
@@ -16,10 +23,6 @@ bool WriteShouldFail(const std::string& path, int64_t offset, size_t len);
 // lets the file open without a lock.
 bool LockErrorRefusesFile(int error);
 #endif
-
-// Makes a new empty file under exactly that name, never opening one that is there.
-enum class NewFile { Created, Exists, Failed };
-NewFile CreateNewFile(const std::string& path);
 
 // True when both paths name the same existing file (however spelt).
 bool IsSameFile(const std::string& source, const std::string& target);

@@ -5,7 +5,8 @@
 //   Working    holds an exclusive lock: nobody else may work on the file or
 //              check it;
 //   CheckRead  holds a shared lock and fails while someone works on the file;
-//   ReadShared and CreateWrite take no lock (copying, bitmaps, restore).
+//   ReadShared, CreateWrite and CreateNew take no lock (copying, bitmaps,
+//   exports, journals, restore).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,8 +27,9 @@
 namespace morvex {
 namespace {
 
-// Opens without blocking (a FIFO or device would wait for a partner for
-// ever), then takes the blocking mode back for plain reads and writes.
+// Opens without blocking: a FIFO or device would wait for a partner for
+// ever. Only regular files are kept, and they ignore O_NONBLOCK, so the
+// flag is never taken back.
 int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     // A NUL inside the name would open the shorter path before it.
     if (path.find('\0') != std::string::npos) {
@@ -36,13 +38,12 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return fd;
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
+
+FileIdentity IdentityFrom(const struct stat& info) { return FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino)}; }
 
 enum class LockOutcome { Taken, Held, Unsupported };
 
@@ -57,11 +58,6 @@ LockOutcome LockWithoutWaiting(int fd, int operation) {
     return detail::LockErrorRefusesFile(errno) ? LockOutcome::Held : LockOutcome::Unsupported;
 }
 
-bool IsRegularFile(int fd) {
-    struct stat info;
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 OpenFailure FailureOf(int error) {
     switch (error) {
         case ENOENT:
@@ -73,8 +69,46 @@ OpenFailure FailureOf(int error) {
         case ENXIO:  // a socket, or a FIFO without a reader
         case ENODEV: return OpenFailure::NotAFile;
         case EWOULDBLOCK: return OpenFailure::Held;
+        case EEXIST: return OpenFailure::Exists;
+        case ELOOP: return OpenFailure::LinkLoop;
+        case ENAMETOOLONG: return OpenFailure::NameTooLong;
         default: return OpenFailure::Other;
     }
+}
+
+constexpr int kCreateNewFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+
+// O_NOFOLLOW refused the name: a symbolic link stands there (protected), or
+// an earlier part of the path loops.
+OpenFailure NoFollowFailure(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return OpenFailure::Protected;
+    return OpenFailure::LinkLoop;
+}
+
+// An existing output file opened to be replaced: never through a link at the
+// last part, and only a regular file of one name that no OsFile holds for
+// working; emptied once it passed. -1 with *failure otherwise.
+int OpenOwnFileToReplace(const std::string& path, OpenFailure* failure) {
+    const int fd = OpenRetrying(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        *failure = errno == ELOOP ? NoFollowFailure(path) : FailureOf(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        *failure = OpenFailure::Other;
+    } else if (!S_ISREG(info.st_mode)) {
+        *failure = OpenFailure::NotAFile;
+    } else if (info.st_nlink != 1 || IsHeldForWorking(IdentityFrom(info))) {
+        *failure = OpenFailure::Protected;
+    } else if (info.st_size != 0 && ::ftruncate(fd, 0) != 0) {
+        *failure = FailureOf(errno);
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
 }
 
 // The errors with which a file or medium refuses writing but may allow reading.
@@ -88,6 +122,8 @@ OsFile::OsFile(OsFile&& other) noexcept
     : m_path(std::move(other.m_path)),
       m_failure(std::exchange(other.m_failure, OpenFailure::None)),
       m_writable(std::exchange(other.m_writable, false)),
+      m_replaced(std::exchange(other.m_replaced, false)),
+      m_held(std::exchange(other.m_held, std::nullopt)),
       m_appendOffset(std::exchange(other.m_appendOffset, 0)),
       m_fd(std::exchange(other.m_fd, -1)) {}
 
@@ -97,6 +133,8 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
         m_path = std::move(other.m_path);
         m_failure = std::exchange(other.m_failure, OpenFailure::None);
         m_writable = std::exchange(other.m_writable, false);
+        m_replaced = std::exchange(other.m_replaced, false);
+        m_held = std::exchange(other.m_held, std::nullopt);
         m_appendOffset = std::exchange(other.m_appendOffset, 0);
         m_fd = std::exchange(other.m_fd, -1);
     }
@@ -110,31 +148,51 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
 
     int fd = -1;
     bool writable = false;
+    bool replaced = false;
     int lock = 0;
     switch (mode) {
         case OpenMode::CheckRead:
-            fd = OpenRetrying(path, O_RDONLY);
+            fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
             lock = LOCK_SH;
             break;
         case OpenMode::Working:
-            fd = OpenRetrying(path, O_RDWR);
+            fd = OpenRetrying(path, O_RDWR | O_NONBLOCK);
             writable = fd >= 0;
-            if (fd < 0 && RefusedAsReadOnly(errno)) fd = OpenRetrying(path, O_RDONLY);
+            if (fd < 0 && RefusedAsReadOnly(errno)) fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
             lock = LOCK_EX;
             break;
         case OpenMode::ReadShared:
-            fd = OpenRetrying(path, O_RDONLY);
+            fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
             break;
         case OpenMode::CreateWrite:
-            fd = OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
-            writable = fd >= 0;
-            break;
+        case OpenMode::CreateNew:
+            // A file made here by O_EXCL is a new regular file of ours: no
+            // further check is needed (and an export makes hundreds).
+            fd = OpenRetrying(path, kCreateNewFlags, 0666);
+            if (fd < 0 && mode == OpenMode::CreateWrite && errno == EEXIST) {
+                OpenFailure failure = OpenFailure::Other;
+                fd = OpenOwnFileToReplace(path, &failure);
+                if (fd < 0) {
+                    m_failure = failure;
+                    return false;
+                }
+                replaced = true;
+            }
+            if (fd < 0) {
+                // O_EXCL refuses any entry, links included, as existing.
+                m_failure = FailureOf(errno);
+                return false;
+            }
+            m_fd = fd;
+            MarkOpened(path, true, replaced);
+            return true;
     }
     if (fd < 0) {
         m_failure = FailureOf(errno);
         return false;
     }
-    if (!IsRegularFile(fd)) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         m_failure = OpenFailure::NotAFile;
         return false;
@@ -146,22 +204,29 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
     }
 
     m_fd = fd;
-    m_path = path;
-    m_failure = OpenFailure::None;
-    m_writable = writable;
-    m_appendOffset = 0;
+    MarkOpened(path, writable, false);
+    if (mode == OpenMode::Working) Hold(IdentityFrom(info));
     return true;
 }
 
 void OsFile::Close() {
     if (m_fd >= 0) ::close(m_fd);  // also drops the lock
+    if (m_held) detail::RemoveHeld(*m_held);
+    m_held.reset();
     m_fd = -1;
     m_writable = false;
+    m_replaced = false;
     m_appendOffset = 0;
     m_path.clear();
 }
 
 bool OsFile::IsOpen() const { return m_fd >= 0; }
+
+std::optional<FileIdentity> OsFile::Identity() const {
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return std::nullopt;
+    return IdentityFrom(info);
+}
 
 int64_t OsFile::Size() const {
     struct stat info;
@@ -207,6 +272,7 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
 bool OsFile::Flush() {
     if (m_fd < 0) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
+    if (detail::FlushShouldFail(m_path)) return false;
     int result;
     do {
         result = ::fsync(m_fd);
@@ -221,9 +287,47 @@ bool PathExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+bool EntryExists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+}
+
 bool IsDirectory(const std::string& path) {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+FolderProblem CheckFolder(const std::string& path, bool listing) {
+    const std::string folder = path.empty() ? std::string(".") : path;
+    if (folder.find('\0') != std::string::npos) return FolderProblem::Missing;
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0) {
+        switch (errno) {
+            case ENOENT:
+            case ENOTDIR: return FolderProblem::Missing;
+            case EACCES:
+            case EPERM: return FolderProblem::Denied;
+            case ELOOP: return FolderProblem::LinkLoop;
+            case ENAMETOOLONG: return FolderProblem::NameTooLong;
+            default: return FolderProblem::Other;
+        }
+    }
+    if (!S_ISDIR(info.st_mode)) return FolderProblem::NotAFolder;
+    // Its own "." can be looked at only from inside: a folder that may not
+    // be entered says so here.
+    if (::stat((folder + "/.").c_str(), &info) != 0)
+        return errno == EACCES || errno == EPERM ? FolderProblem::Denied : FolderProblem::Other;
+    if (!listing) return FolderProblem::None;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return errno == EACCES || errno == EPERM ? FolderProblem::Denied : FolderProblem::Other;
+    ::closedir(dir);
+    return FolderProblem::None;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat info;
+    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return IdentityFrom(info);
 }
 
 bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
@@ -307,16 +411,5 @@ std::string UserDataFolder() {
     if (base.back() != '/') base += '/';
     return base + "Morvex/";
 }
-
-namespace detail {
-NewFile CreateNewFile(const std::string& path) {
-    const int fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return NewFile::Created;
-    }
-    return errno == EEXIST ? NewFile::Exists : NewFile::Failed;
-}
-}  // namespace detail
 
 }  // namespace morvex

@@ -85,17 +85,52 @@ OpenFailure FailureOf(DWORD error) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT: return OpenFailure::Denied;
         case ERROR_PIPE_BUSY: return OpenFailure::NotAFile;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return OpenFailure::Exists;
+        case ERROR_CANT_RESOLVE_FILENAME: return OpenFailure::LinkLoop;
+        case ERROR_FILENAME_EXCED_RANGE: return OpenFailure::NameTooLong;
         default: return OpenFailure::Other;
     }
 }
 
-HANDLE OpenWide(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
-    return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE OpenWide(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags = 0) {
+    return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info) {
+    return FileIdentity{info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// An existing output file opened to be replaced: the name itself (a
+// symbolic link or junction is opened as the reparse point it is, and
+// refused), only a disk file of one name that no OsFile holds for working;
+// emptied once it passed. INVALID_HANDLE_VALUE with *failure otherwise.
+HANDLE OpenOwnFileToReplace(const std::wstring& path, OpenFailure* failure) {
+    HANDLE handle = OpenWide(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT);
+    if (handle == INVALID_HANDLE_VALUE) {
+        *failure = FailureOf(GetLastError());
+        return handle;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *failure = OpenFailure::NotAFile;
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || info.nNumberOfLinks != 1 ||
+               IsHeldForWorking(IdentityFrom(info))) {
+        *failure = OpenFailure::Protected;
+    } else if ((info.nFileSizeHigh != 0 || info.nFileSizeLow != 0) && !SetEndOfFile(handle)) {
+        *failure = FailureOf(GetLastError());  // the new handle stands at 0: this empties the file
+    } else {
+        return handle;
+    }
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
 }
 
 // The volume and file index that name one file however the path spells it
 // (dir\.\file, 8.3 short names, other letter case); nothing when it is missing.
-std::optional<std::pair<DWORD, uint64_t>> FileIdentity(const std::string& path) {
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return std::nullopt;
     HANDLE handle = OpenWide(*wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
@@ -104,7 +139,7 @@ std::optional<std::pair<DWORD, uint64_t>> FileIdentity(const std::string& path) 
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
     if (!known) return std::nullopt;
-    return std::make_pair(info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+    return IdentityFrom(info);
 }
 
 }  // namespace
@@ -117,6 +152,8 @@ OsFile::OsFile(OsFile&& other) noexcept
     : m_path(std::move(other.m_path)),
       m_failure(std::exchange(other.m_failure, OpenFailure::None)),
       m_writable(std::exchange(other.m_writable, false)),
+      m_replaced(std::exchange(other.m_replaced, false)),
+      m_held(std::exchange(other.m_held, std::nullopt)),
       m_appendOffset(std::exchange(other.m_appendOffset, 0)),
       m_handle(std::exchange(other.m_handle, nullptr)) {}
 
@@ -126,6 +163,8 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
         m_path = std::move(other.m_path);
         m_failure = std::exchange(other.m_failure, OpenFailure::None);
         m_writable = std::exchange(other.m_writable, false);
+        m_replaced = std::exchange(other.m_replaced, false);
+        m_held = std::exchange(other.m_held, std::nullopt);
         m_appendOffset = std::exchange(other.m_appendOffset, 0);
         m_handle = std::exchange(other.m_handle, nullptr);
     }
@@ -138,9 +177,35 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return false;
 
+    if (mode == OpenMode::CreateWrite || mode == OpenMode::CreateNew) {
+        // CREATE_NEW on the name itself: any entry, a link or junction
+        // included, makes it fail, so nothing is followed.
+        HANDLE handle = OpenWide(*wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                                 FILE_FLAG_OPEN_REPARSE_POINT);
+        bool replaced = false;
+        if (handle == INVALID_HANDLE_VALUE) {
+            m_failure = FailureOf(GetLastError());
+            // A folder of that name may be refused as access denied.
+            const DWORD attributes = GetFileAttributesW(wide->c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                m_failure = mode == OpenMode::CreateNew ? OpenFailure::Exists : OpenFailure::NotAFile;
+            if (mode == OpenMode::CreateNew || m_failure != OpenFailure::Exists) return false;
+            handle = OpenOwnFileToReplace(*wide, &m_failure);
+            if (handle == INVALID_HANDLE_VALUE) return false;
+            replaced = true;
+        } else if (GetFileType(handle) != FILE_TYPE_DISK) {
+            // Device names ("NUL", "COM1") "open" in any folder.
+            CloseHandle(handle);
+            m_failure = OpenFailure::NotAFile;
+            return false;
+        }
+        m_handle = handle;
+        MarkOpened(path, true, replaced);
+        return true;
+    }
+
     DWORD access = GENERIC_READ;
     DWORD share = FILE_SHARE_READ;
-    DWORD disposition = OPEN_EXISTING;
     switch (mode) {
         case OpenMode::CheckRead:
             break;
@@ -148,15 +213,16 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
             access = GENERIC_READ | GENERIC_WRITE;
             break;
         case OpenMode::ReadShared:
-            share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+            // A reader never stands in the way of another program removing
+            // or renaming the file (a journal that program has completed).
+            share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
             break;
         case OpenMode::CreateWrite:
-            access = GENERIC_READ | GENERIC_WRITE;
-            disposition = CREATE_ALWAYS;
-            break;
+        case OpenMode::CreateNew:
+            break;  // above
     }
 
-    HANDLE handle = OpenWide(*wide, access, share, disposition);
+    HANDLE handle = OpenWide(*wide, access, share, OPEN_EXISTING);
     bool writable = (access & GENERIC_WRITE) != 0;
     if (handle == INVALID_HANDLE_VALUE && mode == OpenMode::Working && RefusedAsReadOnly(GetLastError(), *wide)) {
         handle = OpenWide(*wide, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
@@ -181,22 +247,32 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
     }
 
     m_handle = handle;
-    m_path = path;
-    m_failure = OpenFailure::None;
-    m_writable = writable;
-    m_appendOffset = 0;
+    MarkOpened(path, writable, false);
+    if (mode == OpenMode::Working) {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (GetFileInformationByHandle(handle, &info)) Hold(IdentityFrom(info));
+    }
     return true;
 }
 
 void OsFile::Close() {
     if (m_handle) CloseHandle(AsHandle(m_handle));
+    if (m_held) detail::RemoveHeld(*m_held);
+    m_held.reset();
     m_handle = nullptr;
     m_writable = false;
+    m_replaced = false;
     m_appendOffset = 0;
     m_path.clear();
 }
 
 bool OsFile::IsOpen() const { return m_handle != nullptr; }
+
+std::optional<FileIdentity> OsFile::Identity() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!IsOpen() || !GetFileInformationByHandle(AsHandle(m_handle), &info)) return std::nullopt;
+    return IdentityFrom(info);
+}
 
 int64_t OsFile::Size() const {
     LARGE_INTEGER size;
@@ -240,6 +316,7 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
 bool OsFile::Flush() {
     if (!IsOpen()) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
+    if (detail::FlushShouldFail(m_path)) return false;
     return FlushFileBuffers(AsHandle(m_handle)) != 0;
 }
 
@@ -250,12 +327,45 @@ bool PathExists(const std::string& path) {
     return wide && !wide->empty() && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// GetFileAttributesW describes a symbolic link itself, not what it leads to.
+bool EntryExists(const std::string& path) { return PathExists(path); }
+
 bool IsDirectory(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return false;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+FolderProblem CheckFolder(const std::string& path, bool listing) {
+    std::optional<std::wstring> wide = ToWide(path.empty() ? std::string(".") : path);
+    if (!wide) return FolderProblem::Missing;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+            case ERROR_BAD_NETPATH: return FolderProblem::Missing;
+            case ERROR_ACCESS_DENIED: return FolderProblem::Denied;
+            case ERROR_CANT_RESOLVE_FILENAME: return FolderProblem::LinkLoop;
+            case ERROR_FILENAME_EXCED_RANGE: return FolderProblem::NameTooLong;
+            default: return FolderProblem::Other;
+        }
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FolderProblem::NotAFolder;
+    if (!listing) return FolderProblem::None;
+    if (wide->back() != L'\\' && wide->back() != L'/') wide->push_back(L'\\');
+    wide->push_back(L'*');
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(wide->c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_ACCESS_DENIED ? FolderProblem::Denied : FolderProblem::None;
+    FindClose(search);
+    return FolderProblem::None;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) { return IdentityOfPath(path); }
 
 bool CreateFolder(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
@@ -266,8 +376,8 @@ namespace detail {
 // A file whose identity cannot be taken counts as the same: better no copy
 // than one that truncates its own source.
 bool IsSameFile(const std::string& source, const std::string& target) {
-    const auto sourceId = FileIdentity(source);
-    return !sourceId || sourceId == FileIdentity(target);
+    const auto sourceId = IdentityOfPath(source);
+    return !sourceId || sourceId == IdentityOfPath(target);
 }
 }  // namespace detail
 
@@ -347,19 +457,5 @@ std::string UserDataFolder() {
     if (base.back() != '\\' && base.back() != '/') base += '\\';
     return base + "Morvex\\";
 }
-
-namespace detail {
-NewFile CreateNewFile(const std::string& path) {
-    const std::optional<std::wstring> wide = ToWide(path);
-    if (!wide || wide->empty()) return NewFile::Failed;
-    HANDLE handle = OpenWide(*wide, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
-    if (handle != INVALID_HANDLE_VALUE) {
-        CloseHandle(handle);
-        return NewFile::Created;
-    }
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::Exists : NewFile::Failed;
-}
-}  // namespace detail
 
 }  // namespace morvex

@@ -4,31 +4,50 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "facedata/FaceStore.h"
 #include "res/CheckTexts.h"
 
 namespace morvex::text {
 
-inline const char* CheckProblemText(CheckProblem problem) {
+// The line's text for the check's problem, with %1 for the folder and %2
+// for the file.
+inline const char* CheckDetailFormat(CheckProblem problem) {
     switch (problem) {
     case CheckProblem::Missing: return kCheckMissing;
     case CheckProblem::InUse: return kCheckInUse;
     case CheckProblem::Unreadable: return kCheckUnreadable;
     case CheckProblem::WrongSize: return kCheckWrongSize;
+    case CheckProblem::FolderDenied: return kCheckFolderDenied;
+    case CheckProblem::LinkLoop: return kCheckLinkLoop;
+    case CheckProblem::NameTooLong: return kCheckNameTooLong;
     case CheckProblem::None: break;
     }
-    return "";
+    return kCheckFolder;
+}
+
+// The format with %1 and %2 filled in one pass, so that a folder holding
+// "%2" stays as it is.
+inline std::string FillPlaceholders(std::string_view format, std::string_view first, std::string_view second) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
+            out += format[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 
 // "查找目录: <folder>, G_FaceL.S9 文件不存在"; only the folder when the
 // check named no file. folder is a path string as the file layer takes it.
 inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure) {
-    std::string line = std::string(kCheckFolder) + folder;
-    if (failure.problem != CheckProblem::None)
-        line += std::string(kCheckReasonSeparator) + std::string(FaceFileName(failure.file)) + " " +
-                CheckProblemText(failure.problem);
-    return line;
+    const std::string_view file =
+        failure.problem == CheckProblem::None ? std::string_view() : FaceFileName(failure.file);
+    return FillPlaceholders(CheckDetailFormat(failure.problem), folder, file);
 }
 
 }  // namespace morvex::text

@@ -1,4 +1,5 @@
-// The string resources and the fixed message texts.
+// Message texts that several parts of the editor show, in the language in
+// use (their Chinese sources are marked for Qt Linguist in Strings.cpp).
 #pragma once
 
 #include <QString>
@@ -7,41 +8,46 @@
 
 namespace morvex {
 
-// The string resource of that number, or an empty string.
-QString LoadString(int id);
-
 namespace text {
-// Caption of the main window and texts of the about box.
+// Caption of the main window: the program's name and version, the same in
+// every language.
 extern const char* const kMainCaption;
-extern const char* const kAboutCaption;
-extern const char* const kAboutVersion;
-extern const char* const kAboutOk;
-// After the game files' check.
 // The reopen and close question.
-extern const char* const kSaveChangesQuestion;
+QString SaveChangesQuestion();
 // Choosing another face while the current one has edits not yet replaced.
-extern const char* const kReplaceEditsQuestion;
-// The undo and redo items without a step, and with the step's name (%1).
-extern const char* const kUndoItem;
-extern const char* const kRedoItem;
-extern const char* const kUndoStepItem;
-extern const char* const kRedoStepItem;
-// Names of the steps the edit commands make.
+QString ReplaceEditsQuestion();
+
+// Names of the steps the edit commands make, as the history keeps them: in
+// the sources' language, so the menus can show each in whatever language is
+// in use when they show it (ShownStepName).
+inline constexpr const char* kStepContext = "Step";
 QString OpenStepName(int sizeIndex);
 QString FlipStepName(int sizeIndex, bool leftToRight);
-extern const char* const kMakeTinyStepName;
-extern const char* const kOpenAllSizesStepName;
+QString MakeTinyStepName();
+QString OpenAllSizesStepName();
+// A step's name as the history keeps it, in the language in use.
+QString ShownStepName(const QString& kept);
+
 // Opening a game directory found the journal of a save that was cut off,
 // by what became of it (1 completed, 2 set aside, 3 left for later); %1 is
 // the journal's path.
 QString JournalText(int state);
+// A journal of these files made while the game directory had another path
+// was set aside (%1: where it went, %2: that path, %3: the faces it touches).
+QString JournalOfMovedFolder();
 // A restore set aside the journal of a save that was cut off (%1: where it went).
-extern const char* const kJournalSetAsideByRestore;
+QString JournalSetAsideByRestore();
+// A save whose game-file writes failed keeps its journal (%1: where it is).
+QString JournalKept();
+// Importing by number into a game whose base set is short: %1 + %2 the
+// game's counts, %3 + %4 the complete game's.
+QString ImportNumbersQuestion();
 // A save whose journal could not be written (%1: where it was to go).
-extern const char* const kJournalNotWritten;
+QString JournalNotWritten();
 // A bitmap of the wrong kind, per size (large, small, tiny).
 QString WrongBitmapText(int sizeIndex);
-// The number dialogs' validation messages.
+// The number dialogs' validation messages: the framework's own English
+// texts, the same in every language.
 extern const char* const kEnterInteger;
 extern const char* const kEnterIntegerBetween;  // %1, %2
 }  // namespace text

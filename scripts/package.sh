@@ -35,6 +35,10 @@ ZIP=Morvex-$VERSION-win64.zip
 cp "$WINDOWS_BUILD/package/$ZIP" "$DIST/$ZIP"
 listing=$(unzip -Z1 "$DIST/$ZIP" | sort | tr '\n' ' ')
 [ "$listing" = "Morvex.exe README.txt morvex-tool.exe " ] || fail "$ZIP holds: $listing"
+# The read-me lists every command the README does.
+readme_commands=$(awk '/^## /{in_tool = ($0 == "## morvex-tool")} in_tool && /^    morvex-tool /' "$ROOT/README.md" | sed 's/^ *//')
+zip_commands=$(unzip -p "$DIST/$ZIP" README.txt | tr -d '\r' | grep -E '^ +morvex-tool ' | sed 's/^ *//')
+[ "$readme_commands" = "$zip_commands" ] || fail "README.txt lists other morvex-tool commands than README.md"
 echo "   dist/$ZIP ($(du -h "$DIST/$ZIP" | cut -f1))"
 
 # --- Debian -------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One session of the Windows editor's real window under Wine on Xvfb: Morvex.exe,
-# alone in a folder, starts in a demo game directory with a Chinese name, shows its main window,
-# paints face 0 (its small and tiny images are found pixel for pixel in a
-# screenshot), opens the about box from the system menu, quits from
-# 文件 > 退出 and leaves its settings in the Wine registry.
+# alone in a folder, starts in a demo game directory with a Chinese name, in
+# English (the Language setting, so the translation built into the program
+# is used), shows its main window, paints face 0 (its small and tiny images
+# are found pixel for pixel in a screenshot), opens the about box from the
+# system menu, quits from File > Exit and leaves its settings in the Wine registry.
 #   scripts/windows-window.sh BUILD GAME   (BUILD: the Windows build folder,
 #                                           GAME: a demo game directory)
 # Needs wine64, xvfb, xdotool, imagemagick (import) and python3-pil.
@@ -55,6 +56,8 @@ stop_wineserver
 
 winpath() { echo "Z:${1//\//\\}"; }
 "$WINE" reg delete 'HKCU\Software\Morvex' /f >/dev/null 2>&1 || true
+"$WINE" reg add 'HKCU\Software\Morvex\Config' /v Language /t REG_SZ /d en /f >/dev/null 2>&1 ||
+  fail "setting Language in the Wine registry"
 
 # Face 0's pictures as the game files hold them, to look for on the screen.
 (cd "$SESSION" && "$WINE" "$TOOL_EXE" export "$(winpath "$GAME")" "$(winpath "$SESSION/small")" --size small --from 0 --to 0 >/dev/null) ||
@@ -96,13 +99,14 @@ sleep 0.3
 xdotool key alt+space
 sleep 0.5
 xdotool key Up Return
-ABOUT=$(window_named "关于 Morvex" 15) || { import -window root "$SESSION/menu.png"; fail "the system menu's about item opened no \"关于 Morvex\" (see $SESSION/menu.png)"; }
+ABOUT=$(window_named "About Morvex" 15) || { import -window root "$SESSION/menu.png"; fail "the system menu's about item opened no \"About Morvex\" (see $SESSION/menu.png)"; }
 echo "   about box from the system menu"
+import -window root "$SESSION/about.png"
 xdotool windowfocus --sync "$ABOUT" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name "^关于 Morvex\$" >/dev/null 2>&1 || break; sleep 0.2; done
+for _ in $(seq 50); do xdotool search --onlyvisible --name "^About Morvex\$" >/dev/null 2>&1 || break; sleep 0.2; done
 
-# 文件(&F) > 退出(&X) from the keyboard.
+# &File > E&xit from the keyboard.
 xdotool windowfocus --sync "$MAIN" 2>/dev/null || xdotool windowfocus "$MAIN"
 sleep 0.3
 xdotool key alt+f
@@ -111,23 +115,23 @@ xdotool key x
 for _ in $(seq 150); do kill -0 "$MORVEX_PID" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$MORVEX_PID" 2>/dev/null; then
   import -window root "$SESSION/exit.png"
-  fail "Morvex.exe did not quit from 文件 > 退出 (see $SESSION/exit.png)"
+  fail "Morvex.exe did not quit from File > Exit (see $SESSION/exit.png)"
 fi
 rc=0
 wait "$MORVEX_PID" || rc=$?
 MORVEX_PID=
 [ "$rc" -eq 0 ] || fail "Morvex.exe exited with $rc"
-echo "   quit from 文件 > 退出"
+echo "   quit from File > Exit"
 
 # Wine keeps the registry in memory until its server ends.
 stop_wineserver
 [ -z "$WINESERVER" ] || "$WINESERVER" -w 2>/dev/null || true
-"$PYTHON" - "$WINEPREFIX/user.reg" <<'EOF' || fail "no GamePath under Software\\Morvex\\Config in the Wine registry"
+"$PYTHON" - "$WINEPREFIX/user.reg" <<'EOF' || fail "no GamePath, or Language not \"en\", under Software\\Morvex\\Config in the Wine registry"
 import re, sys
 text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
 m = re.search(r'^\[Software\\\\Morvex\\\\Config\][^\n]*\n(.*?)(?:\n\n|\Z)', text, re.S | re.M)
-if not m or not re.search(r'^"GamePath"=', m.group(1), re.M):
+if not m or not re.search(r'^"GamePath"=', m.group(1), re.M) or not re.search(r'^"Language"="en"$', m.group(1), re.M):
     sys.exit(1)
-print("   registry: [Software\\Morvex\\Config] " + re.search(r'^"GamePath"=.*$', m.group(1), re.M).group(0))
+print("   registry: [Software\\Morvex\\Config] " + re.search(r'^"GamePath"=.*$', m.group(1), re.M).group(0) + ', "Language"="en"')
 EOF
 echo "windows-window: the editor's window session passed"

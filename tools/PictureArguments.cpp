@@ -16,7 +16,7 @@ bool ParsePictureOption(const std::string& name, const std::string& value, Argum
     }
     if (name == "dither") {
         if (value != "none" && value != "diffuse") {
-            *error = "unknown dither '" + value + "' (use none or diffuse)";
+            *error = "unknown dither '" + Shown(value) + "' (use none or diffuse)";
             return false;
         }
         parsed->dither = value;
@@ -35,7 +35,7 @@ bool ParsePictureOption(const std::string& name, const std::string& value, Argum
     }
     if (name == "format") {
         if (value != "bmp" && value != "png") {
-            *error = "unknown format '" + value + "' (use bmp or png)";
+            *error = "unknown format '" + Shown(value) + "' (use bmp or png)";
             return false;
         }
         parsed->format = value;
@@ -46,13 +46,13 @@ bool ParsePictureOption(const std::string& name, const std::string& value, Argum
         for (char c : value) digits = digits && std::isdigit(static_cast<unsigned char>(c));
         const int columns = digits ? std::atoi(value.c_str()) : 0;
         if (columns < 1 || columns > 836) {
-            *error = "--columns needs a number from 1 to 836, not '" + value + "'";
+            *error = "--columns needs a number from 1 to 836, not '" + Shown(value) + "'";
             return false;
         }
         parsed->columns = columns;
         return true;
     }
-    *error = "unknown option '--" + name + "'";
+    *error = "unknown option '--" + Shown(name) + "'";
     return false;
 }
 

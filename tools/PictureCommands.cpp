@@ -1,9 +1,11 @@
 // The picture commands of morvex-tool: fitted import of pictures of any
 // kind, export as indexed PNG files and the contact sheet.
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "facedata/GameDirectory.h"
 #include "facedata/Batch.h"
 #include "drawing/ContactSheet.h"
 #include "facedata/FaceStore.h"
@@ -29,34 +31,39 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
 
 }  // namespace
 
-int ImportFittedPictures(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
-                         std::ostream& out) {
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+                    std::ostream& out) {
     const FaceSize size = *args.size;
     picture::PictureImportOptions options;
+    options.others = args.fit ? picture::OtherPictures::Fit : picture::OtherPictures::Refuse;
     options.dither = args.dither == "none" ? DitherMode::Nearest : DitherMode::Diffuse;
     options.strength = args.strength.value_or(100) / 100.0;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();
-    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir << " ("
-        << report.fitted << " fitted)\n";
+    PrintImported(report.importedSlots, size, inDir, args.fit ? " (" + std::to_string(report.fitted) + " fitted)" : "",
+                  saved, out);
     for (const picture::RefusedPicture& refused : report.refused)
-        out << "Refused: " << refused.name << " (" << refused.reason << ")\n";
-    PrintSaveFailures(saved, out);
-    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+        out << "Refused: " << Shown(refused.name) << " (" << Shown(refused.reason) << ")\n";
+    for (const picture::PassedOver& passed : report.passedOver)
+        out << "Passed over: " << Shown(passed.name) << " ("
+            << picture::DescribePassedOver(passed, size, range.first, range.last, args.fit)
+            << (passed.why == picture::PassedOver::Why::NotPicturesToo ? "; --fit takes pictures" : "") << ")\n";
+    return report.Ok() && report.passedOver.empty() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
 ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {
     ExportReport report;
     std::vector<uint8_t> image;
     for (int slot = first; slot <= last; ++slot) {
-        if (!FaceImage(store, slot, size, &image))
+        if (!FaceImage(store, slot, size, &image)) {
             report.unreadable.push_back(slot);
-        else if (!picture::WriteIndexedPng(outDir + BatchFileName(slot, size, kPngExtension), image.data(),
-                                           store.Palette(), FaceWidth(size), FaceHeight(size)))
-            report.unwritable.push_back(slot);
-        else
-            ++report.written;
+            continue;
+        }
+        WriteResult written = WriteResult::Failed;
+        picture::WriteIndexedPng(outDir + BatchFileName(slot, size, kPngExtension), image.data(), store.Palette(),
+                                 FaceWidth(size), FaceHeight(size), &written);
+        report.Count(slot, written);
     }
     return report;
 }
@@ -65,14 +72,18 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string& outPath = args.operands[1];
     const FaceSize size = *args.size;
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
+    if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (IsDirectory(outPath)) {
-        err << "morvex-tool: the sheet's file name is a folder: " << outPath << "\n";
+        err << "morvex-tool: the sheet's file name is a folder: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
-    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
+    if (IsGameFileName(outPath)) {
+        err << "morvex-tool: the sheet's file name is a game file's: " << Shown(outPath) << "\n";
+        return kExitUsage;
+    }
     FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitFailed;
+    bool journalOk = true;
+    if (!OpenGame(gameDir, store, out, err, &journalOk)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
 
@@ -92,13 +103,23 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
         faces.push_back({store.Label(slot), image.empty() ? nullptr : image.data()});
     }
     const SheetImage sheet = MakeContactSheet(faces, size, args.columns.value_or(DefaultSheetColumns(size)));
-    if (!picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height)) {
-        err << "morvex-tool: cannot write the sheet " << outPath << "\n";
+    // Never through a link, never over a game file the store holds.
+    WriteResult written = WriteResult::Failed;
+    picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
+    if (written == WriteResult::Refused) {
+        err << "morvex-tool: a link, a game file, a file with other names or one another program holds has the "
+               "sheet's name; it was left alone: "
+            << Shown(outPath) << "\n";
+        return kExitFailed;
+    }
+    if (!Written(written)) {
+        err << "morvex-tool: cannot write the sheet " << Shown(outPath) << "\n";
         return kExitFailed;
     }
     out << "Wrote a sheet of " << Count(int(faces.size()), SizeName(size) + std::string(" face")) << " ("
-        << sheet.width << "x" << sheet.height << ") to " << outPath << "\n";
-    return ok && journalDone ? kExitOk : kExitFailed;
+        << sheet.width << "x" << sheet.height << ") to " << Shown(outPath)
+        << (written == WriteResult::Replaced ? " in place of the file that was there" : "") << "\n";
+    return ok && journalOk ? kExitOk : kExitFailed;
 }
 
 }  // namespace morvex::tool

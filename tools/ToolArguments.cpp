@@ -1,5 +1,6 @@
 #include "tools/ToolArguments.h"
 
+#include "tools/PackArguments.h"
 #include "tools/PictureArguments.h"
 
 #include <cctype>
@@ -21,26 +22,38 @@ constexpr CommandForm kCommands[] = {
     {"export", 2, "2 folders"},
     {"import", 2, "2 folders"},
     {"sheet", 2, "a folder and a picture file"},
+    {"diff", 2, "2 folders"},
+    {"pack", 2, "a folder and a pack file"},
+    {"apply", 2, "a folder and a pack file"},
+    {"info", 1, "a pack file"},
 };
 
 // Every option: its name, whether it takes a value, the commands that take
-// it (space-separated) and whether they need it. New options go here.
+// it and those of them that need it (space-separated). New options go here.
 struct OptionForm {
     const char* name;
     bool takesValue;
     const char* commands;
-    bool required;
+    const char* requiredBy;
 };
 
 constexpr OptionForm kOptions[] = {
-    {"size", true, "export import sheet", true},
-    {"from", true, "export import sheet", false},
-    {"to", true, "export import sheet", false},
-    {"fit", false, "import", false},
-    {"dither", true, "import", false},
-    {"strength", true, "import", false},
-    {"format", true, "export", false},
-    {"columns", true, "sheet", false},
+    {"size", true, "export import sheet diff", "export import sheet"},
+    {"from", true, "export import sheet", ""},
+    {"to", true, "export import sheet", ""},
+    {"fit", false, "import", ""},
+    {"dither", true, "import", ""},
+    {"strength", true, "import", ""},
+    {"format", true, "export", ""},
+    {"columns", true, "sheet", ""},
+    {"sheet", true, "diff", ""},
+    {"base", true, "pack", "pack"},
+    {"faces", true, "pack", ""},
+    {"title", true, "pack", ""},
+    {"author", true, "pack", ""},
+    {"note", true, "pack", ""},
+    {"dry-run", false, "apply", ""},
+    {"force", false, "apply", ""},
 };
 
 const CommandForm* FindCommand(const std::string& name) {
@@ -55,10 +68,11 @@ const OptionForm* FindOption(const std::string& name) {
     return nullptr;
 }
 
-bool CommandTakes(const OptionForm& option, const std::string& command) {
-    const std::string list = std::string(" ") + option.commands + " ";
-    return list.find(" " + command + " ") != std::string::npos;
+bool Listed(const char* list, const std::string& command) {
+    return (std::string(" ") + list + " ").find(" " + command + " ") != std::string::npos;
 }
+bool CommandTakes(const OptionForm& option, const std::string& command) { return Listed(option.commands, command); }
+bool CommandNeeds(const OptionForm& option, const std::string& command) { return Listed(option.requiredBy, command); }
 
 // A whole decimal number and nothing else.
 std::optional<int> ParseNumber(const std::string& text) {
@@ -79,16 +93,18 @@ bool ReadOptionValues(Arguments& parsed, std::string* error) {
         if (name == "size") {
             parsed.size = ParseSize(value);
             if (!parsed.size) {
-                *error = "unknown size '" + value + "' (use large, small or tiny)";
+                *error = "unknown size '" + Shown(value) + "' (use large, small or tiny)";
                 return false;
             }
         } else if (name == "from" || name == "to") {
             const std::optional<int> number = ParseNumber(value);
             if (!number) {
-                *error = "--" + name + " needs a face number, not '" + value + "'";
+                *error = "--" + name + " needs a face number, not '" + Shown(value) + "'";
                 return false;
             }
             (name == "from" ? parsed.from : parsed.to) = number;
+        } else if (IsPackOption(name)) {
+            if (!ParsePackOption(name, value, &parsed, error)) return false;
         } else if (!ParsePictureOption(name, value, &parsed, error)) {
             return false;
         }
@@ -101,6 +117,29 @@ bool ReadOptionValues(Arguments& parsed, std::string* error) {
 }
 
 }  // namespace
+
+std::string Shown(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
+}
 
 std::optional<FaceSize> ParseSize(const std::string& text) {
     const std::string lower = Lower(text);
@@ -126,7 +165,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
         }
         if (dashed) {
             if (arg.compare(0, 2, "--") != 0) {
-                *error = "unknown option '" + arg + "'";
+                *error = "unknown option '" + Shown(arg) + "'";
                 return false;
             }
             std::string name = arg.substr(2), value;
@@ -138,7 +177,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
             }
             const OptionForm* option = FindOption(name);
             if (!option) {
-                *error = "unknown option '" + arg + "'";
+                *error = "unknown option '" + Shown(arg) + "'";
                 return false;
             }
             if (parsed.options.count(name)) {
@@ -173,7 +212,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
     }
     const CommandForm* form = FindCommand(parsed.command);
     if (!form) {
-        *error = "unknown command '" + parsed.command + "'";
+        *error = "unknown command '" + Shown(parsed.command) + "'";
         return false;
     }
     if (parsed.operands.size() != form->operands) {
@@ -187,7 +226,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
         }
     }
     for (const OptionForm& option : kOptions) {
-        if (option.required && CommandTakes(option, parsed.command) && !parsed.options.count(option.name)) {
+        if (CommandNeeds(option, parsed.command) && !parsed.options.count(option.name)) {
             *error = parsed.command + " needs --" + option.name + (std::string(option.name) == "size" ? " large|small|tiny" : "");
             return false;
         }
@@ -217,17 +256,34 @@ const char* UsageText() {
            "                            \"000L.bmp\" ... into OUT (created when missing)\n"
            "  import DIR IN --size SIZE [--from N] [--to M]\n"
            "                            read the bitmap files \"%03d\" + letter + \".bmp\" found\n"
-           "                            in IN into the faces and save them in the game files\n"
+           "                            in IN into the faces and save them in the game files;\n"
+           "                            pictures in IN it does not look for are named\n"
            "      [--fit] [--dither none|diffuse] [--strength P]\n"
-           "                            --fit also takes \".png\", \".jpg\", \".jpeg\" and \".gif\"\n"
-           "                            files of any size: fitted (cover, centred) and mapped\n"
-           "                            onto the palette (diffuse by default); a 256-colour\n"
-           "                            bitmap of the exact size still goes in as it is;\n"
-           "                            --strength 0-100 sets how far diffusion makes up\n"
-           "                            each pixel's error (default 100; 0 is none)\n"
+           "                            --fit also takes \".png\", \".jpg\", \".jpeg\", \".gif\",\n"
+           "                            \".webp\", \".tif\" and \".tiff\" files of any size: fitted\n"
+           "                            (cover, centred) and mapped onto the palette (diffuse\n"
+           "                            by default); a 256-colour bitmap of the exact size\n"
+           "                            still goes in as it is; --strength 0-100 sets how far\n"
+           "                            diffusion makes up each pixel's error (default 100;\n"
+           "                            0 is none)\n"
            "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
            "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
            "                            one PNG showing the faces in a grid under their labels\n"
+           "  diff A B [--size SIZE] [--sheet OUT.png]\n"
+           "                            the faces (per size, and face points) that differ between\n"
+           "                            two game directories or backup folders, a line each;\n"
+           "                            --sheet draws them, A above B (exit 0 the same, 1 they\n"
+           "                            differ, 2 trouble)\n"
+           "  pack DIR OUT.mvxpack --base BASE [--faces LIST] [--title T] [--author A] [--note N]\n"
+           "                            a face pack of the faces of DIR that differ from BASE (a\n"
+           "                            game directory or backup folder), or of the whole faces\n"
+           "                            LIST names (numbers and labels: 12,40-45,[800])\n"
+           "  apply DIR PACK [--dry-run] [--force]\n"
+           "                            apply a pack face by face and size: what still is the pack's\n"
+           "                            base is replaced, what already is the pack's is left, and a\n"
+           "                            conflict (changed here too) is named and left alone unless\n"
+           "                            --force; --dry-run only says what would happen\n"
+           "  info PACK                 what a pack holds, and whether every member checks\n"
            "\n"
            "Options:\n"
            "  --size large|small|tiny   the face size: 240x240 (L), 64x80 (S) or 32x40 (T)\n"
@@ -241,7 +297,9 @@ const char* UsageText() {
            "An option may be given once. Every message is one line.\n"
            "\n"
            "Saves go through a journal in the user's data folder (Morvex/journals); a\n"
-           "command on a game directory first completes a save that was cut off there.\n"
+           "command on a game directory first completes a save that was cut off there or\n"
+           "whose writes failed. No output is ever written through a link or over a game\n"
+           "file; an export names how many files it replaced.\n"
            "Exit status: 0 done, 1 something could not be done (it is named),\n"
            "2 a bad command line (nothing was changed).\n";
 }

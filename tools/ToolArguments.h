@@ -31,6 +31,16 @@ struct Arguments {
     std::optional<int> strength;  // percent
     std::optional<std::string> format;
     std::optional<int> columns;
+    // Face packs: diff --sheet, pack --base --faces --title --author --note,
+    // apply --dry-run --force.
+    std::optional<std::string> sheet;
+    std::optional<std::string> base;
+    std::optional<std::string> faces;  // the list as given ("12,40-45,[800]"), resolved on the game's faces
+    std::string title;
+    std::string author;
+    std::string note;
+    bool dryRun = false;
+    bool force = false;
 };
 
 // False with a one-line message in *error when the command line is malformed.
@@ -38,6 +48,10 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
 
 // "large", "small" or "tiny" (any case).
 std::optional<FaceSize> ParseSize(const std::string& text);
+
+// A path or argument as a message shows it: control characters (a newline
+// inside a folder name) written as escapes, so every message stays one line.
+std::string Shown(const std::string& text);
 
 const char* UsageText();
 

@@ -1,5 +1,7 @@
 #include "tools/ToolCommands.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "facedata/Batch.h"
@@ -7,6 +9,7 @@
 #include "res/CheckTexts.h"
 #include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
+#include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "tools/ToolShared.h"
@@ -30,9 +33,37 @@ const char* SizeName(FaceSize size) {
 
 std::string Count(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
-bool RequireFolder(const std::string& path, const char* what, std::ostream& err) {
-    if (IsDirectory(path)) return true;
-    err << "morvex-tool: " << what << " is not a folder: " << path << "\n";
+std::string FolderReason(FolderProblem problem) {
+    switch (problem) {
+        case FolderProblem::None: return "";
+        case FolderProblem::Missing: return " (it does not exist)";
+        case FolderProblem::NotAFolder: return " (it is a file)";
+        case FolderProblem::Denied: return " (permission denied)";
+        case FolderProblem::LinkLoop: return " (symbolic links on the way lead round in a circle)";
+        case FolderProblem::NameTooLong: return " (the path is longer than the system allows)";
+        case FolderProblem::Other: break;
+    }
+    return " (the system refuses it)";
+}
+
+bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err) {
+    const FolderProblem problem = CheckFolder(path, listing);
+    switch (problem) {
+        case FolderProblem::None: return true;
+        case FolderProblem::Denied:
+        case FolderProblem::LinkLoop:
+            // A game directory there but out of reach: the file check names
+            // it in its message, as the editor's does.
+            if (!listing) return true;
+            break;
+        case FolderProblem::Missing:
+        case FolderProblem::NotAFolder:
+            err << "morvex-tool: " << what << " is not a folder: " << Shown(path) << FolderReason(problem) << "\n";
+            return false;
+        default: break;
+    }
+    err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << Shown(path)
+        << FolderReason(problem) << "\n";
     return false;
 }
 
@@ -44,50 +75,78 @@ std::string OneLine(const char* text) {
         if (c == '\n') c = ' ';
     return line;
 }
-}  // namespace
 
-bool CompleteInterruptedSave(const std::string& gameDir, std::ostream& out, std::ostream& err) {
-    const JournalOutcome journal = CompleteSaveJournal(gameDir);
+// "[001] [784] [800]", at most a screen line of them.
+std::string FaceLabels(const std::vector<int>& labels) {
+    constexpr size_t kListed = 20;
+    std::string text;
+    for (size_t i = 0; i < labels.size() && i < kListed; ++i) {
+        char label[16];
+        std::snprintf(label, sizeof label, "[%03d]", labels[i]);
+        text += (i == 0 ? "" : " ") + std::string(label);
+    }
+    if (labels.size() > kListed) text += " ... (" + std::to_string(labels.size()) + " faces)";
+    return text;
+}
+
+// What became of an interrupted save's journal, in one line; false when a
+// journal is left that a save must not write over.
+bool PrintJournal(const JournalOutcome& journal, std::ostream& out, std::ostream& err) {
     switch (journal.state) {
         case JournalState::None: return true;
         case JournalState::Completed:
-            out << "Completed an interrupted save: rewrote " << Count(journal.records, "record")
-                << " from its journal " << journal.path << "\n";
+            out << "Completed an interrupted save: rewrote " << Count(journal.records, "record") << " from its journal "
+                << Shown(journal.path) << "\n";
             return true;
         case JournalState::SetAside:
+            if (journal.problem == JournalProblem::Moved) {
+                err << "morvex-tool: warning: a save made while this game directory was " << Shown(journal.movedFrom)
+                    << " was cut off";
+                if (!journal.faceLabels.empty())
+                    err << ", so these faces may be half written: " << FaceLabels(journal.faceLabels);
+                err << "; its journal is not applied here, set aside as " << Shown(journal.path) << "\n";
+                return true;
+            }
             err << "morvex-tool: warning: the journal of an interrupted save "
                 << (journal.problem == JournalProblem::Torn ? "is damaged" : "does not match the game files")
-                << "; not applied, set aside as " << journal.path << "\n";
+                << "; not applied, set aside as " << Shown(journal.path) << "\n";
             return true;
         case JournalState::NotApplied: break;
     }
     err << "morvex-tool: the journal of an interrupted save cannot be applied now ("
         << (journal.problem == JournalProblem::FilesHeld ? "a game file is held by another program"
                                                          : "a game file cannot be written")
-        << "); it is kept at " << journal.path << "\n";
+        << "); it is kept at " << Shown(journal.path) << "\n";
     return false;
 }
 
-bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err) {
+std::string CheckLine(const char* message, const std::string& gameDir, const CheckResult& check) {
+    return OneLine(message) + " " + text::CheckDetailLine(Shown(gameDir), check.failure);
+}
+
+// A store of no faces (archives without a whole record) has nothing to work on.
+constexpr const char* kNoFaces = "the game directory holds no faces (its face files hold no whole record): ";
+}  // namespace
+
+bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, std::ostream& err, bool* journalOk) {
+    *journalOk = true;
     if (!store.Initialize()) {
         err << "morvex-tool: out of memory\n";
         return false;
     }
-    const CheckResult check = store.CheckFiles(gameDir);
-    if (!check.baseOpened) {
-        err << "morvex-tool: " << OneLine(text::kCannotOpenFiles) << " " << text::CheckDetailLine(gameDir, check.failure)
-            << "\n";
+    const OpenReport opened = OpenGameDirectory(store, gameDir);
+    *journalOk = PrintJournal(opened.journal, out, err);
+    if (!opened.opened) {
+        err << "morvex-tool: " << CheckLine(text::kCannotOpenFiles, gameDir, opened.check) << "\n";
         return false;
     }
-    if (check.formatMismatch)
+    if (opened.check.formatMismatch)
         err << "morvex-tool: warning: some face files do not have the expected size or header; using "
             << store.FaceCount() << " faces\n";
     if (store.FaceCount() == 0) {
-        err << "morvex-tool: the game directory holds no faces (its face files hold no whole record): " << gameDir
-            << "\n";
+        err << "morvex-tool: " << kNoFaces << Shown(gameDir) << "\n";
         return false;
     }
-    store.OpenFiles(gameDir);
     return true;
 }
 
@@ -104,94 +163,148 @@ bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, s
     return true;
 }
 
-void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
-    if (saved.journalFailed)
-        out << "Not saved: the save journal could not be written"
-            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)") : " to " + saved.journalPath)
+bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostream& err) {
+    if (!NumbersNameOtherFaces(store, range.first, range.last)) return true;
+    err << "morvex-tool: the game directory holds " << store.BaseCount() << " + " << store.ExpansionCount()
+        << " faces, not " << kBaseFaceCount << " + " << kExpansionFaceCount << ": the files numbered from "
+        << std::max(range.first, store.BaseCount()) << " on would go into its expansion faces, not the faces they "
+        << "are numbered for; nothing imported\n";
+    return false;
+}
+
+void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::string& inDir,
+                   const std::string& detail, const SaveResult& saved, std::ostream& out) {
+    const std::string faces = SizeName(size) + std::string(" face");
+    if (saved.journalFailed) {
+        out << "Not saved: " << Count(int(importedSlots.size()), faces) << " read from " << Shown(inDir)
+            << ", but the save journal could not be written"
+            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
+                                          : " to " + Shown(saved.journalPath))
             << ", so nothing was written into the game files\n";
-    else
-        for (const SaveFailure& failure : saved.failures)
-            out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+        return;
+    }
+    int stored = 0;
+    for (int slot : importedSlots) {
+        const bool failed = std::any_of(saved.failures.begin(), saved.failures.end(),
+                                        [&](const SaveFailure& failure) { return failure.slot == slot; });
+        stored += failed ? 0 : 1;
+    }
+    out << "Imported " << Count(stored, faces) << " from " << Shown(inDir) << detail << "\n";
+    PrintSaveFailures(saved, out);
+}
+
+void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
+    if (saved.journalFailed) {
+        out << "Not saved: the save journal could not be written"
+            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
+                                          : " to " + Shown(saved.journalPath))
+            << ", so nothing was written into the game files\n";
+        return;
+    }
+    for (const SaveFailure& failure : saved.failures)
+        out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+    if (saved.journalKept)
+        out << "Kept: the save journal " << Shown(saved.journalPath)
+            << "; the next command on this game directory writes what it holds into the game files\n";
+}
+
+void PrintExported(const ExportReport& report, FaceSize size, const std::string& outDir, const std::string& extension,
+                   std::ostream& out) {
+    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << Shown(outDir);
+    if (report.replaced > 0) out << " (" << report.replaced << " of them in place of files already there)";
+    out << "\n";
+    for (int slot : report.unreadable)
+        out << "Not written: " << BatchFileName(slot, size, extension) << " (face " << slot
+            << " cannot be read in full from the game files)\n";
+    for (int slot : report.unwritable)
+        out << "Not written: " << BatchFileName(slot, size, extension) << " (the file cannot be created or written)\n";
+    for (int slot : report.refused)
+        out << "Not written: " << BatchFileName(slot, size, extension)
+            << " (a link, a game file, a file with other names or one another program holds is in its place; "
+               "it was left alone)\n";
 }
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& dir = args.operands[0];
     std::string error;
     if (!WriteDemoGame(dir, &error)) {
-        err << "morvex-tool: " << error << "\n";
+        err << "morvex-tool: " << Shown(error) << "\n";
         return kExitFailed;
     }
-    out << "Wrote a demo game with " << kBaseFaceCount << " + " << kExpansionFaceCount << " faces to " << dir << "\n";
+    out << "Wrote a demo game with " << kBaseFaceCount << " + " << kExpansionFaceCount << " faces to " << Shown(dir)
+        << "\n";
     return kExitOk;
 }
 
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
-    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
+    if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     FaceStore store;
-    const CheckResult check = store.CheckFiles(gameDir);
-    out << "Base faces: " << store.BaseCount() << "\n";
-    out << "Expansion faces: " << store.ExpansionCount() << "\n";
+    if (!store.Initialize()) {
+        err << "morvex-tool: out of memory\n";
+        return kExitFailed;
+    }
+    const OpenReport opened = OpenGameDirectory(store, gameDir);
+    const bool journalOk = PrintJournal(opened.journal, out, err);
+    const CheckResult& check = opened.check;
+    // The counts are known when the archives could be read, or are not there
+    // at all; while another program holds them (or they cannot be read)
+    // there is no count to give.
+    if (check.baseOpened || check.failure.problem == CheckProblem::Missing) {
+        out << "Base faces: " << store.BaseCount() << "\n";
+        out << "Expansion faces: " << store.ExpansionCount() << "\n";
+    }
     if (!check.baseOpened) {
-        out << OneLine(text::kCannotOpenFiles) << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
+        out << OneLine(text::kCannotOpenFiles) << "\n" << text::CheckDetailLine(Shown(gameDir), check.failure) << "\n";
         return kExitFailed;
     }
     if (check.formatMismatch)
-        out << OneLine(text::kFormatMismatch) << "\n" << text::CheckDetailLine(gameDir, check.failure) << "\n";
-    return journalDone ? kExitOk : kExitFailed;
+        out << OneLine(text::kFormatMismatch) << "\n" << text::CheckDetailLine(Shown(gameDir), check.failure) << "\n";
+    if (store.FaceCount() == 0) {
+        out << "The " << kNoFaces << Shown(gameDir) << "\n";
+        return kExitFailed;
+    }
+    const bool tornFaces = opened.journal.problem == JournalProblem::Moved && !opened.journal.faceLabels.empty();
+    return journalOk && !tornFaces ? kExitOk : kExitFailed;
 }
 
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
-    const bool journalDone = CompleteInterruptedSave(gameDir, out, err);
+    if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitFailed;
+    bool journalOk = true;
+    if (!OpenGame(gameDir, store, out, err, &journalOk)) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
     if (!CreateFolders(outDir)) {
-        err << "morvex-tool: cannot create the folder " << outDir << "\n";
+        err << "morvex-tool: cannot create the folder " << Shown(outDir) << FolderReason(CheckFolder(outDir, false))
+            << "\n";
         return kExitFailed;
     }
 
     const bool png = args.format == "png";
     const ExportReport report = png ? ExportPngFaces(store, outDir, size, range.first, range.last)
                                     : ExportFaces(store, outDir, size, range.first, range.last);
-    const std::string extension = png ? kPngExtension : kBitmapExtension;
-    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << outDir << "\n";
-    for (int slot : report.unreadable)
-        out << "Not written: " << BatchFileName(slot, size, extension) << " (face " << slot
-            << " cannot be read in full from the game files)\n";
-    for (int slot : report.unwritable)
-        out << "Not written: " << BatchFileName(slot, size, extension) << " (the file cannot be created or written)\n";
-    return report.Ok() && journalDone ? kExitOk : kExitFailed;
+    PrintExported(report, size, outDir, png ? kPngExtension : kBitmapExtension, out);
+    return report.Ok() && journalOk ? kExitOk : kExitFailed;
 }
 
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     const std::string inDir = AsFolder(args.operands[1]);
-    const FaceSize size = *args.size;
-    if (!RequireFolder(gameDir, "the game directory", err)) return kExitUsage;
-    if (!RequireFolder(inDir, "the import folder", err)) return kExitUsage;
-    // A journal that cannot be applied must not be written over by this save.
-    if (!CompleteInterruptedSave(gameDir, out, err)) return kExitFailed;
+    if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
+    if (!RequireFolder(inDir, "the import folder", true, err)) return kExitUsage;
     FaceStore store;
-    if (!OpenGame(gameDir, store, err)) return kExitFailed;
+    bool journalOk = true;
+    if (!OpenGame(gameDir, store, out, err, &journalOk)) return kExitFailed;
+    // A journal that cannot be applied must not be written over by this save.
+    if (!journalOk) return kExitFailed;
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
-    if (args.fit) return ImportFittedPictures(args, store, inDir, range, out);
-
-    const ImportReport report = ImportFaces(store, inDir, size, range.first, range.last);
-    const SaveResult saved = store.Save();
-    out << "Imported " << Count(report.imported, SizeName(size) + std::string(" face")) << " from " << inDir << "\n";
-    for (const std::string& name : report.refused)
-        out << "Refused: " << name << " (not an uncompressed 256-colour bitmap of " << FaceWidth(size) << "x"
-            << FaceHeight(size) << ")\n";
-    PrintSaveFailures(saved, out);
-    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+    if (!RequireFaceNumbersFit(store, range, err)) return kExitFailed;
+    return ImportFaceFiles(args, store, inDir, range, out);
 }
 
 }  // namespace morvex::tool

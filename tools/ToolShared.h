@@ -3,12 +3,15 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "platform/OsFile.h"
 #include "tools/ToolArguments.h"
 
 namespace morvex {
 class FaceStore;
+struct ExportReport;
 struct SaveResult;
 }
 
@@ -19,13 +22,20 @@ std::string AsFolder(const std::string& path);
 const char* SizeName(FaceSize size);
 // "1 small face", "3 small faces".
 std::string Count(int n, const std::string& what);
-bool RequireFolder(const std::string& path, const char* what, std::ostream& err);
-// Completes a save that was cut off in this game directory, and says so in
-// one line; false when a journal is left that a save must not write over.
-bool CompleteInterruptedSave(const std::string& gameDir, std::ostream& out, std::ostream& err);
-// Opens the game directory; false (with the check's message printed) when
-// its files cannot be opened or it holds no faces.
-bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& err);
+// False with a message when path names no folder that can be used; listing
+// also asks that its entries can be read (an import folder). Without it (a
+// game directory) one that is there but out of reach passes, for the file
+// check to name.
+bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err);
+// Why a folder could not be used, for a message: " (permission denied)".
+std::string FolderReason(FolderProblem problem);
+
+// Opens the game directory through the one open sequence (lock, complete an
+// interrupted save, check, open) and says in one line each what became of
+// the journal of a save cut off there and what the check found. False when
+// the directory's faces cannot be used (the message printed). *journalOk
+// is false when a journal is left that a save must not write over.
+bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, std::ostream& err, bool* journalOk);
 
 struct Range {
     int first;
@@ -33,8 +43,19 @@ struct Range {
 };
 // The faces asked for, all of them by default; false when outside the faces.
 bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, std::ostream& err);
+// False with a message when the import's file numbers would land on other
+// faces of a game whose base set is short.
+bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostream& err);
 
-// What of a save did not reach the game files, a line each.
+// What an import did, once its save has run: how many faces reached the
+// game files (" (3 fitted)" and the like in detail), then what did not.
+// What a save left undone, a line each; nothing when it wrote everything.
 void PrintSaveFailures(const SaveResult& saved, std::ostream& out);
+void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::string& inDir,
+                   const std::string& detail, const SaveResult& saved, std::ostream& out);
+
+// The export's summary line and a line for every file not written.
+void PrintExported(const ExportReport& report, FaceSize size, const std::string& outDir, const std::string& extension,
+                   std::ostream& out);
 
 }  // namespace morvex::tool

@@ -1,4 +1,4 @@
-// morvex-tool: demo game, file check, batch export and import without the editor.
+// morvex-tool: demo game, file check, batch export and import, face packs without the editor.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,5 +23,9 @@ int main(int argc, char** argv) {
     if (parsed.command == "check") return RunCheck(parsed, std::cout, std::cerr);
     if (parsed.command == "sheet") return RunSheet(parsed, std::cout, std::cerr);
     if (parsed.command == "export") return RunExport(parsed, std::cout, std::cerr);
+    if (parsed.command == "diff") return RunDiff(parsed, std::cout, std::cerr);
+    if (parsed.command == "pack") return RunPack(parsed, std::cout, std::cerr);
+    if (parsed.command == "apply") return RunApply(parsed, std::cout, std::cerr);
+    if (parsed.command == "info") return RunInfo(parsed, std::cout, std::cerr);
     return RunImport(parsed, std::cout, std::cerr);
 }

@@ -8,8 +8,7 @@
 #include <QStyledItemDelegate>
 #include <unordered_map>
 
-#include "res/Menus.h"
-#include "toolkit/PopupMenu.h"
+#include "document/FaceDocument.h"
 
 namespace {
 // Room around each thumbnail and its label: inside an item, and between items.
@@ -17,6 +16,14 @@ constexpr int kItemMarginX = 8;
 constexpr int kItemMarginY = 6;
 constexpr int kGridSpacingX = 8;
 constexpr int kGridSpacingY = 4;
+// The widest label a cell must hold.
+const char* const kWidestLabel = "[000]";
+
+// The cell of a thumbnail of imageSize with its label under it.
+QSize CellSize(const QSize& imageSize, const QFontMetrics& metrics) {
+    const int labelWidth = metrics.horizontalAdvance(QString::fromLatin1(kWidestLabel));
+    return QSize(std::max(imageSize.width(), labelWidth) + kItemMarginX, imageSize.height() + metrics.height() + kItemMarginY);
+}
 
 // Draws a thumbnail with its label under it: the picture 1:1 and unblended
 // (selection is shown by the label and a frame), so painting a page of
@@ -24,6 +31,11 @@ constexpr int kGridSpacingY = 4;
 class ThumbnailDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Every item has the cell's size, whether its thumbnail is made yet or not.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return CellSize(option.decorationSize, option.fontMetrics);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QRect cell = option.rect;
@@ -35,8 +47,9 @@ public:
         const QRect textRect(cell.left(), imageRect.bottom() + 1, cell.width(), cell.bottom() - imageRect.bottom());
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& palette = option.palette;
+        const QString text = index.data(Qt::DisplayRole).toString();
         if (selected) {
-            const int textWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 4;
+            const int textWidth = option.fontMetrics.horizontalAdvance(text) + 4;
             const QRect highlight(textRect.center().x() - textWidth / 2, textRect.top(), textWidth,
                                   option.fontMetrics.height());
             painter->fillRect(highlight, palette.brush(QPalette::Highlight));
@@ -44,7 +57,7 @@ public:
             painter->drawRect(imageRect.adjusted(-1, -1, 0, 0));
         }
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QStaticText& label = LabelText(index.data(Qt::DisplayRole).toString(), option.font);
+        const QStaticText& label = LabelText(text, option.font);
         painter->drawStaticText(textRect.center().x() - int(label.size().width()) / 2, textRect.top(), label);
     }
 
@@ -68,57 +81,8 @@ private:
 };
 }  // namespace
 
-// --- CImageList -------------------------------------------------------------------
-
-CImageList::CImageList(QSize imageSize, int initialCapacity) : m_imageSize(imageSize) {
-    m_images.reserve(size_t(initialCapacity));
-}
-
-void CImageList::Add(QImage image) { m_images.push_back(QPixmap::fromImage(std::move(image))); }
-
-void CImageList::Set(int index, QImage image) {
-    if (index >= 0 && index < Count()) m_images[size_t(index)] = QPixmap::fromImage(std::move(image));
-}
-
-QPixmap CImageList::Pixmap(int index) const {
-    return index >= 0 && index < Count() ? m_images[size_t(index)] : QPixmap();
-}
-
-// --- FaceListModel ----------------------------------------------------------------
-
-FaceListModel::FaceListModel(CFaceListCtrl* list) : QAbstractListModel(list), m_list(list) {}
-
-int FaceListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count; }
-
-QVariant FaceListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_count) return QVariant();
-    // Every item has the cell's size, whether its thumbnail is made yet or not.
-    if (role == Qt::SizeHintRole) return m_list->ItemSize();
-    if (role != Qt::DisplayRole && role != Qt::DecorationRole) return QVariant();
-    const char* label = nullptr;
-    int image = -1;
-    m_list->DispInfo(index.row(), label, image);
-    if (role == Qt::DisplayRole) {
-        QString text = label ? QString::fromLatin1(label) : QString();
-        if (m_list->IsPending(index.row())) text += QLatin1String(CFaceListCtrl::kPendingMark);
-        return text;
-    }
-    const CImageList* images = m_list->ImageList();
-    if (!images) return QVariant();
-    QPixmap thumbnail = images->Pixmap(image);
-    return thumbnail.isNull() ? QVariant() : QVariant(thumbnail);
-}
-
-void FaceListModel::SetCount(int count) {
-    beginResetModel();
-    m_count = count;
-    endResetModel();
-}
-
-// --- CFaceListCtrl ----------------------------------------------------------------
-
-CFaceListCtrl::CFaceListCtrl(morvex::tk::CommandTarget* owner, QWidget* parent)
-    : QListView(parent), m_pOwner(owner), m_model(new FaceListModel(this)) {
+CFaceListCtrl::CFaceListCtrl(morvex::FaceDocument& document, QWidget* parent)
+    : QListView(parent), m_document(document), m_model(new FaceListModel(document, this)) {
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setFlow(QListView::LeftToRight);
@@ -131,38 +95,34 @@ CFaceListCtrl::CFaceListCtrl(morvex::tk::CommandTarget* owner, QWidget* parent)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setModel(m_model);
     setItemDelegate(new ThumbnailDelegate(this));
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ItemSelectionChanged(); });
+    ApplyDisplayMode();
+    connect(m_model, &FaceListModel::displayModeChanged, this, [this] { ApplyDisplayMode(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
+    // After the model's own connection: the rows are there when the selection follows.
+    connect(&document, &morvex::FaceDocument::changed, this,
+            [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
 }
 
 CFaceListCtrl::~CFaceListCtrl() = default;
 
-void CFaceListCtrl::SetImageList(const CImageList* images) {
-    m_images = images;
-    ApplyImageSize();
-    viewport()->update();
-}
-
-void CFaceListCtrl::ApplyImageSize() {
-    if (!m_images) return;
-    const QSize image = m_images->ImageSize();
-    const QFontMetrics metrics(font());
-    const int labelWidth = metrics.horizontalAdvance(QStringLiteral("[000]"));
-    m_itemSize = QSize(std::max(image.width(), labelWidth) + kItemMarginX, image.height() + metrics.height() + kItemMarginY);
+void CFaceListCtrl::ApplyDisplayMode() {
+    const morvex::FaceSize mode = m_model->DisplayMode();
+    const QSize image(morvex::FaceWidth(mode), morvex::FaceHeight(mode));
     setIconSize(image);
-    setGridSize(m_itemSize + QSize(kGridSpacingX, kGridSpacingY));
+    setGridSize(CellSize(image, QFontMetrics(font())) + QSize(kGridSpacingX, kGridSpacingY));
+    // The selected face stays in view in the new size.
+    const int selected = FirstSelected();
+    if (selected >= 0) scrollTo(m_model->index(selected), QAbstractItemView::EnsureVisible);
+    viewport()->update();
 }
 
-void CFaceListCtrl::SetItemCount(int count) {
-    // With the same number of items (a new display mode) the selection stays,
-    // without the current face being loaded again.
-    const int selected = count == ItemCount() ? FirstSelected() : -1;
-    m_model->SetCount(count);
-    if (selected >= 0) {
-        m_silentSelection = true;
-        SelectAndShow(selected);
-        m_silentSelection = false;
-    }
-    viewport()->update();
+// The selection shows the current face: after an undo that worked on another
+// face, and after the files were opened.
+void CFaceListCtrl::DocumentChanged(const morvex::FaceChanges& changes) {
+    const int current = m_document.CurrentSlot();
+    if (current < 0 || current >= ItemCount()) return;
+    if (changes.Touches(current, morvex::FaceChange::kCurrentFace) && FirstSelected() != current)
+        SelectWithoutNotice(current);
 }
 
 int CFaceListCtrl::ItemCount() const { return m_model->rowCount(); }
@@ -186,11 +146,6 @@ void CFaceListCtrl::SelectWithoutNotice(int item) {
     m_silentSelection = true;
     SelectAndShow(item);
     m_silentSelection = false;
-}
-
-void CFaceListCtrl::UpdateItem(int item) {
-    const QModelIndex index = m_model->index(item);
-    if (index.isValid()) update(index);
 }
 
 std::pair<int, int> CFaceListCtrl::VisibleRange() const {
@@ -219,25 +174,19 @@ std::pair<int, int> CFaceListCtrl::VisibleRange() const {
     return {first, last};
 }
 
-void CFaceListCtrl::DispInfo(int item, const char*& label, int& image) const {
-    if (m_dispInfo) m_dispInfo(item, label, image);
-}
-
 void CFaceListCtrl::paintEvent(QPaintEvent* event) {
     // Lay out first, so that the hint names exactly the items about to be drawn.
     executeDelayedItemsLayout();
-    if (m_cacheHint) {
-        const auto [first, last] = VisibleRange();
-        if (last >= first) m_cacheHint(first, last);
-    }
+    const auto [first, last] = VisibleRange();
+    if (last >= first) m_model->LoadThumbnails(first, last);
     QListView::paintEvent(event);
 }
 
-void CFaceListCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    morvex::tk::TrackPopupMenu(morvex::res::ContextPopup(morvex::res::kFaceListPopup), event->globalPos(), m_pOwner,
-                               this);
-}
+void CFaceListCtrl::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(event->globalPos()); }
 
-void CFaceListCtrl::ItemSelectionChanged() {
-    if (m_selectionChanged && !m_silentSelection) m_selectionChanged();
+void CFaceListCtrl::SelectionChanged() {
+    if (m_silentSelection) return;
+    const int item = FirstSelected();
+    // A cleared selection leaves the current face as it is.
+    if (item >= 0) emit faceChosen(item);
 }

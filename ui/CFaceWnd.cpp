@@ -9,10 +9,7 @@
 
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
-#include "res/Menus.h"
 #include "ui/ViewZoom.h"
-#include "toolkit/PopupMenu.h"
-#include "res/resource.h"
 
 using morvex::FaceSize;
 
@@ -40,29 +37,11 @@ QImage FaceImage(const uint8_t* image, const uint8_t* palette, FaceSize size) {
     return out;
 }
 
-int ContextPopupOf(FaceSize size) {
-    switch (size) {
-    case FaceSize::Large: return morvex::res::kLargeViewPopup;
-    case FaceSize::Small: return morvex::res::kSmallViewPopup;
-    case FaceSize::Tiny: return morvex::res::kTinyViewPopup;
-    }
-    return morvex::res::kSmallViewPopup;
-}
-
-int OpenCommandOf(FaceSize size) {
-    switch (size) {
-    case FaceSize::Large: return ID_OPEN_LARGE;
-    case FaceSize::Small: return ID_OPEN_SMALL;
-    case FaceSize::Tiny: return ID_OPEN_TINY;
-    }
-    return ID_OPEN_SMALL;
-}
 }  // namespace
 
 // --- CFaceWnd ---------------------------------------------------------------------
 
-CFaceWnd::CFaceWnd(FaceSize size, morvex::tk::CommandTarget* owner, QWidget* parent)
-    : QFrame(parent), m_pOwner(owner), m_size(size) {
+CFaceWnd::CFaceWnd(FaceSize size, QWidget* parent) : QFrame(parent), m_size(size) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kClientEdge);
     setFocusPolicy(Qt::TabFocus);
@@ -81,14 +60,14 @@ QString DraggedFile(const QMimeData* data) {
 }  // namespace
 
 void CFaceWnd::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_dropHandler && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void CFaceWnd::dropEvent(QDropEvent* event) {
     const QString path = DraggedFile(event->mimeData());
-    if (!m_dropHandler || path.isEmpty()) return;
+    if (path.isEmpty()) return;
     event->acceptProposedAction();
-    m_dropHandler(m_size, path);
+    emit fileDropped(m_size, path);
 }
 
 CFaceWnd::~CFaceWnd() = default;
@@ -111,13 +90,14 @@ void CFaceWnd::SetDocument(morvex::FaceDocument* document) {
     m_pDocument = document;
     if (document)
         m_documentConnection = connect(document, &morvex::FaceDocument::changed, this,
-                                       [this](const morvex::FaceChange& change) { DocumentChanged(change); });
+                                       [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
     update();
 }
 
-void CFaceWnd::DocumentChanged(const morvex::FaceChange& change) {
-    if (change.slot == morvex::FaceChange::kEveryFace ||
-        change.Touches(morvex::FaceChange::WorkingImage(m_size) | morvex::FaceChange::kCurrentFace))
+void CFaceWnd::DocumentChanged(const morvex::FaceChanges& changes) {
+    if (!m_pDocument) return;
+    if (changes.Touches(m_pDocument->CurrentSlot(), morvex::FaceChange::WorkingImage(m_size) |
+                                                        morvex::FaceChange::kCurrentFace))
         update();
 }
 
@@ -138,28 +118,22 @@ void CFaceWnd::paintEvent(QPaintEvent*) {
 }
 
 void CFaceWnd::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_pOwner) m_pOwner->OnCommand(OpenCommandOf(m_size));
+    if (event->button() == Qt::LeftButton) emit openRequested(m_size);
 }
 
-void CFaceWnd::contextMenuEvent(QContextMenuEvent* event) {
-    morvex::tk::TrackPopupMenu(morvex::res::ContextPopup(ContextPopupOf(m_size)), event->globalPos(), m_pOwner,
-                               this);
-}
+void CFaceWnd::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(m_size, event->globalPos()); }
 
 QPoint CFaceWnd::ClientPos(const QPointF& widgetPos) const {
     return morvex::view::WidgetToImage(widgetPos, contentsRect().topLeft(), m_nZoom);
 }
 
-CSmallFaceWnd::CSmallFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
-    : CFaceWnd(FaceSize::Small, owner, parent) {}
+CSmallFaceWnd::CSmallFaceWnd(QWidget* parent) : CFaceWnd(FaceSize::Small, parent) {}
 
-CTinyFaceWnd::CTinyFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
-    : CFaceWnd(FaceSize::Tiny, owner, parent) {}
+CTinyFaceWnd::CTinyFaceWnd(QWidget* parent) : CFaceWnd(FaceSize::Tiny, parent) {}
 
 // --- CLargeFaceWnd ----------------------------------------------------------------
 
-CLargeFaceWnd::CLargeFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent)
-    : CFaceWnd(FaceSize::Large, owner, parent) {
+CLargeFaceWnd::CLargeFaceWnd(QWidget* parent) : CFaceWnd(FaceSize::Large, parent) {
     // Moves must arrive whatever the button state, so that leaving the view
     // can be noticed during a drag.
     setMouseTracking(true);
@@ -206,20 +180,25 @@ QImage CLargeFaceWnd::Compose() const {
     return ComposeMasked(Image(), Palette(), point.x, point.y);
 }
 
-void CLargeFaceWnd::DocumentChanged(const morvex::FaceChange& change) {
-    CFaceWnd::DocumentChanged(change);
-    if (change.Touches(morvex::FaceChange::kFacePoint) && m_pDocument &&
-        change.slot == std::max(0, m_pDocument->CurrentSlot()))
+void CLargeFaceWnd::DocumentChanged(const morvex::FaceChanges& changes) {
+    if (!m_pDocument) return;
+    // A drag ends with the face it moves: another face shown, an undo, a reopen.
+    if (m_bDragging && !m_pDocument->IsDraggingPoint()) StopDragging();
+    if (changes.Touches(std::max(0, m_pDocument->CurrentSlot()),
+                        morvex::FaceChange::kFacePoint | morvex::FaceChange::WorkingImage(m_size) |
+                            morvex::FaceChange::kCurrentFace))
         update();
 }
 
 void CLargeFaceWnd::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_bShowMask || !m_pDocument) return;
+    // Without a face there is no mask to grab.
+    if (event->button() != Qt::LeftButton || !m_bShowMask || !m_pDocument || !m_pDocument->HasCurrentFace()) return;
     const QPoint p = ClientPos(event->position());
     const morvex::FacePoint point = m_pDocument->CurrentFacePoint();
     if (!HitTest(p.x(), p.y(), point.x, point.y)) return;
     // The document records the point as it was: the whole drag becomes one step.
     m_pDocument->BeginPointDrag();
+    if (!m_pDocument->IsDraggingPoint()) return;
     m_bDragging = true;
     m_nLastX = p.x();
     m_nLastY = p.y();
@@ -243,9 +222,8 @@ void CLargeFaceWnd::mouseMoveEvent(QMouseEvent* event) {
     m_nLastX = p.x();
     m_nLastY = p.y();
     setCursor(Qt::CrossCursor);
+    // Once to the document; its notice repaints the view.
     m_pDocument->DragPointTo(newX, newY);
-    update();
-    if (m_pOwner) m_pOwner->OnCommand(ID_FACE_POINT_MOVED);
 }
 
 void CLargeFaceWnd::mouseReleaseEvent(QMouseEvent* event) {
@@ -257,8 +235,13 @@ void CLargeFaceWnd::leaveEvent(QEvent* event) {
     CFaceWnd::leaveEvent(event);
 }
 
-void CLargeFaceWnd::EndDrag() {
+void CLargeFaceWnd::StopDragging() {
     setCursor(Qt::ArrowCursor);
-    if (m_bDragging && m_pDocument) m_pDocument->EndPointDrag();
     m_bDragging = false;
+}
+
+void CLargeFaceWnd::EndDrag() {
+    const bool dragging = m_bDragging;
+    StopDragging();
+    if (dragging && m_pDocument) m_pDocument->EndPointDrag();
 }

@@ -1,21 +1,20 @@
 // The three views of the current face. Each paints one working image of the
 // document's current face through the palette and repaints when the document
 // says that image changed; the large view adds the face-point mask and lets
-// the user drag it, through the document. Everything else reaches the main
-// window as commands.
+// the user drag it, each move going once to the document. What else the user
+// asks of a view (open a file, a context menu, a dropped file) it announces
+// for the window to carry out.
 #pragma once
 
 #include <QFrame>
 #include <QImage>
 #include <cstdint>
-#include <functional>
 
-#include "toolkit/CommandTarget.h"
 #include "facedata/FaceFormat.h"
 
 namespace morvex {
 class FaceDocument;
-struct FaceChange;
+class FaceChanges;
 }  // namespace morvex
 
 class CFaceWnd : public QFrame {
@@ -24,7 +23,7 @@ public:
     // The client edge around the image, on every side, in pixels.
     static constexpr int kClientEdge = 2;
 
-    CFaceWnd(morvex::FaceSize size, morvex::tk::CommandTarget* owner, QWidget* parent);
+    CFaceWnd(morvex::FaceSize size, QWidget* parent);
     ~CFaceWnd() override;
 
     morvex::FaceSize Size() const { return m_size; }
@@ -40,13 +39,19 @@ public:
     // The document whose current face the view shows, never owned; null shows grey.
     void SetDocument(morvex::FaceDocument* document);
     morvex::FaceDocument* Document() const { return m_pDocument; }
-    // Called with the path of a file dropped on the view (one local file).
-    std::function<void(morvex::FaceSize, const QString&)> m_dropHandler;
+
+signals:
+    // A double-click: open a file into this size.
+    void openRequested(morvex::FaceSize size);
+    // A context menu at this screen point.
+    void contextMenuRequested(morvex::FaceSize size, const QPoint& screenPoint);
+    // One local file dropped on the view.
+    void fileDropped(morvex::FaceSize size, const QString& path);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    virtual void DocumentChanged(const morvex::FaceChange& change);
+    virtual void DocumentChanged(const morvex::FaceChanges& changes);
     const uint8_t* Image() const;
     const uint8_t* Palette() const;
     void paintEvent(QPaintEvent* event) override;
@@ -55,7 +60,6 @@ protected:
     // A mouse position in image coordinates.
     QPoint ClientPos(const QPointF& widgetPos) const;
 
-    morvex::tk::CommandTarget* m_pOwner;
     morvex::FaceSize m_size;
     int m_nZoom = 1;
     morvex::FaceDocument* m_pDocument = nullptr;
@@ -65,7 +69,7 @@ protected:
 class CLargeFaceWnd : public CFaceWnd {
     Q_OBJECT
 public:
-    CLargeFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent);
+    explicit CLargeFaceWnd(QWidget* parent);
 
     QImage Compose() const override;
     bool IsDragging() const { return m_bDragging; }
@@ -84,14 +88,17 @@ public:
     static constexpr int Blend(int mask, int face) { return (127 * mask + 128 * face + 127) / 255; }
 
 protected:
-    void DocumentChanged(const morvex::FaceChange& change) override;
+    void DocumentChanged(const morvex::FaceChanges& changes) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Ends the view's drag and the document's.
     void EndDrag();
+    // The view's part of a drag that ended: the cursor and the state.
+    void StopDragging();
 
     int m_nLastX = 0;
     int m_nLastY = 0;
@@ -102,11 +109,11 @@ private:
 class CSmallFaceWnd : public CFaceWnd {
     Q_OBJECT
 public:
-    CSmallFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent);
+    explicit CSmallFaceWnd(QWidget* parent);
 };
 
 class CTinyFaceWnd : public CFaceWnd {
     Q_OBJECT
 public:
-    CTinyFaceWnd(morvex::tk::CommandTarget* owner, QWidget* parent);
+    explicit CTinyFaceWnd(QWidget* parent);
 };

@@ -25,14 +25,12 @@ namespace {
 
 constexpr int kSourceBox = 400;     // the source view's size
 constexpr double kWheelStep = 1.1;  // zoom per wheel notch
-// Pictures larger than this a side are previewed from a smaller copy.
-constexpr int kPreviewSide = 1440;
 
 QString SizeName(FaceSize size) {
     switch (size) {
-        case FaceSize::Large: return QStringLiteral("大头像 (240×240)");
-        case FaceSize::Small: return QStringLiteral("小头像 (64×80)");
-        case FaceSize::Tiny: return QStringLiteral("微头像 (32×40)");
+        case FaceSize::Large: return CFitDlg::tr("大头像 (240×240)");
+        case FaceSize::Small: return CFitDlg::tr("小头像 (64×80)");
+        case FaceSize::Tiny: return CFitDlg::tr("微头像 (32×40)");
     }
     return {};
 }
@@ -57,8 +55,8 @@ QColor ToQColor(morvex::RgbColour c) { return QColor(c.r, c.g, c.b); }
 
 // --- CFitSourceView -------------------------------------------------------------
 
-CFitSourceView::CFitSourceView(const morvex::RgbaPicture& picture, QWidget* parent)
-    : QWidget(parent), m_picture(picture) {
+CFitSourceView::CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent)
+    : QWidget(parent), m_width(pictureWidth), m_height(pictureHeight), m_preview(preview) {
     setMinimumSize(kSourceBox, kSourceBox);
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -66,14 +64,16 @@ CFitSourceView::CFitSourceView(const morvex::RgbaPicture& picture, QWidget* pare
 }
 
 void CFitSourceView::Layout() {
-    if (m_picture.width <= 0 || m_picture.height <= 0) return;
-    const double fit = std::min(double(width()) / m_picture.width, double(height()) / m_picture.height);
-    const QSizeF shownSize(m_picture.width * fit, m_picture.height * fit);
+    if (m_width <= 0 || m_height <= 0 || m_preview.width <= 0 || m_preview.height <= 0) return;
+    const double fit = std::min(double(width()) / m_width, double(height()) / m_height);
+    const QSizeF shownSize(m_width * fit, m_height * fit);
     m_shownRect = QRectF(QPointF((width() - shownSize.width()) / 2, (height() - shownSize.height()) / 2), shownSize);
     m_scale = 1.0 / fit;
-    const QImage whole(m_picture.pixels, m_picture.width, m_picture.height, m_picture.width * 4,
-                       QImage::Format_RGBA8888);
-    m_shown = whole.scaled(shownSize.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The preview is of bounded size, so this stays quick however large the picture.
+    const QImage preview(m_preview.pixels, m_preview.width, m_preview.height, m_preview.width * 4,
+                         QImage::Format_RGBA8888);
+    m_shown = preview.scaled(shownSize.toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
 }
 
 void CFitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
@@ -85,7 +85,7 @@ void CFitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
 }
 
 QRectF CFitSourceView::FrameRect() const {
-    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_picture.width, m_picture.height, morvex::FaceWidth(m_size),
+    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
                                                            morvex::FaceHeight(m_size), m_options);
     return QRectF(m_shownRect.left() + frame.x / m_scale, m_shownRect.top() + frame.y / m_scale, frame.width / m_scale,
                   frame.height / m_scale);
@@ -121,10 +121,10 @@ void CFitSourceView::mouseMoveEvent(QMouseEvent* event) {
     m_options.offsetY += delta.y() * m_scale;
     // Keep the offset where the frame really is, so that dragging back
     // moves it at once after it met the picture's edge.
-    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_picture.width, m_picture.height, morvex::FaceWidth(m_size),
+    const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
                                                            morvex::FaceHeight(m_size), m_options);
-    m_options.offsetX = frame.x + frame.width / 2 - m_picture.width / 2.0;
-    m_options.offsetY = frame.y + frame.height / 2 - m_picture.height / 2.0;
+    m_options.offsetX = frame.x + frame.width / 2 - m_width / 2.0;
+    m_options.offsetY = frame.y + frame.height / 2 - m_height / 2.0;
     update();
     emit optionsChanged();
 }
@@ -146,24 +146,13 @@ void CFitSourceView::wheelEvent(QWheelEvent* event) {
 
 // --- CFitDlg ----------------------------------------------------------------------
 
-CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes, QWidget* parent)
+CFitDlg::CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<FaceSize> sizes, QWidget* parent)
     : QDialog(parent), m_picture(picture), m_sizes(std::move(sizes)) {
     if (m_sizes.empty()) m_sizes.push_back(FaceSize::Large);
     m_options.assign(m_sizes.size(), FitOptions{});
-    m_preview = m_picture;
-    if (std::max(m_picture.width, m_picture.height) > kPreviewSide) {
-        const QImage whole(m_picture.pixels, m_picture.width, m_picture.height, m_picture.width * 4,
-                           QImage::Format_RGBA8888);
-        m_previewImage = whole.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGBA8888);
-        if (!m_previewImage.isNull() && m_previewImage.bytesPerLine() == m_previewImage.width() * 4) {
-            m_preview = morvex::RgbaPicture{m_previewImage.width(), m_previewImage.height(), m_previewImage.constBits()};
-            m_previewScale = double(m_previewImage.width()) / m_picture.width;
-        }
-    }
-    setWindowTitle(QStringLiteral("适配图片"));
+    setWindowTitle(tr("适配图片"));
 
-    m_pSource = new CFitSourceView(m_picture, this);
+    m_pSource = new CFitSourceView(m_picture.Width(), m_picture.Height(), m_picture.Preview(), this);
     m_pActual = new QLabel(this);
     m_pEnlarged = new QLabel(this);
     m_pActual->setAlignment(Qt::AlignCenter);
@@ -172,21 +161,21 @@ CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes
     m_pSizeChoice = new QComboBox(this);
     for (FaceSize size : m_sizes) m_pSizeChoice->addItem(SizeName(size));
     m_pFit = new QComboBox(this);
-    m_pFit->addItem(QStringLiteral("铺满(裁切)"));
-    m_pFit->addItem(QStringLiteral("完整(加边)"));
+    m_pFit->addItem(tr("铺满(裁切)"));
+    m_pFit->addItem(tr("完整(加边)"));
     m_pDither = new QComboBox(this);
-    m_pDither->addItem(QStringLiteral("最近颜色"));
-    m_pDither->addItem(QStringLiteral("误差扩散"));
+    m_pDither->addItem(tr("最近颜色"));
+    m_pDither->addItem(tr("误差扩散"));
     m_pBackground = new QPushButton(this);
     m_pBackground->setAutoDefault(false);
 
     auto* form = new QFormLayout;
-    if (m_sizes.size() > 1) form->addRow(QStringLiteral("调整(&S):"), m_pSizeChoice);
+    if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_pSizeChoice);
     m_pSizeChoice->setVisible(m_sizes.size() > 1);
-    form->addRow(QStringLiteral("适配(&F):"), m_pFit);
-    form->addRow(QStringLiteral("颜色(&D):"), m_pDither);
-    form->addRow(QStringLiteral("背景色(&B):"), m_pBackground);
-    form->addRow(new QLabel(QStringLiteral("拖动图片上的框可移动, 滚轮可缩放."), this));
+    form->addRow(tr("适配(&F):"), m_pFit);
+    form->addRow(tr("颜色(&D):"), m_pDither);
+    form->addRow(tr("背景色(&B):"), m_pBackground);
+    form->addRow(new QLabel(tr("拖动图片上的框可移动, 滚轮可缩放."), this));
 
     auto* results = new QHBoxLayout;
     results->addWidget(m_pActual);
@@ -197,9 +186,8 @@ CFitDlg::CFitDlg(const morvex::RgbaPicture& picture, std::vector<FaceSize> sizes
     right->addLayout(results);
     right->addStretch(1);
 
+    // Qt's own OK and Cancel, in the language in use.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -247,7 +235,15 @@ void CFitDlg::SetOptions(FaceSize size, const FitOptions& options) {
     ShowControls();
 }
 
-std::vector<uint8_t> CFitDlg::Result(FaceSize size) const { return morvex::MapFacePicture(m_picture, size, Options(size)); }
+std::vector<uint8_t> CFitDlg::Result(FaceSize size, morvex::picture::DecodeFailure* failure) const {
+    std::vector<uint8_t> image;
+    morvex::picture::DecodeFailure readFailure;
+    if (!m_picture.MapFace(size, Options(size), &image, &readFailure)) {
+        if (failure) *failure = readFailure;
+        return {};
+    }
+    return image;
+}
 
 // The fit, the colours and the background are the same for every size.
 void CFitDlg::OnOptionsChanged() {
@@ -261,7 +257,7 @@ void CFitDlg::OnOptionsChanged() {
 
 void CFitDlg::ChooseBackground() {
     const QColor chosen =
-        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, QStringLiteral("背景色"));
+        QColorDialog::getColor(ToQColor(m_options[size_t(m_editing)].background), this, tr("背景色"));
     if (!chosen.isValid()) return;
     for (FitOptions& options : m_options)
         options.background = morvex::RgbColour{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
@@ -285,10 +281,8 @@ void CFitDlg::ShowControls() {
 
 void CFitDlg::UpdatePreview() {
     const FaceSize size = EditedSize();
-    FitOptions options = Options(size);
-    options.offsetX *= m_previewScale;
-    options.offsetY *= m_previewScale;
-    const QImage face = FaceQImage(morvex::MapFacePicture(m_preview, size, options), size);
+    const FitOptions options = m_picture.PreviewOptions(size, Options(size));
+    const QImage face = FaceQImage(morvex::MapFacePicture(m_picture.Preview(), size, options), size);
     m_pActual->setPixmap(QPixmap::fromImage(face));
     m_pEnlarged->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));
 }

@@ -3,6 +3,8 @@
 // the result at 1:1 and enlarged, and the choices: nearest colours or error
 // diffusion, cover or contain on a background colour. With two sizes (the
 // large and the small face from one picture) each size has its own frame.
+// It works on the picture's preview, of bounded size whatever the picture;
+// the result is mapped from the picture itself, only the frame's part.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "picture/FaceMapping.h"
+#include "picture/FittingPicture.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -21,13 +24,15 @@ class CFitSourceView;
 class CFitDlg : public QDialog {
     Q_OBJECT
 public:
-    // The picture must outlive the dialog. sizes: one size, or several,
-    // each fitted by its own frame.
-    CFitDlg(const morvex::RgbaPicture& picture, std::vector<morvex::FaceSize> sizes, QWidget* parent);
+    // The picture, its preview prepared, must outlive the dialog. sizes: one
+    // size, or several, each fitted by its own frame.
+    CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<morvex::FaceSize> sizes, QWidget* parent);
     ~CFitDlg() override;
 
-    // The face image of a size as the options stand (after OK: the result).
-    std::vector<uint8_t> Result(morvex::FaceSize size) const;
+    // The face image of a size as the options stand (after OK: the result),
+    // mapped from the picture; empty, with the reason, when the picture
+    // could not be read again.
+    std::vector<uint8_t> Result(morvex::FaceSize size, morvex::picture::DecodeFailure* failure = nullptr) const;
     morvex::FitOptions Options(morvex::FaceSize size) const;
     // The size whose frame is being edited.
     morvex::FaceSize EditedSize() const { return m_sizes[size_t(m_editing)]; }
@@ -35,6 +40,7 @@ public:
     void SetOptions(morvex::FaceSize size, const morvex::FitOptions& options);
 
     // The parts, for tests.
+    const morvex::picture::FittingPicture& Picture() const { return m_picture; }
     CFitSourceView* SourceView() const { return m_pSource; }
     QLabel* ActualView() const { return m_pActual; }
     QLabel* EnlargedView() const { return m_pEnlarged; }
@@ -48,12 +54,7 @@ private:
     void UpdatePreview();
     void ShowControls();
 
-    const morvex::RgbaPicture m_picture;
-    // A large picture is previewed from a smaller copy, so that the frame
-    // follows the mouse; OK maps the picture itself.
-    QImage m_previewImage;
-    morvex::RgbaPicture m_preview;
-    double m_previewScale = 1.0;  // preview pixels per picture pixel
+    const morvex::picture::FittingPicture& m_picture;
     std::vector<morvex::FaceSize> m_sizes;
     std::vector<morvex::FitOptions> m_options;  // one per size
     int m_editing = 0;
@@ -71,7 +72,8 @@ private:
 class CFitSourceView : public QWidget {
     Q_OBJECT
 public:
-    CFitSourceView(const morvex::RgbaPicture& picture, QWidget* parent);
+    // The picture's size, and the preview that shows it.
+    CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent);
 
     void SetFrame(morvex::FaceSize size, const morvex::FitOptions& options);
     const morvex::FitOptions& Options() const { return m_options; }
@@ -94,8 +96,9 @@ protected:
 private:
     void Layout();
 
-    morvex::RgbaPicture m_picture;
-    QImage m_shown;     // the picture scaled to the view
+    int m_width, m_height;  // the picture's
+    morvex::RgbaPicture m_preview;
+    QImage m_shown;     // the preview scaled to the view
     QRectF m_shownRect; // where it is drawn
     double m_scale = 1.0;
     morvex::FaceSize m_size = morvex::FaceSize::Large;

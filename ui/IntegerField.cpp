@@ -5,7 +5,6 @@
 
 #include "toolkit/Prompts.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 namespace morvex {
 
@@ -53,20 +52,6 @@ bool CheckIntegerRange(QWidget* dialog, QLineEdit* lastRead, int value, int lowe
                     tk::MessageIcon::Warning);
     FocusAndSelect(lastRead);
     return false;
-}
-
-QString SizeWord(FaceSize size) { return LoadString(IDS_SIZE_LARGE + SizeIndex(size)); }
-
-QString FormatPrompt(const QString& format, const QString& word, int lowest, int highest) {
-    QString out = format;
-    qsizetype at = out.indexOf(QStringLiteral("%s"));
-    if (at >= 0) out.replace(at, 2, word);
-    // The numbers go in after the word, so a word can never be taken for a placeholder.
-    at = out.indexOf(QStringLiteral("%d"), at < 0 ? 0 : at + word.size());
-    if (at >= 0) out.replace(at, 2, QString::number(lowest));
-    at = out.indexOf(QStringLiteral("%d"), at < 0 ? 0 : at);
-    if (at >= 0) out.replace(at, 2, QString::number(highest));
-    return out;
 }
 
 }  // namespace morvex

@@ -23,9 +23,4 @@ bool ReadIntegerField(QWidget* dialog, QLineEdit* edit, int& value);
 // focus into lastRead with its text selected, and returns false.
 bool CheckIntegerRange(QWidget* dialog, QLineEdit* lastRead, int value, int lowest, int highest);
 
-// The size word of a prompt ("大", "小", "微").
-QString SizeWord(FaceSize size);
-// Fills a prompt of the form "...%s...%d...%d..." with the word and bounds.
-QString FormatPrompt(const QString& format, const QString& word, int lowest, int highest);
-
 }  // namespace morvex

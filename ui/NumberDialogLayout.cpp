@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "toolkit/ResizeDialog.h"
+#include "toolkit/Translation.h"
 
 namespace morvex {
 
@@ -19,10 +20,11 @@ void PlaceControl(QWidget* dialog, QWidget* control, const QRect& dialogUnits) {
 }
 
 OkCancel AddOkCancel(QDialog* dialog, const QRect& okUnits, const QRect& cancelUnits) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    // Qt's own texts, as every other dialog's buttons have them.
+    auto* ok = new QPushButton(tk::StandardButtonText(QDialogButtonBox::Ok), dialog);
     ok->setDefault(true);
     PlaceControl(dialog, ok, okUnits);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto* cancel = new QPushButton(tk::StandardButtonText(QDialogButtonBox::Cancel), dialog);
     PlaceControl(dialog, cancel, cancelUnits);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

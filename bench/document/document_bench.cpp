@@ -14,6 +14,7 @@
 #include "TestGameDir.h"
 #include "document/FaceDocument.h"
 #include "facedata/Batch.h"
+#include "picture/PictureImport.h"
 
 using namespace morvex;
 using Clock = std::chrono::steady_clock;
@@ -34,9 +35,7 @@ const test::TempDir& GameDir() {
 
 void Open(FaceDocument& doc) {
     doc.Initialize();
-    doc.Store().CheckFiles(GameDir().Folder());
-    doc.Store().OpenFiles(GameDir().Folder());
-    doc.ShowFace(0);
+    doc.Open(GameDir().Folder());
 }
 
 // Bitmap files of every large face, with other pixels than the archives hold.
@@ -53,6 +52,13 @@ const std::string& ImportFolder() {
     return folder;
 }
 
+// The batch import of every large face from the folder, as one step.
+int ImportBitmaps(FaceDocument& doc, const std::string& folder) {
+    picture::PictureImportOptions options;
+    options.others = picture::OtherPictures::Refuse;
+    return doc.ImportPictures(folder, FaceSize::Large, 0, kSlotCount - 1, options).imported;
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_UndoOfLargeImport(benchmark::State& state) {
@@ -63,15 +69,13 @@ void BM_UndoOfLargeImport(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         // Each round starts from the files as they are, with an empty history.
-        doc.Store().DiscardChanges();
-        doc.Reset();
-        doc.ShowFace(0);
+        doc.Reopen();
         auto t0 = Clock::now();
-        const ImportReport report = doc.ImportBatch(folder, FaceSize::Large, 0, kSlotCount - 1);
+        const int imported = ImportBitmaps(doc, folder);
         auto t1 = Clock::now();
         doc.Undo();
         auto t2 = Clock::now();
-        if (report.imported != kSlotCount || !doc.CanRedo()) state.SkipWithError("import or undo failed");
+        if (imported != kSlotCount || !doc.CanRedo()) state.SkipWithError("import or undo failed");
         bytes = doc.HistoryBytes();
         importTime += t1 - t0;
         undoTime += t2 - t1;
@@ -89,8 +93,7 @@ void BM_HistoryBytesPerStep(benchmark::State& state) {
     Open(doc);
     std::map<std::string, double> perStep;
     for (auto _ : state) {
-        doc.Store().DiscardChanges();
-        doc.Reset();
+        doc.Reopen();
         doc.ShowFace(3);
         auto measure = [&](const char* name, auto&& step) {
             const size_t before = doc.HistoryBytes();
@@ -105,7 +108,7 @@ void BM_HistoryBytesPerStep(benchmark::State& state) {
             doc.DragPointTo(40, 30);
             doc.EndPointDrag();
         });
-        measure("import_836_large", [&] { doc.ImportBatch(ImportFolder(), FaceSize::Large, 0, kSlotCount - 1); });
+        measure("import_836_large", [&] { ImportBitmaps(doc, ImportFolder()); });
     }
     for (const auto& [name, bytes] : perStep) state.counters[name + "_bytes"] = bytes;
 }

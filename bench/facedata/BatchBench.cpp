@@ -7,6 +7,7 @@
 #include "facedata/Batch.h"
 #include "BenchSupport.h"
 #include "facedata/Bitmap.h"
+#include "picture/PictureImport.h"
 #include "platform/OsFile.h"
 
 namespace morvex::bench {
@@ -63,7 +64,9 @@ void ImportAllAndSave(benchmark::State& state, FaceSize size) {
     FaceStore store;
     OpenStore(store);
     for (auto _ : state) {
-        const ImportReport report = ImportFaces(store, in, size, 0, kSlotCount - 1);
+        picture::PictureImportOptions options;
+        options.others = picture::OtherPictures::Refuse;
+        const picture::PictureImportReport report = picture::ImportPictures(store, in, size, 0, kSlotCount - 1, options);
         const SaveResult saved = store.Save();
         if (report.imported != kSlotCount || !saved.Ok()) state.SkipWithError("import failed");
     }

@@ -22,14 +22,15 @@ int main(int argc, char** argv) {
 
     const std::string suffix = kPlainSuffix;
     int over = 0;
-    std::printf("\nMorvex against the plain calls doing the same I/O (goal: at most %.2f):\n", kRatioGoal);
+    std::printf("\nMorvex against the plain calls doing the same I/O (goal: at most %.2f, exports %.2f):\n", kRatioGoal,
+                kExportRatioGoal);
     for (const auto& [name, plainTime] : times) {
         if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
         const std::string subject = name.substr(0, name.size() - suffix.size());
         auto it = times.find(subject);
         if (it == times.end() || plainTime <= 0) continue;
         const double ratio = it->second / plainTime;
-        const bool ok = ratio <= kRatioGoal;
+        const bool ok = ratio <= RatioGoal(subject);
         over += ok ? 0 : 1;
         std::printf("  %-28s ratio %.2f  %s\n", subject.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
     }

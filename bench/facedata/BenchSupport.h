@@ -22,6 +22,12 @@ namespace morvex::bench {
 inline constexpr const char* kPlainSuffix = " (plain calls)";
 // Morvex may take at most this much longer than the plain calls.
 inline constexpr double kRatioGoal = 1.25;
+// A batch export makes each file link-safe with no call beyond the plain
+// writer's (open, write, close and the record's read): a tighter goal.
+inline constexpr double kExportRatioGoal = 1.15;
+inline double RatioGoal(const std::string& name) {
+    return name.rfind("ExportFaces/", 0) == 0 ? kExportRatioGoal : kRatioGoal;
+}
 
 // Paired runs are repeated and compared by their medians: the machines are shared.
 inline void Paired(benchmark::internal::Benchmark* b, benchmark::TimeUnit unit) {

@@ -1,13 +1,15 @@
 // Window-layer speed, as ratios against plain baselines measured in the same
 // run: paging through the face list from the first face to the last (reading,
 // making and painting thumbnails) versus reading the same records and
-// converting them with a plain loop, undoing a batch import of every large
-// face in the window (the list following each face) versus the import, and
-// the main window's start-up versus showing an empty window.
+// converting them with a plain loop, with the memory the list and the store
+// hold meanwhile against what the page shown needs; undoing a batch import of
+// every large face in the window (the list following each face) versus the
+// import; and the main window's start-up versus showing an empty window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -19,10 +21,10 @@
 #include "app/CFaceEditDlg.h"
 #include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
+#include "picture/PictureImport.h"
 #include "toolkit/Look.h"
 #include "MedianReporter.h"
 #include "TestGameDir.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using Clock = std::chrono::steady_clock;
@@ -34,6 +36,8 @@ namespace {
 constexpr double kPagingRatioGoal = 2.0;
 // Undoing an import may take at most this much longer than the import.
 constexpr double kUndoRatioGoal = 1.25;
+// While paging, the store and the list hold at most what the page on show needs.
+constexpr double kMemoryRatioGoal = 1.0;
 
 const test::TempDir& DemoDir() {
     static test::TempDir dir;
@@ -50,16 +54,35 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // Lets the list paint what the scrolling exposed, as the event loop does for a user.
 void PaintNow(CFaceListCtrl*) { QCoreApplication::processEvents(); }
 
+// The images the store caches and the thumbnails the list keeps, against
+// what the range the list last asked for needs: its faces' three images and
+// their thumbnails. Nothing else may stay in memory (no changes are pending).
+double HeldMemoryRatio(const CFaceEditDlg& dlg) {
+    const FaceListModel& model = *dlg.FaceList()->Model();
+    const FaceStore& store = dlg.Document().Store();
+    const FaceSize mode = model.DisplayMode();
+    const double thumbnailBytes = 4.0 * FaceWidth(mode) * FaceHeight(mode);
+    double held = model.ThumbnailImages().Count() * thumbnailBytes;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        for (FaceSize size : kAllFaceSizes)
+            if (store.CachedImage(slot, size)) held += FacePixelBytes(size);
+    const auto [first, last] = model.ThumbnailRange();
+    const double needed = (last - first + 1) * (kLargePixelBytes + kSmallPixelBytes + kTinyPixelBytes + thumbnailBytes);
+    return needed > 0 ? held / needed : 0.0;
+}
+
 // Pages through the whole list from the first face to the last; returns the
-// ranges the list asked thumbnails for.
-std::vector<std::pair<int, int>> PageThrough(CFaceEditDlg& dlg) {
+// ranges the list asked thumbnails for, and the largest HeldMemoryRatio of a
+// page when asked.
+std::vector<std::pair<int, int>> PageThrough(CFaceEditDlg& dlg, double* heldRatio = nullptr) {
     CFaceListCtrl* list = dlg.FaceList();
     QScrollBar* bar = list->verticalScrollBar();
     std::vector<std::pair<int, int>> ranges;
     for (int value = 0;; value += bar->pageStep()) {
         bar->setValue(std::min(value, bar->maximum()));
         PaintNow(list);
-        ranges.push_back(dlg.ThumbnailRange());
+        ranges.push_back(dlg.FaceList()->Model()->ThumbnailRange());
+        if (heldRatio) *heldRatio = std::max(*heldRatio, HeldMemoryRatio(dlg));
         if (value >= bar->maximum()) break;
     }
     bar->setValue(0);
@@ -92,22 +115,24 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     CFaceEditDlg dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
-    dlg.OnCommand(ID_SHOW_LARGE + SizeIndex(mode));
-    std::vector<std::pair<int, int>> ranges = PageThrough(dlg);  // warm-up and the ranges to replay
+    static const char* const kShowMode[] = {"ShowLarge", "ShowSmall", "ShowTiny"};
+    dlg.RunCommand(kShowMode[SizeIndex(mode)]);
+    double heldRatio = 0;
+    std::vector<std::pair<int, int>> ranges = PageThrough(dlg, &heldRatio);  // warm-up and the ranges to replay
     Clock::duration listTime{}, plainTime{}, hintTime{};
     for (auto _ : state) {
-        const int before = dlg.ThumbnailsMade();
-        dlg.ResetThumbnails();
+        const int before = dlg.FaceList()->Model()->ThumbnailsMade();
+        dlg.FaceList()->Model()->ResetThumbnails();
         auto t0 = Clock::now();
         PageThrough(dlg);
         auto t1 = Clock::now();
-        ReadAndConvert(dlg.Store(), mode, ranges);
+        ReadAndConvert(dlg.Document().Store(), mode, ranges);
         auto t2 = Clock::now();
-        state.counters["thumbnails"] = dlg.ThumbnailsMade() - before;
+        state.counters["thumbnails"] = dlg.FaceList()->Model()->ThumbnailsMade() - before;
         // The share of the paging spent answering hints, without painting.
         for (auto [first, last] : ranges) {
-            dlg.ResetThumbnails();
-            dlg.LoadThumbnails(first, last);
+            dlg.FaceList()->Model()->ResetThumbnails();
+            dlg.FaceList()->Model()->LoadThumbnails(first, last);
         }
         auto t3 = Clock::now();
         listTime += t1 - t0;
@@ -122,6 +147,7 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     // The list's own work (reading and making thumbnails) against the same baseline;
     // the rest of the paging time is Qt painting and scrolling the view.
     state.counters["hint_ratio"] = Seconds(hintTime) / Seconds(plainTime);
+    state.counters["memory_ratio"] = heldRatio;
 }
 // Repeated and compared by medians: the machines are shared.
 BENCHMARK(BM_ThumbnailPaging)
@@ -141,21 +167,22 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
     dlg.show();
     QCoreApplication::processEvents();
     static test::TempDir files;
-    ExportFaces(dlg.Store(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+    ExportFaces(dlg.Document().Store(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
     Clock::duration importTime{}, undoTime{};
     for (auto _ : state) {
-        dlg.Store().DiscardChanges();
-        dlg.Document().Reset();
-        dlg.Document().ShowFace(0);
+        dlg.Document().Reopen();
         QCoreApplication::processEvents();
         auto t0 = Clock::now();
-        const ImportReport report = dlg.Document().ImportBatch(files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+        picture::PictureImportOptions options;
+        options.others = picture::OtherPictures::Refuse;
+        const size_t imported = size_t(
+            dlg.Document().ImportPictures(files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
-        dlg.OnCommand(ID_UNDO);
+        dlg.RunCommand("Undo");
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
-        if (report.imported != kSlotCount || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
+        if (imported != size_t(kSlotCount) || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
         importTime += t1 - t0;
         undoTime += t2 - t1;
     }
@@ -213,9 +240,12 @@ int main(int argc, char** argv) {
     morvex::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::map<std::string, double> ratios;
-    for (const auto& run : reporter.Kept())
+    std::map<std::string, double> ratios, memory;
+    for (const auto& run : reporter.Kept()) {
         if (auto it = run.counters.find("ratio"); it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
+        if (auto it = run.counters.find("memory_ratio"); it != run.counters.end())
+            memory[run.run_name.str()] = it->second.value;
+    }
 
     int over = 0;
     std::printf("\nPaging through the face list against reading and converting the same records (goal: at most %.2f):\n",
@@ -223,6 +253,13 @@ int main(int argc, char** argv) {
     for (const auto& [name, ratio] : ratios) {
         if (name.find("ThumbnailPaging") == std::string::npos) continue;
         const bool ok = ratio <= kPagingRatioGoal;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
+    }
+    std::printf("Memory held while paging (cached images and thumbnails) against what the page shown needs (goal: at most %.2f):\n",
+                kMemoryRatioGoal);
+    for (const auto& [name, ratio] : memory) {
+        const bool ok = ratio <= kMemoryRatioGoal;
         over += ok ? 0 : 1;
         std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
     }

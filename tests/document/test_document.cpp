@@ -1,8 +1,10 @@
 // Each step of the face document done, undone and redone: the store's bytes
 // and flags after an undo are those before the step, after a redo those
-// after it; a save in between leaves what the undo touched flagged.
+// after it; a save in between leaves what the undo touched flagged. Each
+// step sends its notices once; the life cycle's steps say what they did.
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -11,12 +13,20 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/ImageEdits.h"
+#include "picture/PictureImport.h"
 
 using namespace morvex;
 
-Q_DECLARE_METATYPE(morvex::FaceChange)
+Q_DECLARE_METATYPE(morvex::FaceChanges)
 
 namespace {
+
+// The editor's batch import of face bitmaps as one step: the slots it imported.
+int ImportBitmaps(FaceDocument& doc, const std::string& folder, FaceSize size, int first, int last) {
+    picture::PictureImportOptions options;
+    options.others = picture::OtherPictures::Refuse;
+    return doc.ImportPictures(folder, size, first, last, options).imported;
+}
 
 // The faces the cases touch, and two they leave alone.
 const int kWatched[] = {0, 1, 2, 3, 4, 5, 6, 7, 835};
@@ -65,7 +75,7 @@ class DocumentTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qRegisterMetaType<FaceChange>();
+        qRegisterMetaType<FaceChanges>();
         // Bitmaps for faces 4 to 6 of the small size.
         for (int slot : {4, 5, 6})
             QVERIFY(WriteBitmapFile(m_import.Folder() + BatchFileName(slot, FaceSize::Small),
@@ -76,8 +86,7 @@ private slots:
         test::MakeGameDir(m_game->Path());
         m_doc = std::make_unique<FaceDocument>();
         QVERIFY(m_doc->Initialize());
-        QVERIFY(m_doc->Store().CheckFiles(m_game->Folder()).baseOpened);
-        m_doc->Store().OpenFiles(m_game->Folder());
+        QVERIFY(m_doc->Open(m_game->Folder()).opened);
         m_doc->ShowFace(2);
     }
     void cleanup() {
@@ -90,7 +99,11 @@ private slots:
     void undoAfterSaveFlagsWhatItTouched();
     void undoOnAnotherFaceShowsIt();
     void budgetDropsTheOldestSteps();
-    void resetEmptiesTheHistory();
+    void reopenEmptiesTheHistory();
+    void eachStepSendsItsNoticesOnce();
+    void replaceWithoutEditsChangesNothing();
+    void noFaceNoPointDrag();
+    void lifeCycleReportsWhatItDid();
 };
 
 void DocumentTest::undoAndRedoPutBackTheStore_data() {
@@ -109,10 +122,11 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
     QTest::newRow("replace") << flipLarge << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); })
                              << QStringLiteral("替换");
     QTest::newRow("replace on a face with a moved point")
-        << Step([](FaceDocument& d, const std::string&) {
+        << Step([flipLarge](FaceDocument& d, const std::string& folder) {
                d.BeginPointDrag();
                d.DragPointTo(3, 4);
                d.EndPointDrag();
+               flipLarge(d, folder);
            })
         << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); }) << QStringLiteral("替换");
     QTest::newRow("drop edits") << flipLarge
@@ -126,7 +140,7 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
     QTest::newRow("batch import, the current face among them")
         << Step([](FaceDocument& d, const std::string&) { d.ShowFace(5); })
         << Step([](FaceDocument& d, const std::string& folder) {
-               QCOMPARE(d.ImportBatch(folder, FaceSize::Small, 0, 10).imported, 3);
+               QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 0, 10), 3);
            })
         << QStringLiteral("批量导入");
 }
@@ -190,10 +204,13 @@ void DocumentTest::undoOnAnotherFaceShowsIt() {
     QCOMPARE(doc.CurrentSlot(), 2);
     bool shown = false, thumbnail = false;
     for (const QList<QVariant>& args : spy) {
-        const FaceChange change = args.at(0).value<FaceChange>();
-        shown |= change.slot == 2 && change.Touches(FaceChange::kCurrentFace);
-        thumbnail |= change.slot == 2 && change.Touches(FaceChange::StoredImage(FaceSize::Tiny));
-        QVERIFY(change.slot == 2 || change.slot == 7);  // no other face is named
+        const FaceChanges changes = args.at(0).value<FaceChanges>();
+        QVERIFY(!changes.EveryFace());
+        for (const FaceChange& change : changes.Faces()) {
+            shown |= change.slot == 2 && change.Touches(FaceChange::kCurrentFace);
+            thumbnail |= change.slot == 2 && change.Touches(FaceChange::StoredImage(FaceSize::Tiny));
+            QVERIFY(change.slot == 2 || change.slot == 7);  // no other face is named
+        }
     }
     QVERIFY(shown);
     QVERIFY(thumbnail);
@@ -222,15 +239,155 @@ void DocumentTest::budgetDropsTheOldestSteps() {
     QCOMPARE(FaceDocument::kDefaultHistoryBudget, size_t(64) << 20);
 }
 
-void DocumentTest::resetEmptiesTheHistory() {
+void DocumentTest::reopenEmptiesTheHistory() {
     FaceDocument& doc = *m_doc;
+    QVERIFY(doc.EditCurrentImage(FaceSize::Large, Flipped(doc, FaceSize::Large).data(), QStringLiteral("x")));
     QVERIFY(doc.Replace());
     QVERIFY(doc.CanUndo());
-    doc.Store().DiscardChanges();
-    doc.Reset();
+    QVERIFY(doc.Reopen().opened);
     QVERIFY(!doc.CanUndo());
     QVERIFY(!doc.CanRedo());
     QCOMPARE(doc.HistoryBytes(), size_t(0));
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(doc.CurrentSlot(), 0);
+}
+
+// One notice per step, however many faces and parts it changes, and it names
+// each face once; undo and redo are steps of their own.
+void DocumentTest::eachStepSendsItsNoticesOnce() {
+    FaceDocument& doc = *m_doc;
+    QSignalSpy spy(&doc, &FaceDocument::changed);
+    // Runs the step; true when it sent exactly one notice naming each face once.
+    FaceChanges changes;
+    auto once = [&](const char* what, const std::function<void()>& step) {
+        spy.clear();
+        step();
+        if (spy.count() != 1) {
+            qWarning("%s: %d notices", what, int(spy.count()));
+            return false;
+        }
+        changes = spy.at(0).at(0).value<FaceChanges>();
+        std::vector<int> named;
+        for (const FaceChange& change : changes.Faces()) named.push_back(change.slot);
+        std::sort(named.begin(), named.end());
+        return std::adjacent_find(named.begin(), named.end()) == named.end();
+    };
+    QVERIFY(once("edit", [&] {
+        QVERIFY(doc.EditCurrentImage(FaceSize::Large, Flipped(doc, FaceSize::Large).data(), QStringLiteral("x")));
+    }));
+    QVERIFY(changes.Touches(2, FaceChange::WorkingImage(FaceSize::Large) | FaceChange::kPending));
+    QVERIFY(changes.HistoryChanged());
+    QVERIFY(once("replace", [&] { QVERIFY(doc.Replace()); }));
+    QVERIFY(changes.Touches(2, FaceChange::StoredImage(FaceSize::Small)));
+    QVERIFY(changes.Touches(2, FaceChange::StoredImage(FaceSize::Tiny)));
+    QVERIFY(once("undo", [&] { doc.Undo(); }));
+    QVERIFY(once("redo", [&] { doc.Redo(); }));
+    QVERIFY(once("show another face", [&] { doc.ShowFace(7); }));
+    QVERIFY(once("import", [&] { QCOMPARE(ImportBitmaps(doc, m_import.Folder(), FaceSize::Small, 0, 10), 3); }));
+    QCOMPARE(changes.Faces().size(), size_t(3));
+    QVERIFY(once("undo of the import", [&] { doc.Undo(); }));
+    // A drag: the press makes no notice, each move one, the release the step's.
+    spy.clear();
+    doc.BeginPointDrag();
+    QCOMPARE(spy.count(), 0);
+    for (int x = 1; x <= 4; ++x) {
+        QVERIFY(once("move", [&] { doc.DragPointTo(x, 3); }));
+        QVERIFY(changes.Touches(7, FaceChange::kFacePoint));
+        QCOMPARE(changes.Touches(7, FaceChange::kPending), x == 1);  // the face is flagged by the first move
+    }
+    QVERIFY(once("release", [&] { doc.EndPointDrag(); }));
+    QVERIFY(once("save", [&] { QVERIFY(doc.Save().Ok()); }));
+    QVERIFY(once("reopen", [&] { QVERIFY(doc.Reopen().opened); }));
+    QVERIFY(changes.EveryFace());
+}
+
+void DocumentTest::replaceWithoutEditsChangesNothing() {
+    FaceDocument& doc = *m_doc;
+    QSignalSpy spy(&doc, &FaceDocument::changed);
+    QVERIFY(!doc.HasUnreplacedEdits());
+    QVERIFY(!doc.Replace());
+    QCOMPARE(doc.HistoryCount(), 0);
+    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(0));
+    QVERIFY(!doc.HasPendingWork());
+    QCOMPARE(spy.count(), 0);
+    // Edits that are taken back by hand leave nothing to replace either.
+    const std::vector<uint8_t> stored = doc.StoredImage(2, FaceSize::Tiny);
+    QVERIFY(doc.EditCurrentImage(FaceSize::Tiny, Filled(FaceSize::Tiny, 1).data(), QStringLiteral("x")));
+    QVERIFY(doc.EditCurrentImage(FaceSize::Tiny, stored.data(), QStringLiteral("x")));
+    QVERIFY(!doc.Replace());
+    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(0));
+}
+
+// After a check that found no faces there is no point to drag: no step.
+void DocumentTest::noFaceNoPointDrag() {
+    test::TempDir empty;
+    FaceDocument& doc = *m_doc;
+    const OpenReport report = doc.Open(empty.Folder());
+    QVERIFY(!report.opened);
+    QCOMPARE(doc.FaceCount(), 0);
+    QVERIFY(!doc.HasCurrentFace());
+    doc.BeginPointDrag();
+    QVERIFY(!doc.IsDraggingPoint());
+    doc.DragPointTo(10, 10);
+    doc.EndPointDrag();
+    QCOMPARE(doc.HistoryCount(), 0);
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(doc.CurrentFacePoint().x, uint8_t(0));
+}
+
+void DocumentTest::lifeCycleReportsWhatItDid() {
+    FaceDocument& doc = *m_doc;
+    // Opened: the faces of both sets, face 0 current.
+    OpenReport opened = doc.Reopen();
+    QVERIFY(opened.opened && opened.check.baseOpened && !opened.check.formatMismatch);
+    QCOMPARE(opened.baseFaces, kBaseFaceCount);
+    QCOMPARE(opened.expansionFaces, kExpansionFaceCount);
+    QCOMPARE(opened.journal.state, JournalState::None);
+    QCOMPARE(opened.gameDir, m_game->Folder());
+    QCOMPARE(doc.GameDir(), m_game->Folder());
+    // Saved: how many faces were written.
+    for (int slot : {3, 4}) {
+        doc.ShowFace(slot);
+        QVERIFY(doc.EditCurrentImage(FaceSize::Tiny, Filled(FaceSize::Tiny, uint8_t(slot)).data(), QStringLiteral("x")));
+        QVERIFY(doc.Replace());
+    }
+    const SaveReport saved = doc.Save();
+    QVERIFY(saved.Ok());
+    QCOMPARE(saved.savedFaces, 2);
+    QCOMPARE(saved.failedFaces, 0);
+    // A folder without the game's files: the check names the file, nothing is open.
+    test::TempDir empty;
+    const OpenReport missing = doc.Open(empty.Folder());
+    QVERIFY(!missing.opened);
+    QCOMPARE(missing.check.failure.problem, CheckProblem::Missing);
+    QCOMPARE(doc.FaceCount(), 0);
+    QCOMPARE(doc.CurrentSlot(), -1);
+    // Restored: the files copied, then the directory read again.
+    test::TempDir backup;
+    test::WriteArchive(test::GameFile(backup.Path(), FaceFileId::BaseTiny), FaceSize::Tiny, kBaseFaceCount);
+    QVERIFY(doc.Open(m_game->Folder()).opened);
+    doc.ShowFace(3);
+    QVERIFY(doc.EditCurrentImage(FaceSize::Small, Filled(FaceSize::Small, 1).data(), QStringLiteral("x")));
+    const RestoreReport restored = doc.Restore(backup.Folder(), m_game->Folder());
+    QCOMPARE(restored.copy.copied, std::vector<std::string>{std::string(FaceFileName(FaceFileId::BaseTiny))});
+    QVERIFY(restored.open.opened);
+    QVERIFY(!doc.HasPendingWork());
+    QVERIFY(!doc.CanUndo());
+    // Face 3's saved tiny image is the backup's again.
+    std::vector<uint8_t> pattern(static_cast<size_t>(kTinyPixelBytes));
+    for (int i = 0; i < kTinyPixelBytes; ++i) pattern[size_t(i)] = test::PatternPixel(FaceSize::Tiny, 3, i);
+    QCOMPARE(doc.StoredImage(3, FaceSize::Tiny), pattern);
+    // Closed: what was thrown away, and no face left to show.
+    doc.ShowFace(5);
+    QVERIFY(doc.EditCurrentImage(FaceSize::Small, Filled(FaceSize::Small, 1).data(), QStringLiteral("x")));
+    QVERIFY(doc.Replace());
+    QVERIFY(doc.EditCurrentImage(FaceSize::Small, Filled(FaceSize::Small, 2).data(), QStringLiteral("x")));
+    const CloseReport closed = doc.Close();
+    QCOMPARE(closed.unsavedFaces, 1);
+    QVERIFY(closed.unreplacedEdits);
+    QCOMPARE(doc.FaceCount(), 0);
+    QVERIFY(!doc.HasCurrentFace());
+    QVERIFY(!doc.Store().IsFileOpen(FaceFileId::BaseLarge));
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

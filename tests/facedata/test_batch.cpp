@@ -7,6 +7,7 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/FaceStore.h"
+#include "StoreTestFiles.h"
 #include "TestGameDir.h"
 
 namespace morvex {
@@ -100,6 +101,7 @@ TEST_F(BatchTest, ExportWritesTheUnsavedImageAndReplacesOldFiles) {
     m_store.StoreImage(10, FaceSize::Tiny, stored.data());
     const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Tiny, 9, 11);
     EXPECT_EQ(report.written, 3);
+    EXPECT_EQ(report.replaced, 1);
     EXPECT_EQ(FilePixels(m_out.Path() / "010T.bmp"), stored);
     EXPECT_EQ(FilePixels(m_out.Path() / "011T.bmp"), Record(FaceSize::Tiny, 11));
     EXPECT_EQ(m_store.DirtyFlags(10), FACE_DIRTY_TINY);  // export changes no flag
@@ -122,6 +124,33 @@ TEST_F(BatchTest, FilesThatCannotBeCreatedAreReported) {
 
     const ExportReport missing = ExportFaces(m_store, m_out.Folder() + "none" + kPathSeparator, FaceSize::Small, 0, 1);
     EXPECT_EQ(missing.unwritable, (std::vector<int>{0, 1}));
+}
+
+// A link where an export file goes, symbolic or hard, to a game file or any
+// other file, is left alone and named; the game file keeps every byte.
+TEST_F(BatchTest, AnExportNeverWritesThroughALink) {
+    const fs::path large = test::GameFile(s_game->Path(), FaceFileId::BaseLarge);
+    const fs::path notes = m_out.Path() / "notes.txt";
+    test::WriteBytes(notes, {'h', 'i'});
+    const std::vector<uint8_t> before = test::ReadBytes(large);
+    m_store.CloseFiles();  // Windows links no file another holds
+    fs::create_hard_link(large, m_out.Path() / "001T.bmp");
+    fs::create_hard_link(notes, m_out.Path() / "002T.bmp");
+    m_store.OpenFiles(s_game->Folder());
+    std::vector<int> refused = {1, 2};
+#ifndef _WIN32  // symbolic links need privileges on Windows
+    fs::create_symlink(large, m_out.Path() / "003T.bmp");
+    fs::create_symlink(m_out.Path() / "gone", m_out.Path() / "004T.bmp");
+    refused.insert(refused.end(), {3, 4});
+#endif
+    const ExportReport report = ExportFaces(m_store, m_out.Folder(), FaceSize::Tiny, 0, 4);
+    EXPECT_EQ(report.refused, refused);
+    EXPECT_EQ(report.written, 5 - int(refused.size()));
+    EXPECT_FALSE(report.Ok());
+    EXPECT_EQ(test::ReadBytes(large), before);
+    EXPECT_EQ(test::ReadBytes(notes), (std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_FALSE(fs::exists(m_out.Path() / "gone"));
+    EXPECT_EQ(FilePixels(m_out.Path() / "000T.bmp"), Record(FaceSize::Tiny, 0));
 }
 
 // A record cut short in the game file gets no bitmap: stale scratch bytes
@@ -149,67 +178,35 @@ TEST_F(BatchTest, ExportImageWritesOneBufferUnderItsBatchName) {
     EXPECT_FALSE(ExportImage(m_out.Folder() + "none" + kPathSeparator, 1, FaceSize::Large, image.data(), BuiltInPalette()));
 }
 
-// The folder holds a good 010S, a good "012s.bmp" (Windows names ignore
-// case), 011S swapped to 80 x 64, a 013S that ends inside its pixels, and
-// 014L, which a small import never looks at.
-TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
-    TempDir game, in;
-    test::MakeGameDir(game.Path());
-    FaceStore store;
-    ASSERT_TRUE(store.Initialize());
-    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
-    store.OpenFiles(game.Folder());
-    store.SelectFace(10);
-    store.MarkFacePointChanged();
-    const std::vector<uint8_t> shownBefore(store.CurrentImage(FaceSize::Small),
-                                           store.CurrentImage(FaceSize::Small) + kSmallPixelBytes);
-
-    const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), twelve = Filled(FaceSize::Small, 12);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    fs::resize_file(in.Path() / "013S.bmp", 6000);
-    const std::vector<uint8_t> large = Filled(FaceSize::Large, 14);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
-
-    const ImportReport report = ImportFaces(store, in.Folder(), FaceSize::Small, 9, 15);
-    EXPECT_EQ(report.imported, 2);
-    EXPECT_EQ(report.importedSlots, (std::vector<int>{10, 12}));
-    EXPECT_EQ(report.refused, (std::vector<std::string>{"011S.bmp", "013S.bmp"}));
-    for (int slot = 9; slot <= 15; ++slot) {
-        const uint8_t expected = slot == 10 ? FACE_DIRTY_SMALL | FACE_DIRTY_POINT : slot == 12 ? FACE_DIRTY_SMALL : 0;
-        EXPECT_EQ(store.DirtyFlags(slot), expected) << slot;
-    }
-    EXPECT_EQ(std::vector<uint8_t>(store.CachedImage(12, FaceSize::Small), store.CachedImage(12, FaceSize::Small) + kSmallPixelBytes),
-              twelve);
-    // The current face's buffers keep what they showed.
-    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Small), store.CurrentImage(FaceSize::Small) + kSmallPixelBytes),
-              shownBefore);
-
-    ASSERT_TRUE(store.Save().Ok());
-    const std::vector<uint8_t> archive = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BaseSmall));
-    auto record = [&](int k) {
-        auto at = archive.begin() + RecordPixelOffset(FaceSize::Small, k);
-        return std::vector<uint8_t>(at, at + kSmallPixelBytes);
+// File numbers are positions in a complete game: in one whose base set is
+// short they name the expansion's faces from the base count on.
+TEST(BatchImport, NumbersNameOtherFacesWhereTheExpansionMoved) {
+    struct Case {
+        int baseRecords;
+        bool expansion;
+        int first, last;
+        bool moved;
     };
-    EXPECT_EQ(record(10), ten);
-    EXPECT_EQ(record(12), twelve);
-    for (int k : {9, 11, 13, 14}) EXPECT_EQ(record(k), Record(FaceSize::Small, k)) << k;
-}
-
-TEST(BatchImport, EmptyRangeReadsNothing) {
-    TempDir game, in;
-    test::MakeGameDir(game.Path(), {.withExpansion = false});
-    FaceStore store;
-    ASSERT_TRUE(store.Initialize());
-    ASSERT_TRUE(store.CheckFiles(game.Folder()).baseOpened);
-    store.OpenFiles(game.Folder());
-    const std::vector<uint8_t> tiny = Filled(FaceSize::Tiny, 5);
-    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
-    const ImportReport report = ImportFaces(store, in.Folder(), FaceSize::Tiny, 10, 3);
-    EXPECT_EQ(report.imported, 0);
-    EXPECT_FALSE(store.IsModified());
+    const Case cases[] = {
+        {kBaseFaceCount, true, 0, kSlotCount - 1, false},
+        {kBaseFaceCount, false, 0, kBaseFaceCount - 1, false},
+        {100, true, 0, 149, true},
+        {100, true, 0, 99, false},  // only base faces: where they were
+        {100, true, 120, 130, true},
+        {100, false, 0, 99, false},  // no expansion to land on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.baseRecords) + " " + std::to_string(c.first) + "-" + std::to_string(c.last));
+        TempDir game;
+        test::SparseDirOptions options{.filled = {}};
+        options.baseRecords = {c.baseRecords, c.baseRecords, c.baseRecords};
+        options.withExpansion = c.expansion;
+        test::MakeSparseGameDir(game.Path(), options);
+        FaceStore store;
+        ASSERT_TRUE(store.Initialize());
+        store.CheckFiles(game.Folder());
+        EXPECT_EQ(NumbersNameOtherFaces(store, c.first, c.last), c.moved);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "facedata/FaceStore.h"
+#include "facedata/GameDirectory.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 
@@ -99,6 +106,16 @@ TEST(FileCheck, CountsAndMessagesFollowTheArchives) {
         EXPECT_EQ(store.ExpansionCount(), c.expansionCount);
         EXPECT_EQ(store.FaceCount(), c.baseCount + c.expansionCount);
         for (int i = 0; i < kFaceFileCount; ++i) EXPECT_FALSE(store.IsFileOpen(FaceFileId(i))) << "check leaves files closed";
+
+        // Opening the directory checks the files it holds the same way.
+        FaceStore opened;
+        ASSERT_TRUE(opened.Initialize());
+        const OpenReport report = OpenGameDirectory(opened, dir.Folder());
+        EXPECT_EQ(report.check.baseOpened, c.baseOpened);
+        EXPECT_EQ(report.check.formatMismatch, c.formatMismatch);
+        EXPECT_EQ(opened.BaseCount(), c.baseCount);
+        EXPECT_EQ(opened.ExpansionCount(), c.expansionCount);
+        EXPECT_EQ(opened.IsFileOpen(FaceFileId::BaseLarge), c.baseOpened) << "held only when it can be used";
     }
 }
 
@@ -128,6 +145,20 @@ TEST(FileCheck, TheFailureNamesTheFileAndWhy) {
          P::Unreadable, Id::BaseLarge},
         {"expansion missing is no fault", [](const fs::path& d) { Remove(d, Id::ExpansionSmall); }, P::None,
          Id::BaseLarge},
+        {"a wrong size before a missing expansion archive",
+         [](const fs::path& d) { Archive(d, Id::ExpansionLarge, 7); Remove(d, Id::ExpansionTiny); }, P::WrongSize,
+         Id::ExpansionLarge},
+        {"a wrong base size before a missing expansion archive",
+         [](const fs::path& d) { Archive(d, Id::BaseTiny, 7); Remove(d, Id::ExpansionLarge); }, P::WrongSize,
+         Id::BaseTiny},
+#ifndef _WIN32
+        {"a link to itself in the archive's place",
+         [](const fs::path& d) { Remove(d, Id::BaseSmall); fs::create_symlink("G_FaceS.S9", test::GameFile(d, Id::BaseSmall)); },
+         P::LinkLoop, Id::BaseSmall},
+        {"a dangling link in the archive's place",
+         [](const fs::path& d) { Remove(d, Id::BaseSmall); fs::create_symlink("gone", test::GameFile(d, Id::BaseSmall)); },
+         P::Missing, Id::BaseSmall},
+#endif
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,8 +169,50 @@ TEST(FileCheck, TheFailureNamesTheFileAndWhy) {
         const CheckFailure failure = store.CheckFiles(dir.Folder()).failure;
         EXPECT_EQ(failure.problem, c.problem);
         EXPECT_EQ(failure.file, c.file);
+        ASSERT_TRUE(store.Initialize());
+        const CheckFailure opened = OpenGameDirectory(store, dir.Folder()).check.failure;
+        EXPECT_EQ(opened.problem, c.problem);
+        EXPECT_EQ(opened.file, c.file);
     }
 }
+
+#ifndef _WIN32
+// A game directory that cannot be reached is named as such, not as a
+// missing file: links in a circle, a path longer than the system allows, a
+// folder that may not be entered (checked as an unprivileged user, since
+// root enters every folder).
+TEST(FileCheck, AGameDirectoryThatCannotBeReachedIsNamed) {
+    TempDir dir;
+    test::MakeSparseGameDir(dir.Path() / "game", test::SparseDirOptions{.filled = {}});
+    fs::create_directory_symlink("loop", dir.Path() / "loop");
+    struct Case {
+        std::string folder;
+        CheckProblem problem;
+    };
+    const Case cases[] = {
+        {dir.Folder() + "loop/", CheckProblem::LinkLoop},
+        {dir.Folder() + std::string(300, 'x') + "/", CheckProblem::NameTooLong},
+        {dir.Folder() + "game/", CheckProblem::FolderDenied},
+    };
+    ::chmod((dir.Path() / "game").c_str(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.substr(0, 80));
+        // In a child that gives up root, as a user's editor runs.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(100);
+            FaceStore store;
+            const CheckResult result = store.CheckFiles(c.folder);
+            _exit(result.baseOpened ? 101 : int(result.failure.problem));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), int(c.problem));
+    }
+    ::chmod((dir.Path() / "game").c_str(), 0755);
+}
+#endif
 
 TEST(FileCheck, AWrittenOutCompleteGameDirectoryOpensWithAllFaces) {
     TempDir dir;
@@ -196,9 +269,9 @@ TEST(FileCheck, ASecondStoreCannotCheckFilesTheFirstWorksOn) {
     EXPECT_EQ(second.FaceCount(), kSlotCount);
 }
 
-TEST(FileCheck, SizesAreTakenInTheirLow32Bits) {
-    // A header holds 32 bits; an archive 4 GiB longer than expected looks
-    // exactly as expected to the game and to the check.
+TEST(FileCheck, SizesAreComparedInFull) {
+    // A header holds 32 bits, but an archive 4 GiB longer than expected is
+    // not the game's: its size is compared in 64 bits.
     TempDir dir;
     test::MakeSparseGameDir(dir.Path(), test::SparseDirOptions{.filled = {}});
     const fs::path tiny = test::GameFile(dir.Path(), FaceFileId::BaseTiny);
@@ -209,7 +282,9 @@ TEST(FileCheck, SizesAreTakenInTheirLow32Bits) {
     const CheckResult result = store.CheckFiles(dir.Folder());
     fs::remove(tiny);
     EXPECT_TRUE(result.baseOpened);
-    EXPECT_FALSE(result.formatMismatch);
+    EXPECT_TRUE(result.formatMismatch);
+    EXPECT_EQ(result.failure.problem, CheckProblem::WrongSize);
+    EXPECT_EQ(result.failure.file, FaceFileId::BaseTiny);
     EXPECT_EQ(store.BaseCount(), kFull);
 }
 

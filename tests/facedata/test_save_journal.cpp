@@ -18,6 +18,7 @@
 
 #include "facedata/Backup.h"
 #include "facedata/FaceStore.h"
+#include "facedata/GameDirectory.h"
 #include "facedata/SaveJournal.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
@@ -34,7 +35,10 @@ SaveJournal SmallJournal() {
     journal.sizes.fill(-1);
     journal.sizes[size_t(FaceFileId::BaseTiny)] = 5000;
     journal.sizes[size_t(FaceFileId::BasePoints)] = 1572;
-    journal.records.push_back(JournalRecord{FaceFileId::BaseTiny, 4, std::vector<uint8_t>(1280, 7)});
+    journal.identities[size_t(FaceFileId::BaseTiny)] = FileIdentity{2049, 131075};
+    journal.identities[size_t(FaceFileId::BasePoints)] = FileIdentity{2049, 131081};
+    journal.records.push_back(JournalRecord{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 0),
+                                            std::vector<uint8_t>(1280, 7)});
     journal.records.push_back(JournalRecord{FaceFileId::BasePoints, 6, {3, 4}});
     return journal;
 }
@@ -46,9 +50,10 @@ TEST(SaveJournalForm, EncodedJournalsReadBackWhole) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->gameDir, journal.gameDir);
     EXPECT_EQ(read->sizes, journal.sizes);
+    EXPECT_EQ(read->identities, journal.identities);
     ASSERT_EQ(read->records.size(), 2u);
     EXPECT_EQ(read->records[0].file, FaceFileId::BaseTiny);
-    EXPECT_EQ(read->records[0].offset, 4);
+    EXPECT_EQ(read->records[0].offset, RecordPixelOffset(FaceSize::Tiny, 0));
     EXPECT_EQ(read->records[0].bytes, journal.records[0].bytes);
     EXPECT_EQ(read->records[1].bytes, (std::vector<uint8_t>{3, 4}));
 
@@ -79,12 +84,51 @@ TEST(SaveJournalForm, RecordsOutsideTheirFilesRecordedSizeAreRefused) {
         int64_t offset;
         size_t len;
     };
-    for (Case c : {Case{FaceFileId::BaseTiny, 4999, 2}, Case{FaceFileId::BaseLarge, 0, 1},
-                   Case{FaceFileId::BaseTiny, int64_t(1) << 62, 1}}) {
+    for (Case c : {Case{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 3), 1280},
+                   Case{FaceFileId::BaseLarge, RecordPixelOffset(FaceSize::Large, 0), 57600},
+                   Case{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 0) + (int64_t(1) << 62) / 1296 * 1296, 1280}}) {
         SaveJournal journal = SmallJournal();
         journal.records.push_back(JournalRecord{c.file, c.offset, std::vector<uint8_t>(c.len, 1)});
         const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
         EXPECT_FALSE(DecodeSaveJournal(bytes.data(), bytes.size())) << c.offset;
+    }
+}
+
+// Only what a save writes: a whole pixel area of one record or a whole
+// face-point entry, never a header, a part or a whole file.
+TEST(SaveJournalForm, RecordsASaveNeverWritesAreRefused) {
+    using Id = FaceFileId;
+    struct Case {
+        const char* what;
+        FaceFileId file;
+        int64_t offset;
+        size_t len;
+        bool accepted;
+    };
+    const int64_t tiny0 = RecordPixelOffset(FaceSize::Tiny, 0);
+    const Case cases[] = {
+        {"a tiny record's pixels", Id::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 2), 1280, true},
+        {"a face point", Id::BasePoints, 6, 2, true},
+        {"the last expansion face point", Id::ExpansionPoints, 98, 2, true},
+        {"the archive header", Id::BaseTiny, 0, 4, false},
+        {"a record header", Id::BaseTiny, tiny0 - kRecordHeaderBytes, 1280, false},
+        {"half a record", Id::BaseTiny, tiny0, 640, false},
+        {"a record and a half", Id::BaseTiny, tiny0, 1920, false},
+        {"the whole file", Id::BaseTiny, 0, 4000, false},
+        {"between records", Id::BaseTiny, tiny0 + 8, 1280, false},
+        {"a small image in the tiny archive", Id::BaseTiny, tiny0, 5120, false},
+        {"half a face point", Id::BasePoints, 7, 2, false},
+        {"a face point past the set", Id::ExpansionPoints, 100, 2, false},
+        {"bytes past the points a save writes", Id::BasePoints, 1572, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsSaveWrite(c.file, c.offset, c.len), c.accepted);
+        SaveJournal journal = SmallJournal();
+        journal.sizes[size_t(c.file)] = 10000;
+        journal.records = {JournalRecord{c.file, c.offset, std::vector<uint8_t>(c.len, 1)}};
+        const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
+        EXPECT_EQ(DecodeSaveJournal(bytes.data(), bytes.size()).has_value(), c.accepted);
     }
 }
 
@@ -120,6 +164,7 @@ protected:
             for (FaceSize size : kAllFaceSizes) {
                 const FaceFileId id = ArchiveFile(address.set, size);
                 journal.sizes[size_t(id)] = int64_t(fs::file_size(File(id)));
+                journal.identities[size_t(id)] = test::IdentityOfFile(File(id));
                 journal.records.push_back(JournalRecord{id, RecordPixelOffset(size, address.record),
                                                         std::vector<uint8_t>(size_t(FacePixelBytes(size)), value)});
             }
@@ -202,11 +247,13 @@ TEST_F(JournalTest, AJournalThatIsTornOrDoesNotMatchIsSetAside) {
         std::vector<uint8_t> bytes;
         bool growFile;
         JournalProblem problem;
+        bool copyFiles = false;  // another installation copied over: same names and sizes, other files
     };
     const Case cases[] = {
         {"torn", torn, false, JournalProblem::Torn},
         {"other size", good, true, JournalProblem::OtherFiles},
         {"other folder", otherDir, false, JournalProblem::OtherFiles},
+        {"another installation's files", good, false, JournalProblem::OtherFiles, true},
     };
     const fs::path small = File(FaceFileId::BaseSmall);
     const std::vector<uint8_t> before = test::ReadBytes(small);
@@ -214,6 +261,14 @@ TEST_F(JournalTest, AJournalThatIsTornOrDoesNotMatchIsSetAside) {
         SCOPED_TRACE(c.name);
         PlaceJournal(c.bytes);
         if (c.growFile) fs::resize_file(small, fs::file_size(small) + 1);
+        if (c.copyFiles) {
+            for (int i = 0; i < kFaceFileCount; ++i) {
+                const fs::path file = File(FaceFileId(i));
+                fs::copy_file(file, file.string() + ".copy");
+                fs::remove(file);
+                fs::rename(file.string() + ".copy", file);
+            }
+        }
         const JournalOutcome outcome = CompleteSaveJournal(dir.Folder());
         if (c.growFile) fs::resize_file(small, before.size());
         EXPECT_EQ(outcome.state, JournalState::SetAside);
@@ -223,6 +278,159 @@ TEST_F(JournalTest, AJournalThatIsTornOrDoesNotMatchIsSetAside) {
         EXPECT_EQ(test::ReadBytes(outcome.path), c.bytes);
         EXPECT_EQ(test::ReadBytes(small), before);
         EXPECT_EQ(CompleteSaveJournal(dir.Folder()).state, JournalState::None);
+    }
+}
+
+// While another program holds the files it may be saving right now: opening
+// the directory neither reads, applies nor sets aside the journal there.
+TEST_F(JournalTest, AJournalIsNotLookedAtWhileAnotherHoldsTheFiles) {
+    Open();  // a save of another program, its journal in place
+    PlaceJournal(JournalFor({1}, 0x5A));
+    FaceStore second;
+    ASSERT_TRUE(second.Initialize());
+    const OpenReport busy = OpenGameDirectory(second, dir.Folder());
+    EXPECT_EQ(busy.journal.state, JournalState::None);
+    EXPECT_FALSE(busy.opened);
+    EXPECT_EQ(busy.check.failure.problem, CheckProblem::InUse);
+    EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
+    EXPECT_EQ(Record(1, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 1));
+
+    store.CloseFiles();  // that program ended without removing its journal
+    const OpenReport opened = OpenGameDirectory(second, dir.Folder());
+    EXPECT_EQ(opened.journal.state, JournalState::Completed);
+    EXPECT_TRUE(opened.opened);
+    EXPECT_EQ(Record(1, FaceSize::Tiny), std::vector<uint8_t>(kTinyPixelBytes, 0x5A));
+}
+
+// After a save was cut off the folder was renamed: the journal, under the
+// old path's name, is of these very files. It is not applied but set aside,
+// naming the faces that may be half written.
+TEST_F(JournalTest, AJournalLeftByARenamedFolderIsSetAsideNamingItsFaces) {
+    const test::OwnUserDataFolder data;  // only this test's journals are looked at
+    Open();
+    store.CloseFiles();
+    PlaceJournal(JournalFor({1, 790}, 0x5A));
+    const std::string oldFolder = CanonicalFolder(dir.Folder());
+    const std::string journal = SaveJournalPath(dir.Folder());
+    const fs::path renamed = dir.Path().string() + "-renamed";
+    fs::rename(dir.Path(), renamed);
+    FaceStore opened;
+    ASSERT_TRUE(opened.Initialize());
+    const OpenReport report = OpenGameDirectory(opened, renamed.string() + kPathSeparator);
+    const JournalOutcome again = CompleteSaveJournal(renamed.string() + kPathSeparator);
+    opened.CloseFiles();
+    fs::rename(renamed, dir.Path());
+
+    EXPECT_TRUE(report.opened);
+    EXPECT_EQ(report.journal.state, JournalState::SetAside);
+    EXPECT_EQ(report.journal.problem, JournalProblem::Moved);
+    EXPECT_EQ(report.journal.movedFrom, oldFolder);
+    EXPECT_EQ(report.journal.faceLabels, (std::vector<int>{1, 804}));
+    EXPECT_TRUE(fs::exists(report.journal.path));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(again.state, JournalState::None) << "named once";
+    EXPECT_EQ(Record(1, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 1)) << "not applied";
+}
+
+// A folder of hard links to the same files is another game directory with
+// a journal of its own: opening this one leaves that journal alone.
+TEST_F(JournalTest, AJournalOfAnotherFolderOfTheSameFilesIsLeftAlone) {
+    const test::OwnUserDataFolder data;
+    Open();
+    store.CloseFiles();
+    const TempDir twin;
+    for (int i = 0; i < kFaceFileCount; ++i)
+        fs::create_hard_link(File(FaceFileId(i)), test::GameFile(twin.Path(), FaceFileId(i)));
+    PlaceJournal(JournalFor({1}, 0x5A));
+    FaceStore opened;
+    ASSERT_TRUE(opened.Initialize());
+    EXPECT_EQ(OpenGameDirectory(opened, twin.Folder()).journal.state, JournalState::None);
+    opened.CloseFiles();
+    EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
+    fs::remove(SaveJournalPath(dir.Folder()));
+}
+
+// A link (symbolic or hard) to a game file where the journal's part is
+// written is only a name to drop: the game file keeps its length.
+TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
+    for (bool symbolic : {false, true}) {
+#ifdef _WIN32
+        if (symbolic) continue;  // symbolic links need privileges on Windows
+#endif
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        test::MakeSparseGameDir(dir.Path());
+        const fs::path large = File(FaceFileId::BaseLarge);
+        const std::string part = SaveJournalPath(dir.Folder()) + ".part";
+        fs::create_directories(fs::path(part).parent_path());
+        fs::remove(part);
+        if (symbolic)
+            fs::create_symlink(large, part);
+        else
+            fs::create_hard_link(large, part);
+        Open();
+        store.SelectFace(1);
+        std::fill_n(store.CurrentImage(FaceSize::Large), kLargePixelBytes, 9);
+        store.CommitCurrent();
+        EXPECT_TRUE(store.Save().Ok());
+        store.CloseFiles();
+        EXPECT_EQ(int64_t(fs::file_size(large)), ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large));
+        EXPECT_EQ(Record(1, FaceSize::Large), std::vector<uint8_t>(kLargePixelBytes, 9));
+        EXPECT_EQ(Record(2, FaceSize::Large), test::RecordPattern(FaceSet::Base, FaceSize::Large, 2));
+        EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
+        // Where the name would not go (Windows), the part took another one.
+        if (fs::exists(part)) {
+            EXPECT_TRUE(fs::equivalent(part, large));
+        }
+        fs::remove(part);
+    }
+}
+
+// A write or flush into a game file that fails leaves the journal in place:
+// the next save, or the next opening, writes its records again.
+TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
+    struct Case {
+        const char* what;
+        bool failFlush;
+        bool completeBySaving;  // else by opening the directory again
+    };
+    const Case cases[] = {
+        {"write, then a save", false, true},
+        {"write, then an opening", false, false},
+        {"flush, then a save", true, true},
+        {"flush, then an opening", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        store.SelectFace(785);
+        std::fill_n(store.CurrentImage(FaceSize::Small), kSmallPixelBytes, 3);
+        store.CommitCurrent();
+        const std::string small = FaceFileName(FaceFileId::BaseSmall).data();
+        auto isSmall = [&](const std::string& path) { return test::FileNameOf(path) == small; };
+        if (c.failFlush)
+            SetFlushFaultHookForTesting(isSmall);
+        else
+            SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) { return isSmall(path); });
+        const SaveResult failed = store.Save();
+        SetFlushFaultHookForTesting(nullptr);
+        SetWriteFaultHookForTesting(nullptr);
+        EXPECT_FALSE(failed.Ok());
+        EXPECT_TRUE(failed.journalKept);
+        EXPECT_EQ(failed.journalPath, SaveJournalPath(dir.Folder()));
+        EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
+        EXPECT_EQ(store.DirtyFlags(785), FACE_DIRTY_SMALL) << "the large and tiny images were written";
+
+        if (c.completeBySaving) {
+            EXPECT_TRUE(store.Save().Ok());
+        } else {
+            FaceStore next;
+            ASSERT_TRUE(next.Initialize());
+            store.CloseFiles();
+            EXPECT_EQ(OpenGameDirectory(next, dir.Folder()).journal.state, JournalState::Completed);
+        }
+        store.CloseFiles();
+        EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
+        EXPECT_EQ(Record(785, FaceSize::Small), std::vector<uint8_t>(kSmallPixelBytes, 3));
     }
 }
 
@@ -297,11 +505,14 @@ TEST_F(JournalTest, AJournalLeftAfterACompleteSaveChangesNothing) {
 }
 
 #ifndef _WIN32
-// The save is run in a child process that dies (_exit, as at SIGKILL) at
-// its k-th write, for every k, before the write or after writing half of it
-// as garbage. The next opening must find every face wholly old or wholly new.
+// The save is run in a child process that, at its k-th write, for every k,
+// dies (_exit, as at SIGKILL) before the write or after writing half of it
+// as garbage, or sees that write fail (a full disk), or sees its k-th flush
+// fail (a device that lost the data) and carries on. The next opening must
+// find every face wholly old or wholly new.
 class InterruptedSaveTest : public JournalTest {
 protected:
+    enum class Fault { Cut, Tear, FailedWrite, FailedFlush };
     struct Face {
         int slot;
         std::array<std::vector<uint8_t>, kFaceSizeCount> images;
@@ -319,14 +530,13 @@ protected:
         return face.images[size_t(SizeIndex(size))] == std::vector<uint8_t>(size_t(FacePixelBytes(size)), NewValue(face.slot));
     }
 
-    // Runs the cut-off save in a child; true when the child died at write k
-    // (false: the save ended before it had k writes).
-    bool SaveCutOffAt(int k, bool tear, const std::vector<int>& slots, const std::vector<FaceSize>& sizes) {
+    // Runs the save in a child with the fault at its k-th write (flush);
+    // true when the fault happened (false: the save ended with fewer).
+    bool SaveFaultedAt(int k, Fault fault, const std::vector<int>& slots, const std::vector<FaceSize>& sizes) {
         const pid_t child = fork();
         if (child == 0) {
             FaceStore saver;
-            if (!saver.Initialize() || !saver.CheckFiles(dir.Folder()).baseOpened) _exit(3);
-            saver.OpenFiles(dir.Folder());
+            if (!saver.Initialize() || !OpenGameDirectory(saver, dir.Folder()).opened) _exit(3);
             for (int slot : slots) {
                 for (FaceSize size : sizes)
                     saver.StoreImage(slot, size, std::vector<uint8_t>(size_t(FacePixelBytes(size)), NewValue(slot)).data());
@@ -336,17 +546,29 @@ protected:
                 saver.MarkFacePointChanged();
             }
             int count = 0;
-            SetWriteFaultHookForTesting([&](const std::string& path, int64_t offset, size_t len) {
-                if (++count < k) return false;
-                if (tear) {
-                    const int fd = ::open(path.c_str(), O_WRONLY);
-                    const std::vector<uint8_t> junk(len / 2 + 1, 0xEE);
-                    if (fd >= 0 && ::pwrite(fd, junk.data(), junk.size(), off_t(offset)) < 0) _exit(4);
-                }
-                _exit(0);
-            });
+            bool faulted = false;
+            if (fault == Fault::FailedFlush) {
+                SetFlushFaultHookForTesting([&](const std::string&) {
+                    faulted = faulted || ++count == k;
+                    return count == k;
+                });
+            } else {
+                SetWriteFaultHookForTesting([&](const std::string& path, int64_t offset, size_t len) {
+                    if (++count < k) return false;
+                    if (fault == Fault::FailedWrite) {
+                        faulted = faulted || count == k;
+                        return count == k;
+                    }
+                    if (fault == Fault::Tear) {
+                        const int fd = ::open(path.c_str(), O_WRONLY);
+                        const std::vector<uint8_t> junk(len / 2 + 1, 0xEE);
+                        if (fd >= 0 && ::pwrite(fd, junk.data(), junk.size(), off_t(offset)) < 0) _exit(4);
+                    }
+                    _exit(0);
+                });
+            }
             saver.Save();
-            _exit(1);  // the save ended before write k
+            _exit(faulted ? 0 : 1);  // 1: the save ended before fault k
         }
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -356,18 +578,22 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    // Cuts the save at every write; returns the runs made and counts the torn faces.
-    int RunEveryCut(const std::vector<int>& slots, const std::vector<FaceSize>& sizes, int& torn) {
+    // Faults the save at every write (flush) in turn; returns the runs made
+    // and counts the torn faces.
+    int RunEveryFault(const std::vector<int>& slots, const std::vector<FaceSize>& sizes, int& torn) {
         int runs = 0;
-        for (bool tear : {false, true}) {
+        for (Fault fault : {Fault::Cut, Fault::Tear, Fault::FailedWrite, Fault::FailedFlush}) {
             for (int k = 1;; ++k) {
                 Open();
                 std::vector<Face> before;
                 for (int slot : slots) before.push_back(Read(slot));
                 store.CloseFiles();
-                const bool cut = SaveCutOffAt(k, tear, slots, sizes);
+                const bool faulted = SaveFaultedAt(k, fault, slots, sizes);
                 ++runs;
-                const JournalOutcome outcome = CompleteSaveJournal(dir.Folder());
+                FaceStore next;
+                EXPECT_TRUE(next.Initialize());
+                const JournalOutcome outcome = OpenGameDirectory(next, dir.Folder()).journal;
+                next.CloseFiles();
                 EXPECT_NE(outcome.state, JournalState::SetAside) << k;
                 EXPECT_NE(outcome.state, JournalState::NotApplied) << k;
                 int newFaces = 0;
@@ -386,8 +612,8 @@ protected:
                     newFaces += allNew ? 1 : 0;
                 }
                 // One save is all or nothing, and a whole save is whole.
-                EXPECT_TRUE(newFaces == 0 || newFaces == int(slots.size())) << "k " << k << " tear " << tear;
-                if (!cut) {
+                EXPECT_TRUE(newFaces == 0 || newFaces == int(slots.size())) << "k " << k << " fault " << int(fault);
+                if (!faulted) {
                     EXPECT_EQ(newFaces, int(slots.size()));
                     break;
                 }
@@ -398,17 +624,17 @@ protected:
     }
 };
 
-TEST_F(InterruptedSaveTest, NoFaceIsTornWhereverTheSaveStops) {
+TEST_F(InterruptedSaveTest, NoFaceIsTornWhereverTheSaveStopsOrFails) {
     int torn = 0, runs = 0;
     // An edit of faces in both sets, every size and its face point...
-    runs += RunEveryCut({1, 784, 790}, {FaceSize::Large, FaceSize::Small, FaceSize::Tiny}, torn);
+    runs += RunEveryFault({1, 784, 790}, {FaceSize::Large, FaceSize::Small, FaceSize::Tiny}, torn);
     // ...and a batch import of one size.
     std::vector<int> batch;
     for (int slot = 40; slot < 80; ++slot) batch.push_back(slot);
-    runs += RunEveryCut(batch, {FaceSize::Small}, torn);
+    runs += RunEveryFault(batch, {FaceSize::Small}, torn);
     EXPECT_GE(runs, 100);
     EXPECT_EQ(torn, 0) << "in " << runs << " runs";
-    std::printf("%d cut-off saves, %d torn faces\n", runs, torn);
+    std::printf("%d cut-off or failing saves, %d torn faces\n", runs, torn);
 }
 #endif
 

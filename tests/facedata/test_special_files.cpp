@@ -1,5 +1,5 @@
 // Files that are not regular files (pipes, devices, folders) where game,
-// import, backup or journal files are expected: refused at once and named,
+// backup or journal files are expected: refused at once and named,
 // never waited on. Also why an open failed, and the unique probe file.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #endif
 
 #include "facedata/Backup.h"
-#include "facedata/Batch.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
@@ -99,21 +98,10 @@ TEST_F(NoWaiting, APipeForAGameFileIsNotOpened) {
     EXPECT_FALSE(store.CheckFiles(dir.Folder()).baseOpened);
 }
 
-TEST_F(NoWaiting, PipesAmongImportBackupRestoreAndJournalFilesAreSkipped) {
+TEST_F(NoWaiting, PipesAmongBackupRestoreAndJournalFilesAreSkipped) {
     TempDir dir;
     const std::string game = dir.SubFolder("game");
     test::MakeSparseGameDir(dir.Path() / "game");
-    FaceStore store;
-    ASSERT_TRUE(store.Initialize());
-    ASSERT_TRUE(store.CheckFiles(game).baseOpened);
-    store.OpenFiles(game);
-
-    const std::string in = dir.SubFolder("in");
-    MakePipe(dir.Path() / "in" / "001T.bmp");
-    const ImportReport imported = ImportFaces(store, in, FaceSize::Tiny, 1, 1);
-    EXPECT_EQ(imported.imported, 0);
-    EXPECT_EQ(imported.refused, std::vector<std::string>{"001T.bmp"});
-    store.CloseFiles();
 
     MakePipe(dir.Path() / "game" / "D_FcPtPK.S9");
     const CopyReport backup = BackupFiles(game, dir.Folder(), 1000000000);

@@ -15,11 +15,12 @@
 #include "app/CFaceEditDlg.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
+#include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
+#include "app/StatusReport.h"
 #include "toolkit/DialogResult.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
@@ -83,9 +84,10 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     BackupFolders backups;
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
 
     QVERIFY(prompts.messages.empty());
     const std::vector<fs::path> made = backups.Made();
@@ -94,10 +96,9 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(made[0], FaceFileId(id)) == FileBytes(game.Path(), FaceFileId(id)),
                  std::string(kFaceFileNames[size_t(id)]).c_str());
-    QVERIFY(dlg->Store().IsModified());
+    QVERIFY(dlg->Document().Store().IsModified());
     // Only the status line says where the backup went.
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已备份 8 个文件到 ") + FromPathString(made[0].string()) +
-                                    QChar(kPathSeparator));
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
 }
 
 // The backups found beside the program (and in the user's data folder) are
@@ -119,7 +120,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     test::WriteBytes(test::GameFile(newer, FaceFileId::BaseSmall), newest);
 
     prompts.AnswerRestoreList(0);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
     const std::vector<std::string>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
@@ -127,14 +128,13 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     QCOMPARE(listed[1], older + kPathSeparator);
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已从 %1 还原 1 个文件到游戏目录 %2")
-                                    .arg(FromPathString(newer + kPathSeparator), FromPathString(game.Folder())));
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer + kPathSeparator, game.Folder()));
 
     // Cancelling the list restores nothing and asks for no folder.
     prompts.Clear();
     const std::vector<uint8_t> now = FileBytes(game.Path(), FaceFileId::BaseSmall);
     prompts.AnswerRestoreList(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), now);
 }
@@ -149,11 +149,13 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     const std::time_t now = std::time(nullptr);
     for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && prompts.messages[0].text.contains(QStringLiteral("已经存在")),
+    const QString folderExists = guitest::Translated(
+        "BackupCommands", "备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+    QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && guitest::FillsFormat(prompts.messages[0].text, folderExists),
              qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
     for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
@@ -188,7 +190,7 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
 
     answer([](QDialog& dialog, QListWidget&) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text().startsWith(QString::fromUtf8("其他目录"))) button->click();
+            if (button->text() == guitest::Translated("RestoreChooser", "其他目录(&O)...")) button->click();
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
     QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", folder), IDOK);
@@ -218,32 +220,33 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     test::WriteBytes(test::GameFile(backup.Path(), FaceFileId::BaseSmall), restored);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
-    QCOMPARE(prompts.folderPrompts, QStringList{LoadString(IDS_CHOOSE_BACKUP_DIR)});
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Backup)});
     QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
-    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
 
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(prompts.messages.size(), size_t(1));  // the question only
     QCOMPARE(prompts.unexpectedQuestions, 0);
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) ==
                      (FaceFileId(id) == FaceFileId::BaseSmall ? restored : before[size_t(id)]),
                  std::string(kFaceFileNames[size_t(id)]).c_str());
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
     QCOMPARE(dlg->ItemCount(), kSlotCount);
-    QCOMPARE(dlg->Store().CurrentSlot(), 0);
-    const uint8_t* small = dlg->Store().CurrentImage(FaceSize::Small);
+    QCOMPARE(dlg->Document().CurrentSlot(), 0);
+    const uint8_t* small = dlg->Document().CurrentImage(FaceSize::Small);
     QCOMPARE(std::vector<uint8_t>(small, small + kSmallPixelBytes),
              std::vector<uint8_t>(restored.begin() + RecordPixelOffset(FaceSize::Small, 0),
                                   restored.begin() + RecordPixelOffset(FaceSize::Small, 0) + kSmallPixelBytes));
@@ -257,19 +260,20 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     test::WriteBytes(stranger.Path() / "readme.txt", {'x'});
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QVERIFY(prompts.messages.empty());
 
     prompts.AnswerFolder(BrowserAnswer(stranger.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
-    QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseLarge));
-    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
 }
 
 // Copies that fail for files that exist are named, in backup and restore.
@@ -283,7 +287,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
         return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -297,13 +301,13 @@ void BackupCommandsTest::failedCopiesAreNamed() {
         return path.rfind(game.Folder(), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseTiny), tinyBefore);
     // The store reads the game files again.
-    QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseTiny));
+    QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseTiny));
     QCOMPARE(dlg->ItemCount(), kSlotCount);
 }
 
@@ -322,10 +326,10 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
                                                    QString::fromUtf8(", G_FaceL.S9 文件不存在")),
                  qPrintable(prompts.messages[0].text));
         BackupFolders backups;
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_BACKUP_FILES));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
         QCOMPARE(prompts.messages.size(), size_t(2));
-        QVERIFY2(prompts.messages[1].text.endsWith(QString::fromUtf8("游戏目录中没有找到头像文件: ") + shown),
-                 qPrintable(prompts.messages[1].text));
+        QCOMPARE(prompts.messages[1].text,
+                 guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
         QVERIFY(backups.Made().empty());
     }
     QDir::setCurrent(before);

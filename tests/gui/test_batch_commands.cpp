@@ -16,14 +16,16 @@
 #include "ui/CRangeDlg.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
+#include "app/FolderChooser.h"
 #include "app/PathText.h"
+#include "app/StatusReport.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
 using morvex::guitest::RangeAnswer;
 using morvex::guitest::ScriptedPrompts;
+using morvex::tk::MessageResult;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,7 +68,7 @@ std::vector<std::string> FilesIn(const test::TempDir& dir) {
 void SelectFace(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
-    QCOMPARE(dlg.Store().CurrentSlot(), slot);
+    QCOMPARE(dlg.Document().CurrentSlot(), slot);
 }
 
 // Opens a bitmap into the current face's small image and commits it.
@@ -75,8 +77,8 @@ void ReplaceSmall(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const test::TempD
     const std::string path = scratch.Folder() + "edit.bmp";
     WriteBitmapFile(path, pixels.data(), BuiltInPalette(), 64, 80);
     prompts.AnswerOpenFile(FromPathString(path));
-    QVERIFY(guitest::TriggerMenuCommand(dlg, ID_OPEN_SMALL));
-    QVERIFY(guitest::TriggerMenuCommand(dlg, ID_REPLACE));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, "OpenSmall"));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, "Replace"));
 }
 
 }  // namespace
@@ -90,7 +92,9 @@ private slots:
     void exportAllInTinyDisplay();
     void exportAsksOnceBeforeOverwriting();
     void exportReportsFailedFacesOnce();
+    void exportNeverWritesThroughALink();
     void importChangesOnlyFacesFound();
+    void importIntoAShortGameAsksFirst();
     void reversedRangeTouchesNoFile();
     void cancelKeepsRememberedFolder();
     void exportCurrentWritesWhatTheViewShows();
@@ -112,20 +116,20 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
 
     RangeAnswer range(std::pair{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
 
     QVERIFY(range.seen);
     QCOMPARE(range.caption, QStringLiteral("批量导出范围设定"));
     QCOMPARE(range.prompt, QStringLiteral("批量导出小头像(从0~835)"));
-    QCOMPARE(prompts.folderPrompts, QStringList{LoadString(IDS_CHOOSE_EXPORT_DIR)});
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
     QCOMPARE(dlg.settings.recentExportPath, out.Folder());
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"007S.bmp", "008S.bmp"}));
     QCOMPARE(test::ReadBytes(out.Path() / "007S.bmp"), BitmapBytes(edited, FaceSize::Small));
     QCOMPARE(test::ReadBytes(out.Path() / "008S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 8), FaceSize::Small));
     QVERIFY(prompts.messages.empty());
     // Export changes nothing in the store.
-    QCOMPARE(dlg->Store().DirtyFlags(8), uint8_t(0));
-    QCOMPARE(dlg->Store().DirtyFlags(7), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(8), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(7), FACE_DIRTY_IMAGES);
 }
 
 void BatchCommandsTest::exportAllInTinyDisplay() {
@@ -133,9 +137,9 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     test::TempDir out;
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_TINY));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_ALL));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAll"));
 
     const std::vector<std::string> files = FilesIn(out);
     QCOMPARE(files.size(), size_t(kSlotCount));
@@ -144,7 +148,7 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     // Slot 786 is the expansion's first face (labelled [800]).
     QCOMPARE(test::ReadBytes(out.Path() / "786T.bmp"), BitmapBytes(ArchivePattern(FaceSize::Tiny, 0), FaceSize::Tiny));
     QVERIFY(prompts.messages.empty());
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已导出 836 个微头像到 ") + QString::fromStdString(out.Folder()));
+    QCOMPARE(dlg->StatusText(), ExportedStatus(836, 0, FaceSize::Tiny, out.Folder()));
 }
 
 // Files of the export in the folder already: one question for all of them;
@@ -161,34 +165,32 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     RangeAnswer range(std::pair{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
-    QVERIFY2(prompts.messages[0].text.contains(QString::fromUtf8("已有 2 个同名文件")) &&
-                 prompts.messages[0].text.contains(QString::fromStdString(out.Folder())),
-             qPrintable(prompts.messages[0].text));
+    QCOMPARE(prompts.messages[0].text, OverwriteQuestion(2, 5, out.Folder()));
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"003S.bmp", "004T.bmp", "005S.bmp", "009S.bmp"}));
     QCOMPARE(test::ReadBytes(out.Path() / "003S.bmp"), old);
-    QVERIFY(dlg->StatusText().contains(QString::fromUtf8("没有导出头像")));
+    QCOMPARE(dlg->StatusText(), ExportDeclinedStatus(out.Folder()));
 
     prompts.Clear();
     RangeAnswer again(std::pair{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QCOMPARE(prompts.messages.size(), size_t(1));
     for (int slot = 2; slot <= 6; ++slot)
         QCOMPARE(test::ReadBytes(out.Path() / BatchFileName(slot, FaceSize::Small)),
                  BitmapBytes(ArchivePattern(FaceSize::Small, slot), FaceSize::Small));
     QCOMPARE(test::ReadBytes(out.Path() / "009S.bmp"), old);
-    QCOMPARE(dlg->StatusText(), QString::fromUtf8("已导出 5 个小头像到 ") + QString::fromStdString(out.Folder()));
+    QCOMPARE(dlg->StatusText(), ExportedStatus(5, 0, FaceSize::Small, out.Folder()));
 
     // Nothing in the way: no question.
     prompts.Clear();
     test::TempDir fresh;
     RangeAnswer third(std::pair{2, 6});
     prompts.AnswerFolder(BrowserAnswer(fresh));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(FilesIn(fresh).size(), size_t(5));
 }
@@ -212,7 +214,7 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
         [](const std::string& path, int64_t, size_t) { return path.find("833S.bmp") != std::string::npos; });
     RangeAnswer range(std::pair{833, 835});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     SetWriteFaultHookForTesting({});
 
     QCOMPARE(prompts.messages.size(), size_t(1));
@@ -222,6 +224,28 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
     QCOMPARE(test::ReadBytes(out.Path() / "834S.bmp"),
              BitmapBytes(ArchivePattern(FaceSize::Small, 834 - kBaseFaceCount), FaceSize::Small));
     QVERIFY(!fs::exists(out.Path() / "835S.bmp"));
+}
+
+// A hard link to a game file under an export's name: the question counts it
+// as a file in the way, and Yes still leaves it (and the game file) alone,
+// named in the message.
+void BatchCommandsTest::exportNeverWritesThroughALink() {
+    guitest::GameDir game;
+    test::TempDir out;
+    ScriptedPrompts prompts;
+    const fs::path tiny = test::GameFile(game.Path(), FaceFileId::BaseTiny);
+    const std::vector<uint8_t> before = test::ReadBytes(tiny);
+    fs::create_hard_link(tiny, out.Path() / "011S.bmp");
+    MainWindow dlg(game.Folder());
+    RangeAnswer range(std::pair{10, 12});
+    prompts.AnswerFolder(BrowserAnswer(out));
+    prompts.AnswerMessage(MessageResult::Yes);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QCOMPARE(prompts.messages.size(), size_t(2));
+    QCOMPARE(prompts.messages[1].icon, tk::MessageIcon::Error);
+    QVERIFY2(prompts.messages[1].text.contains(QStringLiteral("011S.bmp")), qPrintable(prompts.messages[1].text));
+    QCOMPARE(test::ReadBytes(tiny), before);
+    QVERIFY(fs::exists(out.Path() / "010S.bmp") && fs::exists(out.Path() / "012S.bmp"));
 }
 
 // Of the range 10-14 the folder holds a good 010S, a good 014S, a refused
@@ -241,10 +265,10 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
 
     RangeAnswer range(std::pair{10, 14});
     prompts.AnswerFolder(BrowserAnswer(in));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
 
     QCOMPARE(range.caption, QStringLiteral("批量导入范围设定"));
-    QCOMPARE(prompts.folderPrompts, QStringList{LoadString(IDS_CHOOSE_IMPORT_DIR)});
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Import)});
     QCOMPARE(dlg.settings.recentImportPath, in.Folder());
     QCOMPARE(prompts.messages.size(), size_t(1));
     const QString text = prompts.messages[0].text;
@@ -252,9 +276,9 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     QVERIFY2(text.contains("012S.bmp"), qPrintable(text));
     QVERIFY2(!text.contains("011") && !text.contains("013") && !text.contains("010"), qPrintable(text));
     for (int slot = 10; slot <= 14; ++slot)
-        QCOMPARE(dlg->Store().DirtyFlags(slot), slot == 10 || slot == 14 ? FACE_DIRTY_SMALL : uint8_t(0));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? FACE_DIRTY_SMALL : uint8_t(0));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     const std::vector<uint8_t> archive =
         test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, FaceSize::Small)));
     auto record = [&](int slot) {
@@ -266,6 +290,37 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     for (int slot : {11, 12, 13}) QCOMPARE(record(slot), ArchivePattern(FaceSize::Small, slot));
     QCOMPARE(test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, FaceSize::Large))).size(),
              size_t(ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large)));
+}
+
+// A game whose base set holds 100 faces numbers its expansion from 100: an
+// import of files 100-101 would land on [800]-[801]. The editor asks,
+// naming both counts; No imports nothing, Yes imports as asked.
+void BatchCommandsTest::importIntoAShortGameAsksFirst() {
+    guitest::GameDir game({.baseRecords = 100});
+    test::TempDir in;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QCOMPARE(dlg->Document().Store().BaseCount(), 100);
+    prompts.Clear();
+    const std::vector<uint8_t> image = Filled(FaceSize::Small, 3);
+    for (int slot : {99, 100, 101}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Small), image.data(), BuiltInPalette(), 64, 80);
+
+    for (MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
+        prompts.Clear();
+        RangeAnswer range(std::pair{99, 101});
+        prompts.AnswerMessage(answer);
+        if (answer == MessageResult::Yes) prompts.AnswerFolder(BrowserAnswer(in));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(prompts.messages.size() >= 1);
+        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
+        const QString question = prompts.messages[0].text;
+        QVERIFY2(question.contains(QStringLiteral("100 + 50")) && question.contains(QStringLiteral("786 + 50")),
+                 qPrintable(question));
+        QCOMPARE(prompts.folderPrompts.size(), answer == MessageResult::Yes ? 1 : 0);
+        for (int slot : {99, 100, 101})
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), answer == MessageResult::Yes ? FACE_DIRTY_SMALL : uint8_t(0));
+    }
+    QCOMPARE(prompts.unexpectedQuestions, 0);
 }
 
 // From 10 to 3: export writes nothing, import reads nothing, and the list
@@ -282,21 +337,21 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
 
     RangeAnswer exportRange(std::pair{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QCOMPARE(FilesIn(folder), before);
 
     dlg->FaceList()->viewport()->repaint();
-    QVERIFY(dlg->FaceList()->ImageList()->Count() > 0);
-    const int made = dlg->ThumbnailsMade();
+    QVERIFY(dlg->FaceList()->Model()->ThumbnailImages().Count() > 0);
+    const int made = dlg->FaceList()->Model()->ThumbnailsMade();
     RangeAnswer importRange(std::pair{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QVERIFY(importRange.seen);
     // Nothing changed, so no thumbnail is made again and there is no step to undo.
     dlg->FaceList()->viewport()->repaint();
-    QCOMPARE(dlg->ThumbnailsMade(), made);
+    QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made);
     QVERIFY(!dlg->Document().CanUndo());
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
     QVERIFY(prompts.messages.empty());
 }
 
@@ -309,16 +364,16 @@ void BatchCommandsTest::cancelKeepsRememberedFolder() {
     dlg.settings.recentImportPath = "/remembered/";
 
     RangeAnswer cancelled(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QVERIFY(cancelled.seen);
     QVERIFY(prompts.folderPrompts.isEmpty());
 
     RangeAnswer range(std::pair{0, 0});
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(prompts.folderStarts, QStringList{"/remembered/"});
     QCOMPARE(dlg.settings.recentImportPath, std::string("/remembered/"));
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
 }
 
 // The current face's image of the display size as its buffer holds it, not
@@ -328,26 +383,26 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
     SelectFace(*dlg, 786);
     const std::vector<uint8_t> opened = Filled(FaceSize::Large, 4);
     WriteBitmapFile(scratch.Folder() + "large.bmp", opened.data(), BuiltInPalette(), 240, 240);
     prompts.AnswerOpenFile(FromPathString(scratch.Folder() + "large.bmp"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
 
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_CURRENT));
-    QCOMPARE(prompts.folderPrompts, QStringList{LoadString(IDS_CHOOSE_EXPORT_DIR)});
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
     QCOMPARE(FilesIn(out), std::vector<std::string>{"786L.bmp"});
     QCOMPARE(test::ReadBytes(out.Path() / "786L.bmp"), BitmapBytes(opened, FaceSize::Large));
     QVERIFY(prompts.messages.empty());
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
 
     // The file is there now: the export asks before replacing it.
     SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_CURRENT));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(2));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
@@ -356,16 +411,16 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing_data() {
-    QTest::addColumn<int>("command");
-    QTest::newRow("export all") << ID_EXPORT_ALL;
-    QTest::newRow("export range") << ID_EXPORT_RANGE;
-    QTest::newRow("import") << ID_IMPORT_BATCH;
-    QTest::newRow("export current") << ID_EXPORT_CURRENT;
-    QTest::newRow("replace") << ID_REPLACE;
+    QTest::addColumn<QString>("command");
+    QTest::newRow("export all") << "ExportAll";
+    QTest::newRow("export range") << "ExportRange";
+    QTest::newRow("import") << "ImportBatch";
+    QTest::newRow("export current") << "ExportCurrent";
+    QTest::newRow("replace") << "Replace";
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing() {
-    QFETCH(int, command);
+    QFETCH(QString, command);
     test::TempDir empty;
     ScriptedPrompts prompts;
     MainWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
@@ -377,7 +432,7 @@ void BatchCommandsTest::emptyListCommandsDoNothing() {
     QVERIFY(!range.seen);
     QVERIFY(prompts.folderPrompts.isEmpty());
     QVERIFY(prompts.messages.empty());
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
 }
 
 // A game folder, a bitmap, export, import and restore folders all with
@@ -396,8 +451,8 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     prompts.Clear();
 
     prompts.AnswerFolder(FromPathString(PathString(gameDir)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SET_GAME_DIR));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
     QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
     QCOMPARE(dlg->ItemCount(), kSlotCount);
 
@@ -405,15 +460,15 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 3);
     QVERIFY(WriteBitmapFile(PathString(picture), edited.data(), BuiltInPalette(), 64, 80));
     prompts.AnswerOpenFile(FromPathString(PathString(picture)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
     const fs::path out = base / Utf8Path("导出");
     fs::create_directories(out);
     {
         RangeAnswer range(std::pair{0, 1});
         prompts.AnswerFolder(FromPathString(PathString(out)));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXPORT_RANGE));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     }
     QCOMPARE(test::ReadBytes(out / "000S.bmp"), BitmapBytes(edited, FaceSize::Small));
     QCOMPARE(test::ReadBytes(out / "001S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 1), FaceSize::Small));
@@ -424,10 +479,10 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     {
         RangeAnswer range(std::pair{5, 5});
         prompts.AnswerFolder(FromPathString(PathString(in)));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     }
-    QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_SMALL);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_SMALL);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     const fs::path baseSmall = test::GameFile(gameDir, ArchiveFile(FaceSet::Base, FaceSize::Small));
     const std::vector<uint8_t> saved = test::ReadBytes(baseSmall);
     for (int slot : {0, 5})
@@ -440,7 +495,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
                        kBaseFaceCount);
     prompts.AnswerFolder(FromPathString(PathString(backup)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RESTORE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
     QCOMPARE(test::ReadBytes(baseSmall), test::ReadBytes(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small))));
 
     QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));

@@ -13,7 +13,7 @@
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/PathText.h"
-#include "res/resource.h"
+#include "app/StatusReport.h"
 
 using namespace morvex;
 using morvex::guitest::MainWindow;
@@ -35,7 +35,7 @@ QString WriteBitmap(const test::TempDir& dir, const std::string& name, const std
 }
 
 std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
-    const uint8_t* image = dlg.Store().CurrentImage(size);
+    const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
@@ -53,8 +53,8 @@ std::vector<uint8_t> ArchivePattern(FaceSize size, int record) {
 }
 
 // Picks a command from the view's context menu as a right-click would.
-void ChooseFromContextMenu(ScriptedPrompts& prompts, QWidget* view, int id) {
-    prompts.AnswerPopup(id);
+void ChooseFromContextMenu(ScriptedPrompts& prompts, QWidget* view, const QString& command) {
+    prompts.AnswerPopup(command);
     const QPoint at = view->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
     QApplication::sendEvent(view, &event);
@@ -108,7 +108,7 @@ protected:
 void SelectFace(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
-    QCOMPARE(dlg.Store().CurrentSlot(), slot);
+    QCOMPARE(dlg.Document().CurrentSlot(), slot);
 }
 
 }  // namespace
@@ -122,6 +122,7 @@ private slots:
     void refusedBitmapLeavesImage();
     void editsReachTheirRecordsOnSave();
     void editsRepaintTheirView();
+    void contextMenusOfferTheirSizesCommands();
     void ctrlRWithListFocusedCommits();
     void failedSaveKeepsFlags();
     void editingPicture();
@@ -134,12 +135,13 @@ void EditCommandsTest::refusedBitmapLeavesImage_data() {
     QTest::addColumn<bool>("byDoubleClick");
     QTest::addColumn<QString>("message");
     // A bitmap of another size is no longer refused: it is fitted (see test_pictures).
-    QTest::newRow("large given a truncated bitmap") << int(FaceSize::Large) << 64 << 80 << false
-                                                    << QStringLiteral("找到的是64×80、8位色、压缩方式 无 的位图");
-    QTest::newRow("small given a text file") << int(FaceSize::Small) << 0 << 0 << true
-                                             << QStringLiteral("这不是可以识别的图片.");
-    QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false
-                                            << QStringLiteral("这不是可以识别的图片.");
+    const QString shortBitmap =
+        guitest::Translated("OpenPicture", "找到的是%1×%2、%3位色、压缩方式 无 的位图.").arg("64", "80", "8") +
+        QLatin1Char(' ') + guitest::Translated("OpenPicture", "文件在像素数据中途就结束了.");
+    const QString notPicture = guitest::Translated("OpenPicture", "这不是可以识别的图片.");
+    QTest::newRow("large given a truncated bitmap") << int(FaceSize::Large) << 64 << 80 << false << shortBitmap;
+    QTest::newRow("small given a text file") << int(FaceSize::Small) << 0 << 0 << true << notPicture;
+    QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false << notPicture;
     QTest::newRow("tiny dialog cancelled") << int(FaceSize::Tiny) << -1 << -1 << true << QString();
 }
 
@@ -150,7 +152,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     QFETCH(bool, byDoubleClick);
     QFETCH(QString, message);
     const FaceSize faceSize = FaceSize(size);
-    static const int kOpenCommand[] = {ID_OPEN_LARGE, ID_OPEN_SMALL, ID_OPEN_TINY};
+    static const char* const kOpenCommand[] = {"OpenLarge", "OpenSmall", "OpenTiny"};
 
     guitest::GameDir game;
     test::TempDir files;
@@ -181,15 +183,17 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
 
     QCOMPARE(filtersAsked.mid(0, 2), (QStringList{"Bitmap fils (*.bmp; *.dib)", "All files (*.*)"}));
     QCOMPARE(Current(*dlg, faceSize), before);
-    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     if (message.isEmpty()) {
         QVERIFY(prompts.messages.empty());
     } else {
         QCOMPARE(prompts.messages.size(), size_t(1));
-        // What is wrong, the file and what the size takes.
+        // What the size takes (its own text, first), what is wrong, and the file.
         const QString text = prompts.messages[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确!\n文件: ")) && text.contains(message) &&
-                     text.contains(QStringLiteral("请指定%1×%2的256色位图").arg(FaceWidth(faceSize)).arg(FaceHeight(faceSize))),
+        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确!\n请指定%1×%2的256色位图!\n")
+                                     .arg(FaceWidth(faceSize))
+                                     .arg(FaceHeight(faceSize))) &&
+                     text.section(QLatin1Char('\n'), 2, 2).contains(message) && text.contains(QStringLiteral("\n文件: ")),
                  qPrintable(text));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);
@@ -211,17 +215,17 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     const std::vector<uint8_t> small = Pattern(FaceSize::Small, 2);
     prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", large, 240, 240));
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_OPEN_SMALL);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "OpenSmall");
     QCOMPARE(Current(*dlg, FaceSize::Large), large);
     QCOMPARE(Current(*dlg, FaceSize::Small), small);
 
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Large), ID_FLIP_LARGE_H);
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_FLIP_SMALL_V);
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_MAKE_TINY);
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Large), "FlipLargeH");
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "FlipSmallV");
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "MakeTiny");
     QVERIFY(prompts.messages.empty());
     // Edits stay in the current-face buffers until Replace.
-    QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), uint8_t(0));
 
     std::vector<uint8_t> wantLarge(large.size()), wantSmall(small.size()), wantTiny(static_cast<size_t>(kTinyPixelBytes));
     for (int r = 0; r < 240; ++r)
@@ -235,16 +239,13 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     QCOMPARE(Current(*dlg, FaceSize::Tiny), wantTiny);
 
     dlg->FaceList()->viewport()->repaint();
-    const int made = dlg->ThumbnailsMade();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
-    QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+    const int made = dlg->FaceList()->Model()->ThumbnailsMade();
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
     // The list makes just this face's thumbnail again and shows the new small image.
     dlg->FaceList()->viewport()->repaint();
-    QCOMPARE(dlg->ThumbnailsMade(), made + 1);
-    const char* label = nullptr;
-    int image = -1;
-    dlg->FaceList()->DispInfo(5, label, image);
-    const QImage thumb = dlg->FaceList()->ImageList()->Image(image);
+    QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made + 1);
+    const QImage thumb = dlg->FaceList()->Model()->Thumbnail(5);
     QCOMPARE(thumb.size(), QSize(64, 80));
     const uint8_t* pal = BuiltInPalette();
     for (int i : {0, 1, 63, 64, 2000, 5119}) {
@@ -253,12 +254,11 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
                  uint32_t(pal[4 * index + 2]) << 16 | uint32_t(pal[4 * index + 1]) << 8 | pal[4 * index]);
     }
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     QVERIFY(prompts.messages.empty());
     // The status line says how many faces went into which folder.
-    QCOMPARE(dlg->StatusText(),
-             QString::fromUtf8("已保存 1 个头像的修改到游戏目录 ") + QString::fromStdString(game.Folder()));
-    QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
+    QCOMPARE(dlg->StatusText(), SavedStatus(1, 0, game.Folder()));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 5), wantLarge);
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 5), wantSmall);
     QCOMPARE(RecordOnDisk(game, FaceSize::Tiny, 5), wantTiny);
@@ -270,16 +270,16 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
 // changed: deriving the tiny image, chosen on the small view, repaints the tiny one.
 void EditCommandsTest::editsRepaintTheirView() {
     struct Case {
-        int command;
+        QString command;
         FaceSize menuOf;
         FaceSize repainted;
     };
     const Case cases[] = {
-        {ID_OPEN_LARGE, FaceSize::Large, FaceSize::Large},   {ID_OPEN_SMALL, FaceSize::Small, FaceSize::Small},
-        {ID_OPEN_TINY, FaceSize::Tiny, FaceSize::Tiny},      {ID_FLIP_LARGE_H, FaceSize::Large, FaceSize::Large},
-        {ID_FLIP_LARGE_V, FaceSize::Large, FaceSize::Large}, {ID_FLIP_SMALL_H, FaceSize::Small, FaceSize::Small},
-        {ID_FLIP_SMALL_V, FaceSize::Small, FaceSize::Small}, {ID_FLIP_TINY_H, FaceSize::Tiny, FaceSize::Tiny},
-        {ID_FLIP_TINY_V, FaceSize::Tiny, FaceSize::Tiny},    {ID_MAKE_TINY, FaceSize::Small, FaceSize::Tiny},
+        {"OpenLarge", FaceSize::Large, FaceSize::Large},   {"OpenSmall", FaceSize::Small, FaceSize::Small},
+        {"OpenTiny", FaceSize::Tiny, FaceSize::Tiny},      {"FlipLargeH", FaceSize::Large, FaceSize::Large},
+        {"FlipLargeV", FaceSize::Large, FaceSize::Large}, {"FlipSmallH", FaceSize::Small, FaceSize::Small},
+        {"FlipSmallV", FaceSize::Small, FaceSize::Small}, {"FlipTinyH", FaceSize::Tiny, FaceSize::Tiny},
+        {"FlipTinyV", FaceSize::Tiny, FaceSize::Tiny},    {"MakeTiny", FaceSize::Small, FaceSize::Tiny},
     };
     guitest::GameDir game;
     test::TempDir files;
@@ -287,17 +287,43 @@ void EditCommandsTest::editsRepaintTheirView() {
     MainWindow dlg(game.Folder());
     for (const Case& c : cases) {
         const FaceSize size = c.repainted;
-        if (c.command == ID_OPEN_LARGE || c.command == ID_OPEN_SMALL || c.command == ID_OPEN_TINY)
+        if (c.command.startsWith(QStringLiteral("Open")))
             prompts.AnswerOpenFile(
-                WriteBitmap(files, "face.bmp", Pattern(size, c.command), FaceWidth(size), FaceHeight(size)));
+                WriteBitmap(files, "face.bmp", Pattern(size, int(&c - cases) + 1), FaceWidth(size), FaceHeight(size)));
         QCoreApplication::processEvents();
         PaintCounter counter(dlg->ViewFor(size));
         const std::vector<uint8_t> before = Current(*dlg, size);
         ChooseFromContextMenu(prompts, dlg->ViewFor(c.menuOf), c.command);
-        QVERIFY2(Current(*dlg, size) != before, qPrintable(QString::number(c.command)));
-        QTRY_VERIFY2(counter.paints > 0, qPrintable(QString::number(c.command)));
+        QVERIFY2(Current(*dlg, size) != before, qPrintable(c.command));
+        QTRY_VERIFY2(counter.paints > 0, qPrintable(c.command));
         prompts.Clear();
     }
+}
+
+// Each view's context menu offers its size's commands; the one chosen runs,
+// a dismissed menu runs nothing.
+void EditCommandsTest::contextMenusOfferTheirSizesCommands() {
+    guitest::GameDir game;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    const QStringList expected[] = {
+        {"打开(&O)...=OpenLarge", "-", "竖直翻转(&V)=FlipLargeV", "水平翻转(&H)=FlipLargeH"},
+        {"打开(&O)...=OpenSmall", "-", "竖直翻转(&V)=FlipSmallV", "水平翻转(&H)=FlipSmallH", "-", "生成微头像(&T)=MakeTiny"},
+        {"打开(&O)...=OpenTiny", "-", "竖直翻转(&V)=FlipTinyV", "水平翻转(&H)=FlipTinyH"},
+    };
+    const char* const chosen[] = {"FlipLargeV", "MakeTiny", ""};
+    std::vector<std::vector<uint8_t>> before;
+    for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
+    for (FaceSize size : kAllFaceSizes) {
+        const int i = SizeIndex(size);
+        ChooseFromContextMenu(prompts, dlg->ViewFor(size), QString::fromLatin1(chosen[i]));
+        QCOMPARE(prompts.popups.back(), expected[i]);
+    }
+    // The chosen commands ran; the dismissed popup ran nothing.
+    QCOMPARE(dlg->Document().HistoryCount(), 2);
+    QVERIFY(Current(*dlg, FaceSize::Large) != before[0]);
+    QCOMPARE(Current(*dlg, FaceSize::Small), before[1]);
+    QVERIFY(Current(*dlg, FaceSize::Tiny) != before[2]);
 }
 
 void EditCommandsTest::ctrlRWithListFocusedCommits() {
@@ -305,6 +331,7 @@ void EditCommandsTest::ctrlRWithListFocusedCommits() {
     ScriptedPrompts prompts;
     MainWindow dlg(game.Folder());
     SelectFace(*dlg, 3);
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
     dlg->activateWindow();
     dlg->FaceList()->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -312,8 +339,8 @@ void EditCommandsTest::ctrlRWithListFocusedCommits() {
 
     QTest::keyClick(dlg->FaceList(), Qt::Key_R, Qt::ControlModifier);
 
-    QCOMPARE(dlg->Store().DirtyFlags(3), FACE_DIRTY_IMAGES);
-    QCOMPARE(dlg->Store().CurrentSlot(), 3);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().CurrentSlot(), 3);
 }
 
 // A save whose small-archive writes fail says so and keeps what it could not
@@ -325,33 +352,31 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     MainWindow dlg(game.Folder());
     const std::vector<uint8_t> small = Pattern(FaceSize::Small, 3);
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
     const std::string smallArchive(FaceFileName(FaceFileId::BaseSmall));
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
         return path.size() >= smallArchive.size() && path.compare(path.size() - smallArchive.size(), smallArchive.size(), smallArchive) == 0;
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     SetWriteFaultHookForTesting({});
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
-    QVERIFY2(dlg->StatusText().contains(QString::fromUtf8("已保存 0 个头像")) &&
-                 dlg->StatusText().contains(QString::fromUtf8("另有 1 个头像未能写入")),
-             qPrintable(dlg->StatusText()));
-    QVERIFY(dlg->Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
-    QVERIFY(dlg->Store().IsModified());
+    QCOMPARE(dlg->StatusText(), SavedStatus(0, 1, game.Folder()));
+    QVERIFY(dlg->Document().Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
+    QVERIFY(dlg->Document().Store().IsModified());
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), ArchivePattern(FaceSize::Small, 0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 0), Current(*dlg, FaceSize::Large));
 
     prompts.Clear();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     QVERIFY(prompts.messages.empty());
-    QVERIFY(dlg->StatusText().startsWith(QString::fromUtf8("已保存 1 个头像")));
+    QCOMPARE(dlg->StatusText(), SavedStatus(1, 0, game.Folder()));
     // Nothing is pending now: Save is greyed.
-    QVERIFY(!guitest::MenuAction(*dlg, ID_SAVE_FILES)->isEnabled());
-    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QVERIFY(!guitest::MenuAction(*dlg, "SaveFiles")->isEnabled());
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), small);
 }
 
@@ -370,10 +395,10 @@ void EditCommandsTest::editingPicture() {
     SelectFace(*dlg, 2);
     prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", DrawnPortrait(240, 240), 240, 240));
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", DrawnPortrait(64, 80), 64, 80));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), ID_MAKE_TINY);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "MakeTiny");
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     QCoreApplication::processEvents();
     QVERIFY(dlg->grab().save(target, "PNG"));
 }

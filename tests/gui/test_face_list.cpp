@@ -11,7 +11,6 @@
 #include "ui/CFaceListCtrl.h"
 #include "ui/CGotoDlg.h"
 #include "GuiTestSupport.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using guitest::MainWindow;
@@ -69,7 +68,7 @@ private slots:
         QCOMPARE(LabelOf(list, 786), QStringLiteral("[800]"));
         QCOMPARE(LabelOf(list, 835), QStringLiteral("[849]"));
         QCOMPARE(list->FirstSelected(), 0);
-        QCOMPARE(dlg->Store().CurrentSlot(), 0);
+        QCOMPARE(dlg->Document().CurrentSlot(), 0);
         QVERIFY(m_prompts->messages.empty());
     }
 
@@ -80,74 +79,74 @@ private slots:
         const auto visible = list->VisibleRange();
         QCOMPARE(visible.first, 0);
         QVERIFY(visible.second > 0 && visible.second < kSlotCount - 1);
-        QCOMPARE(dlg->ThumbnailRange(), visible);
-        QCOMPARE(dlg->ThumbnailImages()->Count(), visible.second + 1);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailRange(), visible);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Count(), visible.second + 1);
         QVERIFY(HasImage(list, visible.second));
         QVERIFY(!HasImage(list, visible.second + 1));
         // Only the hinted slots (and changed images) stay in the cache.
-        QVERIFY(dlg->Store().CachedImageCount() <= kFaceSizeCount * (visible.second + 1));
+        QVERIFY(dlg->Document().Store().CachedImageCount() <= kFaceSizeCount * (visible.second + 1));
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         Repaint(list);
-        QCOMPARE(dlg->ThumbnailRange().second, kSlotCount - 1);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailRange().second, kSlotCount - 1);
         QVERIFY(!HasImage(list, 0));
-        QVERIFY(dlg->Store().CachedImageCount() <= kFaceSizeCount * (dlg->ThumbnailImages()->Count()));
+        QVERIFY(dlg->Document().Store().CachedImageCount() <= kFaceSizeCount * (dlg->FaceList()->Model()->ThumbnailImages().Count()));
     }
 
     void hintInsideTheRangeMakesNothingOnePastRebuildsAll() {
         MainWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
-        const auto [first, last] = dlg->ThumbnailRange();
-        const int made = dlg->ThumbnailsMade();
-        dlg->LoadThumbnails(first, last);
-        dlg->LoadThumbnails(first + 1, last - 1);
-        QCOMPARE(dlg->ThumbnailsMade(), made);
-        dlg->LoadThumbnails(first, last + 1);
-        QCOMPARE(dlg->ThumbnailsMade(), made + (last + 1 - first + 1));
-        QCOMPARE(dlg->ThumbnailRange(), std::make_pair(first, last + 1));
-        QCOMPARE(dlg->ThumbnailImages()->Count(), last + 2 - first);
-        dlg->ResetThumbnails();
-        QCOMPARE(dlg->ThumbnailRange(), std::make_pair(0, -1));
-        QCOMPARE(dlg->ThumbnailImages()->Count(), 0);
+        const auto [first, last] = dlg->FaceList()->Model()->ThumbnailRange();
+        const int made = dlg->FaceList()->Model()->ThumbnailsMade();
+        dlg->FaceList()->Model()->LoadThumbnails(first, last);
+        dlg->FaceList()->Model()->LoadThumbnails(first + 1, last - 1);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made);
+        dlg->FaceList()->Model()->LoadThumbnails(first, last + 1);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made + (last + 1 - first + 1));
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailRange(), std::make_pair(first, last + 1));
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Count(), last + 2 - first);
+        dlg->FaceList()->Model()->ResetThumbnails();
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailRange(), std::make_pair(0, -1));
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Count(), 0);
     }
 
     void thumbnailShowsTheSlotsImage() {
         MainWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
-        const QImage thumbnail = dlg->ThumbnailImages()->Image(3);
+        const QImage thumbnail = dlg->FaceList()->Model()->ThumbnailImages().Image(3);
         QCOMPARE(thumbnail.size(), QSize(64, 80));
-        const uint8_t* cached = dlg->Store().CachedImage(3, FaceSize::Small);
+        const uint8_t* cached = dlg->Document().Store().CachedImage(3, FaceSize::Small);
         QVERIFY(cached);
-        const uint8_t* pal = dlg->Store().Palette();
+        const uint8_t* pal = dlg->Document().Store().Palette();
         const uint8_t index = cached[10 * 64 + 5];
         QCOMPARE(thumbnail.pixel(5, 10), qRgb(pal[4 * index + 2], pal[4 * index + 1], pal[4 * index]));
     }
 
     void navigationStopsAtTheEnds_data() {
         QTest::addColumn<int>("start");
-        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<int>("target");
-        QTest::newRow("previous at the first") << 0 << ID_PREV_FACE << 0;
-        QTest::newRow("previous") << 10 << ID_PREV_FACE << 9;
-        QTest::newRow("next") << 10 << ID_NEXT_FACE << 11;
-        QTest::newRow("next at the last") << kSlotCount - 1 << ID_NEXT_FACE << kSlotCount - 1;
-        QTest::newRow("first") << 400 << ID_FIRST_FACE << 0;
-        QTest::newRow("last") << 5 << ID_LAST_FACE << kSlotCount - 1;
+        QTest::newRow("previous at the first") << 0 << "PrevFace" << 0;
+        QTest::newRow("previous") << 10 << "PrevFace" << 9;
+        QTest::newRow("next") << 10 << "NextFace" << 11;
+        QTest::newRow("next at the last") << kSlotCount - 1 << "NextFace" << kSlotCount - 1;
+        QTest::newRow("first") << 400 << "FirstFace" << 0;
+        QTest::newRow("last") << 5 << "LastFace" << kSlotCount - 1;
     }
     void navigationStopsAtTheEnds() {
         QFETCH(int, start);
-        QFETCH(int, command);
+        QFETCH(QString, command);
         QFETCH(int, target);
         MainWindow dlg(m_game->Folder());
         CFaceListCtrl* list = dlg->FaceList();
         list->SelectAndShow(start);
-        QCOMPARE(dlg->Store().CurrentSlot(), start);
+        QCOMPARE(dlg->Document().CurrentSlot(), start);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
         QCOMPARE(list->FirstSelected(), target);
-        QCOMPARE(dlg->Store().CurrentSlot(), target);
+        QCOMPARE(dlg->Document().CurrentSlot(), target);
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(target, 0))));
         // The views show the slot's images.
-        const uint8_t* tiny = dlg->Store().CurrentImage(FaceSize::Tiny);
-        QCOMPARE(int(tiny[7]), int(test::PatternPixel(FaceSize::Tiny, dlg->Store().AddressOf(target).record, 7)));
+        const uint8_t* tiny = dlg->Document().CurrentImage(FaceSize::Tiny);
+        QCOMPARE(int(tiny[7]), int(test::PatternPixel(FaceSize::Tiny, dlg->Document().Store().AddressOf(target).record, 7)));
     }
 
     void withoutSelectionTheCurrentFaceStaysAndCounts() {
@@ -156,8 +155,8 @@ private slots:
         list->SelectAndShow(20);
         list->selectionModel()->clearSelection();
         QCOMPARE(list->FirstSelected(), -1);
-        QCOMPARE(dlg->Store().CurrentSlot(), 20);
-        dlg->OnCommand(ID_NEXT_FACE);
+        QCOMPARE(dlg->Document().CurrentSlot(), 20);
+        dlg->RunCommand("NextFace");
         QCOMPARE(list->FirstSelected(), 21);
         // Goto starts from 0 when nothing is selected.
         list->selectionModel()->clearSelection();
@@ -168,9 +167,9 @@ private slots:
             startShown = dialog->NumberEdit()->text().toInt();
             dialog->reject();
         });
-        dlg->OnCommand(ID_GOTO_FACE);
+        dlg->RunCommand("GotoFace");
         QCOMPARE(startShown, 0);
-        QCOMPARE(dlg->Store().CurrentSlot(), 21);
+        QCOMPARE(dlg->Document().CurrentSlot(), 21);
     }
 
     void oneFaceListAndEmptyList() {
@@ -184,8 +183,8 @@ private slots:
                      QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录: ") + QString::fromStdString(small.Folder()) +
                                  QString::fromUtf8(", G_FaceL.S9 文件大小与预期不符")});
             QCOMPARE(dlg->ItemCount(), 1);
-            for (int command : {ID_LAST_FACE, ID_NEXT_FACE, ID_FIRST_FACE, ID_PREV_FACE}) {
-                dlg->OnCommand(command);
+            for (const char* command : {"LastFace", "NextFace", "FirstFace", "PrevFace"}) {
+                dlg->RunCommand(command);
                 QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
             }
         }
@@ -195,63 +194,65 @@ private slots:
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
-        for (int command : {ID_NEXT_FACE, ID_LAST_FACE, ID_GOTO_FACE}) dlg->OnCommand(command);
+        for (const char* command : {"NextFace", "LastFace", "GotoFace"}) dlg->RunCommand(command);
         QCOMPARE(dlg->FaceList()->FirstSelected(), -1);
         // The display mode still switches.
-        dlg->OnCommand(ID_SHOW_TINY);
+        dlg->RunCommand("ShowTiny");
         QCOMPARE(dlg->DisplayMode(), FaceSize::Tiny);
     }
 
     void gotoTakesPositionsNotLabels() {
         MainWindow dlg(m_game->Folder());
         AnswerGoto(QStringLiteral("800"), true);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_GOTO_FACE));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
         QCOMPARE(dlg->FaceList()->FirstSelected(), 800);
-        QCOMPARE(dlg->Store().CurrentSlot(), 800);
+        QCOMPARE(dlg->Document().CurrentSlot(), 800);
         QCOMPARE(LabelOf(dlg->FaceList(), 800), QStringLiteral("[814]"));
         AnswerGoto(QString(), false);
-        dlg->OnCommand(ID_GOTO_FACE);
-        QCOMPARE(dlg->Store().CurrentSlot(), 800);
+        dlg->RunCommand("GotoFace");
+        QCOMPARE(dlg->Document().CurrentSlot(), 800);
     }
 
     void displayModeSwitchesThumbnailsOnlyWhenItChanges() {
         MainWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
-        const CImageList* before = dlg->ThumbnailImages();
-        const int made = dlg->ThumbnailsMade();
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_SMALL));
-        QCOMPARE(dlg->ThumbnailImages(), before);
-        QCOMPARE(dlg->ThumbnailsMade(), made);
+        const CImageList* before = &dlg->FaceList()->Model()->ThumbnailImages();
+        const int made = dlg->FaceList()->Model()->ThumbnailsMade();
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowSmall"));
+        QCOMPARE(&dlg->FaceList()->Model()->ThumbnailImages(), before);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made);
         // An edit not yet committed survives the switch: the face is not loaded again.
         dlg->FaceList()->SelectAndShow(5);
-        uint8_t* small = dlg->Store().CurrentImage(FaceSize::Small);
+        std::vector<uint8_t> small(dlg->Document().CurrentImage(FaceSize::Small),
+                                   dlg->Document().CurrentImage(FaceSize::Small) + kSmallPixelBytes);
         small[0] = uint8_t(small[0] + 1);
         const uint8_t edited = small[0];
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_LARGE));
+        QVERIFY(dlg->Document().EditCurrentImage(FaceSize::Small, small.data(), QStringLiteral("edit")));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
         QCOMPARE(dlg->DisplayMode(), FaceSize::Large);
         QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
-        QCOMPARE(dlg->Store().CurrentImage(FaceSize::Small)[0], edited);
-        QCOMPARE(dlg->ThumbnailImages()->ImageSize(), QSize(240, 240));
+        QCOMPARE(dlg->Document().CurrentImage(FaceSize::Small)[0], edited);
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().ImageSize(), QSize(240, 240));
         Repaint(dlg->FaceList());
-        QCOMPARE(dlg->ThumbnailImages()->Image(0).size(), QSize(240, 240));
-        QCOMPARE(dlg->Store().CurrentSlot(), 5);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_TINY));
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Image(0).size(), QSize(240, 240));
+        QCOMPARE(dlg->Document().CurrentSlot(), 5);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
         Repaint(dlg->FaceList());
-        QCOMPARE(dlg->ThumbnailImages()->Image(0).size(), QSize(32, 40));
+        QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Image(0).size(), QSize(32, 40));
     }
 
     void contextMenuOffersBrowseDisplayAndBatch() {
         MainWindow dlg(m_game->Folder());
         CFaceListCtrl* list = dlg->FaceList();
-        m_prompts->AnswerPopup(ID_NEXT_FACE);
+        m_prompts->AnswerPopup("NextFace");
         const QPoint at(10, 10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
         const QStringList expected = {
-            "浏览选择>", "前一张(&P)=32803", "后一张(&N)=32802", "第一张(&F)=32804", "最末张(&L)=32805",
-            "转到(&G)...=32806", "<", "-", "显示方式>", "大头像(&L)=32807", "小头像(&S)=32808", "微头像(&T)=32809", "<",
-            "-", "批量导入(&I)...=32834", "导出头像(&E)>", "当前头像(&C)=32831", "全部头像(&A)=32832",
-            "范围(&G)...=32833", "<"};
+            "浏览选择>", "前一张(&P)=PrevFace", "后一张(&N)=NextFace", "第一张(&F)=FirstFace", "最末张(&L)=LastFace",
+            "转到(&G)...=GotoFace", "<", "-", "显示方式>", "大头像(&L)=ShowLarge", "小头像(&S)=ShowSmall", "微头像(&T)=ShowTiny", "<",
+            "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>", "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll",
+            "范围(&G)...=ExportRange", "<"};
         QCOMPARE(m_prompts->popups.back(), expected);
         QCOMPARE(list->FirstSelected(), 1);
     }

@@ -1,8 +1,9 @@
 // The three face views: painting a document's working images through the
 // palette, the mask and its blend, the hit test, dragging the face point
-// through the document, and the commands the views send.
+// through the document (each move once), and what the views announce.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QSignalSpy>
 #include <QtTest>
 #include <array>
 #include <tuple>
@@ -12,13 +13,10 @@
 #include "facedata/Bitmap.h"
 #include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
-#include "res/resource.h"
 
 using namespace morvex;
 
 namespace {
-
-using Recorder = guitest::CommandRecorder;
 
 // The palette the document paints with: the built-in one.
 std::array<uint8_t, kPaletteBytes> TestPalette() {
@@ -55,23 +53,37 @@ class TestFaceViews : public QObject {
     std::array<uint8_t, kPaletteBytes> m_palette = TestPalette();
     std::vector<uint8_t> m_large = TestImage(FaceSize::Large);
     std::vector<uint8_t> m_small = TestImage(FaceSize::Small);
-    // A document without game files: its working images and face 0's point.
+    test::TempDir m_game;
+    // A document on the game folder: face 0 current, with the test images as its working images.
     std::unique_ptr<FaceDocument> m_doc;
-    Recorder m_recorder;
+    // The document's notices that moved face 0's point: one per drag move.
+    int m_pointMoves = 0;
     std::unique_ptr<CLargeFaceWnd> m_view;
 
-    FacePoint& Point() { return *m_doc->Store().FacePointOf(0); }
+    FacePoint Point() const { return m_doc->CurrentFacePoint(); }
+    // Puts face 0's point at (x, y) as a drag does.
+    void SetPoint(int x, int y) {
+        m_doc->BeginPointDrag();
+        m_doc->DragPointTo(x, y);
+        m_doc->EndPointDrag();
+        m_view->update();
+        m_pointMoves = 0;
+    }
 
 private slots:
+    void initTestCase() { test::MakeGameDir(m_game.Path()); }
     void init() {
-        m_recorder.ids.clear();
         m_doc = std::make_unique<FaceDocument>();
         QVERIFY(m_doc->Initialize());
-        std::copy(m_large.begin(), m_large.end(), m_doc->Store().CurrentImage(FaceSize::Large));
-        std::copy(m_small.begin(), m_small.end(), m_doc->Store().CurrentImage(FaceSize::Small));
-        Point() = FacePoint{0, 0};
-        m_view = std::make_unique<CLargeFaceWnd>(&m_recorder, nullptr);
+        QVERIFY(m_doc->Open(m_game.Folder()).opened);
+        QVERIFY(m_doc->EditCurrentImage(FaceSize::Large, m_large.data(), QStringLiteral("large")));
+        QVERIFY(m_doc->EditCurrentImage(FaceSize::Small, m_small.data(), QStringLiteral("small")));
+        connect(m_doc.get(), &FaceDocument::changed, this, [this](const FaceChanges& changes) {
+            if (changes.Touches(0, FaceChange::kFacePoint)) ++m_pointMoves;
+        });
+        m_view = std::make_unique<CLargeFaceWnd>(nullptr);
         m_view->SetDocument(m_doc.get());
+        SetPoint(0, 0);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
@@ -82,14 +94,14 @@ private slots:
 
     void windowsHoldTheirImagesWhole() {
         QCOMPARE(m_view->size(), QSize(244, 244));
-        CSmallFaceWnd small(&m_recorder, nullptr);
-        CTinyFaceWnd tiny(&m_recorder, nullptr);
+        CSmallFaceWnd small(nullptr);
+        CTinyFaceWnd tiny(nullptr);
         QCOMPARE(small.WindowSize(), QSize(68, 84));
         QCOMPARE(tiny.WindowSize(), QSize(36, 44));
     }
 
     void smallViewPaintsThroughThePalette() {
-        CSmallFaceWnd small(&m_recorder, nullptr);
+        CSmallFaceWnd small(nullptr);
         small.SetDocument(m_doc.get());
         small.show();
         QVERIFY(QTest::qWaitForWindowExposed(&small));
@@ -118,8 +130,7 @@ private slots:
         QFETCH(int, px);
         QFETCH(int, py);
         QFETCH(bool, inMask);
-        Point() = FacePoint{78, 57};
-        m_view->update();
+        SetPoint(78, 57);
         const QRgb face = PaletteColour(m_palette, m_large[size_t(py * 240 + px)]);
         const int m = inMask ? 255 : 0;
         const QRgb expected = qRgb((127 * m + 128 * qRed(face) + 127) / 255, (127 * m + 128 * qGreen(face) + 127) / 255,
@@ -143,7 +154,7 @@ private slots:
         QFETCH(int, dx);
         QFETCH(int, dy);
         QFETCH(bool, hit);
-        Point() = FacePoint{20, 10};
+        SetPoint(20, 10);
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, WidgetPos(20 + dx, 10 + dy));
         QCOMPARE(m_view->IsDragging(), hit);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(20 + dx, 10 + dy));
@@ -158,20 +169,20 @@ private slots:
         // 20 pixels left of a mask already at x 0: clamped, but still reported.
         QTest::mouseMove(m_view.get(), start - QPoint(20, 0));
         QCOMPARE(int(Point().x), 0);
-        QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 1);
+        QCOMPARE(m_pointMoves, 1);
         // Back to the right: the overshoot is not remembered.
         QTest::mouseMove(m_view.get(), start);
         QCOMPARE(int(Point().x), 20);
         QTest::mouseMove(m_view.get(), start + QPoint(100, 100));
         QCOMPARE(int(Point().x), kFacePointMaxX);
         QCOMPARE(int(Point().y), kFacePointMaxY);
-        QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 3);
+        QCOMPARE(m_pointMoves, 3);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start + QPoint(100, 100));
         QVERIFY(!m_view->IsDragging());
         QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
         // Moves after the release change nothing.
         QTest::mouseMove(m_view.get(), start);
-        QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 3);
+        QCOMPARE(m_pointMoves, 3);
         // The mask is painted where the point now is.
         const QRgb face = PaletteColour(m_palette, m_large[size_t((57 + 90) * 240 + 78 + 80)]);
         QCOMPARE(qRed(ShownPixel(*m_view, 78 + 80, 57 + 90)), (127 * 255 + 128 * qRed(face) + 127) / 255);
@@ -180,8 +191,7 @@ private slots:
     void leavingEndsTheDragForGood() {
         // Leaving by the leave event, and by a move outside while the button is held.
         for (bool byLeaveEvent : {true, false}) {
-            Point() = FacePoint{0, 0};
-            m_recorder.ids.clear();
+            SetPoint(0, 0);
             const QPoint start = WidgetPos(80, 90);
             QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);
             QVERIFY(m_view->IsDragging());
@@ -194,7 +204,7 @@ private slots:
             QVERIFY(!m_view->IsDragging());
             QTest::mouseMove(m_view.get(), start + QPoint(10, 10));
             QCOMPARE(int(Point().x), 0);
-            QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 0);
+            QCOMPARE(m_pointMoves, 0);
             QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start + QPoint(10, 10));
         }
     }
@@ -203,8 +213,7 @@ private slots:
     // and the drag work in image pixels.
     void zoomShowsBlocksAndMapsTheMouseToImagePixels() {
         for (int zoom : {2, 3}) {
-            Point() = FacePoint{20, 10};
-            m_recorder.ids.clear();
+            SetPoint(20, 10);
             m_view->SetZoom(zoom);
             QCOMPARE(m_view->size(), QSize(240 * zoom + 4, 240 * zoom + 4));
             const QImage shot = m_view->grab().toImage();
@@ -232,7 +241,7 @@ private slots:
             QCOMPARE(int(Point().x), 29);
             QTest::mouseMove(m_view.get(), start + QPoint(10 * zoom - 1, 5 * zoom - 1));
             QCOMPARE(int(Point().y), 14);
-            QCOMPARE(m_recorder.Count(ID_FACE_POINT_MOVED), 3);
+            QCOMPARE(m_pointMoves, 3);
             QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, start);
         }
         m_view->SetZoom(1);
@@ -241,7 +250,7 @@ private slots:
 
     // Hidden, the mask leaves the face's own colours and a press drags nothing.
     void hiddenMaskShowsTheFaceAndDragsNothing() {
-        Point() = FacePoint{20, 10};
+        SetPoint(20, 10);
         m_view->SetMaskShown(false);
         for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(239, 239)})
             QCOMPARE(QColor(ShownPixel(*m_view, p.x(), p.y())),
@@ -251,7 +260,7 @@ private slots:
         QTest::mouseMove(m_view.get(), WidgetPos(110, 110));
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(110, 110));
         QCOMPARE(int(Point().x), 20);
-        QVERIFY(m_recorder.ids.empty());
+        QCOMPARE(m_pointMoves, 0);
         // Switched on again, the mask is back and grabbable.
         m_view->SetMaskShown(true);
         const QRgb face = PaletteColour(m_palette, m_large[size_t(100 * 240 + 100)]);
@@ -264,41 +273,36 @@ private slots:
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, WidgetPos(100, 100));
     }
 
-    void doubleClickSendsTheOpenCommandOfItsSize() {
-        CSmallFaceWnd small(&m_recorder, nullptr);
-        CTinyFaceWnd tiny(&m_recorder, nullptr);
+    void doubleClickAsksToOpenAFileOfItsSize() {
+        CSmallFaceWnd small(nullptr);
+        CTinyFaceWnd tiny(nullptr);
         small.show();
         tiny.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tiny));
+        CFaceWnd* views[] = {m_view.get(), &small, &tiny};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (CFaceWnd* view : views) spies.push_back(std::make_unique<QSignalSpy>(view, &CFaceWnd::openRequested));
         QTest::mouseDClick(m_view.get(), Qt::LeftButton, {}, WidgetPos(80, 90));
         QTest::mouseDClick(&small, Qt::LeftButton, {}, WidgetPos(10, 10));
         QTest::mouseDClick(&tiny, Qt::LeftButton, {}, WidgetPos(10, 10));
-        QCOMPARE(m_recorder.Count(ID_OPEN_LARGE), 1);
-        QCOMPARE(m_recorder.Count(ID_OPEN_SMALL), 1);
-        QCOMPARE(m_recorder.Count(ID_OPEN_TINY), 1);
+        for (FaceSize size : kAllFaceSizes) {
+            QCOMPARE(spies[size_t(SizeIndex(size))]->count(), 1);
+            QCOMPARE(spies[size_t(SizeIndex(size))]->at(0).at(0).value<FaceSize>(), size);
+        }
         QVERIFY(!m_view->IsDragging());
     }
 
-    void contextMenusOfferTheirSizesCommands() {
-        guitest::ScriptedPrompts prompts;
-        CSmallFaceWnd small(&m_recorder, nullptr);
-        CTinyFaceWnd tiny(&m_recorder, nullptr);
-        const QStringList expected[] = {
-            {"打开(&O)...=32775", "-", "竖直翻转(&V)=32848", "水平翻转(&H)=32849"},
-            {"打开(&O)...=32788", "-", "竖直翻转(&V)=32842", "水平翻转(&H)=32843", "-", "生成微头像(&T)=32851"},
-            {"打开(&O)...=32789", "-", "竖直翻转(&V)=32846", "水平翻转(&H)=32847"},
-        };
-        QWidget* views[] = {m_view.get(), &small, &tiny};
-        const int chosen[] = {ID_FLIP_LARGE_V, ID_MAKE_TINY, 0};
-        for (int i = 0; i < 3; ++i) {
-            prompts.AnswerPopup(chosen[i]);
-            const QPoint at(5, 5);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, views[i]->mapToGlobal(at));
-            QApplication::sendEvent(views[i], &event);
-            QCOMPARE(prompts.popups.back(), expected[i]);
-        }
-        // The chosen commands reached the owner; the dismissed popup sent nothing.
-        QCOMPARE(m_recorder.ids, (std::vector<int>{ID_FLIP_LARGE_V, ID_MAKE_TINY}));
+    // A right-click asks for the size's context menu at the screen point (the
+    // menus' items: test_edit_commands).
+    void rightClickAsksForTheSizesContextMenu() {
+        CTinyFaceWnd tiny(nullptr);
+        QSignalSpy spy(&tiny, &CFaceWnd::contextMenuRequested);
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, QPoint(300, 200));
+        QApplication::sendEvent(&tiny, &event);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<FaceSize>(), FaceSize::Tiny);
+        QCOMPARE(spy.at(0).at(1).toPoint(), QPoint(300, 200));
     }
 };
 

@@ -14,7 +14,6 @@
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
@@ -29,6 +28,7 @@ std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t val
     journal.sizes.fill(-1);
     const auto file = test::GameFile(game.Path(), FaceFileId::BaseSmall);
     journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
+    journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(file);
     journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
                                             std::vector<uint8_t>(kSmallPixelBytes, value)});
     return EncodeSaveJournal(journal);
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
         QVERIFY(!QFile::exists(journal));
         std::vector<uint8_t> pixels(kSmallPixelBytes);
-        QVERIFY(dlg->Store().ReadImage(pixels.data(), 5, FaceSize::Small));
+        QVERIFY(dlg->Document().Store().ReadImage(pixels.data(), 5, FaceSize::Small));
         QCOMPARE(pixels, std::vector<uint8_t>(kSmallPixelBytes, 0x33));
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
@@ -78,7 +78,7 @@ private slots:
         PlaceJournal(*m_game, torn);
         const auto small = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
@@ -93,6 +93,62 @@ private slots:
         QFile::remove(aside);
     }
 
+    // A save cut off before the game folder was renamed: opening the renamed
+    // folder applies nothing and names the faces that may be half written.
+    void aJournalLeftByARenamedFolderNamesItsFaces() {
+        const test::OwnUserDataFolder data;
+        test::TempDir outer;
+        const std::filesystem::path before = outer.Path() / "game";
+        test::MakeGameDir(before);
+        const std::string oldFolder = before.string() + kPathSeparator;
+        SaveJournal journal;
+        journal.gameDir = CanonicalFolder(oldFolder);
+        journal.sizes.fill(-1);
+        const auto small = test::GameFile(before, FaceFileId::BaseSmall);
+        journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(small));
+        journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(small);
+        journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
+                                                std::vector<uint8_t>(kSmallPixelBytes, 0x33)});
+        const std::string path = SaveJournalPath(oldFolder);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        test::WriteBytes(path, EncodeSaveJournal(journal));
+        const std::filesystem::path after = outer.Path() / "renamed";
+        std::filesystem::rename(before, after);
+        const auto smallBefore = test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall));
+
+        MainWindow dlg(after.string() + kPathSeparator);
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
+        const QString text = m_prompts->messages[0].text;
+        QVERIFY2(text.contains(FromPathString(journal.gameDir)) && text.contains(QStringLiteral("[005]")), qPrintable(text));
+        QVERIFY(!QFile::exists(FromPathString(path)));
+        QCOMPARE(test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall)), smallBefore);
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
+    }
+
+    // A write into a game file that fails keeps the journal, the message says
+    // where, and the next save completes it.
+    void aSaveWhoseGameFileWriteFailsKeepsItsJournal() {
+        MainWindow dlg(m_game->Folder());
+        dlg->FaceList()->SelectAndShow(4);
+        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
+        dlg->RunCommand("Replace");
+        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+            return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
+        });
+        dlg->RunCommand("SaveFiles");
+        SetWriteFaultHookForTesting(nullptr);
+        const std::string journal = SaveJournalPath(m_game->Folder());
+        QVERIFY(std::filesystem::exists(journal));
+        QCOMPARE(m_prompts->messages.size(), size_t(1));
+        const QString kept = text::JournalKept().arg(FromPathString(journal));
+        QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_TINY);
+        dlg->RunCommand("SaveFiles");
+        QVERIFY(!std::filesystem::exists(journal));
+        QVERIFY(!dlg->Document().Store().IsModified());
+    }
+
     // Without its journal a save writes nothing, and the message says why.
     void aSaveWhoseJournalCannotBeWrittenSaysSo() {
         const test::OwnUserDataFolder data;
@@ -103,15 +159,16 @@ private slots:
         std::filesystem::rename(journals, away);
         test::WriteBytes(journals, {1});  // a file where the folder should be
         dlg->FaceList()->SelectAndShow(4);
-        dlg->OnCommand(ID_REPLACE);
-        dlg->OnCommand(ID_SAVE_FILES);
+        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
+        dlg->RunCommand("Replace");
+        dlg->RunCommand("SaveFiles");
         std::filesystem::remove(journals);
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
-        const QString reason = QString::fromUtf8(text::kJournalNotWritten).arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        const QString reason = text::JournalNotWritten().arg(FromPathString(SaveJournalPath(m_game->Folder())));
         QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
-        QVERIFY(dlg->Store().IsModified());
+        QVERIFY(dlg->Document().Store().IsModified());
     }
 };
 

@@ -9,12 +9,12 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
-#include "res/resource.h"
 
 using namespace morvex;
 using guitest::MainWindow;
@@ -28,13 +28,15 @@ FacePoint PointOnDisk(const guitest::GameDir& game, int entry) {
     return FacePoint{bytes[size_t(2 * entry)], bytes[size_t(2 * entry + 1)]};
 }
 
-// Moves slot's face point by one and flags it, as a drag step does.
+// Moves slot's face point by one and flags it, as a drag does.
 void ChangeFacePoint(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
-    FacePoint* point = dlg.Store().FacePointOf(slot);
-    point->x = uint8_t(point->x == 0 ? 1 : point->x - 1);
-    dlg.OnCommand(ID_FACE_POINT_MOVED);
-    QVERIFY(dlg.Store().IsModified());
+    FaceDocument& document = dlg.Document();
+    const FacePoint point = document.CurrentFacePoint();
+    document.BeginPointDrag();
+    document.DragPointTo(point.x == 0 ? 1 : point.x - 1, point.y);
+    document.EndPointDrag();
+    QVERIFY(dlg.Document().Store().IsModified());
 }
 
 // Makes every write to the game's point file fail while alive.
@@ -61,20 +63,21 @@ private slots:
         for (QAction* a : top) titles << a->text();
         QCOMPARE(titles, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
         QCOMPARE(guitest::DescribeMenu(*top[0]->menu()),
-                 (QStringList{"指定游戏目录(&P)...=32814", "-", "备份相关文件(&B)=32838", "还原相关文件(&V)...=32839", "-",
-                              "重读文件(&R)=32815", "保存文件(&S)=32821", "-", "批量导入(&I)...=32834", "导出头像(&E)>",
-                              "当前头像(&C)=32831", "全部头像(&A)=32832", "范围(&G)...=32833", "<", "-", "退出(&X)=32820"}));
+                 (QStringList{"指定游戏目录(&P)...=SetGameDir", "-", "备份相关文件(&B)=BackupFiles", "还原相关文件(&V)...=RestoreFiles", "-",
+                              "重读文件(&R)=ReloadFiles", "保存文件(&S)=SaveFiles", "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>",
+                              "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll", "范围(&G)...=ExportRange", "<", "-", "退出(&X)=Exit"}));
         QCOMPARE(guitest::DescribeMenu(*top[1]->menu()),
-                 (QStringList{"撤销(&U)=32860", "重做(&Y)=32861", "-", "指定(&P)>", "大头像(&L)...=32775", "小头像(&S)...=32788", "微头像(&T)...=32789", "<",
-                              "从一张图片生成三种头像(&A)...=32870", "-", "替换(&R)=32791"}));
+                 (QStringList{"撤销(&U)=Undo", "重做(&Y)=Redo", "-", "指定(&P)>", "大头像(&L)...=OpenLarge", "小头像(&S)...=OpenSmall", "微头像(&T)...=OpenTiny", "<",
+                              "从一张图片生成三种头像(&A)...=OpenAllSizes", "-", "替换(&R)=Replace"}));
         QCOMPARE(guitest::DescribeMenu(*top[2]->menu()),
-                 (QStringList{"浏览选择(&B)>", "前一张(&P)=32803", "后一张(&N)=32802", "第一张(&F)=32804",
-                              "最末张(&L)=32805", "转到(&G)...=32806", "<", "-", "显示方式(&M)>", "大头像(&L)=32807",
-                              "小头像(&S)=32808", "微头像(&T)=32809", "<", "-", "缩放(&Z)>", "1×(&1)=32880",
-                              "2×(&2)=32881", "3×(&3)=32882", "-", "适合窗口(&W)=32883", "<",
-                              "显示脸部遮罩(&K)=32884"}));
-        QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=16"}));
-        QVERIFY(!dlg->OnCommand(12345));
+                 (QStringList{"浏览选择(&B)>", "前一张(&P)=PrevFace", "后一张(&N)=NextFace", "第一张(&F)=FirstFace",
+                              "最末张(&L)=LastFace", "转到(&G)...=GotoFace", "<", "-", "显示方式(&M)>", "大头像(&L)=ShowLarge",
+                              "小头像(&S)=ShowSmall", "微头像(&T)=ShowTiny", "<", "-", "缩放(&Z)>", "1×(&1)=Zoom1",
+                              "2×(&2)=Zoom2", "3×(&3)=Zoom3", "-", "适合窗口(&W)=ZoomFit", "<",
+                              "显示脸部遮罩(&K)=ShowMask", "-", "语言 / Language(&L)>", "中文(&C)=LanguageChinese",
+                              "&English=LanguageEnglish", "<"}));
+        QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=About"}));
+        QVERIFY(!dlg->RunCommand(QStringLiteral("NoSuchCommand")));
     }
 
     void aboutBoxOpensFromItsMenu() {
@@ -85,7 +88,7 @@ private slots:
             seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
             if (about) about->accept();
         });
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, IDM_ABOUTBOX));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "About"));
         QVERIFY(seen);
     }
 
@@ -134,26 +137,26 @@ private slots:
             QCOMPARE(list->geometry(), QRect(4, 4, left - 14, H - 8));
         };
         const QSize initial = dlg->size();
-        auto checked = [&](int id) { return guitest::MenuAction(*dlg, id)->isChecked(); };
-        QVERIFY(checked(ID_ZOOM_1) && !checked(ID_ZOOM_2) && checked(ID_SHOW_MASK));
+        auto checked = [&](const char* command) { return guitest::MenuAction(*dlg, command)->isChecked(); };
+        QVERIFY(checked("Zoom1") && !checked("Zoom2") && checked("ShowMask"));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_ZOOM_2));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom2"));
         QCoreApplication::processEvents();
-        QVERIFY(checked(ID_ZOOM_2) && !checked(ID_ZOOM_1));
+        QVERIFY(checked("Zoom2") && !checked("Zoom1"));
         QVERIFY(dlg->size().height() > initial.height());  // grown to hold the views
         check(2);
         // Growing further keeps the views at the right edge.
         dlg->resize(dlg->size() + QSize(30, 20));
         QCoreApplication::processEvents();
         check(2);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_ZOOM_1));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom1"));
         QCoreApplication::processEvents();
         check(1);
         QCOMPARE(dlg->minimumSize(), initial);
 
         // Fit: 1x at the first size, 2x once the window has room for it.
         dlg->resize(initial);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_ZOOM_FIT));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ZoomFit"));
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
@@ -167,13 +170,13 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
-        QVERIFY(checked(ID_ZOOM_FIT));
+        QVERIFY(checked("ZoomFit"));
 
         // The mask switch.
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_MASK));
-        QVERIFY(!checked(ID_SHOW_MASK));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
+        QVERIFY(!checked("ShowMask"));
         QVERIFY(!static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_MASK));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
         QVERIFY(static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
     }
 
@@ -198,44 +201,44 @@ private slots:
         MainWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 5);
         ChangeFacePoint(*dlg, 5);
-        const FacePoint changed = *dlg->Store().FacePointOf(5);
+        const FacePoint changed = *dlg->Document().Store().FacePointOf(5);
         m_prompts->AnswerMessage(MessageResult(answer));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_RELOAD_FILES));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].text, kQuestion);
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
         QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNoCancel);
         QCOMPARE(m_prompts->messages[0].owner, static_cast<QWidget*>(dlg.get()));
-        const FacePoint now = *dlg->Store().FacePointOf(5);
+        const FacePoint now = *dlg->Document().Store().FacePointOf(5);
         const FacePoint onDisk = PointOnDisk(*m_game, 5);
         switch (MessageResult(answer)) {
         case MessageResult::Cancel:
-            QVERIFY(dlg->Store().IsModified());
-            QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_POINT);
+            QVERIFY(dlg->Document().Store().IsModified());
+            QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_POINT);
             QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
-            QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BaseLarge));
+            QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
             QCOMPARE(now.x, changed.x);
             QCOMPARE(onDisk.x, stored.x);
             break;
         case MessageResult::No:
-            QVERIFY(!dlg->Store().IsModified());
+            QVERIFY(!dlg->Document().Store().IsModified());
             QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
             QCOMPARE(now.x, stored.x);
             QCOMPARE(onDisk.x, stored.x);
             break;
         default:
-            QVERIFY(!dlg->Store().IsModified());
+            QVERIFY(!dlg->Document().Store().IsModified());
             QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
             QCOMPARE(onDisk.x, changed.x);
             QCOMPARE(now.x, changed.x);
             break;
         }
         // Without changes the reopen asks nothing.
-        if (!dlg->Store().IsModified()) {
+        if (!dlg->Document().Store().IsModified()) {
             m_prompts->Clear();
-            dlg->OnCommand(ID_RELOAD_FILES);
+            dlg->RunCommand("ReloadFiles");
             QVERIFY(m_prompts->messages.empty());
-            QCOMPARE(dlg->Store().CurrentSlot(), 0);
+            QCOMPARE(dlg->Document().CurrentSlot(), 0);
         }
     }
 
@@ -256,15 +259,15 @@ private slots:
         MainWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 7);
         ChangeFacePoint(*dlg, 7);
-        const FacePoint changed = *dlg->Store().FacePointOf(7);
+        const FacePoint changed = *dlg->Document().Store().FacePointOf(7);
         m_prompts->AnswerMessage(MessageResult(answer));
         if (byCloseBox) dlg->close();
-        else QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXIT));
+        else QVERIFY(guitest::TriggerMenuCommand(*dlg, "Exit"));
         QCOMPARE(m_prompts->messageTexts(), QStringList{kQuestion});
         QCOMPARE(dlg->isVisible(), !closes);
         const FacePoint onDisk = PointOnDisk(*m_game, 7);
         QCOMPARE(onDisk.x, MessageResult(answer) == MessageResult::Yes ? changed.x : stored.x);
-        if (!closes) QVERIFY(dlg->Store().IsModified());
+        if (!closes) QVERIFY(dlg->Document().Store().IsModified());
         else QCOMPARE(dlg->result(), int(QDialog::Accepted));
     }
 
@@ -281,17 +284,17 @@ private slots:
         ChangeFacePoint(*dlg, 3);
         {
             FailingPointFile failing;
-            QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+            QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
             QCOMPARE(m_prompts->messages.size(), size_t(1));
             QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
             QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("[003]")));
-            QCOMPARE(dlg->Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
             QCOMPARE(PointOnDisk(*m_game, 3).x, stored.x);
 
             // Closing with Yes and a failing save keeps the window open.
             m_prompts->Clear();
             m_prompts->AnswerMessage(MessageResult::Yes);
-            dlg->OnCommand(ID_EXIT);
+            dlg->RunCommand("Exit");
             QVERIFY(dlg->isVisible());
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(m_prompts->messages[1].icon, tk::MessageIcon::Error);
@@ -299,18 +302,18 @@ private slots:
             // A reopen whose save failed stops and keeps everything as it was.
             m_prompts->Clear();
             m_prompts->AnswerMessage(MessageResult::Yes);
-            dlg->OnCommand(ID_RELOAD_FILES);
+            dlg->RunCommand("ReloadFiles");
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(dlg->FaceList()->FirstSelected(), 3);
-            QCOMPARE(dlg->Store().DirtyFlags(3), FACE_DIRTY_POINT);
-            QVERIFY(dlg->Store().IsFileOpen(FaceFileId::BasePoints));
+            QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BasePoints));
         }
         // Once the file can be written again, the same save goes through.
         m_prompts->Clear();
-        dlg->OnCommand(ID_SAVE_FILES);
+        dlg->RunCommand("SaveFiles");
         QVERIFY(m_prompts->messages.empty());
-        QVERIFY(!dlg->Store().IsModified());
-        QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Store().FacePointOf(3)->x);
+        QVERIFY(!dlg->Document().Store().IsModified());
+        QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Document().Store().FacePointOf(3)->x);
     }
 
     void missingGameFilesOpenAnEmptyWindow() {
@@ -327,13 +330,12 @@ private slots:
         // The directory chosen now is used by the next reopen.
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SET_GAME_DIR));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
         QCOMPARE(dlg->ItemCount(), 0);
-        dlg->OnCommand(ID_RELOAD_FILES);
+        dlg->RunCommand("ReloadFiles");
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QVERIFY(m_prompts->messages.empty());
-        QCOMPARE(dlg->StatusText(), QString::fromUtf8("已读取游戏目录 %1: 786 + 50 个头像")
-                                        .arg(QString::fromStdString(m_game->Path().string()) + QChar(kPathSeparator)));
+        QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
     }
 };
 

@@ -29,7 +29,7 @@ class TestNumberDialogs : public QObject {
     Q_OBJECT
 private slots:
     // With Qt's texts in Chinese the validation messages stay our English ones.
-    void initTestCase() { QVERIFY(tk::InstallQtTranslation()); }
+    void initTestCase() { QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()})); }
 
     void promptsNameTheSizeAndBounds() {
         CGotoDlg go(0, 835, FaceSize::Large, 0, nullptr);
@@ -41,6 +41,14 @@ private slots:
         CRangeDlg exportRange(0, 785, FaceSize::Small, nullptr, RangeKind::Export);
         QCOMPARE(exportRange.windowTitle(), QString::fromUtf8("批量导出范围设定"));
         QCOMPARE(exportRange.Prompt()->text(), QString::fromUtf8("批量导出小头像(从0~785)"));
+        // Qt's own OK and Cancel, as in every other dialog (here in Chinese).
+        for (const QDialog* dialog : {static_cast<QDialog*>(&go), static_cast<QDialog*>(&import)}) {
+            QStringList buttons;
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
+            QCOMPARE(buttons, (QStringList{tk::StandardButtonText(QDialogButtonBox::Ok),
+                                           tk::StandardButtonText(QDialogButtonBox::Cancel)}));
+            QVERIFY2(!buttons.contains("OK") && !buttons.contains("Cancel"), qPrintable(buttons.join('|')));
+        }
         QCOMPARE(go.NumberEdit()->text(), QStringLiteral("0"));
         QCOMPARE(import.FromEdit()->text(), QStringLiteral("0"));
         QCOMPARE(import.ToEdit()->text(), QStringLiteral("0"));

@@ -17,8 +17,10 @@
 #include "facedata/ImageEdits.h"
 #include "GuiTestSupport.h"
 #include "picture/FaceMapping.h"
+#include "picture/OpenFacePicture.h"
 #include "picture/PictureFile.h"
-#include "res/resource.h"
+#include "PictureFixtures.h"
+#include "res/Strings.h"
 #include "ui/CFaceWnd.h"
 #include "ui/CFitDlg.h"
 
@@ -45,29 +47,12 @@ std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions
 }
 
 std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
-    const uint8_t* image = dlg.Store().CurrentImage(size);
+    const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
 // Runs the action on the fitting dialog once it is shown and running.
-class WhenFitDialogShows {
-public:
-    explicit WhenFitDialogShows(std::function<void(CFitDlg&)> action) : m_action(std::move(action)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<CFitDlg*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            m_timer.stop();
-            ran = true;
-            m_action(*dialog);
-        });
-        m_timer.start(10);
-    }
-    bool ran = false;
-
-private:
-    std::function<void(CFitDlg&)> m_action;
-    QTimer m_timer;
-};
+using WhenFitDialogShows = guitest::WhenShown<CFitDlg>;
 
 void Press(CFitDlg& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
 
@@ -87,6 +72,20 @@ void Drop(QWidget* view, const QString& path) {
     QApplication::sendEvent(view, &drop);
 }
 
+// Answers the range dialog the batch import opens next with from and to.
+void AnswerRange(int from, int to) {
+    QTimer::singleShot(0, [from, to] {
+        QWidget* range = QApplication::activeModalWidget();
+        if (!range) return;
+        QList<QLineEdit*> fields = range->findChildren<QLineEdit*>();
+        if (fields.size() >= 2) {
+            fields[0]->setText(QString::number(from));
+            fields[1]->setText(QString::number(to));
+        }
+        QTest::keyClick(range, Qt::Key_Return);
+    });
+}
+
 }  // namespace
 
 class PicturesTest : public guitest::WindowTest {
@@ -98,6 +97,8 @@ private slots:
     void droppedFilesOpenForTheirView();
     void allSizesFromOnePicture();
     void batchImportFitsPictures();
+    void hugePictureIsFittedFromABoundedPreview();
+    void batchImportNamesWhatItPassedOver();
 };
 
 // 打开 of a picture not of the size opens the dialog: cover, centred and
@@ -118,12 +119,12 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
         QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
     QVERIFY(answer.ran);
     QCOMPARE(fit, 0);
     QCOMPARE(dither, 1);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
-    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QVERIFY(m_prompts->messages.empty());
 }
 
@@ -133,7 +134,7 @@ void PicturesTest::cancelChangesNothing() {
     const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
     m_prompts->AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
     WhenFitDialogShows answer([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_SMALL));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
     QVERIFY(answer.ran);
     QCOMPARE(Current(*dlg, FaceSize::Small), before);
     QVERIFY(m_prompts->messages.empty());
@@ -163,7 +164,7 @@ void PicturesTest::frameFollowsDragAndWheel() {
         shown = dialog.Options(FaceSize::Large);
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_LARGE));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
     QVERIFY(answer.ran);
     QCOMPARE(shown.dither, DitherMode::Nearest);
     QVERIFY(shown.offsetX > 0);
@@ -212,7 +213,7 @@ void PicturesTest::allSizesFromOnePicture() {
     });
     std::vector<std::vector<uint8_t>> before;
     for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_OPEN_ALL_SIZES));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenAllSizes"));
     QVERIFY(answer.ran);
     QVERIFY(smallOptions.zoom > 1.2);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
@@ -222,7 +223,7 @@ void PicturesTest::allSizesFromOnePicture() {
     MakeTinyFromSmall(small.data(), tiny.data());
     QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
     // All three came in one step.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
     for (FaceSize size : kAllFaceSizes) QCOMPARE(Current(*dlg, size), before[size_t(size)]);
 }
 
@@ -232,32 +233,75 @@ void PicturesTest::batchImportFitsPictures() {
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
-    // The range dialog: 10 to 11.
-    QTimer::singleShot(0, [] {
-        QWidget* range = QApplication::activeModalWidget();
-        if (!range) return;
-        QList<QLineEdit*> fields = range->findChildren<QLineEdit*>();
-        if (fields.size() >= 2) {
-            fields[0]->setText("10");
-            fields[1]->setText("11");
-        }
-        QTest::keyClick(range, Qt::Key_Return);
-    });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
-    QCOMPARE(dlg->Store().DirtyFlags(10), FACE_DIRTY_SMALL);
-    QCOMPARE(dlg->Store().DirtyFlags(11), uint8_t(0));
-    const uint8_t* cached = dlg->Store().CachedImage(10, FaceSize::Small);
+    AnswerRange(10, 11);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
+    const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
     QCOMPARE(std::vector<uint8_t>(cached, cached + kSmallPixelBytes), Mapped(path, FaceSize::Small, FitOptions{}));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY2(m_prompts->messages[0].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[0].text));
     // The fitted import is one step of the history.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_UNDO));
-    QVERIFY(!dlg->Store().CachedImage(10, FaceSize::Small) ||
-            std::vector<uint8_t>(dlg->Store().CachedImage(10, FaceSize::Small),
-                                 dlg->Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(!dlg->Document().Store().CachedImage(10, FaceSize::Small) ||
+            std::vector<uint8_t>(dlg->Document().Store().CachedImage(10, FaceSize::Small),
+                                 dlg->Document().Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
                 Mapped(path, FaceSize::Small, FitOptions{}));
-    QCOMPARE(dlg->Store().DirtyFlags(10), uint8_t(0));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(10), uint8_t(0));
+}
+
+// A picture of 256 M pixels: the dialog shows a preview of bounded size,
+// keeps working as it is resized, and OK maps the face from the frame's
+// part of the picture itself.
+void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
+    test::TempDir files;
+    MainWindow dlg(m_game->Folder());
+    const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
+    test::WriteBytes(files.Path() / "huge.png", test::StripedPng(16000, 16000, 8, bands));
+    const QString path = FromPathString(files.Folder() + "huge.png");
+    m_prompts->AnswerOpenFile(path);
+    QSize preview;
+    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+        preview = QSize(dialog.Picture().Preview().width, dialog.Picture().Preview().height);
+        QCOMPARE(dialog.Picture().Width(), 16000);
+        for (int side : {500, 900, 700}) {
+            dialog.resize(side + 300, side);
+            QApplication::processEvents();
+            QVERIFY(!dialog.ActualView()->pixmap().isNull());
+        }
+        Press(dialog, Qt::Key_Return);
+    });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(answer.ran);
+    QVERIFY(std::max(preview.width(), preview.height()) <= picture::kPreviewSide);
+    picture::OpenedFacePicture opened = picture::OpenFacePicture(ToPathString(path), FaceSize::Large);
+    QVERIFY(opened.picture);
+    std::vector<uint8_t> expected;
+    picture::DecodeFailure failure;
+    QVERIFY(opened.picture->MapFace(FaceSize::Large, FitOptions{}, &expected, &failure));
+    QCOMPARE(Current(*dlg, FaceSize::Large), expected);
+    QVERIFY(m_prompts->messages.empty());
+}
+
+// The editor's import names the files it refused (the size's own text
+// first) and those it passed over.
+void PicturesTest::batchImportNamesWhatItPassedOver() {
+    test::TempDir in;
+    MainWindow dlg(m_game->Folder());
+    WritePicture(in, "12S.png", 30, 30);
+    test::WriteBytes(in.Path() / "010S.png", {0x89, 'P', 'N', 'G'});
+    m_prompts->AnswerFolder(FromPathString(in.Folder()));
+    AnswerRange(10, 20);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    const QString text = m_prompts->messages[0].text;
+    QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("010S.png: ")), qPrintable(text));
+    const QString passedOver =
+        guitest::Translated("PictureBatch", "%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
+            .arg("12S.png", "010S.bmp", "020S.bmp");
+    QVERIFY2(text.contains(passedOver), qPrintable(text));
 }
 
 QTEST_MAIN(PicturesTest)

@@ -1,6 +1,9 @@
-// The three remembered folders: where they live, reading at start and
-// writing at the end of every session, and the folder chooser.
+// The remembered folders, the window's place and the language: where they
+// live, reading at start and writing at the end of every session, and the
+// folder chooser.
+#include <QAction>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -9,11 +12,11 @@
 #include "app/CFaceEditApp.h"
 #include "app/CFaceEditDlg.h"
 #include "app/FolderChooser.h"
+#include "app/Language.h"
 #include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "res/Strings.h"
-#include "res/resource.h"
 
 using namespace morvex;
 
@@ -87,18 +90,18 @@ private slots:
         guitest::ScriptedPrompts prompts;
         std::string folder = "/start/here/";
         prompts.AnswerFolder(QStringLiteral("/chosen/dir"));
-        QCOMPARE(ChooseFolder(IDS_CHOOSE_GAME_DIR, folder), IDOK);
+        QCOMPARE(ChooseFolder(FolderPurpose::Game, folder), IDOK);
         QCOMPARE(folder, std::string("/chosen/dir") + kPathSeparator);
         QCOMPARE(prompts.folderStarts, QStringList{"/start/here/"});
         QVERIFY(prompts.folderPrompts[0].contains('\n'));
         QVERIFY(prompts.folderPrompts[0].startsWith(QString::fromUtf8("请选择游戏所在目录")));
         // A root comes back with its separator and gets one more.
         prompts.AnswerFolder(QStringLiteral("/"));
-        QCOMPARE(ChooseFolder(IDS_CHOOSE_EXPORT_DIR, folder), IDOK);
+        QCOMPARE(ChooseFolder(FolderPurpose::Export, folder), IDOK);
         QCOMPARE(folder, std::string("/") + kPathSeparator);
         QCOMPARE(prompts.folderPrompts[1], QString::fromUtf8("请选择导出图片的存放目录"));
         prompts.AnswerFolder(std::nullopt);
-        QCOMPARE(ChooseFolder(IDS_CHOOSE_IMPORT_DIR, folder), IDCANCEL);
+        QCOMPARE(ChooseFolder(FolderPurpose::Import, folder), IDCANCEL);
         QCOMPARE(folder, std::string("/") + kPathSeparator);
     }
 
@@ -120,11 +123,13 @@ private slots:
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
             itemsSeen = dlg.ItemCount();
             prompts.AnswerFolder(QStringLiteral("/new/game"));
-            dlg.OnCommand(ID_SET_GAME_DIR);
-            if (how == 0) guitest::TriggerMenuCommand(dlg, ID_EXIT);
+            dlg.RunCommand("SetGameDir");
+            if (how == 0) guitest::TriggerMenuCommand(dlg, "Exit");
             if (how == 1) dlg.close();
             if (how == 2) {
-                dlg.OnCommand(ID_FACE_POINT_MOVED);
+                dlg.Document().BeginPointDrag();  // a change, thrown away below
+                dlg.Document().DragPointTo(9, 9);
+                dlg.Document().EndPointDrag();
                 prompts.AnswerMessage(tk::MessageResult::No);
                 dlg.close();
             }
@@ -153,7 +158,7 @@ private slots:
             dlg.setGeometry(chosen);
             QCoreApplication::processEvents();
             chosen = dlg.normalGeometry();
-            dlg.OnCommand(ID_EXIT);
+            dlg.RunCommand("Exit");
         });
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
@@ -163,7 +168,7 @@ private slots:
         QRect restored;
         Session([&](CFaceEditDlg& dlg) {
             restored = dlg.normalGeometry();
-            dlg.OnCommand(ID_EXIT);
+            dlg.RunCommand("Exit");
         });
         QCOMPARE(restored, chosen);
 
@@ -172,7 +177,7 @@ private slots:
         QSize small;
         Session([&](CFaceEditDlg& dlg) {
             small = dlg.size();
-            dlg.OnCommand(ID_EXIT);
+            dlg.RunCommand("Exit");
         });
         QCOMPARE(small, first);
     }
@@ -204,14 +209,49 @@ private slots:
         QCOMPARE(FormatWindowPlace(*maximized), QStringLiteral("-5,7,800,600,max"));
     }
 
+    // A session starts in the language the setting names, or the system's
+    // without one; the language chosen in the menu is kept for the next.
+    void languageIsKeptBetweenSessions() {
+        const guitest::GameDir& game = *m_game;
+        guitest::ScriptedPrompts prompts;
+        AppSettings start{game.Folder(), "", "", ""};
+        start.language = "en";
+        WriteSettings(start);
+        Language during = Language::Chinese;
+        QString fileMenu;
+        Session([&](CFaceEditDlg& dlg) {
+            during = LanguageInUse();
+            fileMenu = dlg.MainMenuBar()->actions().at(0)->text();
+            guitest::TriggerMenuCommand(dlg, "LanguageChinese");
+            dlg.RunCommand("Exit");
+        });
+        QCOMPARE(during, Language::English);
+        QCOMPARE(fileMenu, QStringLiteral("&File"));
+        QCOMPARE(OpenSettingsStore()->value("Config/Language").toString(), QStringLiteral("zh_CN"));
+        Session([&](CFaceEditDlg& dlg) {
+            during = LanguageInUse();
+            dlg.RunCommand("Exit");
+        });
+        QCOMPARE(during, Language::Chinese);
+
+        OpenSettingsStore()->remove("Config/Language");
+        Session([&](CFaceEditDlg& dlg) {
+            during = LanguageInUse();
+            dlg.RunCommand("Exit");
+        });
+        QCOMPARE(during, SystemLanguage());
+        QVERIFY(!OpenSettingsStore()->contains("Config/Language"));
+        UseLanguage(Language::Chinese);
+    }
+
     void cancellingTheChooserChangesNothing() {
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
         const AppSettings end = Session([&](CFaceEditDlg& dlg) {
             prompts.AnswerFolder(std::nullopt);
-            guitest::TriggerMenuCommand(dlg, ID_SET_GAME_DIR);
-            dlg.OnCommand(ID_EXIT);
+            guitest::TriggerMenuCommand(dlg, "SetGameDir");
+            dlg.RunCommand("Exit");
         });
         QCOMPARE(end.gamePath, game.Folder());
         QCOMPARE(ReadSettings().gamePath, game.Folder());

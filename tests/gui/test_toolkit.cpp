@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -18,8 +20,8 @@
 
 #include "toolkit/AppName.h"
 #include "toolkit/FolderBrowser.h"
+#include "toolkit/Look.h"
 #include "GuiTestSupport.h"
-#include "res/Menus.h"
 #include "toolkit/OpenFileDialog.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
@@ -27,12 +29,10 @@
 #include "toolkit/Translation.h"
 #include "TestGameDir.h"
 #include "toolkit/WaitCursor.h"
-#include "res/resource.h"
 
 using namespace morvex;
 
 namespace {
-using Recorder = guitest::CommandRecorder;
 
 // Runs `act` on the next popup or modal window once it is up.
 void WhenShown(std::function<void(QWidget*)> act) {
@@ -118,23 +118,26 @@ private slots:
                  tk::MessageResult::Cancel);
     }
 
-    void popupSendsTheChosenCommandAndNothingOnDismiss() {
-        Recorder owner;
-        const res::MenuEntry& popup = res::ContextPopup(res::kSmallViewPopup);
+    void popupAnswersTheChosenCommandAndNothingOnDismiss() {
+        QMenu popup;
+        for (const char* name : {"OpenSmall", "MakeTiny", "Greyed"}) tk::SetCommandOf(popup.addAction(QString::fromLatin1(name)), name);
+        tk::FindCommand(&popup, QStringLiteral("Greyed"))->setEnabled(false);
         QPoint shownAt;
         WhenShown([&](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             if (!menu) QFAIL("not a menu");
             shownAt = menu->pos();
-            menu->setActiveAction(tk::FindCommand(menu, ID_MAKE_TINY));
+            menu->setActiveAction(tk::FindCommand(menu, QStringLiteral("MakeTiny")));
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60), &owner, nullptr), ID_MAKE_TINY);
-        QCOMPARE(owner.ids, std::vector<int>{ID_MAKE_TINY});
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QStringLiteral("MakeTiny"));
         QCOMPARE(shownAt, QPoint(50, 60));
         WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60), &owner, nullptr), 0);
-        QCOMPARE(owner.ids.size(), size_t(1));
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        // A greyed item chosen by the test seam answers nothing either.
+        tk::SetPopupHandler([](QMenu&, const QPoint&) { return QStringLiteral("Greyed"); });
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        tk::SetPopupHandler({});
     }
 
     void folderBrowserStartsAtTheFolderAndReportsTheSelection() {
@@ -163,8 +166,9 @@ private slots:
     }
 
     void qtTextsAreChinese() {
-        QVERIFY(tk::InstallQtTranslation());
-        QVERIFY(tk::InstallQtTranslation());  // a second call changes nothing
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));
+        QVERIFY(tk::UseTranslations({tk::QtChineseTranslation()}));  // a second call changes nothing
+        QCOMPARE(tk::TranslationsInUse(), QStringList{tk::QtChineseTranslation()});
         QMessageBox box(QMessageBox::Question, QStringLiteral("c"), QStringLiteral("t"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
         QStringList texts;
@@ -203,6 +207,33 @@ private slots:
         emit types->activated(1);
         emit types->textActivated(types->currentText());
         QCOMPARE(model->nameFilters(), QStringList{"*"});
+    }
+
+    // The user-interface font: a sans-serif face for Latin text and one for
+    // Chinese, Segoe UI and Microsoft YaHei where Windows has them.
+    void uiFontFamiliesAreSansSerif() {
+        struct Case {
+            const char* what;
+            QStringList installed;
+            QStringList families;
+        } cases[] = {
+            {"Windows 10", {"Arial", "Microsoft YaHei", "Segoe UI", "SimSun", "Tahoma"}, {"Segoe UI", "Microsoft YaHei"}},
+            {"Wine", {"Courier New", "DejaVu Sans", "MS Sans Serif", "Tahoma", "WenQuanYi Micro Hei"},
+             {"Tahoma", "WenQuanYi Micro Hei"}},
+            {"the database's spelling", {"SIMHEI", "segoe ui"}, {"segoe ui", "SIMHEI"}},
+            {"Chinese faces only", {"WenQuanYi Micro Hei"}, {"WenQuanYi Micro Hei"}},
+            {"serif faces only", {"SimSun", "Times New Roman"}, {}},
+        };
+        for (const Case& c : cases) QVERIFY2(tk::UiFontFamilies(c.installed) == c.families, c.what);
+#ifdef _WIN32
+        // The look puts them into use, and Latin text takes the first.
+        const QStringList families = tk::UiFontFamilies(QFontDatabase::families());
+        tk::ApplyLook();
+        if (!families.isEmpty()) {
+            QCOMPARE(QApplication::font().families(), families);
+            QCOMPARE(QFontInfo(QApplication::font()).family(), families.front());
+        }
+#endif
     }
 
     void waitCursorLastsForItsScope() {

@@ -9,10 +9,11 @@
 
 #include "GuiTestSupport.h"
 #include "app/CFaceEditDlg.h"
+#include "app/Command.h"
 #include "app/PathText.h"
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
-#include "res/resource.h"
+#include "res/Strings.h"
 #include "toolkit/PopupMenu.h"
 #include "ui/CFaceListCtrl.h"
 #include "ui/CFaceWnd.h"
@@ -23,7 +24,10 @@ using tk::MessageResult;
 
 namespace {
 
-const QString kSwitchQuestion = QString::fromUtf8("当前头像的修改还没有替换,要先替换吗?");
+// The undo item as it names a step of the history.
+QString UndoItem(const char* step) {
+    return guitest::Translated("CommandTable", "撤销 %1(&U)").arg(guitest::Translated("Step", step));
+}
 
 void Keys(CFaceEditDlg& dlg, int key, Qt::KeyboardModifiers modifiers) {
     dlg.activateWindow();
@@ -48,10 +52,7 @@ QString Label(CFaceEditDlg& dlg, int slot) {
 
 QImage Thumbnail(CFaceEditDlg& dlg, int slot) {
     dlg.FaceList()->viewport()->repaint();
-    const char* label = nullptr;
-    int image = -1;
-    dlg.FaceList()->DispInfo(slot, label, image);
-    return dlg.ThumbnailImages()->Image(image);
+    return dlg.FaceList()->Model()->Thumbnail(slot);
 }
 
 // Chooses a face the way a click in the list does.
@@ -73,6 +74,7 @@ private slots:
     void switchAsksAboutEdits();
     void commandsKnowWhenTheyApply();
     void closingWithEditsNotReplacedAsks();
+    void replaceWithoutEditsChangesNothing();
 };
 
 // A whole drag, press to release, is one step; Ctrl+Z puts the point and
@@ -85,25 +87,25 @@ void UndoTest::dragThenCtrlZ() {
     QTest::mousePress(large, Qt::LeftButton, {}, grab);
     for (int step = 1; step <= 3; ++step) QTest::mouseMove(large, grab + QPoint(2 * step, step));
     QTest::mouseRelease(large, Qt::LeftButton, {}, grab + QPoint(6, 3));
-    const FacePoint moved = *dlg->Store().FacePointOf(0);
+    const FacePoint moved = *dlg->Document().Store().FacePointOf(0);
     QVERIFY(moved.x != start.x || moved.y != start.y);
-    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
     QVERIFY(dlg->isWindowModified());
-    QCOMPARE(dlg->CommandAction(ID_UNDO)->text(), QString::fromUtf8("撤销 移动脸部位置(&U)"));
+    QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("移动脸部位置"));
 
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(int(dlg->Store().FacePointOf(0)->x), int(start.x));
-    QCOMPARE(int(dlg->Store().FacePointOf(0)->y), int(start.y));
-    QCOMPARE(dlg->Store().DirtyFlags(0), uint8_t(0));
+    QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->x), int(start.x));
+    QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->y), int(start.y));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QVERIFY(!dlg->isWindowModified());
-    QVERIFY(!dlg->CommandAction(ID_UNDO)->isEnabled());
+    QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
 
     Keys(*dlg, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(int(dlg->Store().FacePointOf(0)->x), int(moved.x));
+    QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->x), int(moved.x));
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(int(dlg->Store().FacePointOf(0)->y), int(moved.y));
-    QCOMPARE(dlg->Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->y), int(moved.y));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
 }
 
 // A replaced face saved, the Replace undone after the save: the next save
@@ -112,20 +114,20 @@ void UndoTest::replaceSaveUndoSave() {
     MainWindow dlg(m_game->Folder());
     ClickFace(*dlg, 4);
     const std::vector<uint8_t> original = RecordOnDisk(*m_game, FaceSize::Large, 4);
-    dlg->OnCommand(ID_FLIP_LARGE_V);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    dlg->RunCommand("FlipLargeV");
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     const std::vector<uint8_t> flipped = RecordOnDisk(*m_game, FaceSize::Large, 4);
     QVERIFY(flipped != original);
-    QVERIFY(!dlg->CommandAction(ID_SAVE_FILES)->isEnabled());
+    QVERIFY(!dlg->CommandAction("SaveFiles")->isEnabled());
     ClickFace(*dlg, 9);  // committed steps stay undoable on another face and after the save
 
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(dlg->Store().CurrentSlot(), 4);  // the undone step's face is shown
+    QCOMPARE(dlg->Document().CurrentSlot(), 4);  // the undone step's face is shown
     QCOMPARE(dlg->FaceList()->FirstSelected(), 4);
-    QCOMPARE(dlg->Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
-    QVERIFY(dlg->CommandAction(ID_SAVE_FILES)->isEnabled());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SAVE_FILES));
+    QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
+    QVERIFY(dlg->CommandAction("SaveFiles")->isEnabled());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     QCOMPARE(RecordOnDisk(*m_game, FaceSize::Large, 4), original);
     QVERIFY(m_prompts->messages.empty());
 }
@@ -143,113 +145,114 @@ void UndoTest::importFaceChangeUndo() {
 
     guitest::RangeAnswer range(std::pair{0, 5});
     m_prompts->AnswerFolder(FromPathString(files.Path().string()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_IMPORT_BATCH));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QVERIFY(range.seen);
-    QCOMPARE(dlg->Store().DirtyFlags(2), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(2), FACE_DIRTY_SMALL);
     QCOMPARE(Label(*dlg, 2), QStringLiteral("[002]*"));
     QCOMPARE(Label(*dlg, 4), QStringLiteral("[004]"));
     QVERIFY(Thumbnail(*dlg, 2) != thumbBefore);
-    QCOMPARE(dlg->CommandAction(ID_UNDO)->text(), QString::fromUtf8("撤销 批量导入(&U)"));
+    QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("批量导入"));
 
     ClickFace(*dlg, 5);
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     for (int k = 0; k < 3; ++k) {
         QCOMPARE(dlg->Document().StoredImage(k + 1, FaceSize::Small), before[size_t(k)]);
-        QCOMPARE(dlg->Store().DirtyFlags(k + 1), uint8_t(0));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(k + 1), uint8_t(0));
     }
     QCOMPARE(Thumbnail(*dlg, 2), thumbBefore);
     QCOMPARE(Label(*dlg, 2), QStringLiteral("[002]"));
-    QCOMPARE(dlg->Store().CurrentSlot(), 5);  // many faces: the shown one stays
+    QCOMPARE(dlg->Document().CurrentSlot(), 5);  // many faces: the shown one stays
     QVERIFY(!dlg->isWindowModified());
 }
 
 void UndoTest::switchAsksAboutEdits_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("command");  // 0: a click in the list
-    QTest::newRow("list, yes replaces") << int(MessageResult::Yes) << 0;
-    QTest::newRow("list, no drops") << int(MessageResult::No) << 0;
-    QTest::newRow("list, cancel stays") << int(MessageResult::Cancel) << 0;
-    QTest::newRow("next, cancel stays") << int(MessageResult::Cancel) << int(ID_NEXT_FACE);
-    QTest::newRow("next, no drops") << int(MessageResult::No) << int(ID_NEXT_FACE);
+    QTest::addColumn<QString>("command");  // empty: a click in the list
+    QTest::newRow("list, yes replaces") << int(MessageResult::Yes) << QString();
+    QTest::newRow("list, no drops") << int(MessageResult::No) << QString();
+    QTest::newRow("list, cancel stays") << int(MessageResult::Cancel) << QString();
+    QTest::newRow("next, cancel stays") << int(MessageResult::Cancel) << "NextFace";
+    QTest::newRow("next, no drops") << int(MessageResult::No) << "NextFace";
 }
 
 void UndoTest::switchAsksAboutEdits() {
     QFETCH(int, answer);
-    QFETCH(int, command);
+    QFETCH(QString, command);
     MainWindow dlg(m_game->Folder());
     ClickFace(*dlg, 5);
     const std::vector<uint8_t> stored = dlg->Document().StoredImage(5, FaceSize::Small);
-    dlg->OnCommand(ID_FLIP_SMALL_H);
+    dlg->RunCommand("FlipSmallH");
     const std::vector<uint8_t> edited = Working(*dlg, FaceSize::Small);
     QVERIFY(edited != stored);
     QVERIFY(dlg->isWindowModified());
     QCOMPARE(Label(*dlg, 5), QStringLiteral("[005]*"));
 
     m_prompts->AnswerMessage(MessageResult(answer));
-    if (command) dlg->OnCommand(command);
+    if (!command.isEmpty()) dlg->RunCommand(command);
     else ClickFace(*dlg, 6);
-    QCOMPARE(m_prompts->messageTexts(), QStringList{kSwitchQuestion});
+    QCOMPARE(m_prompts->messageTexts(), QStringList{text::ReplaceEditsQuestion()});
     QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNoCancel);
 
     switch (MessageResult(answer)) {
     case MessageResult::Yes:
-        QCOMPARE(dlg->Store().CurrentSlot(), 6);
-        QCOMPARE(dlg->Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+        QCOMPARE(dlg->Document().CurrentSlot(), 6);
+        QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
         QCOMPARE(dlg->Document().StoredImage(5, FaceSize::Small), edited);
         break;
     case MessageResult::No:
-        QCOMPARE(dlg->Store().CurrentSlot(), 6);
-        QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
+        QCOMPARE(dlg->Document().CurrentSlot(), 6);
+        QCOMPARE(dlg->Document().Store().DirtyFlags(5), uint8_t(0));
         QCOMPARE(dlg->Document().StoredImage(5, FaceSize::Small), stored);
         QVERIFY(!dlg->isWindowModified());
         // Never lost for good: Ctrl+Z shows the face with its edits again.
         Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(dlg->Store().CurrentSlot(), 5);
+        QCOMPARE(dlg->Document().CurrentSlot(), 5);
         QCOMPARE(Working(*dlg, FaceSize::Small), edited);
         break;
     default:
-        QCOMPARE(dlg->Store().CurrentSlot(), 5);
+        QCOMPARE(dlg->Document().CurrentSlot(), 5);
         QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
         QCOMPARE(Working(*dlg, FaceSize::Small), edited);
-        QCOMPARE(dlg->Store().DirtyFlags(5), uint8_t(0));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(5), uint8_t(0));
         break;
     }
 }
 
 void UndoTest::commandsKnowWhenTheyApply() {
     MainWindow dlg(m_game->Folder());
-    QVERIFY(!dlg->CommandAction(ID_SAVE_FILES)->isEnabled());
-    QVERIFY(!dlg->CommandAction(ID_UNDO)->isEnabled());
-    QVERIFY(!dlg->CommandAction(ID_REDO)->isEnabled());
-    QCOMPARE(dlg->CommandAction(ID_UNDO)->text(), QString::fromUtf8("撤销(&U)"));
-    QVERIFY(dlg->CommandAction(ID_REPLACE)->isEnabled());
-    QVERIFY(dlg->CommandAction(ID_SHOW_SMALL)->isChecked());
-    QVERIFY(!dlg->CommandAction(ID_SHOW_LARGE)->isChecked());
-    QCOMPARE(dlg->CommandAction(ID_SAVE_FILES)->shortcut(), QKeySequence(QKeySequence::Save));
-    QCOMPARE(dlg->CommandAction(ID_RELOAD_FILES)->shortcut(), QKeySequence(Qt::Key_F5));
-    QCOMPARE(dlg->CommandAction(ID_GOTO_FACE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    QCOMPARE(dlg->CommandAction(ID_REPLACE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(!dlg->CommandAction("SaveFiles")->isEnabled());
+    QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
+    QVERIFY(!dlg->CommandAction("Redo")->isEnabled());
+    QCOMPARE(dlg->CommandAction("Undo")->text(), TranslatedText(FindCommand("Undo")->text));
+    QVERIFY(dlg->CommandAction("Replace")->isEnabled());
+    QVERIFY(dlg->CommandAction("ShowSmall")->isChecked());
+    QVERIFY(!dlg->CommandAction("ShowLarge")->isChecked());
+    QCOMPARE(dlg->CommandAction("SaveFiles")->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(dlg->CommandAction("ReloadFiles")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(dlg->CommandAction("GotoFace")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QCOMPARE(dlg->CommandAction("Replace")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_SHOW_TINY));
-    QVERIFY(dlg->CommandAction(ID_SHOW_TINY)->isChecked());
-    QVERIFY(!dlg->CommandAction(ID_SHOW_SMALL)->isChecked());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_REPLACE));
-    QVERIFY(dlg->CommandAction(ID_SAVE_FILES)->isEnabled());
-    QCOMPARE(dlg->CommandAction(ID_UNDO)->text(), QString::fromUtf8("撤销 替换(&U)"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
+    QVERIFY(dlg->CommandAction("ShowTiny")->isChecked());
+    QVERIFY(!dlg->CommandAction("ShowSmall")->isChecked());
+    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(dlg->CommandAction("SaveFiles")->isEnabled());
+    QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("替换"));
     Keys(*dlg, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!dlg->Store().IsModified());
-    QVERIFY(dlg->CommandAction(ID_UNDO)->isEnabled());
+    QVERIFY(!dlg->Document().Store().IsModified());
+    QVERIFY(dlg->CommandAction("Undo")->isEnabled());
     // A reopen empties the history.
     Keys(*dlg, Qt::Key_F5, Qt::NoModifier);
-    QVERIFY(!dlg->CommandAction(ID_UNDO)->isEnabled());
+    QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
     QVERIFY(m_prompts->messages.empty());
 
     // The list's context menu shows the same states: the mode's check mark.
     bool tinyChecked = false, largeChecked = true;
     tk::SetPopupHandler([&](QMenu& menu, const QPoint&) {
-        tinyChecked = tk::FindCommand(&menu, ID_SHOW_TINY)->isChecked();
-        largeChecked = tk::FindCommand(&menu, ID_SHOW_LARGE)->isChecked();
-        return 0;
+        tinyChecked = tk::FindCommand(&menu, "ShowTiny")->isChecked();
+        largeChecked = tk::FindCommand(&menu, "ShowLarge")->isChecked();
+        return QString();
     });
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), dlg->FaceList()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(dlg->FaceList(), &event);
@@ -259,24 +262,43 @@ void UndoTest::commandsKnowWhenTheyApply() {
     // Without a face the face commands are greyed; the display modes still apply.
     test::TempDir empty;
     MainWindow none(empty.Folder());  // the check's message, then an empty list
-    for (int id : {ID_REPLACE, ID_OPEN_LARGE, ID_FLIP_TINY_H, ID_EXPORT_CURRENT, ID_NEXT_FACE, ID_UNDO})
-        QVERIFY2(none->CommandAction(id) && !none->CommandAction(id)->isEnabled(), qPrintable(QString::number(id)));
-    QVERIFY(none->CommandAction(ID_SHOW_LARGE)->isEnabled());
+    for (const char* id : {"Replace", "OpenLarge", "FlipTinyH", "ExportCurrent", "NextFace", "Undo"})
+        QVERIFY2(none->CommandAction(id) && !none->CommandAction(id)->isEnabled(), id);
+    QVERIFY(none->CommandAction("ShowLarge")->isEnabled());
 }
 
 // Edits not yet replaced are pending work too: closing asks, and Yes
 // replaces and saves them.
 void UndoTest::closingWithEditsNotReplacedAsks() {
     MainWindow dlg(m_game->Folder());
-    dlg->OnCommand(ID_FLIP_TINY_V);
+    dlg->RunCommand("FlipTinyV");
     const std::vector<uint8_t> edited = Working(*dlg, FaceSize::Tiny);
-    QVERIFY(!dlg->Store().IsModified());
+    QVERIFY(!dlg->Document().Store().IsModified());
     QVERIFY(dlg->isWindowModified());
     m_prompts->AnswerMessage(MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, ID_EXIT));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Exit"));
     QCOMPARE(m_prompts->messageTexts(), QStringList{QString::fromUtf8("头像文件数据已经被修改过,要先保存修改吗?")});
     QVERIFY(!dlg->isVisible());
     QCOMPARE(RecordOnDisk(*m_game, FaceSize::Tiny, 0), edited);
+}
+
+// A face without edits replaced: no step, no mark on the face or the title,
+// and closing asks nothing.
+void UndoTest::replaceWithoutEditsChangesNothing() {
+    MainWindow dlg(m_game->Folder());
+    ClickFace(*dlg, 3);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    Keys(*dlg, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(dlg->Document().HistoryCount(), 0);
+    QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
+    QCOMPARE(dlg->Document().Store().DirtyFlags(3), uint8_t(0));
+    QCOMPARE(Label(*dlg, 3), QStringLiteral("[003]"));
+    QVERIFY(!dlg->isWindowModified());
+    QVERIFY(!dlg->CommandAction("SaveFiles")->isEnabled());
+    QVERIFY(!dlg->StatusText().isEmpty());  // says there was nothing to replace
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Exit"));
+    QVERIFY(m_prompts->messages.empty());
+    QVERIFY(!dlg->isVisible());
 }
 
 QTEST_MAIN(UndoTest)

@@ -13,6 +13,8 @@
 #include "picture/FaceMapping.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
+#include "GameFixture.h"
+#include "PictureFixtures.h"
 #include "TestGameDir.h"
 
 namespace morvex::picture {
@@ -40,46 +42,11 @@ std::vector<uint8_t> Encoded(const QImage& image, const char* format) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-// A GIF of 256 greys whose pixel (x, y) is grey (x + y) % 256. Qt writes no
-// GIF files; this one stores every pixel as a literal code of 9 bits.
+// A GIF of 256 greys whose pixel (x, y) is grey (x + y) % 256.
 std::vector<uint8_t> Gif(int width, int height) {
-    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a', uint8_t(width), uint8_t(width >> 8), uint8_t(height),
-                                uint8_t(height >> 8), 0xF7, 0, 0};
-    for (int i = 0; i < 256; ++i) out.insert(out.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
-    out.insert(out.end(), {',', 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 0, 8});
-    std::vector<uint8_t> data;
-    uint32_t bits = 0;
-    int count = 0;
-    auto putCode = [&](int code) {
-        bits |= uint32_t(code) << count;
-        count += 9;
-        while (count >= 8) {
-            data.push_back(uint8_t(bits));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    int sinceClear = 0;
-    putCode(256);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            // A clear code before the table would grow to 10-bit codes.
-            if (++sinceClear == 254) {
-                putCode(256);
-                sinceClear = 1;
-            }
-            putCode((x + y) % 256);
-        }
-    putCode(257);
-    if (count > 0) data.push_back(uint8_t(bits));
-    for (size_t at = 0; at < data.size(); at += 255) {
-        const size_t n = std::min<size_t>(255, data.size() - at);
-        out.push_back(uint8_t(n));
-        out.insert(out.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + n));
-    }
-    out.push_back(0);
-    out.push_back(0x3B);
-    return out;
+    std::vector<std::array<uint8_t, 3>> greys;
+    for (int i = 0; i < 256; ++i) greys.push_back({uint8_t(i), uint8_t(i), uint8_t(i)});
+    return test::LzwGif(width, height, greys, [](int x, int y) { return (x + y) % 256; });
 }
 
 // Every format and bitmap depth Qt reads here decodes to its size and colours.
@@ -187,6 +154,62 @@ TEST(PictureFile, RefusesWhatCannotBeDecoded) {
     EXPECT_EQ(failure.problem, Problem::CannotRead);
 }
 
+// A Targa file: 18 bytes of header, then blue, green, red a pixel, and
+// for version 2 the footer. Its first bytes look like an icon directory to
+// Qt's icon reader.
+std::vector<uint8_t> Targa(int width, int height, bool footer) {
+    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
+                                uint8_t(height), uint8_t(height >> 8), 24, 0x20};
+    for (int i = 0; i < width * height; ++i) out.insert(out.end(), {40, 80, 200});
+    if (footer) {
+        out.resize(out.size() + 8, 0);
+        for (char c : std::string("TRUEVISION-XFILE.")) out.push_back(uint8_t(c));
+        out.push_back(0);
+    }
+    return out;
+}
+
+// The kind of a picture is told by its content, whatever its name: a Targa
+// header is no icon, and a file of a gigabyte is never read whole.
+TEST(PictureFile, ContentDecidesTheKind) {
+    TempDir dir;
+    DecodedPicture decoded;
+    DecodeFailure failure;
+    for (bool footer : {false, true}) {
+        test::WriteBytes(dir.Path() / "000L.png", Targa(4, 2, footer));
+        if (DecodePicture(dir.Folder() + "000L.png", &decoded, &failure)) {
+            EXPECT_TRUE(footer);
+            EXPECT_EQ(decoded.width, 4);
+            EXPECT_EQ(decoded.rgba[0], 200);
+        } else {
+            // Only version 2 is read, and only by a build with a Targa reader.
+            EXPECT_EQ(failure.problem, Problem::NoReader);
+            EXPECT_EQ(failure.format, "tga");
+            EXPECT_EQ(DescribeFailure(failure).rfind("a tga picture, which this build of Morvex has no reader for", 0), 0u)
+                << DescribeFailure(failure);
+        }
+    }
+
+    test::WriteBytes(dir.Path() / "001L.png", Encoded(Sample(32, 32), "ico"));
+    ASSERT_TRUE(DecodePicture(dir.Folder() + "001L.png", &decoded, &failure)) << DescribeFailure(failure);
+    EXPECT_EQ(decoded.width, 32);
+
+    // A gigabyte of nothing, and one after a small picture.
+    test::WriteBytes(dir.Path() / "002L.png", {});
+    fs::resize_file(dir.Path() / "002L.png", uint64_t(1) << 30);
+    EXPECT_FALSE(DecodePicture(dir.Folder() + "002L.png", &decoded, &failure));
+    EXPECT_EQ(failure.problem, Problem::NotPicture);
+    test::WriteBytes(dir.Path() / "003L.png", Encoded(Sample(8, 8), "png"));
+    fs::resize_file(dir.Path() / "003L.png", uint64_t(1) << 30);
+    ASSERT_TRUE(DecodePicture(dir.Folder() + "003L.png", &decoded, &failure)) << DescribeFailure(failure);
+    EXPECT_EQ(decoded.width, 8);
+
+    fs::create_directory(dir.Path() / "004L.png");
+    EXPECT_FALSE(DecodePicture(dir.Folder() + "004L.png", &decoded, &failure));
+    EXPECT_EQ(failure.problem, Problem::CannotRead);
+    EXPECT_EQ(failure.openFailure, OpenFailure::NotAFile);
+}
+
 TEST(PictureFile, IndexedPngKeepsIndicesAndPalette) {
     TempDir dir;
     std::vector<uint8_t> image(kSmallPixelBytes);
@@ -204,20 +227,7 @@ TEST(PictureFile, IndexedPngKeepsIndicesAndPalette) {
     EXPECT_FALSE(WriteIndexedPng(dir.Folder() + "missing/000S.png", image.data(), BuiltInPalette(), 64, 80));
 }
 
-class PictureImportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::MakeGameDir(m_game.Path());
-        ASSERT_TRUE(m_store.Initialize());
-        ASSERT_TRUE(m_store.CheckFiles(m_game.Folder()).baseOpened);
-        m_store.OpenFiles(m_game.Folder());
-    }
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { test::WriteBytes(m_in.Path() / name, bytes); }
-
-    TempDir m_game;
-    TempDir m_in;
-    FaceStore m_store;
-};
+using PictureImportTest = test::GameAndImportFolder;
 
 // Names in any case, the extensions in their order, a face bitmap of the
 // size verbatim, other pictures fitted, damaged ones refused by name.
@@ -232,7 +242,7 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
     Write("004S.txt", {'x'});
     Write("010S.png", Encoded(Sample(64, 80), "png"));  // outside the range
 
-    const std::vector<FoundPicture> found = FindPictures(m_in.Folder(), FaceSize::Small, 0, 5);
+    const std::vector<FoundPicture> found = SurveyImport(m_in.Folder(), FaceSize::Small, 0, 5, kSlotCount, true).found;
     ASSERT_EQ(found.size(), size_t(4));
     EXPECT_EQ(found[2].name, "002S.png");
 

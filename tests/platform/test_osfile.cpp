@@ -154,6 +154,153 @@ TEST(OsFileFolders, FolderAndFileCalls) {
     EXPECT_FALSE(IsDirectory(exe));
 }
 
+// Output files: a new one is made; an existing one is replaced only when it
+// is a plain file of one name that no OsFile holds for working; CreateNew
+// takes no existing entry at all. Whatever is refused stays as it was, and
+// nothing is written through a link.
+TEST(OsFileCreate, OutputFilesNeverReachThroughALinkOrOverAHeldFile) {
+    namespace fs = std::filesystem;
+    enum class Before { Nothing, PlainFile, HardLink, HeldFile, Folder, SymbolicLink, DanglingLink };
+    struct Case {
+        const char* what;
+        Before before;
+        bool posixOnly;  // symbolic links need privileges on Windows
+        OpenFailure createWrite;  // None: opens
+        OpenFailure createNew;
+    };
+    const Case cases[] = {
+        {"no file", Before::Nothing, false, OpenFailure::None, OpenFailure::None},
+        {"a plain file", Before::PlainFile, false, OpenFailure::None, OpenFailure::Exists},
+        {"a hard link to another file", Before::HardLink, false, OpenFailure::Protected, OpenFailure::Exists},
+        {"a file held for working", Before::HeldFile, false, OpenFailure::Protected, OpenFailure::Exists},
+        {"a folder", Before::Folder, false, OpenFailure::NotAFile, OpenFailure::Exists},
+        {"a symbolic link to another file", Before::SymbolicLink, true, OpenFailure::Protected, OpenFailure::Exists},
+        {"a dangling symbolic link", Before::DanglingLink, true, OpenFailure::Protected, OpenFailure::Exists},
+    };
+    const std::vector<uint8_t> other = {7, 7, 7};
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        if (c.posixOnly) continue;
+#endif
+        for (OpenMode mode : {OpenMode::CreateWrite, OpenMode::CreateNew}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == OpenMode::CreateNew ? ", new only" : ""));
+            TempDir dir;
+            const fs::path out = dir.Path() / "000T.bmp";
+            const fs::path target = dir.Path() / "G_FaceT.S9";
+            test::WriteBytes(target, other);
+            OsFile holder;
+            switch (c.before) {
+                case Before::Nothing: break;
+                case Before::PlainFile: test::WriteBytes(out, {1, 2, 3, 4, 5}); break;
+                case Before::HardLink: fs::create_hard_link(target, out); break;
+                case Before::HeldFile:
+                    test::WriteBytes(out, other);
+                    ASSERT_TRUE(holder.Open(out.string(), OpenMode::Working));
+                    break;
+                case Before::Folder: fs::create_directory(out); break;
+                case Before::SymbolicLink: fs::create_symlink(target, out); break;
+                case Before::DanglingLink: fs::create_symlink(dir.Path() / "elsewhere", out); break;
+            }
+            OpenFailure expected = mode == OpenMode::CreateNew ? c.createNew : c.createWrite;
+#ifdef _WIN32
+            // Windows' share mode turns the second writer away before any check.
+            if (c.before == Before::HeldFile && mode == OpenMode::CreateWrite) expected = OpenFailure::Held;
+#endif
+            OsFile file;
+            const bool opened = file.Open(out.string(), mode);
+            EXPECT_EQ(opened, expected == OpenFailure::None);
+            EXPECT_EQ(file.LastFailure(), expected);
+            if (opened) {
+                EXPECT_EQ(file.ReplacedExisting(), c.before == Before::PlainFile);
+                EXPECT_EQ(file.Size(), 0) << "a replaced file starts empty";
+                EXPECT_TRUE(file.Append("BM", 2));
+                file.Close();
+                EXPECT_EQ(test::ReadBytes(out), (std::vector<uint8_t>{'B', 'M'}));
+            }
+            EXPECT_EQ(test::ReadBytes(target), other) << "the other file is untouched";
+            EXPECT_FALSE(fs::exists(dir.Path() / "elsewhere")) << "a dangling link leads to no new file";
+        }
+    }
+}
+
+TEST(OsFileCreate, WholeFilesSayWhatTheyDid) {
+    TempDir dir;
+    const std::string path = dir.Folder() + "sheet.png";
+    EXPECT_EQ(WriteWholeFile(path, "ab", 2, OpenMode::CreateWrite), WriteResult::Created);
+    EXPECT_EQ(WriteWholeFile(path, "cde", 3, OpenMode::CreateWrite), WriteResult::Replaced);
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "sheet.png"), (std::vector<uint8_t>{'c', 'd', 'e'}));
+    EXPECT_EQ(WriteWholeFile(path, "f", 1, OpenMode::CreateNew), WriteResult::Refused);
+    OsFile holder;
+    ASSERT_TRUE(holder.Open(path, OpenMode::Working));
+    EXPECT_EQ(WriteWholeFile(path, "g", 1, OpenMode::CreateWrite), WriteResult::Refused) << "held for working";
+    holder.Close();
+    {
+        test::WriteRecorder failing("sheet.png");
+        EXPECT_EQ(WriteWholeFile(path, "h", 1, OpenMode::CreateWrite), WriteResult::Failed);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sheet.png")) << "a file cut short is removed";
+    EXPECT_EQ(WriteWholeFile(dir.Folder() + "missing/x", "i", 1, OpenMode::CreateWrite), WriteResult::Failed);
+}
+
+TEST(OsFileIo, FlushFaultHookFailsFlushesOfWrittenFiles) {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "G_FaceS.S9", {0, 1});
+    OsFile file;
+    ASSERT_TRUE(file.Open(path, OpenMode::Working));
+    SetFlushFaultHookForTesting([](const std::string& p) { return p.find("G_FaceS.S9") != std::string::npos; });
+    EXPECT_FALSE(file.Flush());
+    SetFlushFaultHookForTesting(nullptr);
+    EXPECT_TRUE(file.Flush());
+}
+
+TEST(OsFileNames, IdentitiesNameAFileHoweverItIsReached) {
+    TempDir dir;
+    const std::string a = MakeFile(dir, "a", {1});
+    MakeFile(dir, "b", {1});
+    std::filesystem::create_hard_link(dir.Path() / "a", dir.Path() / "c");
+    OsFile file;
+    ASSERT_TRUE(file.Open(a, OpenMode::ReadShared));
+    ASSERT_TRUE(file.Identity());
+    EXPECT_EQ(file.Identity(), IdentityOf(dir.Folder() + "c"));
+    EXPECT_NE(file.Identity(), IdentityOf(dir.Folder() + "b"));
+    EXPECT_FALSE(IdentityOf(dir.Folder() + "missing"));
+    EXPECT_FALSE(IsHeldForWorking(*file.Identity()));
+    OsFile working;
+    ASSERT_TRUE(working.Open(dir.Folder() + "c", OpenMode::Working));
+    EXPECT_TRUE(IsHeldForWorking(*file.Identity()));
+    OsFile moved = std::move(working);
+    EXPECT_TRUE(IsHeldForWorking(*file.Identity())) << "the hold moves with the file";
+    moved.Close();
+    EXPECT_FALSE(IsHeldForWorking(*file.Identity()));
+}
+
+TEST(OsFileFolders, FolderProblemsAreTold) {
+    TempDir dir;
+    MakeFile(dir, "file", {1});
+    struct Case {
+        std::string path;
+        FolderProblem problem;
+    };
+    const Case cases[] = {
+        {dir.Folder(), FolderProblem::None},
+        {dir.Folder() + "missing", FolderProblem::Missing},
+        {dir.Folder() + "missing/deeper", FolderProblem::Missing},
+        {dir.Folder() + "file", FolderProblem::NotAFolder},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckFolder(c.path, false), c.problem) << c.path;
+        EXPECT_EQ(CheckFolder(c.path, true), c.problem) << c.path;
+    }
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
+    EXPECT_EQ(CheckFolder(dir.Folder() + "loop/", false), FolderProblem::LinkLoop);
+    EXPECT_EQ(CheckFolder(dir.Folder() + std::string(300, 'n'), false), FolderProblem::NameTooLong);
+    std::filesystem::create_symlink("gone", dir.Path() / "dangling");
+    EXPECT_TRUE(EntryExists(dir.Folder() + "dangling"));
+    EXPECT_FALSE(PathExists(dir.Folder() + "dangling"));
+#endif
+}
+
 // Case-sensitive names and a file mode that refuses writing are POSIX matters;
 // the Windows layer has its own tests of these.
 #ifndef _WIN32

@@ -103,6 +103,16 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
+// The image PatternPixel gives a record, and an image of one value.
+inline std::vector<uint8_t> PatternImage(FaceSize size, int record) {
+    std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = PatternPixel(size, record, int(i));
+    return pixels;
+}
+inline std::vector<uint8_t> FilledImage(FaceSize size, uint8_t value) {
+    return std::vector<uint8_t>(size_t(FacePixelBytes(size)), value);
+}
+
 // Writes an archive of `records` records of PatternPixel with a header equal
 // to the file size (or headerOverride), record headers 0xEE.
 inline void WriteArchive(const std::filesystem::path& path, FaceSize size, int records,
@@ -164,6 +174,11 @@ inline void MakeGameDir(const std::filesystem::path& dir, const GameDirOptions& 
 
 inline std::filesystem::path GameFile(const std::filesystem::path& dir, FaceFileId id) {
     return dir / std::string(FaceFileName(id));
+}
+
+// The identity a save journal records for a file.
+inline FileIdentity IdentityOfFile(const std::filesystem::path& path) {
+    return IdentityOf(path.string()).value_or(FileIdentity{});
 }
 
 }  // namespace morvex::test

@@ -1,92 +1,36 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include <QImage>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/CheckTexts.h"
 #include "picture/PictureFile.h"
+#include "StoreTestFiles.h"
+#include "PictureFixtures.h"
 #include "TestGameDir.h"
+#include "ToolRun.h"
 
 namespace morvex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Outcome;
+using test::RunTool;
 using test::TempDir;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-#ifdef _WIN32
-// One argument as the C runtime splits the command line again: in double
-// quotes, with the backslashes before a quote (or the end) doubled.
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, '\\');
-    return quoted + "\"";
-}
-#else
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-#endif
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs morvex-tool with the arguments, collecting its exit code and output.
-Outcome RunTool(const std::vector<std::string>& args) {
-    static TempDir capture;
-    std::string command = Quoted(fs::path(MORVEX_TOOL_PATH).make_preferred().string());
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
-    // A run that never started leaves no output of an earlier one behind.
-    fs::remove(capture.Path() / "out");
-    fs::remove(capture.Path() / "err");
-    Outcome outcome;
-#ifdef _WIN32
-    // cmd.exe takes away the outermost pair of quotes. std::system gives -1
-    // when the command processor itself could not be started (Wine on a
-    // busy machine, now and then): that is tried again, the tool's own exit
-    // codes are not.
-    for (int attempt = 0; attempt < 3 && outcome.exitCode == -1; ++attempt)
-        outcome.exitCode = std::system(("\"" + command + "\"").c_str());
-#else
-    const int status = std::system(command.c_str());
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-#endif
-    outcome.out = ReadText(capture.Path() / "out");
-    outcome.err = ReadText(capture.Path() / "err");
-    return outcome;
-}
 
 std::vector<uint8_t> RecordOf(const std::vector<uint8_t>& archive, FaceSize size, int record) {
     auto at = archive.begin() + RecordPixelOffset(size, record);
@@ -105,7 +49,16 @@ std::string OneLineCheckMessage() {
     return line;
 }
 
+// What a check line says is wrong: the part of its format after the file ("%2 ").
+std::string CheckReason(const char* format) {
+    const std::string line = format;
+    return line.substr(line.find("%2 ") + 3);
+}
+
 std::string ArchiveName(FaceSet set, FaceSize size) { return std::string(FaceFileName(ArchiveFile(set, size))); }
+
+// A folder string as the tool prints it: ending with the separator.
+std::string AsFolderString(const std::string& path) { return path + kPathSeparator; }
 
 // One demo game made by the tool itself, shared by the tests.
 class ToolTest : public ::testing::Test {
@@ -131,7 +84,8 @@ TempDir* ToolTest::s_root = nullptr;
 TEST_F(ToolTest, HelpNamesEveryCommand) {
     const Outcome help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size"})
+    for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size",
+                             "diff A B", "pack DIR OUT.mvxpack --base BASE", "apply DIR PACK", "info PACK"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
@@ -206,6 +160,10 @@ TEST_F(ToolTest, UnopenableHeldOrEmptyGamesAreNamedWithExitOne) {
     const fs::path noFaces = m_work.Path() / "nofaces";
     fs::create_directories(noFaces);
     for (FaceSize size : kAllFaceSizes) test::WriteArchive(noFaces / ArchiveName(FaceSet::Base, size), size, 0);
+    // The holder may be saving: its journal is its own, never looked at.
+    const std::string journal = SaveJournalPath(held.string() + kPathSeparator);
+    fs::create_directories(fs::path(journal).parent_path());
+    test::WriteBytes(journal, {'M', 'V', 'X'});
 
     for (const std::string& game : {notGame, held.string()}) {
         for (const std::vector<std::string>& args :
@@ -216,12 +174,23 @@ TEST_F(ToolTest, UnopenableHeldOrEmptyGamesAreNamedWithExitOne) {
             const std::string& text = args[0] == "check" ? outcome.out : outcome.err;
             EXPECT_NE(text.find(OneLineCheckMessage()), std::string::npos) << text;
             EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), args[0] == "check" ? 0 : 1) << outcome.err;
+            EXPECT_EQ((outcome.out + outcome.err).find("journal"), std::string::npos) << outcome.out << outcome.err;
+            // Files another program holds give no count at all, not a count of 0.
+            if (game == held.string()) {
+                EXPECT_EQ(outcome.out.find("Base faces"), std::string::npos) << outcome.out;
+            }
         }
     }
+    EXPECT_EQ(test::ReadBytes(journal), (std::vector<uint8_t>{'M', 'V', 'X'}));
+    fs::remove(journal);
     const Outcome empty = RunTool({"export", noFaces.string(), out, "--size", "large", "--from", "0"});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_NE(empty.err.find("holds no faces"), std::string::npos) << empty.err;
     EXPECT_FALSE(fs::exists(out));
+    const Outcome checked = RunTool({"check", noFaces.string()});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_NE(checked.out.find("Base faces: 0\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("holds no faces"), std::string::npos) << checked.out;
 }
 
 TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
@@ -257,6 +226,7 @@ TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
     journal.gameDir = CanonicalFolder(folder);
     journal.sizes.fill(-1);
     journal.sizes[size_t(tiny)] = int64_t(fs::file_size(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)));
+    journal.identities[size_t(tiny)] = test::IdentityOfFile(game / ArchiveName(FaceSet::Base, FaceSize::Tiny));
     journal.records.push_back(JournalRecord{tiny, RecordPixelOffset(FaceSize::Tiny, 9), std::vector<uint8_t>(kTinyPixelBytes, 77)});
     const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
     const std::string path = SaveJournalPath(folder);
@@ -444,6 +414,309 @@ TEST_F(ToolTest, PictureSession) {
     EXPECT_EQ(decoded.width, 4 * 36 + 4);
     EXPECT_NE(made.out.find("11 tiny faces"), std::string::npos) << made.out;
 }
+
+// No output ever replaces a game file or writes through a link into one:
+// not a sheet named like it, not a link (symbolic or hard) under an export's
+// name, in either format. The files written beside them are whole.
+TEST_F(ToolTest, NoOutputWritesOverOrThroughAGameFile) {
+    const fs::path tiny = GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny);
+    const std::vector<uint8_t> before = test::ReadBytes(tiny);
+    enum class Link { None, Hard, Symbolic };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // OUT is the work folder's "out"
+        std::string linkName;           // made in OUT, to G_FaceT.S9
+        Link link;
+        int exitCode;
+    };
+    const std::string out = (m_work.Path() / "out").string();
+    const std::vector<Case> cases = {
+        {"a sheet named as the game file", {"sheet", GameDir(), tiny.string(), "--size", "tiny"}, "", Link::None, 2},
+        {"a sheet on a hard link", {"sheet", GameDir(), out + "/s.png", "--size", "tiny"}, "s.png", Link::Hard, 1},
+        {"a bitmap export on a hard link", {"export", GameDir(), out, "--size", "tiny", "--to", "2"}, "000T.bmp",
+         Link::Hard, 1},
+        {"a PNG export on a hard link", {"export", GameDir(), out, "--size", "tiny", "--to", "2", "--format", "png"},
+         "001T.png", Link::Hard, 1},
+#ifndef _WIN32  // symbolic links need privileges on Windows
+        {"a sheet on a symbolic link", {"sheet", GameDir(), out + "/s.png", "--size", "tiny"}, "s.png", Link::Symbolic, 1},
+        {"a bitmap export on a symbolic link", {"export", GameDir(), out, "--size", "tiny", "--to", "2"}, "000T.bmp",
+         Link::Symbolic, 1},
+        {"a PNG export on a symbolic link", {"export", GameDir(), out, "--size", "tiny", "--to", "2", "--format", "png"},
+         "002T.png", Link::Symbolic, 1},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        if (c.link == Link::Hard) fs::create_hard_link(tiny, fs::path(out) / c.linkName);
+        if (c.link == Link::Symbolic) fs::create_symlink(tiny, fs::path(out) / c.linkName);
+        const Outcome outcome = RunTool(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.out << outcome.err;
+        EXPECT_EQ(test::ReadBytes(tiny), before);
+        if (c.args[0] == "export") {
+            EXPECT_NE(outcome.out.find("Wrote 2 tiny face files"), std::string::npos) << outcome.out;
+            EXPECT_NE(outcome.out.find("Not written: " + c.linkName + " (a link"), std::string::npos) << outcome.out;
+        }
+    }
+    EXPECT_EQ(RunTool({"check", GameDir()}).out, "Base faces: 786\nExpansion faces: 50\n");
+}
+
+// Replacing files an earlier export wrote is what a second export does; it
+// says how many it replaced.
+TEST_F(ToolTest, ASecondExportNamesTheFilesItReplaced) {
+    const std::string out = (m_work.Path() / "out").string();
+    EXPECT_EQ(RunTool({"export", GameDir(), out, "--size", "small", "--to", "3"}).exitCode, 0);
+    test::WriteBytes(fs::path(out) / "002S.bmp", {1, 2, 3});
+    const Outcome again = RunTool({"export", GameDir(), out, "--size", "small", "--to", "4"});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.out.find("Wrote 5 small face files to " + AsFolderString(out) +
+                             " (4 of them in place of files already there)\n"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(int64_t(fs::file_size(fs::path(out) / "002S.bmp")), BitmapFileBytes(64, 80));
+}
+
+#ifndef _WIN32
+// The demo game never writes through a link left where a game file goes,
+// even one that leads nowhere yet.
+TEST_F(ToolTest, TheDemoNeverWritesThroughADanglingLink) {
+    const fs::path dir = m_work.Path() / "demo";
+    fs::create_directories(dir);
+    fs::create_symlink(m_work.Path() / "elsewhere", dir / "G_FaceL.S9");
+    const Outcome demo = RunTool({"demo", dir.string()});
+    EXPECT_EQ(demo.exitCode, 1);
+    EXPECT_NE(demo.err.find("G_FaceL.S9"), std::string::npos) << demo.err;
+    EXPECT_FALSE(fs::exists(m_work.Path() / "elsewhere"));
+    EXPECT_FALSE(fs::exists(dir / "G_FaceS.S9")) << "nothing written";
+}
+#endif
+
+// An import by number into a game whose base set is short would land the
+// files meant for faces 100-149 on the expansion's faces: refused, and said.
+TEST_F(ToolTest, AnImportWhoseNumbersWouldLandOnOtherFacesIsRefused) {
+    const fs::path game = m_work.Path() / "short";
+    test::SparseDirOptions options;
+    options.baseRecords = {100, 100, 100};
+    test::MakeSparseGameDir(game, options);
+    const std::string in = m_work.SubFolder("in");
+    const std::vector<uint8_t> image(kLargePixelBytes, 9);
+    for (int slot : {0, 100, 149}) WriteBitmapFile(in + BatchFileName(slot, FaceSize::Large), image.data(), BuiltInPalette(), 240, 240);
+    const fs::path expansion = game / ArchiveName(FaceSet::Expansion, FaceSize::Large);
+    const std::vector<uint8_t> expansionBefore = test::ReadBytes(expansion);
+
+    const Outcome refused = RunTool({"import", game.string(), in, "--size", "large"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 2) << refused.err;  // the format warning too
+    EXPECT_NE(refused.err.find("holds 100 + 50 faces, not 786 + 50"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing imported"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::ReadBytes(expansion), expansionBefore);
+
+    const Outcome baseOnly = RunTool({"import", game.string(), in, "--size", "large", "--to", "99"});
+    EXPECT_EQ(baseOnly.exitCode, 0) << baseOnly.err;
+    EXPECT_NE(baseOnly.out.find("Imported 1 large face"), std::string::npos) << baseOnly.out;
+    EXPECT_EQ(test::ReadBytes(expansion), expansionBefore);
+}
+
+// A save whose journal cannot be written imports nothing, and says only that.
+TEST_F(ToolTest, AnImportThatCouldNotBeSavedDoesNotSayImported) {
+    const test::OwnUserDataFolder data;
+    fs::create_directories(fs::path(SaveJournalPath(GameDir())).parent_path().parent_path());
+    test::WriteBytes(fs::path(SaveJournalPath(GameDir())).parent_path(), {1});  // a file where the folder goes
+    const std::string in = m_work.SubFolder("in");
+    const std::vector<uint8_t> image(kTinyPixelBytes, 9);
+    WriteBitmapFile(in + "005T.bmp", image.data(), BuiltInPalette(), 32, 40);
+    const std::vector<uint8_t> before = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
+    const Outcome outcome = RunTool({"import", GameDir(), in, "--size", "tiny"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out.find("Imported"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("Not saved: 1 tiny face read from " + in + ", but the save journal could not be written", 0),
+              0u)
+        << outcome.out;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+    EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), before);
+}
+
+// Files in the import's way that are no bitmap at all say what they are.
+TEST_F(ToolTest, AnImportNamesWhatStandsWhereABitmapShouldBe) {
+    const std::string in = m_work.SubFolder("in");
+    fs::create_directories(fs::path(in) / "000T.bmp");
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((fs::path(in) / "001T.bmp").c_str(), 0666), 0);
+#endif
+    const Outcome outcome = RunTool({"import", GameDir(), in, "--size", "tiny", "--to", "1"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.out.find("Refused: 000T.bmp (a folder, not a file)"), std::string::npos) << outcome.out;
+#ifndef _WIN32
+    EXPECT_NE(outcome.out.find("Refused: 001T.bmp (a pipe, device or socket, not a file)"), std::string::npos)
+        << outcome.out;
+#endif
+}
+
+#ifndef _WIN32
+// Folders that cannot be used are named with why: an import folder that may
+// not be read, a game directory that may not be entered or that links lead
+// round in a circle to, a path over the system's limit.
+TEST_F(ToolTest, FoldersThatCannotBeUsedAreNamedWithWhy) {
+    const fs::path locked = m_work.Path() / "locked";
+    fs::create_directories(locked);
+    ::chmod(locked.c_str(), 0);
+    const fs::path lockedGame = m_work.Path() / "lockedgame";
+    fs::copy(GamePath(), lockedGame);
+    ::chmod(lockedGame.c_str(), 0);
+    fs::create_directory_symlink("loop", m_work.Path() / "loop");
+    const std::string tooLong = m_work.Folder() + std::string(300, 'x');
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        bool inErr;  // else in out
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"import", GameDir(), locked.string(), "--size", "tiny"}, 2, true,
+         "the import folder cannot be read: " + locked.string() + "/ (permission denied)"},
+        {{"check", lockedGame.string()}, 1, false, CheckReason(text::kCheckFolderDenied)},
+        {{"check", (m_work.Path() / "loop").string()}, 1, false, CheckReason(text::kCheckLinkLoop)},
+        {{"check", tooLong}, 2, true, "(the path is longer than the system allows)"},
+        {{"export", GameDir(), tooLong + "/out", "--size", "tiny"}, 1, true, "(the path is longer than the system allows)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1].substr(0, 60));
+        const Outcome outcome = RunTool(c.args, true);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.out << outcome.err;
+        EXPECT_NE((c.inErr ? outcome.err : outcome.out).find(c.said), std::string::npos) << outcome.out << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), c.inErr ? 1 : 0) << outcome.err;
+    }
+    ::chmod(locked.c_str(), 0755);
+    ::chmod(lockedGame.c_str(), 0755);
+}
+
+// A newline inside a folder name still makes one line a message.
+TEST_F(ToolTest, ANewlineInAnArgumentKeepsEveryMessageOneLine) {
+    const std::string odd = (m_work.Path() / "two\nlines").string();
+    const Outcome missing = RunTool({"check", odd});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+    EXPECT_NE(missing.err.find("two\\nlines"), std::string::npos) << missing.err;
+
+    const Outcome exported = RunTool({"export", GameDir(), odd, "--size", "tiny", "--to", "0"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Wrote 1 tiny face file to " + m_work.Folder() + "two\\nlines/\n");
+    EXPECT_TRUE(fs::exists(fs::path(odd) / "000T.bmp"));
+
+    const Outcome unknown = RunTool({"frob\nnicate"});
+    EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
+}
+
+#endif
+
+// A save cut off before the game folder was renamed: opening the renamed
+// folder names the faces that may be half written, and applies nothing.
+TEST_F(ToolTest, ACheckAfterARenameNamesTheFacesASaveMayHaveTorn) {
+    const test::OwnUserDataFolder data;
+    const fs::path game = m_work.Path() / "game";
+    fs::copy(GamePath(), game);
+    const FaceFileId small = ArchiveFile(FaceSet::Base, FaceSize::Small);
+    const fs::path smallFile = game / ArchiveName(FaceSet::Base, FaceSize::Small);
+    SaveJournal journal;
+    journal.gameDir = CanonicalFolder(game.string());
+    journal.sizes.fill(-1);
+    journal.sizes[size_t(small)] = int64_t(fs::file_size(smallFile));
+    journal.identities[size_t(small)] = test::IdentityOfFile(smallFile);
+    journal.records.push_back(JournalRecord{small, RecordPixelOffset(FaceSize::Small, 7), std::vector<uint8_t>(kSmallPixelBytes, 3)});
+    const std::string path = SaveJournalPath(game.string());
+    fs::create_directories(fs::path(path).parent_path());
+    test::WriteBytes(path, EncodeSaveJournal(journal));
+    const fs::path renamed = m_work.Path() / "renamed";
+    fs::rename(game, renamed);
+    const std::vector<uint8_t> before = test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small));
+
+    const Outcome checked = RunTool({"check", renamed.string()});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out, "Base faces: 786\nExpansion faces: 50\n");
+    EXPECT_EQ(std::count(checked.err.begin(), checked.err.end(), '\n'), 1) << checked.err;
+    EXPECT_NE(checked.err.find("while this game directory was " + journal.gameDir), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("may be half written: [007]"), std::string::npos) << checked.err;
+    EXPECT_EQ(test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small)), before);
+    EXPECT_EQ(RunTool({"check", renamed.string()}).exitCode, 0) << "said once";
+}
+
+// Files the import passes over are named with the names it looks for, and
+// make the exit status 1.
+TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
+    const std::string in = m_work.SubFolder("in");
+    const std::vector<uint8_t> pixels(40 * 30, 77);
+    for (const char* name : {"12L.png", "012.png", "012 L.png", "012L.png"})
+        ASSERT_TRUE(picture::WriteIndexedPng(in + name, pixels.data(), BuiltInPalette(), 40, 30));
+    const std::vector<uint8_t> face(kLargePixelBytes, 5);
+    ASSERT_TRUE(WriteBitmapFile(in + "013L.bmp", face.data(), BuiltInPalette(), 240, 240));
+
+    const Outcome fitted = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
+    EXPECT_EQ(fitted.exitCode, 1);
+    EXPECT_NE(fitted.out.find("Imported 2 large faces"), std::string::npos) << fitted.out;
+    for (const char* name : {"12L.png", "012.png", "012 L.png"})
+        EXPECT_NE(fitted.out.find(std::string("Passed over: ") + name +
+                                  " (not looked for: the import looks for 000L.bmp to 835L.bmp, or .png, .jpg, .jpeg, "
+                                  ".gif, .webp, .tif or .tiff in place of .bmp)\n"),
+                  std::string::npos)
+            << fitted.out;
+    EXPECT_EQ(std::count(fitted.out.begin(), fitted.out.end(), '\n'), 4) << fitted.out;
+
+    const Outcome bitmaps = RunTool({"import", GameDir(), in, "--size", "large"});
+    EXPECT_EQ(bitmaps.exitCode, 1);
+    EXPECT_NE(bitmaps.out.find("Passed over: 012L.png (not looked for: without fitting only bitmaps are imported, "
+                               "000L.bmp to 835L.bmp; --fit takes pictures)"),
+              std::string::npos)
+        << bitmaps.out;
+}
+
+// Damaged pictures of every kind are refused by name, each for what it is;
+// nothing but the tool's own lines reaches the terminal.
+TEST_F(ToolTest, DamagedPicturesLeaveNoStrayMessages) {
+    const std::string in = m_work.SubFolder("in");
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(qRgb(90, 120, 200));
+    const struct {
+        const char* name;
+        const char* format;
+    } files[] = {{"000L.png", "png"}, {"001L.jpg", "jpg"}, {"002L.bmp", "bmp"}};
+    for (const auto& file : files) {
+        ASSERT_TRUE(photo.save(QString::fromStdString(in + file.name), file.format));
+        fs::resize_file(fs::path(in) / file.name, fs::file_size(fs::path(in) / file.name) / 2);
+    }
+    std::vector<uint8_t> gif = test::BandedGif(300, 200, {{{0, 0, 0}, {80, 80, 80}, {160, 160, 160}, {240, 240, 240}}});
+    gif.resize(gif.size() / 2);
+    test::WriteBytes(fs::path(in) / "003L.gif", gif);
+    // A Targa header, which Qt's icon reader would take for an icon's.
+    test::WriteBytes(fs::path(in) / "004L.png", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 1, 2, 3, 4, 5, 6});
+
+    const Outcome imported = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_TRUE(imported.err.empty()) << imported.err;
+    for (const char* name : {"000L.png", "001L.jpg", "002L.bmp", "003L.gif"})
+        EXPECT_NE(imported.out.find(std::string("Refused: ") + name + " (a truncated or corrupt "), std::string::npos)
+            << imported.out;
+    EXPECT_NE(imported.out.find("Refused: 004L.png (a tga picture, "), std::string::npos) << imported.out;
+    EXPECT_EQ(imported.out.find("ico"), std::string::npos) << imported.out;
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// Under a limit of the address space (as a careful user sets one) huge
+// pictures are imported: the tool neither hangs nor crashes nor refuses
+// them for want of memory. (Not under AddressSanitizer, which needs far
+// more address space than the limit; no such limit on Windows.)
+TEST_F(ToolTest, HugePicturesAreImportedUnderAMemoryLimit) {
+    const std::string in = m_work.SubFolder("in");
+    const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
+    test::WriteBytes(fs::path(in) / "000L.png", test::StripedPng(16000, 16000, 8, bands));
+    test::WriteBytes(fs::path(in) / "001L.jpg", test::FlatGreyJpeg(15000, 15000));
+    test::WriteBytes(fs::path(in) / "002L.bmp", test::RleBitmap(9000, 9000));
+    const Outcome imported =
+        RunTool({"import", GameDir(), in, "--size", "large", "--fit"}, false, "ulimit -v 2500000; exec timeout 300 ");
+    EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_NE(imported.out.find("Imported 3 large faces"), std::string::npos) << imported.out;
+}
+#endif
 
 }  // namespace
 }  // namespace morvex

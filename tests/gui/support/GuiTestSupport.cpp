@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -20,8 +21,6 @@
 #include "toolkit/PopupMenu.h"
 
 namespace morvex::guitest {
-
-int CommandRecorder::Count(int id) const { return int(std::count(ids.begin(), ids.end(), id)); }
 
 void UseTemporarySettings() {
     static QTemporaryDir settingsDir;
@@ -57,7 +56,7 @@ void Describe(const QMenu& menu, QStringList& out) {
             Describe(*action->menu(), out);
             out << QStringLiteral("<");
         } else {
-            out << QStringLiteral("%1=%2").arg(action->text()).arg(tk::CommandOf(action));
+            out << QStringLiteral("%1=%2").arg(action->text(), tk::CommandOf(action));
         }
     }
 }
@@ -99,10 +98,10 @@ ScriptedPrompts::ScriptedPrompts() {
     });
     tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
         popups.push_back(DescribeMenu(menu));
-        if (m_popupAnswers.empty()) return 0;
-        int id = m_popupAnswers.front();
+        if (m_popupAnswers.empty()) return QString();
+        const QString name = m_popupAnswers.front();
         m_popupAnswers.pop_front();
-        return id;
+        return name;
     });
 }
 
@@ -168,13 +167,30 @@ void RangeAnswer::Answer() {
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
 }
 
-QAction* MenuAction(CFaceEditDlg& dlg, int id) {
-    QMenuBar* bar = dlg.MainMenuBar();
-    return bar ? tk::FindCommand(bar, id) : nullptr;
+QString Translated(const char* context, const char* source, int n) {
+    return QCoreApplication::translate(context, source, nullptr, n);
 }
 
-bool TriggerMenuCommand(CFaceEditDlg& dlg, int id) {
-    QAction* action = MenuAction(dlg, id);
+bool FillsFormat(const QString& text, const QString& format) {
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    const QStringList words = format.split(placeholder);
+    if (!text.startsWith(words.front()) || !text.endsWith(words.back())) return false;
+    qsizetype at = words.front().size();
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        at = text.indexOf(words[i], at);
+        if (at < 0) return false;
+        at += words[i].size();
+    }
+    return at <= text.size() - words.back().size();
+}
+
+QAction* MenuAction(CFaceEditDlg& dlg, const QString& command) {
+    QMenuBar* bar = dlg.MainMenuBar();
+    return bar ? tk::FindCommand(bar, command) : nullptr;
+}
+
+bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command) {
+    QAction* action = MenuAction(dlg, command);
     if (!action) return false;
     action->trigger();
     return true;

@@ -3,17 +3,18 @@
 // and menu commands triggered through the real menu actions.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "toolkit/CommandTarget.h"
 #include "toolkit/Prompts.h"
 #include "app/Settings.h"
 #include "TestGameDir.h"
@@ -23,16 +24,6 @@ class QAction;
 class QMenu;
 
 namespace morvex::guitest {
-
-// Records the commands it is sent, in order.
-struct CommandRecorder : tk::CommandTarget {
-    std::vector<int> ids;
-    bool OnCommand(int id) override {
-        ids.push_back(id);
-        return true;
-    }
-    int Count(int id) const;
-};
 
 // Points the per-user settings at a fresh temporary folder for this process.
 // Call once, before anything reads settings (initTestCase).
@@ -67,8 +58,8 @@ public:
     void AnswerMessage(tk::MessageResult answer) { m_messageAnswers.push_back(answer); }
     void AnswerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
-    // The command to pick from the next popup menu (0 dismisses it).
-    void AnswerPopup(int id) { m_popupAnswers.push_back(id); }
+    // The command to pick from the next popup menu (an empty name dismisses it).
+    void AnswerPopup(const QString& name) { m_popupAnswers.push_back(name); }
     // The row to pick from the next list of backups (kOtherFolder goes on to
     // the folder browser, nothing cancels); unscripted lists go on to the browser.
     void AnswerRestoreList(std::optional<int> choice) { m_restoreListAnswers.push_back(choice); }
@@ -79,7 +70,7 @@ public:
     QStringList folderPrompts;
     QStringList folderStarts;  // initial folder handed to each browser
     int openFileRequests = 0;
-    // Each popup's entries as "text=id", sub-menus as "text>" then their entries, separators as "-".
+    // Each popup's entries as "text=command", sub-menus as "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
     // The backup folders each restore list offered.
     std::vector<std::vector<std::string>> restoreLists;
@@ -92,7 +83,7 @@ private:
     std::deque<tk::MessageResult> m_messageAnswers;
     std::deque<std::optional<QString>> m_folderAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
-    std::deque<int> m_popupAnswers;
+    std::deque<QString> m_popupAnswers;
     std::deque<std::optional<int>> m_restoreListAnswers;
 };
 
@@ -129,6 +120,28 @@ private:
     QTimer m_timer;
 };
 
+// Runs the action on the modal dialog of that class once it is shown and
+// running (the dialog's exec() has begun); ran says whether it did.
+template <class Dialog>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            m_timer.stop();
+            ran = true;
+            m_action(*dialog);
+        });
+        m_timer.start(10);
+    }
+    bool ran = false;
+
+private:
+    std::function<void(Dialog&)> m_action;
+    QTimer m_timer;
+};
+
 // A window test whose every test function gets a fresh game folder and
 // scripted prompts, and must leave no question unanswered.
 class WindowTest : public QObject {
@@ -143,9 +156,17 @@ private slots:
     void cleanup();
 };
 
-// The main menu's action with that identifier, or null.
-QAction* MenuAction(CFaceEditDlg& dlg, int id);
-// Triggers the main menu item with that identifier; false when there is none.
-bool TriggerMenuCommand(CFaceEditDlg& dlg, int id);
+// A text of the editor in the language in use: tr() of the same source in
+// the same context (with the count for a text with %n).
+QString Translated(const char* context, const char* source, int n = -1);
+// Whether text is format with its placeholders (%1 to %9) filled in: the
+// format's own words appear in order, the first at the start of the text
+// and the last at its end.
+bool FillsFormat(const QString& text, const QString& format);
+
+// The main menu's action of that command, or null.
+QAction* MenuAction(CFaceEditDlg& dlg, const QString& command);
+// Triggers the main menu item of that command; false when there is none.
+bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command);
 
 }  // namespace morvex::guitest

@@ -1,0 +1,86 @@
+// A command of the editor, declared once (app/CommandTable.cpp): its name,
+// its text with the mnemonic, its keys, the menus and context menus it
+// appears in, when it applies and when it carries a check mark, and its
+// handler with the handler's parameters. Menus are only places: titled
+// containers that arrange the commands placed in them.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace morvex {
+
+struct EditorContext;
+
+// The menus: those of the menu bar with their sub-menus, and the context
+// menus of the three views and of the face list.
+enum class Menu {
+    Bar,
+    File,
+    Export,
+    Edit,
+    OpenSize,
+    View,
+    Browse,
+    DisplayMode,
+    Zoom,
+    Language,
+    Help,
+    LargeView,
+    SmallView,
+    TinyView,
+    FaceList,
+};
+
+// Where an item stands in a menu: items of one group stand together and
+// groups are kept apart by separators; order sorts the items of a group.
+// A text replaces the item's own text in that menu: a context menu's
+// "打开(&O)..." for the size's open command, a sub-menu's title. The menu
+// bar's menus show the shared action of a command, so their places carry no text.
+// Texts are in the sources' language (see TranslatedText).
+struct Place {
+    Menu menu;
+    int group;
+    int order;
+    const char* text = nullptr;
+};
+
+using CommandHandler = std::function<void(EditorContext&)>;
+using CommandTest = std::function<bool(const EditorContext&)>;
+using CommandText = std::function<QString(const EditorContext&)>;
+
+struct Command {
+    const char* name = nullptr;  // what tests, menus and the window call it by
+    const char* text = nullptr;  // as the menu shows it, mnemonic included
+    std::vector<QKeySequence> keys = {};
+    std::vector<Place> places = {};
+    CommandTest enabled = {};  // empty: always applies
+    CommandTest checked = {};  // empty: no check mark
+    // The text as things are now (undo and redo name the step they would
+    // take); an empty function or an empty result shows the text above.
+    CommandText textNow = {};
+    CommandHandler run = {};
+};
+
+// A sub-menu holds the commands placed in it; it stands in the places given,
+// each with its title (the place's text).
+struct SubMenu {
+    Menu menu;
+    std::vector<Place> places;
+};
+
+// The declarations' texts are in the sources' language, marked for Qt
+// Linguist under this context; TranslatedText gives one in the language in use.
+inline constexpr const char* kCommandContext = "CommandTable";
+QString TranslatedText(const char* source);
+
+// Every command of the editor, and every sub-menu.
+const std::vector<Command>& EditorCommands();
+const std::vector<SubMenu>& EditorMenus();
+// The command of that name, or null.
+const Command* FindCommand(std::string_view name);
+
+}  // namespace morvex

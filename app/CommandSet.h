@@ -1,0 +1,56 @@
+// The editor's commands in a window: one action per command (its text and
+// keys, which work wherever the focus is in the window), the menu bar and
+// the context menus arranged from the commands' places, and the commands'
+// states (greyed, checked, named after the step) brought up to date.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <map>
+#include <string>
+
+#include "app/Command.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace morvex {
+
+class CommandSet {
+public:
+    CommandSet(EditorContext& context, QWidget& window);
+
+    QAction* Action(const QString& name) const;
+    // Runs the command when it applies now (a command that does not apply
+    // is known but does nothing); false when no command has that name.
+    bool Run(const QString& name);
+    // While false (before the window is ready, once it is closing) no command applies.
+    void SetAvailable(bool available);
+    bool Applies(const Command& command) const;
+
+    // Every action's state: enabled, checked and its text.
+    void UpdateStates();
+    // How many times the states were brought up to date.
+    int StateUpdates() const { return m_stateUpdates; }
+
+    // The menu bar's menus; the help menu only when asked for.
+    void FillMenuBar(QMenuBar& bar, bool withHelp) const;
+    // Every action's text and the bar's menu titles anew, in the language
+    // now in use.
+    void Retranslate(QMenuBar& bar);
+    // Shows a context menu at screenPoint and runs the command chosen.
+    void Popup(Menu menu, const QPoint& screenPoint, QWidget* parent);
+
+private:
+    QString TextOf(const Command& command) const;
+    void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const;
+
+    EditorContext& m_context;
+    std::map<std::string, QAction*> m_actions;
+    bool m_available = false;
+    int m_stateUpdates = 0;
+};
+
+}  // namespace morvex

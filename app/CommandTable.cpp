@@ -1,0 +1,305 @@
+// Every command of the editor, each declared once, and the sub-menus that
+// hold them. Handlers live by menu: app/FileCommands, app/EditCommands,
+// app/ViewCommands, app/BatchCommands and app/BackupCommands.
+#include <QCoreApplication>
+#include <QKeySequence>
+
+#include "app/BackupCommands.h"
+#include "app/BatchCommands.h"
+#include "app/Command.h"
+#include "app/EditCommands.h"
+#include "app/EditorContext.h"
+#include "app/FileCommands.h"
+#include "app/ViewCommands.h"
+#include "app/ViewZoomControl.h"
+#include "res/Strings.h"
+
+namespace morvex {
+
+namespace {
+
+using K = QKeySequence;
+using edit::Axis;
+
+bool HasFace(const EditorContext& c) { return c.document.HasCurrentFace(); }
+bool HasFaces(const EditorContext& c) { return c.FaceCount() > 0; }
+
+CommandTest Shows(FaceSize mode) {
+    return [mode](const EditorContext& c) { return c.DisplayMode() == mode; };
+}
+CommandTest ZoomsAt(int mode) {
+    return [mode](const EditorContext& c) { return c.zoom && c.zoom->Mode() == mode; };
+}
+
+// The texts below are in the sources' language, marked for Qt Linguist
+// (context kCommandContext); the menus translate them where they show them.
+
+// The undo and redo items name the step they would take ("撤销 移动脸部位置(&U)").
+QString UndoText(const EditorContext& c) {
+    if (!c.document.CanUndo()) return QString();
+    const QString step = text::ShownStepName(c.document.UndoText());
+    return TranslatedText(QT_TRANSLATE_NOOP("CommandTable", "撤销 %1(&U)")).arg(step);
+}
+QString RedoText(const EditorContext& c) {
+    if (!c.document.CanRedo()) return QString();
+    const QString step = text::ShownStepName(c.document.RedoText());
+    return TranslatedText(QT_TRANSLATE_NOOP("CommandTable", "重做 %1(&Y)")).arg(step);
+}
+
+// The context menus' item for the size's open command.
+const char* const kOpenHere = QT_TRANSLATE_NOOP("CommandTable", "打开(&O)...");
+
+}  // namespace
+
+const std::vector<Command>& EditorCommands() {
+    static const std::vector<Command> commands = {
+        // --- file -------------------------------------------------------------------------------
+        {.name = "SetGameDir",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "指定游戏目录(&P)..."),
+         .places = {{Menu::File, 1, 1}},
+         .run = file::SetGameDir},
+        {.name = "BackupFiles",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "备份相关文件(&B)"),
+         .places = {{Menu::File, 2, 1}},
+         .run = backup::BackupFiles},
+        {.name = "RestoreFiles",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "还原相关文件(&V)..."),
+         .places = {{Menu::File, 2, 2}},
+         .run = backup::RestoreFiles},
+        {.name = "ReloadFiles",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "重读文件(&R)"),
+         .keys = {K(Qt::Key_F5)},
+         .places = {{Menu::File, 3, 1}},
+         .run = file::ReloadFiles},
+        {.name = "SaveFiles",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "保存文件(&S)"),
+         .keys = {K(K::Save)},
+         .places = {{Menu::File, 3, 2}},
+         .enabled = [](const EditorContext& c) { return c.document.IsModified(); },
+         .run = file::SaveFiles},
+        {.name = "ImportBatch",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "批量导入(&I)..."),
+         .places = {{Menu::File, 4, 1}, {Menu::FaceList, 3, 1}},
+         .enabled = HasFaces,
+         .run = batch::ImportBatch},
+        {.name = "ExportCurrent",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "当前头像(&C)"),
+         .places = {{Menu::Export, 1, 1}},
+         .enabled = HasFace,
+         .run = batch::ExportCurrent},
+        {.name = "ExportAll",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "全部头像(&A)"),
+         .places = {{Menu::Export, 1, 2}},
+         .enabled = HasFaces,
+         .run = batch::ExportAll},
+        {.name = "ExportRange",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "范围(&G)..."),
+         .places = {{Menu::Export, 1, 3}},
+         .enabled = HasFaces,
+         .run = batch::ExportRange},
+        {.name = "Exit",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "退出(&X)"),
+         .places = {{Menu::File, 5, 1}},
+         .run = file::Exit},
+
+        // --- edit, and the views' context menus ---------------------------------------------------
+        {.name = "Undo",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "撤销(&U)"),
+         .keys = {K(K::Undo)},
+         .places = {{Menu::Edit, 1, 1}},
+         .enabled = [](const EditorContext& c) { return c.document.CanUndo(); },
+         .textNow = UndoText,
+         .run = edit::Undo},
+        {.name = "Redo",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "重做(&Y)"),
+         .keys = {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         .places = {{Menu::Edit, 1, 2}},
+         .enabled = [](const EditorContext& c) { return c.document.CanRedo(); },
+         .textNow = RedoText,
+         .run = edit::Redo},
+        {.name = "OpenLarge",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "大头像(&L)..."),
+         .places = {{Menu::OpenSize, 1, 1}, {Menu::LargeView, 1, 1, kOpenHere}},
+         .enabled = HasFace,
+         .run = edit::Open{FaceSize::Large}},
+        {.name = "OpenSmall",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "小头像(&S)..."),
+         .places = {{Menu::OpenSize, 1, 2}, {Menu::SmallView, 1, 1, kOpenHere}},
+         .enabled = HasFace,
+         .run = edit::Open{FaceSize::Small}},
+        {.name = "OpenTiny",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "微头像(&T)..."),
+         .places = {{Menu::OpenSize, 1, 3}, {Menu::TinyView, 1, 1, kOpenHere}},
+         .enabled = HasFace,
+         .run = edit::Open{FaceSize::Tiny}},
+        {.name = "OpenAllSizes",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "从一张图片生成三种头像(&A)..."),
+         .places = {{Menu::Edit, 2, 2}},
+         .enabled = HasFace,
+         .run = edit::OpenAllSizes},
+        {.name = "Replace",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "替换(&R)"),
+         .keys = {K(Qt::CTRL | Qt::Key_R)},
+         .places = {{Menu::Edit, 3, 1}},
+         .enabled = HasFace,
+         .run = edit::Replace},
+        {.name = "FlipLargeV",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "竖直翻转(&V)"),
+         .places = {{Menu::LargeView, 2, 1}},
+         .enabled = HasFace,
+         .run = edit::Flip{FaceSize::Large, Axis::TopToBottom}},
+        {.name = "FlipLargeH",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "水平翻转(&H)"),
+         .places = {{Menu::LargeView, 2, 2}},
+         .enabled = HasFace,
+         .run = edit::Flip{FaceSize::Large, Axis::LeftToRight}},
+        {.name = "FlipSmallV",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "竖直翻转(&V)"),
+         .places = {{Menu::SmallView, 2, 1}},
+         .enabled = HasFace,
+         .run = edit::Flip{FaceSize::Small, Axis::TopToBottom}},
+        {.name = "FlipSmallH",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "水平翻转(&H)"),
+         .places = {{Menu::SmallView, 2, 2}},
+         .enabled = HasFace,
+         .run = edit::Flip{FaceSize::Small, Axis::LeftToRight}},
+        {.name = "FlipTinyV",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "竖直翻转(&V)"),
+         .places = {{Menu::TinyView, 2, 1}},
+         .enabled = HasFace,
+         .run = edit::Flip{FaceSize::Tiny, Axis::TopToBottom}},
+        {.name = "FlipTinyH",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "水平翻转(&H)"),
+         .places = {{Menu::TinyView, 2, 2}},
+         .enabled = HasFace,
+         .run = edit::Flip{FaceSize::Tiny, Axis::LeftToRight}},
+        {.name = "MakeTiny",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "生成微头像(&T)"),
+         .places = {{Menu::SmallView, 3, 1}},
+         .enabled = HasFace,
+         .run = edit::MakeTiny},
+
+        // --- view ---------------------------------------------------------------------------------
+        {.name = "PrevFace",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "前一张(&P)"),
+         .places = {{Menu::Browse, 1, 1}},
+         .enabled = HasFaces,
+         .run = view::PrevFace},
+        {.name = "NextFace",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "后一张(&N)"),
+         .places = {{Menu::Browse, 1, 2}},
+         .enabled = HasFaces,
+         .run = view::NextFace},
+        {.name = "FirstFace",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "第一张(&F)"),
+         .places = {{Menu::Browse, 1, 3}},
+         .enabled = HasFaces,
+         .run = view::FirstFace},
+        {.name = "LastFace",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "最末张(&L)"),
+         .places = {{Menu::Browse, 1, 4}},
+         .enabled = HasFaces,
+         .run = view::LastFace},
+        {.name = "GotoFace",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "转到(&G)..."),
+         .keys = {K(Qt::CTRL | Qt::Key_G)},
+         .places = {{Menu::Browse, 1, 5}},
+         .enabled = HasFaces,
+         .run = view::GotoFace},
+        {.name = "ShowLarge",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "大头像(&L)"),
+         .places = {{Menu::DisplayMode, 1, 1}},
+         .checked = Shows(FaceSize::Large),
+         .run = view::DisplayMode{FaceSize::Large}},
+        {.name = "ShowSmall",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "小头像(&S)"),
+         .places = {{Menu::DisplayMode, 1, 2}},
+         .checked = Shows(FaceSize::Small),
+         .run = view::DisplayMode{FaceSize::Small}},
+        {.name = "ShowTiny",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "微头像(&T)"),
+         .places = {{Menu::DisplayMode, 1, 3}},
+         .checked = Shows(FaceSize::Tiny),
+         .run = view::DisplayMode{FaceSize::Tiny}},
+        {.name = "Zoom1",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "1×(&1)"),
+         .places = {{Menu::Zoom, 1, 1}},
+         .checked = ZoomsAt(1),
+         .run = view::Zoom{1}},
+        {.name = "Zoom2",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "2×(&2)"),
+         .places = {{Menu::Zoom, 1, 2}},
+         .checked = ZoomsAt(2),
+         .run = view::Zoom{2}},
+        {.name = "Zoom3",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "3×(&3)"),
+         .places = {{Menu::Zoom, 1, 3}},
+         .checked = ZoomsAt(3),
+         .run = view::Zoom{3}},
+        {.name = "ZoomFit",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "适合窗口(&W)"),
+         .places = {{Menu::Zoom, 2, 1}},
+         .checked = ZoomsAt(view::kZoomFit),
+         .run = view::Zoom{view::kZoomFit}},
+        {.name = "ShowMask",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "显示脸部遮罩(&K)"),
+         .places = {{Menu::View, 3, 2}},
+         .checked = [](const EditorContext& c) { return !c.zoom || c.zoom->IsMaskShown(); },
+         .run = view::ShowMask},
+
+        // Each language is named in itself, in every language, so these two
+        // texts are not translated.
+        {.name = "LanguageChinese",
+         .text = "中文(&C)",
+         .places = {{Menu::Language, 1, 1}},
+         .checked = [](const EditorContext&) { return LanguageInUse() == Language::Chinese; },
+         .run = view::ChooseLanguage{Language::Chinese}},
+        {.name = "LanguageEnglish",
+         .text = "&English",
+         .places = {{Menu::Language, 1, 2}},
+         .checked = [](const EditorContext&) { return LanguageInUse() == Language::English; },
+         .run = view::ChooseLanguage{Language::English}},
+
+        // --- help (the window menu on Windows) -----------------------------------------------------
+        {.name = "About",
+         .text = QT_TRANSLATE_NOOP("CommandTable", "关于 Morvex(&A)..."),
+         .places = {{Menu::Help, 1, 1}},
+         .run = view::About},
+    };
+    return commands;
+}
+
+const std::vector<SubMenu>& EditorMenus() {
+    static const std::vector<SubMenu> menus = {
+        {Menu::File, {{Menu::Bar, 1, 1, QT_TRANSLATE_NOOP("CommandTable", "文件(&F)")}}},
+        {Menu::Edit, {{Menu::Bar, 1, 2, QT_TRANSLATE_NOOP("CommandTable", "编辑(&E)")}}},
+        {Menu::View, {{Menu::Bar, 1, 3, QT_TRANSLATE_NOOP("CommandTable", "查看(&V)")}}},
+        {Menu::Help, {{Menu::Bar, 1, 4, QT_TRANSLATE_NOOP("CommandTable", "帮助(&H)")}}},
+        {Menu::Export,
+         {{Menu::File, 4, 2, QT_TRANSLATE_NOOP("CommandTable", "导出头像(&E)")},
+          {Menu::FaceList, 3, 2, QT_TRANSLATE_NOOP("CommandTable", "导出头像(&E)")}}},
+        {Menu::OpenSize, {{Menu::Edit, 2, 1, QT_TRANSLATE_NOOP("CommandTable", "指定(&P)")}}},
+        {Menu::Browse,
+         {{Menu::View, 1, 1, QT_TRANSLATE_NOOP("CommandTable", "浏览选择(&B)")},
+          {Menu::FaceList, 1, 1, QT_TRANSLATE_NOOP("CommandTable", "浏览选择")}}},
+        {Menu::DisplayMode,
+         {{Menu::View, 2, 1, QT_TRANSLATE_NOOP("CommandTable", "显示方式(&M)")},
+          {Menu::FaceList, 2, 1, QT_TRANSLATE_NOOP("CommandTable", "显示方式")}}},
+        {Menu::Zoom, {{Menu::View, 3, 1, QT_TRANSLATE_NOOP("CommandTable", "缩放(&Z)")}}},
+        // Found in either language.
+        {Menu::Language, {{Menu::View, 4, 1, QT_TRANSLATE_NOOP("CommandTable", "语言 / Language(&L)")}}},
+    };
+    return menus;
+}
+
+QString TranslatedText(const char* source) {
+    return source ? QCoreApplication::translate(kCommandContext, source) : QString();
+}
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& command : EditorCommands())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+}  // namespace morvex

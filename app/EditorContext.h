@@ -1,0 +1,48 @@
+// What every command handler works with: the face document, the settings,
+// the questions and messages (owned by the main window), the status line,
+// and the parts of the window that the view commands arrange.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "app/Settings.h"
+#include "document/FaceDocument.h"
+#include "toolkit/Prompts.h"
+
+class CFaceListCtrl;
+class CFaceWnd;
+class FaceListModel;
+class QStatusBar;
+class QWidget;
+
+namespace morvex {
+
+class ViewZoomControl;
+
+struct EditorContext {
+    FaceDocument& document;
+    AppSettings& settings;
+    // The main window: it owns every question and message.
+    QWidget& window;
+    QStatusBar& statusLine;
+    CFaceListCtrl& list;
+    std::array<CFaceWnd*, kFaceSizeCount> views;
+    // Made once the window is laid out.
+    ViewZoomControl* zoom = nullptr;
+
+    FaceListModel& Faces() const;
+    // The size the list shows, which the batch commands and number dialogs use.
+    FaceSize DisplayMode() const;
+    // The faces in the list.
+    int FaceCount() const;
+    CFaceWnd* View(FaceSize size) const { return views[size_t(SizeIndex(size))]; }
+
+    // What the last command did.
+    void ShowStatus(const QString& text) const;
+    // A message box owned by the window.
+    tk::MessageResult Ask(const QString& text, tk::MessageIcon icon, tk::MessageButtons buttons) const;
+    void Tell(const QString& text, tk::MessageIcon icon) const;
+};
+
+}  // namespace morvex

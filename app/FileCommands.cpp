@@ -1,0 +1,67 @@
+#include "app/FileCommands.h"
+
+#include <QWidget>
+
+#include "app/EditorContext.h"
+#include "app/FolderChooser.h"
+#include "app/PathText.h"
+#include "app/SaveReport.h"
+#include "app/StatusReport.h"
+#include "res/CheckTexts.h"
+#include "res/Strings.h"
+
+namespace morvex::file {
+
+using tk::MessageButtons;
+using tk::MessageIcon;
+using tk::MessageResult;
+
+// The directory chosen is used by the next reopen.
+void SetGameDir(EditorContext& c) { ChooseFolder(FolderPurpose::Game, c.settings.gamePath); }
+
+void ReloadFiles(EditorContext& c) {
+    if (!ConfirmSavePending(c)) return;
+    OpenGame(c, c.settings.gamePath);
+}
+
+void SaveFiles(EditorContext& c) { SaveAndReport(c); }
+
+void Exit(EditorContext& c) { c.window.close(); }
+
+void TellOpened(EditorContext& c, const OpenReport& report) {
+    const JournalOutcome& journal = report.journal;
+    if (journal.state != JournalState::None)
+        c.Tell(JournalMessage(journal),
+               journal.state == JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
+    if (!report.check.baseOpened) {
+        c.Tell(CheckMessage(text::kCannotOpenFiles, report.check, report.gameDir), MessageIcon::Error);
+        return;
+    }
+    if (report.check.formatMismatch)
+        c.Tell(CheckMessage(text::kFormatMismatch, report.check, report.gameDir), MessageIcon::Warning);
+    c.ShowStatus(OpenedStatus(report.baseFaces, report.expansionFaces, report.gameDir));
+}
+
+void OpenGame(EditorContext& c, const std::string& gameDir) { TellOpened(c, c.document.Open(gameDir)); }
+
+bool SaveAndReport(EditorContext& c) {
+    const SaveReport report = c.document.Save();
+    c.ShowStatus(SavedStatus(report.savedFaces, report.failedFaces, c.settings.gamePath));
+    if (report.Ok()) return true;
+    c.Tell(DescribeSaveFailures(c.document.Store(), report.result), MessageIcon::Error);
+    return false;
+}
+
+bool ConfirmSavePending(EditorContext& c) {
+    if (!c.document.HasPendingWork()) return true;
+    const MessageResult answer =
+        c.Ask(text::SaveChangesQuestion(), MessageIcon::Information, MessageButtons::YesNoCancel);
+    if (answer == MessageResult::Cancel) return false;
+    if (answer == MessageResult::No) return true;
+    // Yes saves what is shown, edits not yet replaced included.
+    c.document.Replace();
+    // A save that failed stops here: the files stay open and the changes flagged.
+    return SaveAndReport(c);
+}
+
+}  // namespace morvex::file

@@ -1,0 +1,34 @@
+// The file menu's commands: the game directory, reading the files again,
+// saving, and leaving; and the steps the other commands share with them
+// (opening a game with its messages, saving with its report, the question
+// about unsaved work).
+#pragma once
+
+#include <string>
+
+#include "document/DocumentReports.h"
+
+namespace morvex {
+
+struct EditorContext;
+
+namespace file {
+
+void SetGameDir(EditorContext& context);
+void ReloadFiles(EditorContext& context);
+void SaveFiles(EditorContext& context);
+// Closes the window, which asks about unsaved work first.
+void Exit(EditorContext& context);
+
+// Opens the game directory and says what was found: a save completed or set
+// aside, the file check's message, the faces read (the status line).
+void OpenGame(EditorContext& context, const std::string& gameDir);
+void TellOpened(EditorContext& context, const OpenReport& report);
+// Saves and shows what could not be written; true when all was written.
+bool SaveAndReport(EditorContext& context);
+// Asks whether to save pending work first; Yes replaces edits not yet
+// replaced and saves. False when the user cancelled or the save failed.
+bool ConfirmSavePending(EditorContext& context);
+
+}  // namespace file
+}  // namespace morvex

@@ -1,0 +1,32 @@
+// The editor's language: Chinese, the language its texts are written in,
+// or English, its translation. It follows the system's language unless the
+// user chose one (the setting "Language").
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace morvex {
+
+enum class Language { Chinese, English };
+
+// The value the setting keeps: "zh_CN" or "en".
+std::string LanguageSettingValue(Language language);
+// The language a setting names, or nothing for an empty or unknown value.
+std::optional<Language> LanguageFromSetting(const std::string& value);
+
+// Chinese for a language name that starts with "zh" ("zh-CN", "zh_TW",
+// "zh-Hant-HK"), English for any other.
+Language LanguageOfName(const QString& name);
+Language SystemLanguage();
+// The setting's language, else the system's.
+Language ChosenLanguage(const std::string& setting);
+
+// Puts the language into use at once: the editor's texts and Qt's own
+// (buttons, file dialogs), and the default locale. Every open window gets a
+// LanguageChange event. False when a translation could not be loaded.
+bool UseLanguage(Language language);
+Language LanguageInUse();
+
+}  // namespace morvex

@@ -1,0 +1,1061 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>BackupCommands</name>
+    <message>
+        <source>备份失败!
+无法创建备份目录: %1
+该目录已经存在,同一秒内只能备份一次,请稍后再试!</source>
+        <translation>Backup failed.
+The backup folder could not be created: %1
+A folder of that name exists already; only one backup can be made a second. Please try again in a moment.</translation>
+    </message>
+    <message>
+        <source>备份失败!
+无法创建备份目录: %1
+请确认该位置可以写入!</source>
+        <translation>Backup failed.
+The backup folder could not be created: %1
+Please make sure this place can be written to.</translation>
+    </message>
+    <message>
+        <source>备份失败!
+游戏目录中没有找到头像文件: %1</source>
+        <translation>Backup failed.
+No face files were found in the game folder: %1</translation>
+    </message>
+    <message>
+        <source>下列文件未能备份到 %1:
+%2</source>
+        <translation>These files could not be backed up to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>所选目录中没有头像文件,没有还原任何文件!
+%1</source>
+        <translation>The folder chosen holds no face files, so nothing was restored.
+%1</translation>
+    </message>
+    <message>
+        <source>头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?</source>
+        <translation>The face files have unsaved changes, and a restore discards them. Restore all the same?</translation>
+    </message>
+    <message>
+        <source>下列文件未能还原到游戏目录 %1:
+%2</source>
+        <translation>These files could not be restored to the game folder %1:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>BatchCommands</name>
+    <message numerus="yes">
+        <source>...(共%n个)</source>
+        <translation>
+            <numerusform>... (%n in all)</numerusform>
+            <numerusform>... (%n in all)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>下列头像未能导出!</source>
+        <translation>These faces could not be exported:</translation>
+    </message>
+    <message>
+        <source>无法写入文件(目录: %1):
+%2</source>
+        <translation>Files that could not be written (folder: %1):
+%2</translation>
+    </message>
+    <message>
+        <source>游戏文件中的头像数据无法读取:
+%1</source>
+        <translation>Faces that could not be read from the game files:
+%1</translation>
+    </message>
+    <message>
+        <source>头像未能导出!
+无法写入文件: %1</source>
+        <translation>The face could not be exported.
+This file could not be written: %1</translation>
+    </message>
+    <message>
+        <source>同名的是链接、游戏文件或有多个名称的文件,没有覆盖:
+%1</source>
+        <translation>Files of these names are links, game files or files with other names, and were not replaced:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>关于 Morvex</source>
+        <translation>About Morvex</translation>
+    </message>
+</context>
+<context>
+    <name>CFitDlg</name>
+    <message>
+        <source>大头像 (240×240)</source>
+        <translation>Large image (240×240)</translation>
+    </message>
+    <message>
+        <source>小头像 (64×80)</source>
+        <translation>Small image (64×80)</translation>
+    </message>
+    <message>
+        <source>微头像 (32×40)</source>
+        <translation>Tiny image (32×40)</translation>
+    </message>
+    <message>
+        <source>适配图片</source>
+        <translation>Fit Picture</translation>
+    </message>
+    <message>
+        <source>铺满(裁切)</source>
+        <translation>Cover (crop)</translation>
+    </message>
+    <message>
+        <source>完整(加边)</source>
+        <translation>Contain (add borders)</translation>
+    </message>
+    <message>
+        <source>最近颜色</source>
+        <translation>Nearest colors</translation>
+    </message>
+    <message>
+        <source>误差扩散</source>
+        <translation>Error diffusion</translation>
+    </message>
+    <message>
+        <source>调整(&amp;S):</source>
+        <translation>&amp;Size:</translation>
+    </message>
+    <message>
+        <source>适配(&amp;F):</source>
+        <translation>&amp;Fit:</translation>
+    </message>
+    <message>
+        <source>颜色(&amp;D):</source>
+        <translation>&amp;Colors:</translation>
+    </message>
+    <message>
+        <source>背景色(&amp;B):</source>
+        <translation>&amp;Background:</translation>
+    </message>
+    <message>
+        <source>拖动图片上的框可移动, 滚轮可缩放.</source>
+        <translation>Drag the frame to move it; turn the mouse wheel to zoom.</translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation>Background Color</translation>
+    </message>
+</context>
+<context>
+    <name>CGotoDlg</name>
+    <message>
+        <source>请输入要查看的大头像号码(%1~%2)</source>
+        <translation>Number of the large image to show (%1–%2)</translation>
+    </message>
+    <message>
+        <source>请输入要查看的小头像号码(%1~%2)</source>
+        <translation>Number of the small image to show (%1–%2)</translation>
+    </message>
+    <message>
+        <source>请输入要查看的微头像号码(%1~%2)</source>
+        <translation>Number of the tiny image to show (%1–%2)</translation>
+    </message>
+    <message>
+        <source>选择头像</source>
+        <translation>Go to Face</translation>
+    </message>
+</context>
+<context>
+    <name>CRangeDlg</name>
+    <message>
+        <source>批量导入范围设定</source>
+        <translation>Import Range</translation>
+    </message>
+    <message>
+        <source>批量导出范围设定</source>
+        <translation>Export Range</translation>
+    </message>
+    <message>
+        <source>批量导入大头像(从%1~%2)</source>
+        <translation>Import large images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导出大头像(从%1~%2)</source>
+        <translation>Export large images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导入小头像(从%1~%2)</source>
+        <translation>Import small images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导出小头像(从%1~%2)</source>
+        <translation>Export small images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导入微头像(从%1~%2)</source>
+        <translation>Import tiny images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导出微头像(从%1~%2)</source>
+        <translation>Export tiny images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+</context>
+<context>
+    <name>CommandTable</name>
+    <message>
+        <source>撤销 %1(&amp;U)</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>重做 %1(&amp;Y)</source>
+        <translation>Re&amp;do %1</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>指定游戏目录(&amp;P)...</source>
+        <translation>Set &amp;Game Folder...</translation>
+    </message>
+    <message>
+        <source>备份相关文件(&amp;B)</source>
+        <translation>&amp;Back Up Game Files</translation>
+    </message>
+    <message>
+        <source>还原相关文件(&amp;V)...</source>
+        <translation>Res&amp;tore Game Files...</translation>
+    </message>
+    <message>
+        <source>重读文件(&amp;R)</source>
+        <translation>&amp;Reload Game Files</translation>
+    </message>
+    <message>
+        <source>保存文件(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>批量导入(&amp;I)...</source>
+        <translation>&amp;Import Faces...</translation>
+    </message>
+    <message>
+        <source>当前头像(&amp;C)</source>
+        <translation>&amp;Current Face</translation>
+    </message>
+    <message>
+        <source>全部头像(&amp;A)</source>
+        <translation>&amp;All Faces</translation>
+    </message>
+    <message>
+        <source>范围(&amp;G)...</source>
+        <translation>&amp;Range...</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>撤销(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>重做(&amp;Y)</source>
+        <translation>Re&amp;do</translation>
+    </message>
+    <message>
+        <source>大头像(&amp;L)...</source>
+        <translation>&amp;Large Image...</translation>
+    </message>
+    <message>
+        <source>小头像(&amp;S)...</source>
+        <translation>&amp;Small Image...</translation>
+    </message>
+    <message>
+        <source>微头像(&amp;T)...</source>
+        <translation>&amp;Tiny Image...</translation>
+    </message>
+    <message>
+        <source>从一张图片生成三种头像(&amp;A)...</source>
+        <translation>&amp;All Three Images from One Picture...</translation>
+    </message>
+    <message>
+        <source>替换(&amp;R)</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>竖直翻转(&amp;V)</source>
+        <translation>Flip &amp;Vertically</translation>
+    </message>
+    <message>
+        <source>水平翻转(&amp;H)</source>
+        <translation>Flip &amp;Horizontally</translation>
+    </message>
+    <message>
+        <source>生成微头像(&amp;T)</source>
+        <translation>Make &amp;Tiny Image</translation>
+    </message>
+    <message>
+        <source>前一张(&amp;P)</source>
+        <translation>&amp;Previous Face</translation>
+    </message>
+    <message>
+        <source>后一张(&amp;N)</source>
+        <translation>&amp;Next Face</translation>
+    </message>
+    <message>
+        <source>第一张(&amp;F)</source>
+        <translation>&amp;First Face</translation>
+    </message>
+    <message>
+        <source>最末张(&amp;L)</source>
+        <translation>&amp;Last Face</translation>
+    </message>
+    <message>
+        <source>转到(&amp;G)...</source>
+        <translation>&amp;Go to Face...</translation>
+    </message>
+    <message>
+        <source>大头像(&amp;L)</source>
+        <translation>&amp;Large Images</translation>
+    </message>
+    <message>
+        <source>小头像(&amp;S)</source>
+        <translation>&amp;Small Images</translation>
+    </message>
+    <message>
+        <source>微头像(&amp;T)</source>
+        <translation>&amp;Tiny Images</translation>
+    </message>
+    <message>
+        <source>1×(&amp;1)</source>
+        <translation>&amp;1×</translation>
+    </message>
+    <message>
+        <source>2×(&amp;2)</source>
+        <translation>&amp;2×</translation>
+    </message>
+    <message>
+        <source>3×(&amp;3)</source>
+        <translation>&amp;3×</translation>
+    </message>
+    <message>
+        <source>适合窗口(&amp;W)</source>
+        <translation>Fit to &amp;Window</translation>
+    </message>
+    <message>
+        <source>显示脸部遮罩(&amp;K)</source>
+        <translation>Show Face-Point &amp;Mask</translation>
+    </message>
+    <message>
+        <source>关于 Morvex(&amp;A)...</source>
+        <translation>&amp;About Morvex...</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>查看(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>导出头像(&amp;E)</source>
+        <translation>&amp;Export Faces</translation>
+    </message>
+    <message>
+        <source>指定(&amp;P)</source>
+        <translation>&amp;Open Image</translation>
+    </message>
+    <message>
+        <source>浏览选择(&amp;B)</source>
+        <translation>&amp;Browse</translation>
+    </message>
+    <message>
+        <source>浏览选择</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>显示方式(&amp;M)</source>
+        <translation>&amp;Thumbnail Size</translation>
+    </message>
+    <message>
+        <source>显示方式</source>
+        <translation>Thumbnail Size</translation>
+    </message>
+    <message>
+        <source>缩放(&amp;Z)</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>语言 / Language(&amp;L)</source>
+        <translation>语言 / &amp;Language</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>当前头像没有需要替换的修改。</source>
+        <translation>The current face has no edits to replace.</translation>
+    </message>
+</context>
+<context>
+    <name>FileCheck</name>
+    <message>
+        <source>无法打开图像文件！请确认游戏目录设置正确。
+最好再关闭其它已打开头像文件的程序。</source>
+        <translation>The face files cannot be opened. Please check that the game folder is set correctly.
+It is best to close any other program that has the face files open.</translation>
+    </message>
+    <message>
+        <source>部分文件格式与预期不符！</source>
+        <translation>Some files are not in the expected format.</translation>
+    </message>
+    <message>
+        <source>查找目录: %1</source>
+        <translation>Folder searched: %1</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 文件不存在</source>
+        <translation>Folder searched: %1; %2 is missing</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 文件正被其它程序使用</source>
+        <translation>Folder searched: %1; %2 is in use by another program</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 文件无法读取</source>
+        <translation>Folder searched: %1; %2 cannot be read</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 文件大小与预期不符</source>
+        <translation>Folder searched: %1; %2 is not of the expected size</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 无法访问: 没有进入游戏目录的权限</source>
+        <translation>Folder searched: %1; %2 cannot be reached: there is no permission to enter the game folder</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 无法访问: 路径中的符号链接形成循环</source>
+        <translation>Folder searched: %1; %2 cannot be reached: symbolic links in the path lead round in a circle</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 无法访问: 路径超出系统允许的长度</source>
+        <translation>Folder searched: %1; %2 cannot be reached: the path is longer than the system allows</translation>
+    </message>
+</context>
+<context>
+    <name>FolderChooser</name>
+    <message>
+        <source>请选择游戏所在目录(修改器所需文件: 
+G_FaceL.S9 G_FaceS.S9 G_FaceT.S9 D_FacPnt.S9
+G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</source>
+        <translation>Choose the game folder (it holds the files Morvex edits:
+G_FaceL.S9 G_FaceS.S9 G_FaceT.S9 D_FacPnt.S9
+G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
+    </message>
+    <message>
+        <source>请选择要导入的图片文件所在目录</source>
+        <translation>Choose the folder that holds the pictures to import</translation>
+    </message>
+    <message>
+        <source>请选择导出图片的存放目录</source>
+        <translation>Choose the folder to export the pictures to</translation>
+    </message>
+    <message>
+        <source>请选择备份文件所在目录</source>
+        <translation>Choose the folder that holds the backup</translation>
+    </message>
+</context>
+<context>
+    <name>OpenPicture</name>
+    <message>
+        <source>找到的是%1×%2、%3位色、压缩方式 无 的位图.</source>
+        <translation>This is a %1×%2 bitmap with %3 bits a pixel and no compression.</translation>
+    </message>
+    <message>
+        <source>找到的是%1×%2、%3位色、压缩方式 %4 的位图.</source>
+        <translation>This is a %1×%2 bitmap with %3 bits a pixel and %4 compression.</translation>
+    </message>
+    <message>
+        <source>文件无法读取(不存在、已被移走或无法打开).</source>
+        <translation>The file cannot be read (it is missing, was moved, or cannot be opened).</translation>
+    </message>
+    <message>
+        <source>无法解码.</source>
+        <translation>It cannot be decoded.</translation>
+    </message>
+    <message>
+        <source>这不是可以识别的图片.</source>
+        <translation>This is not a picture Morvex can read.</translation>
+    </message>
+    <message>
+        <source>图片是空的(没有像素).</source>
+        <translation>The picture is empty (it has no pixels).</translation>
+    </message>
+    <message>
+        <source>图片太大(%1×%2); 每边最多%3像素, 共最多%4M像素.</source>
+        <translation>The picture is too large (%1×%2); at most %3 pixels a side and %4 M pixels in all.</translation>
+    </message>
+    <message>
+        <source>图片太大.</source>
+        <translation>The picture is too large.</translation>
+    </message>
+    <message>
+        <source>文件在像素数据中途就结束了.</source>
+        <translation>The file ends partway through its pixels.</translation>
+    </message>
+    <message>
+        <source>图片数据不完整或已损坏(%1).</source>
+        <translation>The picture&apos;s data is incomplete or damaged (%1).</translation>
+    </message>
+    <message>
+        <source>图片数据不完整或已损坏.</source>
+        <translation>The picture&apos;s data is incomplete or damaged.</translation>
+    </message>
+    <message>
+        <source>Bitmap fils (*.bmp; *.dib)</source>
+        <translation>Bitmap files (*.bmp; *.dib)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>图片 (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)</source>
+        <translation>Pictures (*.png; *.jpg; *.jpeg; *.bmp; *.dib; *.gif; *.webp; *.tif; *.tiff)</translation>
+    </message>
+    <message>
+        <source>这是文件夹, 不是文件.</source>
+        <translation>This is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>这是管道、设备或套接字, 不是文件.</source>
+        <translation>This is a pipe, device or socket, not a file.</translation>
+    </message>
+    <message>
+        <source>文件无法读取(无法取得文件的大小).</source>
+        <translation>The file cannot be read (its size cannot be taken).</translation>
+    </message>
+    <message>
+        <source>文件无法读取(未能读完整个文件).</source>
+        <translation>The file cannot be read (it could not be read in full).</translation>
+    </message>
+    <message>
+        <source>这不是文件(是文件夹、管道或设备).</source>
+        <translation>This is not a file (it is a folder, pipe or device).</translation>
+    </message>
+    <message>
+        <source>文件无法读取(没有权限).</source>
+        <translation>The file cannot be read (permission is denied).</translation>
+    </message>
+    <message>
+        <source>文件无法读取(已被其他程序占用).</source>
+        <translation>The file cannot be read (another program holds it).</translation>
+    </message>
+    <message>
+        <source>文件无法读取(路径中的符号链接形成循环).</source>
+        <translation>The file cannot be read (symbolic links in its path lead round in a circle).</translation>
+    </message>
+    <message>
+        <source>文件无法读取(路径超出系统允许的长度).</source>
+        <translation>The file cannot be read (its path is longer than the system allows).</translation>
+    </message>
+    <message>
+        <source>图片的文件头无法读取.</source>
+        <translation>The picture&apos;s header cannot be read.</translation>
+    </message>
+    <message>
+        <source>读出的图片大小与文件头所写的不符.</source>
+        <translation>The picture read is not of the size its header gives.</translation>
+    </message>
+    <message>
+        <source>文件在文件头中途就结束了.</source>
+        <translation>The file ends partway through its header.</translation>
+    </message>
+    <message>
+        <source>文件在颜色表中途就结束了.</source>
+        <translation>The file ends partway through its color table.</translation>
+    </message>
+    <message>
+        <source>文件在图像开始之前就结束了.</source>
+        <translation>The file ends before its picture begins.</translation>
+    </message>
+    <message>
+        <source>文件中没有图像.</source>
+        <translation>The file holds no picture.</translation>
+    </message>
+    <message>
+        <source>文件中有无法识别的数据块.</source>
+        <translation>The file holds a block of an unknown kind.</translation>
+    </message>
+    <message>
+        <source>文件在数据块中途就结束了.</source>
+        <translation>The file ends partway through a block.</translation>
+    </message>
+    <message>
+        <source>文件在图像头中途就结束了.</source>
+        <translation>The file ends partway through its picture&apos;s header.</translation>
+    </message>
+    <message>
+        <source>图像数据的压缩编码长度无效.</source>
+        <translation>The picture&apos;s data has an invalid code size.</translation>
+    </message>
+    <message>
+        <source>图像数据中有无效的压缩编码.</source>
+        <translation>The picture&apos;s data holds an invalid code.</translation>
+    </message>
+    <message>
+        <source>这是旧版的%1图片; 本程序只能读取第2版(以文件尾结束)的%1图片.</source>
+        <translation>This is an old %1 picture; Morvex reads only %1 pictures of version 2 (which end with their footer).</translation>
+    </message>
+    <message>
+        <source>这是%1图片, 本程序在此系统上无法读取这种图片.</source>
+        <translation>This is a %1 picture, which Morvex cannot read on this system.</translation>
+    </message>
+    <message>
+        <source>图片(%1×%2)解码需要%3MB内存, 超过本程序一次解码所用的%4MB.</source>
+        <translation>Decoding the picture (%1×%2) would take %3 MB of memory, more than the %4 MB Morvex decodes at once.</translation>
+    </message>
+    <message>
+        <source>内存不足, 无法解码这张图片.</source>
+        <translation>There is not enough memory to decode this picture.</translation>
+    </message>
+    <message>
+        <source>内存不足, 无法解码这张图片(%1×%2).</source>
+        <translation>There is not enough memory to decode this picture (%1×%2).</translation>
+    </message>
+    <message>
+        <source>%1
+文件: %2</source>
+        <comment>why the picture cannot be used, then its path</comment>
+        <translation>%1
+File: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PictureBatch</name>
+    <message>
+        <source>正在导入头像...</source>
+        <translation>Importing faces...</translation>
+    </message>
+    <message numerus="yes">
+        <source>导入已取消; 取消前已导入%n个头像.</source>
+        <translation>
+            <numerusform>The import was cancelled after %n face.</numerusform>
+            <numerusform>The import was cancelled after %n faces.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a file&apos;s name, then why it was refused</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>...(共%n个)</source>
+        <translation>
+            <numerusform>... (%n in all)</numerusform>
+            <numerusform>... (%n in all)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)</source>
+        <translation>%1: not looked for; the import looks for the names %2 to %3 (or .png, .jpg, .gif and so on)</translation>
+    </message>
+    <message>
+        <source>%1: 未被查找, 没有第%2号头像</source>
+        <translation>%1: not looked for; there is no face number %2</translation>
+    </message>
+    <message>
+        <source>%1: 未使用, 第%2号头像已取 %3</source>
+        <translation>%1: not used; face number %2 took %3</translation>
+    </message>
+    <message>
+        <source>不是%1×%2的256色位图.</source>
+        <translation>This is not a 256-color bitmap of %1×%2.</translation>
+    </message>
+    <message>
+        <source>下列图片未能导入:
+%1</source>
+        <translation>These pictures were not imported:
+%1</translation>
+    </message>
+    <message>
+        <source>下列文件没有导入:
+%1</source>
+        <translation>These files were not imported:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreChooser</name>
+    <message>
+        <source>其他目录(&amp;O)...</source>
+        <translation>&amp;Other Folder...</translation>
+    </message>
+</context>
+<context>
+    <name>SaveReport</name>
+    <message>
+        <source>大头像</source>
+        <translation>large image</translation>
+    </message>
+    <message>
+        <source>小头像</source>
+        <translation>small image</translation>
+    </message>
+    <message>
+        <source>微头像</source>
+        <translation>tiny image</translation>
+    </message>
+    <message>
+        <source>脸部位置</source>
+        <translation>face point</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between the parts of a face in a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>以下头像数据未能写入游戏文件,修改仍然保留:</source>
+        <translation>These faces could not be written to the game files; their changes are kept:</translation>
+    </message>
+    <message numerus="yes">
+        <source>……共 %n 个头像</source>
+        <translation>
+            <numerusform>... %n face in all</numerusform>
+            <numerusform>... %n faces in all</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。</source>
+        <translation>Please make sure the game files can be written (disk space, read-only attribute), then save again.</translation>
+    </message>
+</context>
+<context>
+    <name>SharedTexts</name>
+    <message>
+        <source>头像文件数据已经被修改过,要先保存修改吗?</source>
+        <translation>The face files have unsaved changes. Save them first?</translation>
+    </message>
+    <message>
+        <source>当前头像的修改还没有替换,要先替换吗?</source>
+        <translation>The current face has edits not yet replaced. Replace them first?</translation>
+    </message>
+    <message>
+        <source>保存日志无法写入: %1
+为防止头像数据写坏,没有写入任何数据。请确认该位置可以写入(磁盘空间、权限),然后再保存一次。</source>
+        <translation>The save journal could not be written: %1
+So that no face is left half written, nothing was written. Please make sure this place can be written to (disk space, permissions), then save again.</translation>
+    </message>
+    <message>
+        <source>还原前上次保存没有完成,其保存日志属于被还原替换的文件,没有使用。
+日志已移到: %1</source>
+        <translation>The last save had not finished before the restore. Its journal belongs to the files the restore replaced, so it was not used.
+The journal was moved to: %1</translation>
+    </message>
+    <message>
+        <source>上次保存没有完成,已按保存日志把其余数据写入游戏文件,所有头像都已是保存后的内容。
+(日志 %1 已删除)</source>
+        <translation>The last save did not finish. The rest of its data was written into the game files from the save journal, so every face is now as saved.
+(The journal %1 was deleted.)</translation>
+    </message>
+    <message>
+        <source>上次保存没有完成,但其保存日志已损坏或与游戏文件不符,没有使用,游戏文件未作改动。
+日志已移到: %1</source>
+        <translation>The last save did not finish, but its save journal is damaged or does not match the game files. It was not used, and the game files were not changed.
+The journal was moved to: %1</translation>
+    </message>
+    <message>
+        <source>上次保存没有完成,但游戏文件被其它程序占用或无法写入,保存日志暂时无法使用。
+日志保留在: %1
+关闭其它程序后重新载入即可补写。</source>
+        <translation>The last save did not finish, but the game files are in use by another program or cannot be written, so its save journal cannot be used yet.
+The journal is kept at: %1
+Close the other program and reload to complete the save.</translation>
+    </message>
+    <message>
+        <source>图片格式不正确!
+请指定240×240的256色位图!</source>
+        <translation>This picture cannot be used.
+Please choose a 240×240 bitmap with 256 colors.</translation>
+    </message>
+    <message>
+        <source>图片格式不正确!
+请指定64×80的256色位图!</source>
+        <translation>This picture cannot be used.
+Please choose a 64×80 bitmap with 256 colors.</translation>
+    </message>
+    <message>
+        <source>图片格式不正确!
+请指定32×40的256色位图!</source>
+        <translation>This picture cannot be used.
+Please choose a 32×40 bitmap with 256 colors.</translation>
+    </message>
+    <message>
+        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动,其保存日志没有使用。
+下列头像可能只写入了一部分,请检查: %3
+日志已移到: %1</source>
+        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved, so its save journal was not used.
+These faces may be only partly written; please check them: %3
+The journal was moved to: %1</translation>
+    </message>
+    <message>
+        <source>保存日志保留在: %1
+下次保存或重新载入游戏目录时将按日志补写。</source>
+        <translation>The save journal is kept at: %1
+The next save, or reloading the game folder, completes the save from it.</translation>
+    </message>
+    <message>
+        <source>游戏目录中的头像数为 %1 + %2,不是 %3 + %4。
+按文件编号导入时,编号 %1 及以后的文件将导入资料片头像,而不是编号所指的头像。
+要继续导入吗?</source>
+        <translation>The game folder holds %1 + %2 faces, not %3 + %4.
+Imported by file number, the files numbered %1 and on would go to expansion faces, not to the faces their numbers name.
+Import anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusReport</name>
+    <message>
+        <source>已读取游戏目录 %1: %2 + %3 个头像</source>
+        <translation>Opened the game folder %1: %2 + %3 faces</translation>
+    </message>
+    <message>
+        <source>没有需要保存的修改。</source>
+        <translation>There are no changes to save.</translation>
+    </message>
+    <message numerus="yes">
+        <source>已保存 %n 个头像的修改到游戏目录 %1</source>
+        <translation>
+            <numerusform>Saved the changes of %n face to the game folder %1</numerusform>
+            <numerusform>Saved the changes of %n faces to the game folder %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已保存 %n 个头像的修改到游戏目录 %1,另有 %2 个头像未能写入</source>
+        <translation>
+            <numerusform>Saved the changes of %n face to the game folder %1; %2 could not be written</numerusform>
+            <numerusform>Saved the changes of %n faces to the game folder %1; %2 could not be written</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个大头像到 %1</source>
+        <translation>
+            <numerusform>Exported %n large image to %1</numerusform>
+            <numerusform>Exported %n large images to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个大头像到 %1,另有 %2 个未能导出</source>
+        <translation>
+            <numerusform>Exported %n large image to %1; %2 could not be exported</numerusform>
+            <numerusform>Exported %n large images to %1; %2 could not be exported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个小头像到 %1</source>
+        <translation>
+            <numerusform>Exported %n small image to %1</numerusform>
+            <numerusform>Exported %n small images to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个小头像到 %1,另有 %2 个未能导出</source>
+        <translation>
+            <numerusform>Exported %n small image to %1; %2 could not be exported</numerusform>
+            <numerusform>Exported %n small images to %1; %2 could not be exported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个微头像到 %1</source>
+        <translation>
+            <numerusform>Exported %n tiny image to %1</numerusform>
+            <numerusform>Exported %n tiny images to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个微头像到 %1,另有 %2 个未能导出</source>
+        <translation>
+            <numerusform>Exported %n tiny image to %1; %2 could not be exported</numerusform>
+            <numerusform>Exported %n tiny images to %1; %2 could not be exported</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>没有导出头像: 不覆盖 %1 中已有的文件</source>
+        <translation>Nothing was exported: the files already in %1 were not replaced</translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 导入 %n 个大头像</source>
+        <translation>
+            <numerusform>Imported %n large image from %1</numerusform>
+            <numerusform>Imported %n large images from %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 导入 %n 个大头像,另有 %2 个图片格式不正确</source>
+        <translation>
+            <numerusform>Imported %n large image from %1; %2 could not be used</numerusform>
+            <numerusform>Imported %n large images from %1; %2 could not be used</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 导入 %n 个小头像</source>
+        <translation>
+            <numerusform>Imported %n small image from %1</numerusform>
+            <numerusform>Imported %n small images from %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 导入 %n 个小头像,另有 %2 个图片格式不正确</source>
+        <translation>
+            <numerusform>Imported %n small image from %1; %2 could not be used</numerusform>
+            <numerusform>Imported %n small images from %1; %2 could not be used</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 导入 %n 个微头像</source>
+        <translation>
+            <numerusform>Imported %n tiny image from %1</numerusform>
+            <numerusform>Imported %n tiny images from %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 导入 %n 个微头像,另有 %2 个图片格式不正确</source>
+        <translation>
+            <numerusform>Imported %n tiny image from %1; %2 could not be used</numerusform>
+            <numerusform>Imported %n tiny images from %1; %2 could not be used</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已备份 %n 个文件到 %1</source>
+        <translation>
+            <numerusform>Backed up %n file to %1</numerusform>
+            <numerusform>Backed up %n files to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已备份 %n 个文件到 %1,另有 %2 个文件未能备份</source>
+        <translation>
+            <numerusform>Backed up %n file to %1; %2 could not be backed up</numerusform>
+            <numerusform>Backed up %n files to %1; %2 could not be backed up</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 还原 %n 个文件到游戏目录 %2</source>
+        <translation>
+            <numerusform>Restored %n file from %1 to the game folder %2</numerusform>
+            <numerusform>Restored %n files from %1 to the game folder %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已从 %1 还原 %n 个文件到游戏目录 %2,另有 %3 个文件未能还原</source>
+        <translation>
+            <numerusform>Restored %n file from %1 to the game folder %2; %3 could not be restored</numerusform>
+            <numerusform>Restored %n files from %1 to the game folder %2; %3 could not be restored</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>目录 %1 中已有 %n 个同名文件(共要导出 %2 个),要全部覆盖吗?
+选择“否”则不导出任何文件。</source>
+        <translation>
+            <numerusform>The folder %1 already holds %n file of the same name (of %2 to export). Replace it?
+Choose No to export nothing.</numerusform>
+            <numerusform>The folder %1 already holds %n files of the same names (of %2 to export). Replace them all?
+Choose No to export nothing.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Step</name>
+    <message>
+        <source>打开大头像</source>
+        <translation>Open Large Image</translation>
+    </message>
+    <message>
+        <source>打开小头像</source>
+        <translation>Open Small Image</translation>
+    </message>
+    <message>
+        <source>打开微头像</source>
+        <translation>Open Tiny Image</translation>
+    </message>
+    <message>
+        <source>水平翻转大头像</source>
+        <translation>Flip Large Image Horizontally</translation>
+    </message>
+    <message>
+        <source>水平翻转小头像</source>
+        <translation>Flip Small Image Horizontally</translation>
+    </message>
+    <message>
+        <source>水平翻转微头像</source>
+        <translation>Flip Tiny Image Horizontally</translation>
+    </message>
+    <message>
+        <source>竖直翻转大头像</source>
+        <translation>Flip Large Image Vertically</translation>
+    </message>
+    <message>
+        <source>竖直翻转小头像</source>
+        <translation>Flip Small Image Vertically</translation>
+    </message>
+    <message>
+        <source>竖直翻转微头像</source>
+        <translation>Flip Tiny Image Vertically</translation>
+    </message>
+    <message>
+        <source>生成微头像</source>
+        <translation>Make Tiny Image</translation>
+    </message>
+    <message>
+        <source>从一张图片生成三种头像</source>
+        <translation>All Three Images from One Picture</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>放弃修改</source>
+        <translation>Drop Edits</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Import Faces</translation>
+    </message>
+    <message>
+        <source>移动脸部位置</source>
+        <translation>Move Face Point</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCommands</name>
+    <message>
+        <source>界面语言现在是中文。</source>
+        <translation>The interface is now in English.</translation>
+    </message>
+</context>
+</TS>

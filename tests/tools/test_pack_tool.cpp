@@ -1,0 +1,313 @@
+// morvex-tool diff, pack, apply and info, run as a program on demo games
+// with faces changed in their files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "TestGameDir.h"
+#include "ToolRun.h"
+#include "facedata/FaceFormat.h"
+#include "picture/PictureFile.h"
+#include "platform/OsFile.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Outcome;
+using test::RunTool;
+using test::TempDir;
+
+std::string Lines(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& a : args) line += a + " ";
+    return line;
+}
+
+int LineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The eight files of a game directory, whole.
+std::vector<std::vector<uint8_t>> GameFiles(const fs::path& dir) {
+    std::vector<std::vector<uint8_t>> files;
+    for (std::string_view name : kFaceFileNames) files.push_back(test::ReadBytes(dir / std::string(name)));
+    return files;
+}
+
+void Overwrite(std::vector<uint8_t>& file, int64_t offset, const std::vector<uint8_t>& bytes) {
+    std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
+}
+
+// Changes a face in the game files themselves, as another program would.
+void Paint(std::vector<std::vector<uint8_t>>& files, int slot, FaceSize size, uint8_t index) {
+    const FaceSet set = slot < kBaseFaceCount ? FaceSet::Base : FaceSet::Expansion;
+    const int record = set == FaceSet::Base ? slot : slot - kBaseFaceCount;
+    Overwrite(files[size_t(ArchiveFile(set, size))], RecordPixelOffset(size, record),
+              std::vector<uint8_t>(size_t(FacePixelBytes(size)), index));
+}
+void MovePoint(std::vector<std::vector<uint8_t>>& files, int slot, FacePoint point) {
+    Overwrite(files[size_t(FaceFileId::BasePoints)], FacePointOffset(slot), {point.x, point.y});
+}
+void WriteGame(const fs::path& dir, const std::vector<std::vector<uint8_t>>& files) {
+    fs::create_directories(dir);
+    for (size_t i = 0; i < files.size(); ++i) test::WriteBytes(dir / std::string(kFaceFileNames[i]), files[i]);
+}
+
+// One demo game (the base) and, made from it in each test's folder, games
+// with faces changed.
+class PackToolTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_root = new TempDir;
+        const Outcome demo = RunTool({"demo", (s_root->Path() / "base").string()});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err;
+        s_base = new std::vector<std::vector<uint8_t>>(GameFiles(s_root->Path() / "base"));
+    }
+    static void TearDownTestSuite() {
+        delete s_base;
+        delete s_root;
+    }
+    static std::string Base() { return (s_root->Path() / "base").string(); }
+
+    // A copy of the base with its files changed by change.
+    std::string Game(const std::string& name,
+                     const std::function<void(std::vector<std::vector<uint8_t>>&)>& change = {}) {
+        std::vector<std::vector<uint8_t>> files = *s_base;
+        if (change) change(files);
+        WriteGame(m_work.Path() / name, files);
+        return (m_work.Path() / name).string();
+    }
+    // The modder's game: face 12 large and tiny, face 40's point and face
+    // 786 ([800]) small changed.
+    static void ModderChanges(std::vector<std::vector<uint8_t>>& files) {
+        Paint(files, 12, FaceSize::Large, 201);
+        Paint(files, 12, FaceSize::Tiny, 202);
+        MovePoint(files, 40, FacePoint{70, 50});
+        Paint(files, 786, FaceSize::Small, 203);
+    }
+    std::string MakePack(const std::string& name = "faces.mvxpack") {
+        const std::string modded = Game("modded", ModderChanges);
+        const std::string pack = (m_work.Path() / name).string();
+        const Outcome made = RunTool({"pack", modded, pack, "--base", Base(), "--author", "a modder"});
+        EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+        EXPECT_EQ(made.out, "Wrote " + pack + ": 3 faces (3 images, 1 face point)\n");
+        return pack;
+    }
+
+    static TempDir* s_root;
+    static std::vector<std::vector<uint8_t>>* s_base;
+    TempDir m_work;
+};
+TempDir* PackToolTest::s_root = nullptr;
+std::vector<std::vector<uint8_t>>* PackToolTest::s_base = nullptr;
+
+// A pack made on one installation, applied to another that changed other
+// faces (and one the pack changes too): the other changes stay byte for
+// byte, the face both changed is named and left alone until --force.
+TEST_F(PackToolTest, ApplyingLeavesOtherChangesAndNamesWhatBothChanged) {
+    const std::string pack = MakePack();
+    auto theirs = [](std::vector<std::vector<uint8_t>>& files) {
+        Paint(files, 13, FaceSize::Large, 99);    // another face
+        Paint(files, 786, FaceSize::Large, 98);   // another size of a face the pack brings
+        Paint(files, 12, FaceSize::Tiny, 97);     // changed by both
+    };
+    const std::string target = Game("target", theirs);
+    std::vector<std::vector<uint8_t>> expected = GameFiles(target);
+
+    const Outcome applied = RunTool({"apply", target, pack});
+    EXPECT_EQ(applied.exitCode, 1) << applied.err;
+    EXPECT_EQ(applied.out, "Conflict: face 12 [012]: tiny (changed here since the pack was made; left alone, --force "
+                           "applies it)\nApplied 3 faces from " + pack + " (2 images, 1 face point)\n");
+    EXPECT_TRUE(applied.err.empty()) << applied.err;
+    Paint(expected, 12, FaceSize::Large, 201);
+    MovePoint(expected, 40, FacePoint{70, 50});
+    Paint(expected, 786, FaceSize::Small, 203);
+    EXPECT_TRUE(GameFiles(target) == expected);
+
+    const Outcome forced = RunTool({"apply", target, pack, "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.out << forced.err;
+    EXPECT_TRUE(Has(forced.out, "Forced: face 12 [012]: tiny (changed here since the pack was made)\n")) << forced.out;
+    EXPECT_TRUE(Has(forced.out, "Already there: 2 faces ([040], [800])\n")) << forced.out;
+    Paint(expected, 12, FaceSize::Tiny, 202);
+    EXPECT_TRUE(GameFiles(target) == expected);
+}
+
+// The second time a pack is applied nothing changes, and it says that the
+// faces are there already; a dry run changes nothing at all.
+TEST_F(PackToolTest, ApplyingTwiceChangesNothingTheSecondTime) {
+    const std::string pack = MakePack();
+    const std::string target = Game("target");
+    const Outcome dry = RunTool({"apply", target, pack, "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out, "Would apply 3 faces from " + pack + " (3 images, 1 face point)\n");
+    EXPECT_TRUE(GameFiles(target) == *s_base);
+
+    const Outcome first = RunTool({"apply", target, pack});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "Applied 3 faces from " + pack + " (3 images, 1 face point)\n");
+    const std::vector<std::vector<uint8_t>> after = GameFiles(target);
+    EXPECT_TRUE(after == GameFiles(m_work.Path() / "modded"));
+
+    const Outcome second = RunTool({"apply", target, pack});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, "Already there: 3 faces ([012], [040], [800])\nApplied 0 faces from " + pack +
+                              " (0 images, 0 face points)\n");
+    EXPECT_TRUE(GameFiles(target) == after);
+}
+
+TEST_F(PackToolTest, DiffAnswersAsDiffDoes) {
+    const std::string modded = Game("modded", ModderChanges);
+    const Outcome same = RunTool({"diff", Base(), Game("copy")});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "The faces are the same\n");
+
+    const Outcome differs = RunTool({"diff", Base(), modded});
+    EXPECT_EQ(differs.exitCode, 1) << differs.err;
+    EXPECT_EQ(differs.out, "face 12 [012]: large, tiny\nface 40 [040]: face point\nface 786 [800]: small\n3 faces differ\n");
+
+    const fs::path sheet = m_work.Path() / "sheet.png";
+    const Outcome tiny = RunTool({"diff", Base(), modded, "--size", "tiny", "--sheet", sheet.string()});
+    EXPECT_EQ(tiny.exitCode, 1) << tiny.err;
+    EXPECT_TRUE(Has(tiny.out, "face 12 [012]: tiny\n1 face differs\nWrote a sheet of 1 tiny face")) << tiny.out;
+    picture::DecodedPicture decoded;
+    picture::DecodeFailure failure;
+    ASSERT_TRUE(picture::DecodePicture(sheet.string(), &decoded, &failure));
+    // One column: the base's face above the modded one.
+    EXPECT_GT(decoded.height, 2 * FaceHeight(FaceSize::Tiny));
+
+    // A backup folder holding only some files: the faces it lacks are named.
+    const fs::path backup = m_work.Path() / "backup";
+    fs::create_directories(backup);
+    for (FaceSize size : kAllFaceSizes) {
+        const std::string name(FaceFileName(ArchiveFile(FaceSet::Base, size)));
+        fs::copy_file(fs::path(Base()) / name, backup / name);
+    }
+    const Outcome partial = RunTool({"diff", Base(), backup.string(), "--size", "small"});
+    EXPECT_EQ(partial.exitCode, 1);
+    EXPECT_TRUE(Has(partial.out, "face 786 [800]: only in ")) << partial.out;
+    EXPECT_TRUE(Has(partial.out, "50 faces differ")) << partial.out;
+
+    const Outcome trouble = RunTool({"diff", Base(), (m_work.Path() / "missing").string()});
+    EXPECT_EQ(trouble.exitCode, 2);
+    EXPECT_EQ(LineCount(trouble.err), 1) << trouble.err;
+}
+
+// pack --faces takes numbers, ranges and labels and packs those faces
+// whole; info shows what the pack holds and that every member checks.
+TEST_F(PackToolTest, PackOfListedFacesAndItsInfo) {
+    const std::string modded = Game("modded", ModderChanges);
+    const std::string pack = (m_work.Path() / "listed.mvxpack").string();
+    const Outcome made = RunTool({"pack", modded, pack, "--base", Base(), "--faces", "12,40-41,[800]", "--title",
+                                  "Four faces", "--note", "first line\nsecond line"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out, "Wrote " + pack + ": 4 faces (12 images, 1 face point)\n");
+
+    const Outcome info = RunTool({"info", pack});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    const std::string head = "Pack: " + pack + "\nTitle: Four faces\nAuthor: \nNote: first line\\nsecond line\nCreated: ";
+    EXPECT_EQ(info.out.rfind(head, 0), 0u) << info.out;
+    for (const char* line : {"Made from: 786 + 50 faces\n", "Faces: 4 (4 large, 4 small, 4 tiny, 1 face point)\n",
+                             "face 12 [012]: large, small, tiny\n", "face 40 [040]: large, small, tiny, face point\n",
+                             "face 786 [800]: large, small, tiny\n", "Every member checks\n"})
+        EXPECT_TRUE(Has(info.out, line)) << line << info.out;
+
+    // Without --faces, a game with no changes has nothing to pack.
+    const std::string empty = (m_work.Path() / "empty.mvxpack").string();
+    const Outcome nothing = RunTool({"pack", Game("copy"), empty, "--base", Base()});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_TRUE(Has(nothing.out, "nothing to pack")) << nothing.out;
+    EXPECT_FALSE(fs::exists(empty));
+}
+
+// A damaged pack, or a file that is none, is refused whole before the game
+// directory is touched, in one line naming the pack and the reason.
+TEST_F(PackToolTest, ARefusedPackChangesNothing) {
+    const std::string pack = MakePack();
+    const std::vector<uint8_t> bytes = test::ReadBytes(pack);
+    const fs::path cut = m_work.Path() / "cut.mvxpack";
+    test::WriteBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.end() - 30));
+    const fs::path text = m_work.Path() / "text.mvxpack";
+    test::WriteBytes(text, {'h', 'e', 'l', 'l', 'o'});
+    const fs::path damaged = m_work.Path() / "damaged.mvxpack";
+    std::vector<uint8_t> flipped = bytes;
+    const auto idat = std::search(flipped.begin() + long(flipped.size() / 2), flipped.end(), "IDAT", "IDAT" + 4);
+    ASSERT_NE(idat, flipped.end());
+    idat[8] ^= 0x40;
+    test::WriteBytes(damaged, flipped);
+
+    const std::string target = Game("target");
+    for (const fs::path& bad : {cut, text, damaged}) {
+        const Outcome applied = RunTool({"apply", target, bad.string()});
+        EXPECT_EQ(applied.exitCode, 1) << bad;
+        EXPECT_EQ(applied.err.rfind("morvex-tool: the pack '" + bad.string() + "' is refused: ", 0), 0u) << applied.err;
+        EXPECT_EQ(LineCount(applied.err), 1) << applied.err;
+        EXPECT_TRUE(applied.out.empty()) << applied.out;
+        // info shows what it can read of a pack, and each member that does not check.
+        const Outcome info = RunTool({"info", bad.string()});
+        EXPECT_EQ(info.exitCode, 1) << bad;
+        EXPECT_TRUE(bad == damaged ? Has(info.out, "Does not check: member 'faces/") && Has(info.out, "is damaged")
+                                   : Has(info.err, "the pack '" + bad.string() + "' is refused: "))
+            << info.out << info.err;
+    }
+    EXPECT_TRUE(GameFiles(target) == *s_base);
+}
+
+TEST_F(PackToolTest, BadPackCommandLinesChangeNothing) {
+    const std::string pack = MakePack();
+    const std::string modded = (m_work.Path() / "modded").string();
+    const std::string target = Game("target");
+    const std::string out = (m_work.Path() / "new.mvxpack").string();
+    const std::string gameFile = (fs::path(target) / "G_FaceT.S9").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"pack", modded, out},
+        {"pack", modded, (m_work.Path() / "new.zip").string(), "--base", Base()},
+        {"pack", modded, m_work.Path().string() + "/x.mvxpack/", "--base", Base()},
+        {"pack", modded, out, "--base", modded},
+        {"pack", modded, out, "--base", (m_work.Path() / "missing").string()},
+        {"pack", modded, out, "--base", Base(), "--faces", "12,,13"},
+        {"pack", modded, out, "--base", Base(), "--faces", "x"},
+        {"pack", modded, out, "--base", Base(), "--faces", "836"},
+        {"pack", modded, out, "--base", Base(), "--faces", "[850]"},
+        {"pack", modded, out, "--base", Base(), "--faces", "20-10"},
+        {"pack", modded, out, "--base", Base(), "--title", std::string(201, 't')},
+        {"pack", modded, out, "--base", Base(), "--force"},
+        {"apply", target},
+        {"apply", target, (m_work.Path() / "missing.mvxpack").string()},
+        {"apply", target, m_work.Path().string()},
+        {"apply", target, pack, "--force=yes"},
+        {"apply", target, pack, "--size", "large"},
+        {"info"},
+        {"info", pack, pack},
+        {"diff", target},
+        {"diff", target, Base(), "--sheet", gameFile},
+        {"diff", target, Base(), "--sheet", m_work.Path().string()},
+    };
+    for (const auto& args : cases) {
+        const Outcome outcome = RunTool(args);
+        EXPECT_EQ(outcome.exitCode, 2) << Lines(args);
+        EXPECT_EQ(LineCount(outcome.err), 1) << Lines(args) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << Lines(args) << outcome.out;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(GameFiles(target) == *s_base);
+}
+
+#ifndef _WIN32
+// The pack is written under a new name and renamed into place: a link where
+// it goes is replaced, never written through (links need privileges on Windows).
+TEST_F(PackToolTest, APackReplacesALinkInsteadOfWritingThroughIt) {
+    const std::string target = Game("target");
+    const fs::path link = m_work.Path() / "faces.mvxpack";
+    fs::create_symlink(fs::path(target) / "G_FaceT.S9", link);
+    MakePack();
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_TRUE(GameFiles(target) == *s_base);
+    for (const auto& entry : fs::directory_iterator(m_work.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".morvex-part-"), std::string::npos) << entry.path();
+}
+#endif
+
+}  // namespace
+}  // namespace morvex

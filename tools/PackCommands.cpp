@@ -1,0 +1,373 @@
+// The face pack commands of morvex-tool: diff of two sets of faces, pack,
+// apply and info.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "drawing/ContactSheet.h"
+#include "facedata/Bitmap.h"
+#include "facedata/FaceStore.h"
+#include "facepack/FaceDiff.h"
+#include "facepack/FaceSource.h"
+#include "facedata/GameDirectory.h"
+#include "facepack/OutputFile.h"
+#include "facepack/PackApply.h"
+#include "facepack/PackFormat.h"
+#include "facepack/PackReader.h"
+#include "facepack/PackWriter.h"
+#include "picture/IndexedPng.h"
+#include "platform/OsFile.h"
+#include "tools/PackArguments.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolShared.h"
+
+namespace morvex::tool {
+namespace {
+
+using namespace facepack;
+
+// diff answers as diff does.
+constexpr int kDiffSame = 0;
+constexpr int kDiffDiffers = 1;
+constexpr int kDiffTrouble = 2;
+
+std::string FaceName(int slot, const std::string& label) { return "face " + std::to_string(slot) + " " + label; }
+
+bool SameFolder(const std::string& a, const std::string& b) { return CanonicalFolder(a) == CanonicalFolder(b); }
+
+bool EndsWithPackExtension(const std::string& path) {
+    const std::string extension = kPackExtension;
+    if (path.size() <= extension.size()) return false;
+    for (size_t i = 0; i < extension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) != extension[i])
+            return false;
+    return true;
+}
+
+// A pack operand names a file.
+bool RequirePackFile(const std::string& path, std::ostream& err) {
+    if (PathExists(path) && !IsDirectory(path)) return true;
+    err << "morvex-tool: the pack is not a file: " << path << "\n";
+    return false;
+}
+
+// Texts of a pack on one line each.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c != '\r')
+            line += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return line;
+}
+
+// "[012], [040]-[045], [800]": consecutive faces as ranges of their labels.
+std::string LabelList(const std::vector<FaceOutcome>& faces) {
+    std::string text;
+    for (size_t i = 0; i < faces.size();) {
+        size_t j = i;
+        while (j + 1 < faces.size() && faces[j + 1].number == faces[j].number + 1) ++j;
+        text += (text.empty() ? "" : ", ") + faces[i].label + (j > i ? "-" + faces[j].label : "");
+        i = j + 1;
+    }
+    return text;
+}
+
+std::string ImagesAndPoints(int images, int points) {
+    return Count(images, "image") + ", " + Count(points, "face point");
+}
+
+// Opens a game directory for a pack command as the other commands do;
+// false (with the message printed) when it cannot be used.
+bool OpenForPack(const std::string& dir, FaceStore& store, std::ostream& out, std::ostream& err) {
+    bool journalOk = true;
+    // A journal that cannot be applied yet is never written over or read past.
+    return OpenGame(dir, store, out, err, &journalOk) && journalOk;
+}
+
+// The faces of --faces on the game's faces; false with the message.
+bool ResolveFaceList(const std::string& text, const FaceStore& store, std::vector<int>* slots, std::ostream& err) {
+    std::map<std::string, int> byLabel;
+    for (int slot = 0; slot < store.FaceCount(); ++slot) byLabel.emplace(store.Label(slot), slot);
+    auto resolve = [&](const FaceListEnd& end, int* slot) {
+        if (end.label) {
+            char label[16];
+            std::snprintf(label, sizeof label, "[%03d]", end.value);
+            const auto it = byLabel.find(label);
+            if (it == byLabel.end()) {
+                err << "morvex-tool: --faces: there is no face labelled " << label << "\n";
+                return false;
+            }
+            *slot = it->second;
+            return true;
+        }
+        if (end.value >= store.FaceCount()) {
+            err << "morvex-tool: --faces: face " << end.value << " is outside the faces 0-" << store.FaceCount() - 1
+                << "\n";
+            return false;
+        }
+        *slot = end.value;
+        return true;
+    };
+    const std::optional<std::vector<FaceListItem>> items = ParseFaceList(text);
+    if (!items) return false;  // the option's value was checked already
+    for (const FaceListItem& item : *items) {
+        int first = 0, last = 0;
+        if (!resolve(item.first, &first) || !resolve(item.last, &last)) return false;
+        if (first > last) {
+            err << "morvex-tool: --faces: the range " << store.Label(first) << "-" << store.Label(last)
+                << " runs backwards\n";
+            return false;
+        }
+        for (int slot = first; slot <= last; ++slot) slots->push_back(slot);
+    }
+    std::sort(slots->begin(), slots->end());
+    slots->erase(std::unique(slots->begin(), slots->end()), slots->end());
+    return true;
+}
+
+// The faces that differ in size, each row of A's faces above the same faces of B.
+bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceSource& a, const FaceSource& b,
+                    FaceSize size, std::ostream& out, std::ostream& err) {
+    std::vector<const FaceDifference*> shown;
+    for (const FaceDifference& face : diff.faces)
+        if (face.presence == Presence::Both && (face.parts & DirtyBit(size))) shown.push_back(&face);
+    const int columns = std::max(1, std::min<int>(DefaultSheetColumns(size), int(shown.size())));
+    std::vector<std::vector<uint8_t>> images;
+    images.reserve(shown.size() * 2);
+    std::vector<SheetFace> cells;
+    for (size_t row = 0; row < shown.size(); row += size_t(columns)) {
+        for (const FaceSource* side : {&a, &b}) {
+            for (size_t i = row; i < row + size_t(columns); ++i) {
+                if (i >= shown.size()) {
+                    cells.push_back({"", nullptr});
+                    continue;
+                }
+                const int slot = side == &a ? shown[i]->slot : shown[i]->slotB;
+                images.emplace_back(size_t(FacePixelBytes(size)));
+                const bool read = side->ReadImage(slot, size, images.back().data());
+                cells.push_back({shown[i]->label, read ? images.back().data() : nullptr});
+            }
+        }
+    }
+    const SheetImage sheet = MakeContactSheet(cells, size, columns);
+    std::vector<uint8_t> png;
+    std::string error = "its picture could not be encoded";
+    if (!picture::EncodeIndexedPng(sheet.pixels.data(), BuiltInPalette(), sheet.width, sheet.height, &png) ||
+        !WriteOutputFile(path, png.data(), png.size(), &error)) {
+        err << "morvex-tool: cannot write the sheet " << path << ": " << error << "\n";
+        return false;
+    }
+    out << "Wrote a sheet of " << Count(int(shown.size()), SizeName(size) + std::string(" face")) << " (" << sheet.width
+        << "x" << sheet.height << "), A above B, to " << path << "\n";
+    return true;
+}
+
+// The size asked for; else the small size, or when no small image differs,
+// the first size in which one does.
+FaceSize SheetSize(const Arguments& args, const DiffReport& diff) {
+    if (args.size) return *args.size;
+    uint8_t differing = 0;
+    for (const FaceDifference& face : diff.faces) differing |= face.parts;
+    for (FaceSize size : {FaceSize::Small, FaceSize::Large, FaceSize::Tiny})
+        if (differing & DirtyBit(size)) return size;
+    return FaceSize::Small;
+}
+
+void PrintDiff(const DiffReport& diff, const std::string& a, const std::string& b, std::ostream& out) {
+    for (const FaceDifference& face : diff.faces) {
+        switch (face.presence) {
+            case Presence::Both: out << FaceName(face.slot, face.label) << ": " << DescribeParts(face.parts) << "\n"; break;
+            case Presence::OnlyA: out << FaceName(face.slot, face.label) << ": only in " << a << "\n"; break;
+            case Presence::OnlyB: out << FaceName(face.slot, face.label) << ": only in " << b << "\n"; break;
+        }
+    }
+    for (const UnreadableFace& face : diff.unreadable)
+        out << "Not compared: " << face.label << " " << SizeName(face.size) << " (it cannot be read in full from "
+            << (face.inA ? a : b) << ")\n";
+    if (diff.pointsNotCompared > 0)
+        out << "Face points not compared for " << Count(diff.pointsNotCompared, "face")
+            << " (a face-point file is missing)\n";
+    if (diff.Same())
+        out << "The faces are the same\n";
+    else
+        out << Count(int(diff.faces.size()), "face") << (diff.faces.size() == 1 ? " differs" : " differ") << "\n";
+}
+
+}  // namespace
+
+int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string a = AsFolder(args.operands[0]), b = AsFolder(args.operands[1]);
+    if (!RequireFolder(a, "A", false, err) || !RequireFolder(b, "B", false, err)) return kDiffTrouble;
+    if (args.sheet && (IsDirectory(*args.sheet) || IsGameFileName(*args.sheet))) {
+        err << "morvex-tool: the sheet's file name is " << (IsDirectory(*args.sheet) ? "a folder" : "a game file's")
+            << ": " << *args.sheet << "\n";
+        return kDiffTrouble;
+    }
+    if (SameFolder(a, b)) {
+        out << "The faces are the same (A and B are one folder)\n";
+        return kDiffSame;
+    }
+    FaceStore storeA, storeB;
+    if (!OpenForPack(a, storeA, out, err) || !OpenForPack(b, storeB, out, err)) return kDiffTrouble;
+    const StoreFaces facesA(storeA), facesB(storeB);
+    DiffOptions options;
+    if (args.size) {
+        options.sizes.fill(false);
+        options.sizes[size_t(SizeIndex(*args.size))] = true;
+        options.points = false;
+    }
+    const DiffReport diff = DiffFaces(facesA, facesB, options);
+    PrintDiff(diff, a, b, out);
+    if (args.sheet && !WriteDiffSheet(*args.sheet, diff, facesA, facesB, SheetSize(args, diff), out, err))
+        return kDiffTrouble;
+    if (!diff.unreadable.empty()) return kDiffTrouble;
+    return diff.Same() ? kDiffSame : kDiffDiffers;
+}
+
+int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string dir = AsFolder(args.operands[0]);
+    const std::string& packPath = args.operands[1];
+    const std::string base = AsFolder(*args.base);
+    if (!RequireFolder(dir, "the game directory", false, err) || !RequireFolder(base, "the base", false, err)) return kExitUsage;
+    if (!EndsWithPackExtension(packPath) || IsDirectory(packPath)) {
+        err << "morvex-tool: the pack's name must end in " << kPackExtension << " and not be a folder: " << packPath
+            << "\n";
+        return kExitUsage;
+    }
+    if (SameFolder(dir, base)) {
+        err << "morvex-tool: the game directory and the base are one folder: " << dir << "\n";
+        return kExitUsage;
+    }
+    FaceStore source, baseStore;
+    if (!OpenForPack(dir, source, out, err) || !OpenForPack(base, baseStore, out, err)) return kExitFailed;
+    const StoreFaces sourceFaces(source), baseFaces(baseStore);
+
+    std::vector<PackChoice> choices;
+    bool complete = true;
+    if (args.faces) {
+        std::vector<int> slots;
+        if (!ResolveFaceList(*args.faces, source, &slots, err)) return kExitUsage;
+        choices = WholeFaces(slots, sourceFaces, baseFaces);
+    } else {
+        const DiffReport diff = DiffFaces(sourceFaces, baseFaces, DiffOptions{});
+        choices = ChangedFaces(diff);
+        for (const UnreadableFace& face : diff.unreadable) {
+            out << "Not packed: " << face.label << " " << SizeName(face.size) << " (it cannot be read in full from "
+                << (face.inA ? dir : base) << ")\n";
+            complete = false;
+        }
+    }
+    if (choices.empty()) {
+        out << "No face of " << dir << " differs from " << base << ": nothing to pack\n";
+        return kExitFailed;
+    }
+
+    PackTexts texts{args.title, args.author, args.note};
+    if (!args.options.count("title")) {
+        const size_t name = packPath.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
+        texts.title = packPath.substr(name == std::string::npos ? 0 : name + 1);
+        texts.title.resize(texts.title.size() - std::string(kPackExtension).size());
+    }
+    const PackBuildReport built = BuildPack(sourceFaces, baseFaces, choices, texts, CreationTimeNow());
+    for (const std::string& label : built.notInBase) out << "Not packed: " << label << " (the base has no such face)\n";
+    for (const std::string& label : built.unreadable)
+        out << "Not packed: " << label << " (it cannot be read in full from the game files)\n";
+    complete = complete && built.notInBase.empty() && built.unreadable.empty();
+    if (built.pack.faces.empty()) {
+        out << "No face could be packed\n";
+        return kExitFailed;
+    }
+    std::string error;
+    if (!WritePack(packPath, built.pack, &error)) {
+        err << "morvex-tool: cannot write the pack " << packPath << ": " << error << "\n";
+        return kExitFailed;
+    }
+    out << "Wrote " << packPath << ": " << Count(int(built.pack.faces.size()), "face") << " ("
+        << ImagesAndPoints(built.pack.ImageCount(), built.pack.PointCount()) << ")\n";
+    return complete ? kExitOk : kExitFailed;
+}
+
+int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string dir = AsFolder(args.operands[0]);
+    const std::string& packPath = args.operands[1];
+    if (!RequireFolder(dir, "the game directory", false, err) || !RequirePackFile(packPath, err)) return kExitUsage;
+    // The pack is checked whole before the game directory is touched.
+    const PackReadResult read = ReadPack(packPath);
+    if (!read.Ok()) {
+        err << "morvex-tool: " << RefusalMessage(packPath, read.problems.front()) << "\n";
+        return kExitFailed;
+    }
+    FaceStore store;
+    if (!OpenForPack(dir, store, out, err)) return kExitFailed;
+    const FacePack& pack = read.pack;
+    const std::vector<FaceStatus> statuses = ClassifyPack(pack, StoreFaces(store));
+    const ApplyPlan plan = PlanApply(pack, statuses, EveryFace(statuses, args.force));
+    const ApplyReport& report = plan.report;
+
+    for (const FaceOutcome& face : report.conflicts)
+        out << "Conflict: " << FaceName(face.number, face.label) << ": " << DescribeParts(face.parts)
+            << " (changed here since the pack was made; left alone, --force applies it)\n";
+    for (const FaceOutcome& face : report.forced)
+        out << "Forced: " << FaceName(face.number, face.label) << ": " << DescribeParts(face.parts)
+            << " (changed here since the pack was made)\n";
+    for (const FaceRefusal& face : report.refused)
+        out << "Refused: " << FaceName(face.number, face.label) << ": " << face.reason << "\n";
+    if (!report.alreadyThere.empty())
+        out << "Already there: " << Count(int(report.alreadyThere.size()), "face") << " ("
+            << LabelList(report.alreadyThere) << ")\n";
+
+    SaveResult saved;
+    if (!args.dryRun && !plan.changes.empty()) {
+        ApplyToStore(plan, store);
+        saved = store.Save();
+    }
+    if (saved.journalFailed) {
+        // Nothing reached the game files: no face is said to be applied.
+        PrintSaveFailures(saved, out);
+        return kExitFailed;
+    }
+    out << (args.dryRun ? "Would apply " : "Applied ") << Count(int(report.applied.size()), "face") << " from "
+        << packPath << " (" << ImagesAndPoints(report.images, report.points) << ")\n";
+    PrintSaveFailures(saved, out);
+    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
+}
+
+int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string& packPath = args.operands[0];
+    if (!RequirePackFile(packPath, err)) return kExitUsage;
+    const PackReadResult read = ReadPack(packPath);
+    if (!read.described) {
+        err << "morvex-tool: " << RefusalMessage(packPath, read.problems.front()) << "\n";
+        return kExitFailed;
+    }
+    const FacePack& pack = read.pack;
+    out << "Pack: " << packPath << "\n";
+    out << "Title: " << OneLine(pack.title) << "\n";
+    out << "Author: " << OneLine(pack.author) << "\n";
+    out << "Note: " << OneLine(pack.note) << "\n";
+    out << "Created: " << OneLine(pack.created) << "\n";
+    out << "Made from: " << pack.baseCount << " + " << pack.expansionCount << " faces\n";
+    std::array<int, kFaceSizeCount> perSize{};
+    for (const PackFace& face : pack.faces)
+        for (const PackImage& image : face.images) ++perSize[size_t(SizeIndex(image.size))];
+    out << "Faces: " << pack.faces.size() << " (" << perSize[0] << " large, " << perSize[1] << " small, "
+        << perSize[2] << " tiny, " << Count(pack.PointCount(), "face point") << ")\n";
+    for (const PackFace& face : pack.faces) {
+        uint8_t parts = face.point ? FACE_DIRTY_POINT : 0;
+        for (const PackImage& image : face.images) parts |= DirtyBit(image.size);
+        out << FaceName(face.number, face.label) << ": " << DescribeParts(parts) << "\n";
+    }
+    for (const PackProblem& problem : read.problems) out << "Does not check: " << problem.detail << "\n";
+    if (read.Ok())
+        out << "Every member checks\n";
+    else
+        out << Count(int(read.problems.size()), "problem") << ": the pack would be refused\n";
+    return read.Ok() ? kExitOk : kExitFailed;
+}
+
+}  // namespace morvex::tool
