@@ -1,8 +1,8 @@
 // Mapping pictures onto the game's palette: the first nearest mapping of a
 // photograph by a mapper whose tables are new (as in a fresh process), one
-// preview update of the all-sizes fitting dialog (the large and the small
-// face mapped from the dialog's preview copy of a large photograph, the tiny
-// derived from the small), and the full diffusion against the nearest
+// preview update of the all-sizes fitting dialog (the edited face mapped
+// from the dialog's preview of a large photograph, as the dialog does each
+// time the frame moves), and the full diffusion against the nearest
 // lookup. The photographs are ones python3-skimage ships; the benchmark is
 // skipped when they are not on the machine.
 #include <benchmark/benchmark.h>
@@ -15,19 +15,16 @@
 #include <string>
 
 #include "MedianReporter.h"
-#include "facedata/Bitmap.h"
-#include "facedata/ImageEdits.h"
 #include "picture/FaceMapping.h"
+#include "picture/OpenFacePicture.h"
 #include "picture/PictureFile.h"
 
 namespace morvex::bench {
 namespace {
 
 constexpr const char* kFacePhoto = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
-// A large photograph, as the dialog gets it; its preview copy is at most
-// this many pixels a side (the dialog's own limit).
+// A large photograph (1411x1411), as the dialog gets it.
 constexpr const char* kLargePhoto = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
-constexpr int kPreviewSide = 1440;
 
 constexpr double kFirstNearestGoalMs = 50.0;
 constexpr double kPreviewGoalMs = 33.0;
@@ -59,9 +56,18 @@ const Photo& FacePhoto() {
     return photo;
 }
 
-const Photo& PreviewPhoto() {
-    static const Photo photo = Load(kLargePhoto, kPreviewSide);
-    return photo;
+// The large photograph opened as the all-sizes dialog opens it, its
+// preview prepared.
+picture::FittingPicture* DialogPicture() {
+    static picture::OpenedFacePicture opened = [] {
+        picture::OpenedFacePicture o;
+        if (!std::filesystem::exists(kLargePhoto)) return o;
+        o = picture::OpenFacePicture(kLargePhoto, std::nullopt);
+        picture::DecodeFailure failure;
+        if (o.picture && !o.picture->PreparePreview(&failure)) o.picture.reset();
+        return o;
+    }();
+    return opened.picture.get();
 }
 
 std::vector<RgbColour> GameColours() { return GamePaletteMapper().Colours(); }
@@ -92,16 +98,17 @@ void FirstNearestMapping(benchmark::State& state) {
 }
 
 // One preview update of the all-sizes fitting dialog, on one thread: the
-// large and the small face mapped from the preview copy, the tiny derived
-// from the small. Argument 1: the draft mapping (without the refinement)
-// the dialog can show while the frame is dragged.
+// face being edited mapped from the preview, its frame placed as on the
+// picture. Arguments: the size (0 large, 1 small) and 1 for the draft
+// mapping (without the refinement) a dialog may show while the frame is
+// dragged.
 void PreviewUpdate(benchmark::State& state) {
-    if (!PreviewPhoto().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
+    picture::FittingPicture* fitting = DialogPicture();
+    if (!fitting) return state.SkipWithError("no photograph on this machine (python3-skimage)");
+    const FaceSize size = state.range(0) == 0 ? FaceSize::Large : FaceSize::Small;
     FitOptions options;
-    options.draft = state.range(0) == 1;
-    MapFacePicture(PreviewPhoto().View(), FaceSize::Large, options);  // the tables are filled once
-    MapFacePicture(PreviewPhoto().View(), FaceSize::Small, options);
-    std::vector<uint8_t> tiny(kTinyPixelBytes);
+    options.draft = state.range(1) == 1;
+    MapFacePicture(fitting->Preview(), size, fitting->PreviewOptions(size, options));  // the tables are filled once
     std::chrono::steady_clock::duration total{};
     double shift = 0;
     for (auto _ : state) {
@@ -109,10 +116,7 @@ void PreviewUpdate(benchmark::State& state) {
         options.offsetX = shift;
         shift = shift > 200 ? 0 : shift + 3;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(MapFacePicture(PreviewPhoto().View(), FaceSize::Large, options));
-        const std::vector<uint8_t> small = MapFacePicture(PreviewPhoto().View(), FaceSize::Small, options);
-        MakeTinyFromSmall(small.data(), tiny.data());
-        benchmark::DoNotOptimize(tiny.data());
+        benchmark::DoNotOptimize(MapFacePicture(fitting->Preview(), size, fitting->PreviewOptions(size, options)));
         total += std::chrono::steady_clock::now() - start;
     }
     state.counters["ms"] = Milliseconds(total) / double(state.iterations());
@@ -151,7 +155,7 @@ void DiffuseAgainstNearest(benchmark::State& state) {
 void Repeated(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); }
 
 BENCHMARK(FirstNearestMapping)->Apply(Repeated)->Iterations(5);
-BENCHMARK(PreviewUpdate)->Arg(0)->Arg(1)->Apply(Repeated);
+BENCHMARK(PreviewUpdate)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Apply(Repeated);
 BENCHMARK(DiffuseAgainstNearest)->Apply(Repeated);
 
 }  // namespace
@@ -173,20 +177,28 @@ int main(int argc, char** argv) {
         return -1.0;
     };
     const double first = find("FirstNearestMapping", "ms");
-    const double full = find("PreviewUpdate/0", "ms"), draft = find("PreviewUpdate/1", "ms");
-    if (first < 0 || full < 0 || draft < 0) {
+    const double large = find("PreviewUpdate/0/0", "ms"), largeDraft = find("PreviewUpdate/0/1", "ms");
+    const double small = find("PreviewUpdate/1/0", "ms"), smallDraft = find("PreviewUpdate/1/1", "ms");
+    if (first < 0 || large < 0 || largeDraft < 0 || small < 0 || smallDraft < 0) {
         std::printf("\nNo photograph found: the picture figures were not measured.\n");
         return 0;
     }
     auto verdict = [](bool ok) { return ok ? "ok" : "OVER THE GOAL"; };
     std::printf("\nMapping (medians of the runs):\n");
-    std::printf("  first nearest mapping of a 240x240 photograph, new tables   %6.1f ms (goal at most %.0f)  %s\n", first,
+    std::printf("  first nearest mapping of a 240x240 photograph, new tables  %6.1f ms (goal at most %.0f)  %s\n", first,
                 kFirstNearestGoalMs, verdict(first <= kFirstNearestGoalMs));
-    std::printf("  all-sizes preview update, one thread, full mapping          %6.1f ms (goal at most %.0f)  %s\n", full,
-                kPreviewGoalMs, verdict(full <= kPreviewGoalMs));
-    std::printf("  all-sizes preview update, one thread, draft while dragging  %6.1f ms (goal at most %.0f)  %s\n",
-                draft, kPreviewGoalMs, verdict(draft <= kPreviewGoalMs));
-    std::printf("  full diffusion / nearest lookup of a large face             ratio %.2f (for comparison)\n",
+    const struct {
+        const char* what;
+        double ms;
+    } updates[] = {{"large face, full mapping", large},
+                   {"large face, draft while dragging", largeDraft},
+                   {"small face, full mapping", small},
+                   {"small face, draft while dragging", smallDraft}};
+    for (const auto& update : updates)
+        std::printf("  preview update, one thread, %-32s %6.1f ms (goal at most %.0f)  %s\n", update.what,
+                    update.ms, kPreviewGoalMs, verdict(update.ms <= kPreviewGoalMs));
+    std::printf("  full diffusion / nearest lookup of a large face            ratio %.2f (for comparison)\n",
                 find("DiffuseAgainstNearest", "ratio"));
-    return first <= kFirstNearestGoalMs && draft <= kPreviewGoalMs ? 0 : 1;
+    const double dragging = std::max(largeDraft, smallDraft);
+    return first <= kFirstNearestGoalMs && dragging <= kPreviewGoalMs ? 0 : 1;
 }
