@@ -33,6 +33,12 @@ def palette_colours():
 USABLE = palette_colours()[1:255]  # entry 0 is the key colour, 255 repeats 254
 
 
+def magick_convert():
+    """ImageMagick 6's own convert (Debian's name for it), whatever else is
+    called convert on the PATH."""
+    return shutil.which("convert-im6.q16") or shutil.which("convert-im6") or "convert"
+
+
 def run(cmd, **kw):
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
 
@@ -92,7 +98,7 @@ class Peers:
                     names.append(os.path.join(folder, "in-%04d.png" % (start + i)))
                     save_png(picture, names[-1])
                 out = os.path.join(folder, "out-%04d.png")
-                run(["convert"] + names + ["-dither", dither, "-remap", self.remap,
+                run([magick_convert()] + names + ["-dither", dither, "-remap", self.remap,
                                            "-scene", str(start), out])
                 for i, (_, path) in enumerate(batch):
                     shutil.move(out % (start + i), path)
