@@ -21,6 +21,8 @@ struct MappingPalette {
 
 std::shared_ptr<NearestTables> MakeNearestTables(const MappingPalette& palette);
 uint8_t NearestEntry(NearestTables& tables, uint8_t r, uint8_t g, uint8_t b);
+// The nearest entries of count colours (red, green, blue a pixel).
+void NearestEntries(NearestTables& tables, const uint8_t* rgb, size_t count, uint8_t* out);
 
 std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palette);
 // Maps a fitted picture (red, green, blue and a byte that is not read, a

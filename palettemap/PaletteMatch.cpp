@@ -2,13 +2,17 @@
 // colour cube at 6 bits a channel, filled cell by cell as colours arrive,
 // answers most colours at once; a cell that lies near the border of two
 // entries keeps its few candidates, and each colour in it is decided
-// exactly once and remembered in a table of all 2^24 colours.
+// exactly once and remembered in a table of all 2^24 colours. A picture
+// that brings many colours the tables have not seen yet is shared among
+// the processors, so that the first mapping in a process is quick too.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "palettemap/ColourSpace.h"
@@ -74,9 +78,17 @@ public:
         for (auto& cell : m_cells) cell = 0;
     }
 
+    static size_t CellIndex(uint8_t r, uint8_t g, uint8_t b) {
+        return (size_t(r >> kCellShift) << (2 * kCellBits)) | (size_t(g >> kCellShift) << kCellBits) |
+               size_t(b >> kCellShift);
+    }
+
+    bool CellFilled(uint8_t r, uint8_t g, uint8_t b) {
+        return std::atomic_ref<uint32_t>(m_cells[CellIndex(r, g, b)]).load(std::memory_order_relaxed) & kFilled;
+    }
+
     uint32_t CellEntry(uint8_t r, uint8_t g, uint8_t b) {
-        const size_t cellIndex = (size_t(r >> kCellShift) << (2 * kCellBits)) | (size_t(g >> kCellShift) << kCellBits) |
-                                 size_t(b >> kCellShift);
+        const size_t cellIndex = CellIndex(r, g, b);
         std::atomic_ref<uint32_t> cell(m_cells[cellIndex]);
         uint32_t entry = cell.load(std::memory_order_acquire);
         if (!(entry & kFilled)) {
@@ -97,8 +109,7 @@ public:
         if (entry & kMany) {
             known = uint8_t(Closest(lab, 0.0)[0].index);
         } else {
-            const size_t cellIndex = (size_t(r >> kCellShift) << (2 * kCellBits)) |
-                                     (size_t(g >> kCellShift) << kCellBits) | size_t(b >> kCellShift);
+            const size_t cellIndex = CellIndex(r, g, b);
             const uint8_t* candidates = &m_candidates[cellIndex * kCandidates];
             const int count = int((entry >> kCountShift) & kCountMask);
             Candidate best{1e9, 0};
@@ -202,5 +213,44 @@ std::shared_ptr<NearestTables> MakeNearestTables(const MappingPalette& palette) 
 }
 
 uint8_t NearestEntry(NearestTables& tables, uint8_t r, uint8_t g, uint8_t b) { return tables.Nearest(r, g, b); }
+
+namespace {
+
+// Pixels in cells not filled yet from which a mapping is shared among the
+// processors (a photograph's face in a fresh process has tens of
+// thousands; once the tables know a picture's colours, next to none).
+constexpr size_t kUnseenForThreads = 4096;
+constexpr unsigned kMaxThreads = 8;
+constexpr size_t kBlockPixels = 2048;
+
+}  // namespace
+
+void NearestEntries(NearestTables& tables, const uint8_t* rgb, size_t count, uint8_t* out) {
+    size_t unseen = 0;
+    for (size_t i = 0; i < count && unseen < kUnseenForThreads; ++i)
+        unseen += !tables.CellFilled(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    const unsigned threads =
+        unseen < kUnseenForThreads ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    // Every answer is the same whichever thread finds it first.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (;;) {
+            const size_t start = next.fetch_add(kBlockPixels);
+            if (start >= count) return;
+            const size_t end = std::min(count, start + kBlockPixels);
+            for (size_t i = start; i < end; ++i) out[i] = tables.Nearest(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the threads there are do the work
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace morvex::detail

@@ -227,8 +227,7 @@ uint8_t PaletteMapper::Nearest(RgbColour colour) const {
 }
 
 void PaletteMapper::MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) const {
-    detail::NearestTables& tables = Nearest();
-    for (size_t i = 0; i < pixelCount; ++i, rgb += 3) out[i] = detail::NearestEntry(tables, rgb[0], rgb[1], rgb[2]);
+    detail::NearestEntries(Nearest(), rgb, pixelCount, out);
 }
 
 std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,

@@ -94,6 +94,25 @@ TEST(PictureMapping, NearestAgreesWithFullSearch) {
     }
 }
 
+// A picture of many colours no table has seen yet (its mapping shared among
+// the processors) maps as its colours do one at a time.
+TEST(PictureMapping, AFirstMappingOfManyColoursAgreesWithOneAtATime) {
+    std::mt19937 random(5);
+    std::vector<uint8_t> rgb(240 * 240 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        // Smooth runs, where most ties between entries lie, among random colours.
+        const bool smooth = (i / 3) % 2 == 0;
+        for (size_t c = 0; c < 3; ++c) rgb[i + c] = uint8_t(smooth ? (i / 3 * (c + 1)) % 256 : random());
+    }
+    const std::vector<RgbColour>& colours = GamePaletteMapper().Colours();
+    const PaletteMapper shared(colours, kFirstPictureEntry, kLastPictureEntry),
+        single(colours, kFirstPictureEntry, kLastPictureEntry);
+    std::vector<uint8_t> out(rgb.size() / 3);
+    shared.MapNearest(rgb.data(), out.size(), out.data());
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(int(out[i]), int(single.Nearest(RgbColour{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}))) << i;
+}
+
 // Entry 0 (pure green) is the game's key colour; of the two F8F8F8 entries 254 is taken.
 TEST(PictureMapping, KeyColourNeverAndWhiteIs254) {
     EXPECT_NE(NearestPaletteIndex(0x00, 0xF8, 0x00), 0);
