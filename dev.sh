@@ -123,6 +123,11 @@ cmd_pictures() {
   "$ROOT/scripts/screenshot.sh"
   "$ROOT/scripts/editing-picture.sh" build
   "$ROOT/scripts/pack-pictures.sh"
+  # The picture mapping beside ImageMagick's and Pillow's, from morvex-tool.
+  need_packages imagemagick python3-pil python3-skimage python3-scipy
+  cmake --build "$ROOT/build" -j "$JOBS" --target morvex-tool
+  /usr/bin/python3 "$ROOT/bench/pictures/picture_quality.py" "$ROOT/build/tools/morvex-tool" \
+    --comparison "$ROOT/docs/mapping-comparison.png"
 }
 
 # Each fuzz target in turn, in FUZZ_WORKERS processes (default: up to 4),

@@ -21,10 +21,14 @@ struct MappingPalette {
 
 std::shared_ptr<NearestTables> MakeNearestTables(const MappingPalette& palette);
 uint8_t NearestEntry(NearestTables& tables, uint8_t r, uint8_t g, uint8_t b);
+// The nearest entries of count colours (red, green, blue a pixel).
+void NearestEntries(NearestTables& tables, const uint8_t* rgb, size_t count, uint8_t* out);
 
 std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palette);
 // Maps a fitted picture (red, green, blue and a byte that is not read, a
-// pixel) onto the palette by error diffusion.
-void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, uint8_t* out);
+// pixel) onto the palette by error diffusion of a strength above 0 (to 1),
+// with the refinement after it or without.
+void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, float strength,
+                        bool refine, uint8_t* out);
 
 }  // namespace morvex::detail

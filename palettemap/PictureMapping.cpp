@@ -227,23 +227,21 @@ uint8_t PaletteMapper::Nearest(RgbColour colour) const {
 }
 
 void PaletteMapper::MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) const {
-    detail::NearestTables& tables = Nearest();
-    for (size_t i = 0; i < pixelCount; ++i, rgb += 3) out[i] = detail::NearestEntry(tables, rgb[0], rgb[1], rgb[2]);
+    detail::NearestEntries(Nearest(), rgb, pixelCount, out);
 }
 
 std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,
                                                const FitOptions& options) const {
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
-    if (options.dither == DitherMode::Diffuse && options.strength > 0) {
+    const float strength = float(std::clamp(options.strength, 0.0, 1.0));
+    if (options.dither == DitherMode::Diffuse && strength > 0) {
         // An opaque picture of the image's own size, unmoved, is read as it is.
         const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
-        if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
-            detail::DiffuseOntoPalette(Diffusion(), picture.pixels, outWidth, outHeight, out.data());
-        } else {
-            const std::vector<uint8_t> fitted = FitBytes(picture, outWidth, outHeight, options, 4);
-            detail::DiffuseOntoPalette(Diffusion(), fitted.data(), outWidth, outHeight, out.data());
-        }
+        const bool whole = IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture);
+        const std::vector<uint8_t> fitted = whole ? std::vector<uint8_t>{} : FitBytes(picture, outWidth, outHeight, options, 4);
+        detail::DiffuseOntoPalette(Diffusion(), whole ? picture.pixels : fitted.data(), outWidth, outHeight, strength,
+                                   !options.draft, out.data());
     } else {
         const std::vector<uint8_t> fitted = FitBytes(picture, outWidth, outHeight, options, 3);
         MapNearest(fitted.data(), out.size(), out.data());

@@ -32,6 +32,10 @@ struct FitOptions {
     // How far diffusion makes up each pixel's error through its neighbours,
     // from 0 (none: the nearest colours, as DitherMode::Nearest) to 1.
     double strength = 1.0;
+    // Diffusion without the refinement that follows it: several times
+    // faster and a little grainier, for a preview that follows a drag (the
+    // full mapping is what is stored).
+    bool draft = false;
     // Fills the letterbox of Contain and shows through transparent pixels.
     RgbColour background{0, 0, 0};
     // 1 shows the frame Cover or Contain makes; 2 shows half as much of the picture.

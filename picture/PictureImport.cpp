@@ -109,6 +109,7 @@ void ImportOne(const std::string& path, FaceSize size, const PictureImportOption
     }
     FitOptions fit;
     fit.dither = options.dither;
+    fit.strength = options.strength;
     const int64_t bytes = std::min(opened.picture->MapBytes(size, fit), budget.Limit());
     for (bool alone : {false, true}) {
         BudgetLease lease(budget, bytes, alone, stop);

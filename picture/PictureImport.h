@@ -37,6 +37,7 @@ enum class OtherPictures {
 struct PictureImportOptions {
     OtherPictures others = OtherPictures::Fit;
     DitherMode dither = DitherMode::Diffuse;
+    double strength = 1.0;  // of the diffusion, 0-1 (FitOptions::strength)
     int threads = 0;  // 0: one per processor the process may use
     int64_t budgetBytes = kDecodeBudgetBytes;
 };

@@ -22,6 +22,17 @@ bool ParsePictureOption(const std::string& name, const std::string& value, Argum
         parsed->dither = value;
         return true;
     }
+    if (name == "strength") {
+        bool digits = !value.empty() && value.size() <= 3;
+        for (char c : value) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+        const int strength = digits ? std::atoi(value.c_str()) : -1;
+        if (strength < 0 || strength > 100) {
+            *error = "--strength needs a percentage from 0 to 100, not '" + value + "'";
+            return false;
+        }
+        parsed->strength = strength;
+        return true;
+    }
     if (name == "format") {
         if (value != "bmp" && value != "png") {
             *error = "unknown format '" + Shown(value) + "' (use bmp or png)";
@@ -49,6 +60,14 @@ bool CheckPictureOptions(const Arguments& parsed, std::string* error) {
     // Which command takes which option is settled by the option table.
     if (parsed.dither && !parsed.fit) {
         *error = "--dither needs --fit";
+        return false;
+    }
+    if (parsed.strength && !parsed.fit) {
+        *error = "--strength needs --fit";
+        return false;
+    }
+    if (parsed.strength && parsed.dither == "none") {
+        *error = "--strength needs --dither diffuse";
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-// The picture options of morvex-tool: --fit and --dither (import), --format
+// The picture options of morvex-tool: --fit, --dither and --strength (import), --format
 // (export), --columns (sheet).
 #pragma once
 

@@ -38,6 +38,7 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     picture::PictureImportOptions options;
     options.others = args.fit ? picture::OtherPictures::Fit : picture::OtherPictures::Refuse;
     options.dither = args.dither == "none" ? DitherMode::Nearest : DitherMode::Diffuse;
+    options.strength = args.strength.value_or(100) / 100.0;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();

@@ -43,6 +43,7 @@ constexpr OptionForm kOptions[] = {
     {"to", true, "export import sheet", ""},
     {"fit", false, "import", ""},
     {"dither", true, "import", ""},
+    {"strength", true, "import", ""},
     {"format", true, "export", ""},
     {"columns", true, "sheet", ""},
     {"sheet", true, "diff", ""},
@@ -257,12 +258,14 @@ const char* UsageText() {
            "                            read the bitmap files \"%03d\" + letter + \".bmp\" found\n"
            "                            in IN into the faces and save them in the game files;\n"
            "                            pictures in IN it does not look for are named\n"
-           "      [--fit] [--dither none|diffuse]\n"
+           "      [--fit] [--dither none|diffuse] [--strength P]\n"
            "                            --fit also takes \".png\", \".jpg\", \".jpeg\", \".gif\",\n"
            "                            \".webp\", \".tif\" and \".tiff\" files of any size: fitted\n"
            "                            (cover, centred) and mapped onto the palette (diffuse\n"
            "                            by default); a 256-colour bitmap of the exact size\n"
-           "                            still goes in as it is\n"
+           "                            still goes in as it is; --strength 0-100 sets how far\n"
+           "                            diffusion makes up each pixel's error (default 100;\n"
+           "                            0 is none)\n"
            "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
            "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
            "                            one PNG showing the faces in a grid under their labels\n"

@@ -24,10 +24,11 @@ struct Arguments {
     std::optional<FaceSize> size;
     std::optional<int> from;
     std::optional<int> to;
-    // Pictures: import --fit [--dither none|diffuse], export --format bmp|png,
-    // sheet --columns N.
+    // Pictures: import --fit [--dither none|diffuse] [--strength P], export
+    // --format bmp|png, sheet --columns N.
     bool fit = false;
     std::optional<std::string> dither;
+    std::optional<int> strength;  // percent
     std::optional<std::string> format;
     std::optional<int> columns;
     // Face packs: diff --sheet, pack --base --faces --title --author --note,

@@ -1,7 +1,10 @@
-// Mapping and importing pictures: error diffusion against the nearest
-// lookup over the same pixels, and the single-threaded import of one PNG
-// face against decoding it alone. The photograph is one python3-skimage
-// ships; the benchmark is skipped when it is not on the machine.
+// Mapping pictures onto the game's palette: the first nearest mapping of a
+// photograph by a mapper whose tables are new (as in a fresh process), one
+// preview update of the all-sizes fitting dialog (the edited face mapped
+// from the dialog's preview of a large photograph, as the dialog does each
+// time the frame moves), and the full diffusion against the nearest
+// lookup. The photographs are ones python3-skimage ships; the benchmark is
+// skipped when they are not on the machine.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -12,54 +15,111 @@
 #include <string>
 
 #include "MedianReporter.h"
-#include "TestGameDir.h"
 #include "picture/FaceMapping.h"
+#include "picture/OpenFacePicture.h"
 #include "picture/PictureFile.h"
-#include "picture/PictureImport.h"
 
 namespace morvex::bench {
 namespace {
 
-constexpr const char* kPhotos[] = {"/usr/lib/python3/dist-packages/skimage/data/astronaut.png",
-                                   "/usr/lib/python3/dist-packages/skimage/data/chelsea.png"};
-constexpr double kDiffuseGoal = 1.5;
-constexpr double kImportGoal = 1.3;
+constexpr const char* kFacePhoto = "/usr/lib/python3/dist-packages/skimage/data/astronaut.png";
+// A large photograph (1411x1411), as the dialog gets it.
+constexpr const char* kLargePhoto = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
 
-std::string PhotoPath() {
-    for (const char* path : kPhotos)
-        if (std::filesystem::exists(path)) return path;
-    return {};
-}
+constexpr double kFirstNearestGoalMs = 50.0;
+constexpr double kPreviewGoalMs = 33.0;
 
-// The photograph cut to a large face (red, green, blue; RGBA), and the
-// same as a PNG file.
-struct Fixture {
-    std::vector<uint8_t> rgb;
+struct Photo {
     std::vector<uint8_t> rgba;
-    std::string png;
-    test::TempDir dir;
+    int width = 0, height = 0;
     bool ok = false;
-
-    Fixture() {
-        const std::string photo = PhotoPath();
-        picture::DecodedPicture decoded;
-        picture::DecodeFailure failure;
-        if (photo.empty() || !picture::DecodePicture(photo, &decoded, &failure)) return;
-        rgb = FitPicture(decoded.View(), 240, 240, FitOptions{});
-        QImage face(240, 240, QImage::Format_RGBA8888);
-        for (int i = 0; i < 240 * 240; ++i) {
-            rgba.insert(rgba.end(), {rgb[size_t(i) * 3], rgb[size_t(i) * 3 + 1], rgb[size_t(i) * 3 + 2], 255});
-            face.setPixel(i % 240, i / 240, qRgb(rgb[size_t(i) * 3], rgb[size_t(i) * 3 + 1], rgb[size_t(i) * 3 + 2]));
-        }
-        png = dir.Folder() + "000L.png";
-        ok = face.save(QString::fromStdString(png), "png");
-    }
-    RgbaPicture View() const { return RgbaPicture{240, 240, rgba.data()}; }
+    RgbaPicture View() const { return RgbaPicture{width, height, rgba.data()}; }
 };
 
-Fixture& Photo() {
-    static Fixture fixture;
-    return fixture;
+Photo Load(const char* path, int side) {
+    Photo photo;
+    QImage image;
+    if (!std::filesystem::exists(path) || !image.load(path)) return photo;
+    if (std::max(image.width(), image.height()) > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_RGBA8888);
+    photo.width = image.width();
+    photo.height = image.height();
+    for (int y = 0; y < image.height(); ++y)
+        photo.rgba.insert(photo.rgba.end(), image.constScanLine(y), image.constScanLine(y) + image.width() * 4);
+    photo.ok = true;
+    return photo;
+}
+
+const Photo& FacePhoto() {
+    static const Photo photo = Load(kFacePhoto, 240);
+    return photo;
+}
+
+// The large photograph opened as the all-sizes dialog opens it, its
+// preview prepared.
+picture::FittingPicture* DialogPicture() {
+    static picture::OpenedFacePicture opened = [] {
+        picture::OpenedFacePicture o;
+        if (!std::filesystem::exists(kLargePhoto)) return o;
+        o = picture::OpenFacePicture(kLargePhoto, std::nullopt);
+        picture::DecodeFailure failure;
+        if (o.picture && !o.picture->PreparePreview(&failure)) o.picture.reset();
+        return o;
+    }();
+    return opened.picture.get();
+}
+
+std::vector<RgbColour> GameColours() { return GamePaletteMapper().Colours(); }
+
+double Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The first nearest mapping of a 240x240 photograph by a new mapper: its
+// tables are filled as the colours arrive, as in a fresh process. The
+// counter "ms" is one mapping's time.
+void FirstNearestMapping(benchmark::State& state) {
+    if (!FacePhoto().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
+    const std::vector<RgbColour> colours = GameColours();
+    FitOptions options;
+    options.dither = DitherMode::Nearest;
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto mapper = std::make_unique<PaletteMapper>(colours, kFirstPictureEntry, kLastPictureEntry);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(mapper->MapPicture(FacePhoto().View(), 240, 240, options));
+        total += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        mapper.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ms"] = Milliseconds(total) / double(state.iterations());
+}
+
+// One preview update of the all-sizes fitting dialog, on one thread: the
+// face being edited mapped from the preview, its frame placed as on the
+// picture. Arguments: the size (0 large, 1 small) and 1 for the draft
+// mapping (without the refinement) a dialog may show while the frame is
+// dragged.
+void PreviewUpdate(benchmark::State& state) {
+    picture::FittingPicture* fitting = DialogPicture();
+    if (!fitting) return state.SkipWithError("no photograph on this machine (python3-skimage)");
+    const FaceSize size = state.range(0) == 0 ? FaceSize::Large : FaceSize::Small;
+    FitOptions options;
+    options.draft = state.range(1) == 1;
+    MapFacePicture(fitting->Preview(), size, fitting->PreviewOptions(size, options));  // the tables are filled once
+    std::chrono::steady_clock::duration total{};
+    double shift = 0;
+    for (auto _ : state) {
+        // Each update sees the frame a little further along, as in a drag.
+        options.offsetX = shift;
+        shift = shift > 200 ? 0 : shift + 3;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(MapFacePicture(fitting->Preview(), size, fitting->PreviewOptions(size, options)));
+        total += std::chrono::steady_clock::now() - start;
+    }
+    state.counters["ms"] = Milliseconds(total) / double(state.iterations());
 }
 
 // Times two pieces of work in turn, the same number of times each, so that
@@ -80,59 +140,23 @@ void Paired(benchmark::State& state, First first, Second second) {
     state.counters["ratio"] = std::chrono::duration<double>(b) / std::chrono::duration<double>(a);
 }
 
-// Mapping with diffusion against the nearest lookup over the same pixels
-// (the table with the exact answers near ties, as nearest mode maps).
+// The full diffusion of a large face against the nearest lookup over the
+// same pixels (its tables filled), for information.
 void DiffuseAgainstNearest(benchmark::State& state) {
-    if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
-    FitOptions options;
-    MapFacePicture(Photo().View(), FaceSize::Large, options);  // the tables are filled once
-    std::vector<uint8_t> out(240 * 240);
-    GamePaletteMapper().MapNearest(Photo().rgb.data(), out.size(), out.data());
-    Paired(state, [&] { GamePaletteMapper().MapNearest(Photo().rgb.data(), out.size(), out.data()); benchmark::DoNotOptimize(out.data()); },
-           [&] { benchmark::DoNotOptimize(MapFacePicture(Photo().View(), FaceSize::Large, options)); });
+    if (!FacePhoto().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
+    FitOptions diffuse, nearest;
+    nearest.dither = DitherMode::Nearest;
+    MapFacePicture(FacePhoto().View(), FaceSize::Large, diffuse);
+    MapFacePicture(FacePhoto().View(), FaceSize::Large, nearest);
+    Paired(state, [&] { benchmark::DoNotOptimize(MapFacePicture(FacePhoto().View(), FaceSize::Large, nearest)); },
+           [&] { benchmark::DoNotOptimize(MapFacePicture(FacePhoto().View(), FaceSize::Large, diffuse)); });
 }
 
-// The same against a bare table of 6 bits a channel, looked up once a
-// pixel (the cell's answer, not refined near ties).
-void DiffuseAgainstBareTable(benchmark::State& state) {
-    if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
-    static std::vector<uint8_t> table;
-    if (table.empty())
-        for (int i = 0; i < 1 << 18; ++i)
-            table.push_back(GamePaletteMapper().Nearest(RgbColour{uint8_t((i >> 12) << 2), uint8_t(((i >> 6) & 63) << 2), uint8_t((i & 63) << 2)}));
-    FitOptions options;
-    MapFacePicture(Photo().View(), FaceSize::Large, options);
-    std::vector<uint8_t> out(240 * 240);
-    const uint8_t* p = Photo().rgb.data();
-    Paired(state,
-           [&] {
-               for (size_t i = 0; i < out.size(); ++i)
-                   out[i] = table[(size_t(p[3 * i] >> 2) << 12) | (size_t(p[3 * i + 1] >> 2) << 6) | size_t(p[3 * i + 2] >> 2)];
-               benchmark::DoNotOptimize(out.data());
-           },
-           [&] { benchmark::DoNotOptimize(MapFacePicture(Photo().View(), FaceSize::Large, options)); });
-}
+void Repeated(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true); }
 
-// The import of one PNG face on one thread against decoding it alone.
-void ImportAgainstDecode(benchmark::State& state) {
-    if (!Photo().ok) return state.SkipWithError("no photograph on this machine (python3-skimage)");
-    std::vector<uint8_t> face;
-    bool fitted = false;
-    std::string reason;
-    picture::DecodedPicture decoded;
-    picture::DecodeFailure failure;
-    picture::ReadFacePicture(Photo().png, FaceSize::Large, DitherMode::Diffuse, &face, &fitted, &reason);
-    bool ok = true;
-    Paired(state, [&] { ok = picture::DecodePicture(Photo().png, &decoded, &failure) && ok; },
-           [&] { ok = picture::ReadFacePicture(Photo().png, FaceSize::Large, DitherMode::Diffuse, &face, &fitted, &reason) && ok; });
-    if (!ok) state.SkipWithError("the photograph could not be read");
-}
-
-void Repeated(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true); }
-
+BENCHMARK(FirstNearestMapping)->Apply(Repeated)->Iterations(5);
+BENCHMARK(PreviewUpdate)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Apply(Repeated);
 BENCHMARK(DiffuseAgainstNearest)->Apply(Repeated);
-BENCHMARK(DiffuseAgainstBareTable)->Apply(Repeated);
-BENCHMARK(ImportAgainstDecode)->Apply(Repeated);
 
 }  // namespace
 }  // namespace morvex::bench
@@ -144,23 +168,37 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::map<std::string, double> ratios;
-    for (const auto& run : reporter.Kept()) {
-        const auto ratio = run.counters.find("ratio");
-        if (ratio != run.counters.end()) ratios[run.run_name.function_name] = ratio->second;
-    }
-    if (!ratios.count("DiffuseAgainstNearest") || !ratios.count("ImportAgainstDecode")) {
-        std::printf("\nNo photograph found: the picture ratios were not measured.\n");
+    std::map<std::string, std::map<std::string, double>> counters;
+    for (const auto& run : reporter.Kept())
+        for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
+    auto find = [&](const std::string& prefix, const char* counter) {
+        for (const auto& [name, values] : counters)
+            if (name.rfind(prefix, 0) == 0 && values.count(counter)) return values.at(counter);
+        return -1.0;
+    };
+    const double first = find("FirstNearestMapping", "ms");
+    const double large = find("PreviewUpdate/0/0", "ms"), largeDraft = find("PreviewUpdate/0/1", "ms");
+    const double small = find("PreviewUpdate/1/0", "ms"), smallDraft = find("PreviewUpdate/1/1", "ms");
+    if (first < 0 || large < 0 || largeDraft < 0 || small < 0 || smallDraft < 0) {
+        std::printf("\nNo photograph found: the picture figures were not measured.\n");
         return 0;
     }
-    const double diffuse = ratios["DiffuseAgainstNearest"];
-    const double import = ratios["ImportAgainstDecode"];
-    std::printf("\nOne 240x240 photograph (medians of the paired runs):\n");
-    std::printf("  mapping with diffusion / nearest lookup         ratio %.2f (goal at most %.2f)  %s\n", diffuse,
-                kDiffuseGoal, diffuse <= kDiffuseGoal ? "ok" : "OVER THE GOAL");
-    std::printf("  mapping with diffusion / bare 6-bit table       ratio %.2f (for comparison)\n",
-                ratios["DiffuseAgainstBareTable"]);
-    std::printf("  import of one PNG (one thread) / decoding it    ratio %.2f (goal at most %.2f)  %s\n", import,
-                kImportGoal, import <= kImportGoal ? "ok" : "OVER THE GOAL");
-    return diffuse <= kDiffuseGoal && import <= kImportGoal ? 0 : 1;
+    auto verdict = [](bool ok) { return ok ? "ok" : "OVER THE GOAL"; };
+    std::printf("\nMapping (medians of the runs):\n");
+    std::printf("  first nearest mapping of a 240x240 photograph, new tables  %6.1f ms (goal at most %.0f)  %s\n", first,
+                kFirstNearestGoalMs, verdict(first <= kFirstNearestGoalMs));
+    const struct {
+        const char* what;
+        double ms;
+    } updates[] = {{"large face, full mapping", large},
+                   {"large face, draft while dragging", largeDraft},
+                   {"small face, full mapping", small},
+                   {"small face, draft while dragging", smallDraft}};
+    for (const auto& update : updates)
+        std::printf("  preview update, one thread, %-32s %6.1f ms (goal at most %.0f)  %s\n", update.what,
+                    update.ms, kPreviewGoalMs, verdict(update.ms <= kPreviewGoalMs));
+    std::printf("  full diffusion / nearest lookup of a large face            ratio %.2f (for comparison)\n",
+                find("DiffuseAgainstNearest", "ratio"));
+    const double dragging = std::max(largeDraft, smallDraft);
+    return first <= kFirstNearestGoalMs && dragging <= kPreviewGoalMs ? 0 : 1;
 }

@@ -1,23 +1,36 @@
 #!/usr/bin/python3
-"""Picture mapping against ImageMagick and Pillow, and the fitted import
-against a Python + Pillow script.
+"""The picture mapping judged against the mappers people use, and the fitted
+import timed against a Python + Pillow script.
 
-Quality: photographs found on this machine (the ones python3-skimage ships)
-are cut to the three face sizes (cover, centred); each fitted picture is
-mapped onto the game's palette (entries 1-254) by morvex-tool, by
-ImageMagick's -remap and by Pillow's quantize, and judged by the mean
-CIEDE2000 between the fitted picture and the result; with diffusion both are
-first blurred by a Gaussian of sigma 1 pixel in linear light.
+Every picture (photographs python3-skimage ships, whole and cut, flat colours
+in and out of the palette's gamut, smooth gradients and a transparent
+picture on a background) is cut to each face size and mapped onto the game's
+palette (entries 1-254) by morvex-tool and by the peers (peers.py). Per size:
 
-Speed: 836 photographs of 240 x 240 as PNG are imported with
-`morvex-tool import --fit` and by a Python + Pillow script that decodes,
-quantizes (Floyd-Steinberg) and writes each face in place in the game files.
+- Pattern gate: the luminance error's spectrum, each bin over the median of
+  its ring, the mean of the strongest bins (measures.py). Morvex's score over
+  the highest of the peers' (ImageMagick FS and Riemersma, Pillow FS,
+  libimagequant) is at most 2 for every picture, their geometric mean at
+  most 1.2.
+- Fidelity: mean S-CIELAB CIEDE2000 at 40 and 80 pixels a degree and mean
+  CIEDE2000 after a blur of sigma 1 in linear light, at most 0.90x the best of
+  those peers and no worse than GIMP's reduced-bleeding Floyd-Steinberg.
+- Seams: over 836 random gradients and 836 cuts of the photographs, the mean
+  row-to-row step of the row-mean error at any row at most 1.1x its median
+  over the rows.
+- Speed: 836 photographs of 240 x 240 as PNG imported by `morvex-tool import
+  --fit` at least 3x as fast as by a Python + Pillow script that decodes,
+  quantizes (Floyd-Steinberg) and writes each face in place.
 
-Usage: picture_quality.py MORVEX_TOOL [--quality-only]  (exit status 1 when a goal is missed)
+Usage:
+  picture_quality.py MORVEX_TOOL [--quality-only] [--cache DIR]
+  picture_quality.py MORVEX_TOOL --comparison OUT.png [--cache DIR]
+      (only the side-by-side picture of the README)
+Exit status 1 when a goal is missed.
 """
+import math
 import os
 import random
-import re
 import shutil
 import subprocess
 import sys
@@ -26,124 +39,141 @@ import time
 
 import numpy as np
 from PIL import Image
-from scipy.ndimage import gaussian_filter
-import skimage
-from skimage.color import deltaE_ciede2000, rgb2lab
 
-PHOTOS = ["astronaut.png", "coffee.png", "chelsea.png", "camera.png", "rocket.jpg",
-          "motorcycle_left.png", "hubble_deep_field.jpg", "retina.jpg"]
-SIZES = [("large", "L", 240, 240), ("small", "S", 64, 80), ("tiny", "T", 32, 40)]
-NEAREST_GOAL = 0.85
-DIFFUSE_GOAL = 0.95
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import measures  # noqa: E402
+import picture_set  # noqa: E402
+from peers import Morvex, Peers, USABLE, run, save_png  # noqa: E402
+
+GATE_EACH = 2.0
+GATE_MEAN = 1.2
+FIDELITY_GOAL = 0.90
+SEAM_GOAL = 1.1
 SPEED_GOAL = 3.0
+SEAM_PICTURES = 836
 BASE_FACES, EXPANSION_FACES = 786, 50
+REFERENCE_PEERS = ["ImageMagick FS", "ImageMagick Riemersma", "Pillow FS", "libimagequant"]
+FIDELITY = [("S-CIELAB 40", lambda s, r: measures.scielab_error(s, r, 40)),
+            ("S-CIELAB 80", lambda s, r: measures.scielab_error(s, r, 80)),
+            ("blurred", measures.blurred_error)]
 
 
-def photo_paths():
-    data = os.path.join(os.path.dirname(skimage.__file__), "data")
-    found = [os.path.join(data, name) for name in PHOTOS if os.path.exists(os.path.join(data, name))]
-    if not found:
-        sys.exit("no photographs found under %s (install python3-skimage)" % data)
-    return found
+def verdict(ok):
+    return "ok" if ok else "MISSED"
 
 
-def cover(image, width, height, box=None):
-    """Cuts the picture to the face's shape around its centre (or the box) and scales it."""
-    image = image.convert("RGB")
-    if box is not None:
-        image = image.crop(box)
-    w, h = image.size
-    scale = max(width / w, height / h)
-    cw, ch = width / scale, height / scale
-    left, top = max(0.0, (w - cw) / 2), max(0.0, (h - ch) / 2)
-    cw, ch = min(cw, w - left), min(ch, h - top)
-    return image.resize((width, height), Image.LANCZOS, box=(left, top, left + cw, top + ch))
+def map_all(peers, morvex, pictures, size, letter, gimp=True):
+    """Every mapper's results for the pictures, by mapper name."""
+    results = {
+        "Morvex": morvex.map(pictures, size, letter),
+        "ImageMagick FS": peers.magick(pictures, "FloydSteinberg"),
+        "ImageMagick Riemersma": peers.magick(pictures, "Riemersma"),
+        "Pillow FS": peers.pillow(pictures),
+        "libimagequant": peers.libimagequant(pictures),
+    }
+    if gimp:
+        mapped = peers.gimp(pictures)
+        if mapped is not None:
+            results["GIMP FS low bleed"] = mapped
+    return results
 
 
-def palette_colours():
-    table = open(os.path.join(os.path.dirname(__file__), "..", "..", "facedata", "GamePalette.inc")).read()
-    values = [int(v, 16) for v in re.findall(r"0x[0-9A-Fa-f]{6}\b", table)]
-    return [((v >> 16) & 255, (v >> 8) & 255, v & 255) for v in values]
+def gate(names, pictures, results):
+    """Prints the pattern gate of one size; True when it is met."""
+    scores = {m: [measures.pattern_score(p, r) for p, r in zip(pictures, results[m])]
+              for m in ["Morvex"] + REFERENCE_PEERS}
+    ratios = [scores["Morvex"][i] / max(scores[m][i] for m in REFERENCE_PEERS) for i in range(len(pictures))]
+    print("  %-20s %8s %8s %8s %8s %8s %7s" % ("pattern score", "Morvex", "IM FS", "IM Riem", "Pillow", "liq",
+                                             "ratio"))
+    for i, name in enumerate(names):
+        print("  %-20s %8.2f %8.2f %8.2f %8.2f %8.2f %7.2f%s" % (
+            name, scores["Morvex"][i], *(scores[m][i] for m in REFERENCE_PEERS), ratios[i],
+            "  over" if ratios[i] > GATE_EACH else ""))
+    over = sum(r > GATE_EACH for r in ratios)
+    worst = int(np.argmax(ratios))
+    mean = math.exp(np.mean(np.log(ratios)))
+    ok = over == 0 and mean <= GATE_MEAN
+    print("  Morvex / highest peer: %d of %d over %.1f (worst %.2f, %s), geometric mean %.2f (goal at most %.1f)  %s"
+          % (over, len(ratios), GATE_EACH, ratios[worst], names[worst], mean, GATE_MEAN, verdict(ok)))
+    for m in REFERENCE_PEERS:
+        others = [o for o in REFERENCE_PEERS if o != m]
+        r = [scores[m][i] / max(scores[o][i] for o in others) for i in range(len(pictures))]
+        print("    %s / highest other peer: worst %.2f, geometric mean %.2f" % (m, max(r), math.exp(np.mean(np.log(r)))))
+    return ok
 
 
-def run(cmd, **kw):
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+def fidelity(label, pictures, results):
+    """Prints the fidelity figures of one set of pictures; True when met."""
+    means = {}
+    for m, mapped in results.items():
+        means[m] = [float(np.mean([f(p, r) for p, r in zip(pictures, mapped)])) for _, f in FIDELITY]
+    print("  %-32s %12s %12s %12s" % ("fidelity, " + label, *(n for n, _ in FIDELITY)))
+    for m, v in means.items():
+        print("  %-32s %12.3f %12.3f %12.3f" % (m, *v))
+    ok = True
+    for k, (name, _) in enumerate(FIDELITY):
+        best_peer = min(REFERENCE_PEERS, key=lambda m: means[m][k])
+        ratio = means["Morvex"][k] / means[best_peer][k]
+        line_ok = ratio <= FIDELITY_GOAL
+        text = "  %-12s Morvex / best peer (%s) %.3f (goal at most %.2f)" % (name, best_peer, ratio, FIDELITY_GOAL)
+        if "GIMP FS low bleed" in means:
+            g = means["Morvex"][k] / means["GIMP FS low bleed"][k]
+            line_ok = line_ok and g <= 1.0
+            text += ", / GIMP %.3f (goal at most 1)" % g
+        print(text + "  " + verdict(line_ok))
+        ok = ok and line_ok
+    return ok
 
 
-def to_linear(rgb):
-    v = rgb / 255.0
-    return np.where(v <= 0.04045, v / 12.92, ((v + 0.055) / 1.055) ** 2.4)
+def nearest(peers, morvex, pictures, size, letter):
+    """The nearest colours, plain CIEDE2000: Morvex's exact optimum beside
+    ImageMagick's and Pillow's plain mapping (for information)."""
+    from skimage.color import deltaE_ciede2000
+    from measures import lab_from_xyz, to_linear, RGB_TO_XYZ
+    lab = lambda p: lab_from_xyz(to_linear(p) @ RGB_TO_XYZ.T)
+    def mean_error(mapped):
+        return float(np.mean([np.mean(deltaE_ciede2000(lab(p), lab(r))) for p, r in zip(pictures, mapped)]))
+    mine = mean_error(morvex.map(pictures, size, letter, ["--dither", "none"]))
+    magick = mean_error(peers.magick(pictures, "None"))
+    print("  nearest colours, mean CIEDE2000: Morvex %.3f, ImageMagick %.3f (ratio %.3f)" %
+          (mine, magick, mine / magick))
 
 
-def from_linear(lin):
-    lin = np.clip(lin, 0, 1)
-    return np.where(lin <= 0.0031308, lin * 12.92, 1.055 * lin ** (1 / 2.4) - 0.055)
+def quality(peers, morvex):
+    ok = True
+    for size, letter, width, height in picture_set.SIZES:
+        judged = picture_set.judged_pictures(width, height)
+        names = [n for _, n, _ in judged]
+        pictures = [p for _, _, p in judged]
+        print("\n== %s (%dx%d): %d pictures ==" % (size, width, height, len(pictures)))
+        results = map_all(peers, morvex, pictures, size, letter)
+        ok &= gate(names, pictures, results)
+        for kinds, label in ((("photograph",), "photographs"), (("flat", "gradient", "transparent"), "flat, gradients")):
+            chosen = [i for i, (k, _, _) in enumerate(judged) if k in kinds]
+            ok &= fidelity(label, [pictures[i] for i in chosen],
+                           {m: [r[i] for i in chosen] for m, r in results.items()})
+        counts = {m: measures.colour_count(r[names.index("grey 808080")]) for m, r in results.items()}
+        print("  colours in flat grey 808080: " + ", ".join("%s %d" % kv for kv in counts.items()))
+        nearest(peers, morvex, pictures, size, letter)
+    return ok
 
 
-def error(reference, result, blur):
-    a = np.asarray(reference, dtype=np.float64)
-    b = np.asarray(result.convert("RGB"), dtype=np.float64)
-    if blur:
-        a = from_linear(gaussian_filter(to_linear(a), sigma=(1, 1, 0), mode="nearest"))
-        b = from_linear(gaussian_filter(to_linear(b), sigma=(1, 1, 0), mode="nearest"))
-    else:
-        a, b = a / 255.0, b / 255.0
-    return float(np.mean(deltaE_ciede2000(rgb2lab(a), rgb2lab(b))))
-
-
-def quality(tool, work, photos):
-    colours = palette_colours()
-    usable = colours[1:255]  # entry 0 is the key colour, 255 repeats 254
-    remap = os.path.join(work, "palette.png")
-    strip = Image.new("RGB", (len(usable), 1))
-    strip.putdata(usable)
-    strip.save(remap)
-    pil_palette = Image.new("P", (1, 1))
-    pil_palette.putpalette([c for rgb in usable + [usable[0]] * 2 for c in rgb])
-
-    totals = {}
-    game = os.path.join(work, "game")
-    run([tool, "demo", game])
-    for size, letter, width, height in SIZES:
-        fitted = {}
-        folder = os.path.join(work, "fit-" + size)
-        os.makedirs(folder)
-        for slot, path in enumerate(photos):
-            fitted[slot] = cover(Image.open(path), width, height)
-            fitted[slot].save(os.path.join(folder, "%03d%s.png" % (slot, letter)))
-        for dither, blur in (("none", False), ("diffuse", True)):
-            run([tool, "import", game, folder, "--size", size, "--fit", "--dither", dither])
-            out = os.path.join(work, "out-%s-%s" % (size, dither))
-            run([tool, "export", game, out, "--size", size, "--format", "png", "--to", str(len(photos) - 1)])
-            for slot, picture in fitted.items():
-                src = os.path.join(folder, "%03d%s.png" % (slot, letter))
-                magick = os.path.join(work, "magick.png")
-                run(["convert", src, "-dither", "None" if dither == "none" else "FloydSteinberg",
-                     "-remap", remap, magick])
-                pil = picture.quantize(palette=pil_palette,
-                                       dither=Image.Dither.NONE if dither == "none" else Image.Dither.FLOYDSTEINBERG)
-                mine = Image.open(os.path.join(out, "%03d%s.png" % (slot, letter)))
-                key = (dither, size)
-                t = totals.setdefault(key, [0.0, 0.0, 0.0])
-                t[0] += error(picture, mine, blur)
-                t[1] += error(picture, Image.open(magick), blur)
-                t[2] += error(picture, pil, blur)
-    failed = False
-    print("Mean CIEDE2000 over %d photographs (Morvex / ImageMagick / Pillow):" % len(photos))
-    for dither, goal in (("none", NEAREST_GOAL), ("diffuse", DIFFUSE_GOAL)):
-        sums = [0.0, 0.0, 0.0]
-        for size, *_ in SIZES:
-            t = [v / len(photos) for v in totals[(dither, size)]]
-            sums = [a + b for a, b in zip(sums, t)]
-            print("  %-8s %-6s %.3f / %.3f / %.3f   ratios %.3f %.3f" %
-                  (dither, size, t[0], t[1], t[2], t[0] / t[1], t[0] / t[2]))
-        r_magick, r_pil = sums[0] / sums[1], sums[0] / sums[2]
-        ok = r_magick <= goal and r_pil <= goal
-        failed |= not ok
-        print("  %-15s all sizes: ratio to ImageMagick %.3f, to Pillow %.3f (goal at most %.2f%s)  %s" %
-              (dither, r_magick, r_pil, goal, ", blurred" if dither == "diffuse" else "",
-               "ok" if ok else "OVER THE GOAL"))
-    return failed
+def seams(peers, morvex):
+    ok = True
+    print("\n== Seams: the largest mean row-to-row step of the row-mean error over its median (goal at most %.1f)"
+          % SEAM_GOAL)
+    for size, letter, width, height in picture_set.SIZES:
+        for label, pictures in (("gradients", picture_set.seam_gradients(width, height, SEAM_PICTURES)),
+                                ("photographs", picture_set.photograph_cuts(width, height, SEAM_PICTURES))):
+            results = map_all(peers, morvex, pictures, size, letter, gimp=False)
+            figures = {m: measures.seam_figure([measures.row_steps(p, r) for p, r in zip(pictures, mapped)])
+                       for m, mapped in results.items()}
+            mine, row = figures["Morvex"]
+            line_ok = mine <= SEAM_GOAL
+            ok &= line_ok
+            print("  %-6s %-12s Morvex %.3f (row %d)  %s;  " % (size, label, mine, row, verdict(line_ok)) +
+                  ", ".join("%s %.3f (row %d)" % (m, f, r) for m, (f, r) in figures.items() if m != "Morvex"))
+    return ok
 
 
 PILLOW_SCRIPT = r'''
@@ -164,59 +194,86 @@ for f in files:
 '''
 
 
-def speed(tool, work, photos):
+def speed(tool, work):
     folder = os.path.join(work, "import-836")
     os.makedirs(folder)
-    rng = random.Random(11)
-    sources = [Image.open(p).convert("RGB") for p in photos]
-    for slot in range(BASE_FACES + EXPANSION_FACES):
-        src = sources[slot % len(sources)]
-        w, h = src.size
-        side = rng.uniform(0.3, 1.0) * min(w, h)
-        x, y = rng.uniform(0, w - side), rng.uniform(0, h - side)
-        cover(src, 240, 240, (x, y, x + side, y + side)).save(os.path.join(folder, "%03dL.png" % slot))
+    for slot, picture in enumerate(picture_set.photograph_cuts(240, 240, BASE_FACES + EXPANSION_FACES)):
+        save_png(picture, os.path.join(folder, "%03dL.png" % slot))
     palette = os.path.join(work, "pil-palette.png")
-    usable = palette_colours()[1:255]
     p = Image.new("P", (1, 1))
-    p.putpalette([c for rgb in usable + [usable[0]] * 2 for c in rgb])
+    p.putpalette([c for rgb in USABLE + [USABLE[0]] * 2 for c in rgb])
     p.save(palette)
     script = os.path.join(work, "pillow_import.py")
     open(script, "w").write(PILLOW_SCRIPT)
 
     def timed(cmd):
-        best = []
+        times = []
         for _ in range(3):
             game = os.path.join(work, "speed-game")
             shutil.rmtree(game, ignore_errors=True)
             run([tool, "demo", game])
             start = time.perf_counter()
             run([c.replace("GAME", game) for c in cmd])
-            best.append(time.perf_counter() - start)
-        return sorted(best)[1]
+            times.append(time.perf_counter() - start)
+        return sorted(times)[1]
 
+    # In turn, so that the machine's load weighs on both alike.
     mine = timed([tool, "import", "GAME", folder, "--size", "large", "--fit"])
     pillow = timed([sys.executable, script, "GAME", folder, palette])
     ratio = pillow / mine
     ok = ratio >= SPEED_GOAL
-    print("Import of 836 pictures of 240x240 as PNG on %d cores: morvex-tool %.3f s, Python + Pillow %.3f s" %
-          (os.cpu_count(), mine, pillow))
-    print("  Pillow / Morvex %.2f (goal at least %.1f)  %s" % (ratio, SPEED_GOAL, "ok" if ok else "UNDER THE GOAL"))
-    return not ok
+    print("\n== Speed: import of 836 photographs of 240x240 as PNG on %d cores" % os.cpu_count())
+    print("  Python + Pillow / morvex-tool import --fit: %.2f (goal at least %.1f)  %s" %
+          (ratio, SPEED_GOAL, verdict(ok)))
+    return ok
+
+
+# The side-by-side picture: a part of each large face at 3x.
+COMPARISON = [("astronaut face", (72, 40)), ("chelsea eyes", (20, 60)), ("coffee cup", (70, 60)), ("sky", (72, 72))]
+COMPARISON_PART, COMPARISON_SCALE = 96, 3
+
+
+def comparison(peers, morvex, out):
+    from PIL import ImageDraw
+    pictures = {n: p for _, n, p in picture_set.judged_pictures(240, 240)}
+    chosen = [pictures[n] for n, _ in COMPARISON if n in pictures]
+    columns = [("source", chosen), ("Morvex", morvex.map(chosen, "large", "L")),
+               ("ImageMagick FS", peers.magick(chosen, "FloydSteinberg")), ("Pillow FS", peers.pillow(chosen))]
+    tile, label, gap = COMPARISON_PART * COMPARISON_SCALE, 24, 8
+    sheet = Image.new("RGB", (len(columns) * (tile + gap) + gap, label + len(chosen) * (tile + gap) + gap),
+                      (255, 255, 255))
+    draw = ImageDraw.Draw(sheet)
+    for c, (title, images) in enumerate(columns):
+        x = gap + c * (tile + gap)
+        draw.text((x, 6), title, fill=(0, 0, 0))
+        for r, ((_, (px, py)), image) in enumerate(zip(COMPARISON, images)):
+            part = Image.fromarray(image[py:py + COMPARISON_PART, px:px + COMPARISON_PART])
+            sheet.paste(part.resize((tile, tile), Image.NEAREST), (x, label + r * (tile + gap)))
+    sheet.save(out, optimize=True)
+    print("wrote " + out)
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    if not args or args[0].startswith("-"):
         sys.exit(__doc__)
-    tool = os.path.abspath(sys.argv[1])
-    photos = photo_paths()
+    tool = os.path.abspath(args[0])
+    cache = os.path.join(tempfile.gettempdir(), "morvex-picture-peers")
+    if "--cache" in args:
+        cache = os.path.abspath(args[args.index("--cache") + 1])
     work = tempfile.mkdtemp(prefix="morvex-pictures-")
     try:
-        failed = quality(tool, work, photos)
-        if "--quality-only" not in sys.argv:
-            failed |= speed(tool, work, photos)
+        peers, morvex = Peers(work, cache), Morvex(tool, work)
+        if "--comparison" in args:
+            comparison(peers, morvex, os.path.abspath(args[args.index("--comparison") + 1]))
+            return 0
+        ok = quality(peers, morvex)
+        ok &= seams(peers, morvex)
+        if "--quality-only" not in args:
+            ok &= speed(tool, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":

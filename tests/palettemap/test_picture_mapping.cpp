@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
+#include <map>
 #include <random>
 
 #include "facedata/Bitmap.h"
@@ -89,6 +92,25 @@ TEST(PictureMapping, NearestAgreesWithFullSearch) {
         ASSERT_NEAR(ColourDifference(c, PaletteColour(fast)), ColourDifference(c, PaletteColour(full)), 1e-9)
             << int(c.r) << " " << int(c.g) << " " << int(c.b);
     }
+}
+
+// A picture of many colours no table has seen yet (its mapping shared among
+// the processors) maps as its colours do one at a time.
+TEST(PictureMapping, AFirstMappingOfManyColoursAgreesWithOneAtATime) {
+    std::mt19937 random(5);
+    std::vector<uint8_t> rgb(240 * 240 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        // Smooth runs, where most ties between entries lie, among random colours.
+        const bool smooth = (i / 3) % 2 == 0;
+        for (size_t c = 0; c < 3; ++c) rgb[i + c] = uint8_t(smooth ? (i / 3 * (c + 1)) % 256 : random());
+    }
+    const std::vector<RgbColour>& colours = GamePaletteMapper().Colours();
+    const PaletteMapper shared(colours, kFirstPictureEntry, kLastPictureEntry),
+        single(colours, kFirstPictureEntry, kLastPictureEntry);
+    std::vector<uint8_t> out(rgb.size() / 3);
+    shared.MapNearest(rgb.data(), out.size(), out.data());
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(int(out[i]), int(single.Nearest(RgbColour{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}))) << i;
 }
 
 // Entry 0 (pure green) is the game's key colour; of the two F8F8F8 entries 254 is taken.
@@ -339,6 +361,166 @@ TEST(PictureMapping, DitherStrengthEnds) {
     EXPECT_EQ(mapper.MapPicture(picture.View(), 64, 80, none), mapper.MapPicture(picture.View(), 64, 80, nearest));
     EXPECT_EQ(mapper.MapPicture(picture.View(), 64, 80, full), mapper.MapPicture(picture.View(), 64, 80, FitOptions{}));
     EXPECT_NE(mapper.MapPicture(picture.View(), 64, 80, full), mapper.MapPicture(picture.View(), 64, 80, nearest));
+}
+
+// The luminance error of a face against its picture: the strongest bins of
+// its power spectrum (Hann-windowed, the mean removed), each over the
+// median of its ring of frequency, averaged over the strongest 0.1 %. 1 for
+// an error without structure (a flat error among them).
+double PatternScore(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& face, int width, int height) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    auto luminance = [&](uint8_t r, uint8_t g, uint8_t b) {
+        return 0.2126729 * toLinear[r] + 0.7151522 * toLinear[g] + 0.0721750 * toLinear[b];
+    };
+    std::vector<double> error(face.size());
+    double mean = 0;
+    for (size_t i = 0; i < face.size(); ++i) {
+        const RgbColour c = PaletteColour(face[i]);
+        error[i] = luminance(c.r, c.g, c.b) - luminance(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+        mean += error[i] / double(face.size());
+    }
+    constexpr double kPi = 3.14159265358979323846;
+    auto hann = [&](int k, int n) { return 0.5 - 0.5 * std::cos(2 * kPi * (k + 0.5) / n); };
+    // The transform along rows, then along columns, through tables of the
+    // turns.
+    auto turns = [&](int n) {
+        std::vector<std::complex<double>> t(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) t[size_t(k)] = std::polar(1.0, -2 * kPi * k / n);
+        return t;
+    };
+    const std::vector<std::complex<double>> across = turns(width), down = turns(height);
+    std::vector<std::complex<double>> rows(face.size()), spectrum(face.size());
+    for (int y = 0; y < height; ++y)
+        for (int u = 0; u < width; ++u) {
+            std::complex<double> sum;
+            for (int x = 0; x < width; ++x)
+                sum += (error[size_t(y * width + x)] - mean) * hann(x, width) * hann(y, height) * across[size_t(u * x % width)];
+            rows[size_t(y * width + u)] = sum;
+        }
+    for (int v = 0; v < height; ++v)
+        for (int u = 0; u < width; ++u) {
+            std::complex<double> sum;
+            for (int y = 0; y < height; ++y) sum += rows[size_t(y * width + u)] * down[size_t(v * y % height)];
+            spectrum[size_t(v * width + u)] = sum;
+        }
+    std::vector<double> power(face.size());
+    double total = 0;
+    for (size_t i = 0; i < power.size(); ++i) total += power[i] = std::norm(spectrum[i]);
+    if (total < 1e-18) return 1.0;
+    auto ring = [&](int u, int v) {
+        const double fu = double(u <= width / 2 ? u : u - width) / width, fv = double(v <= height / 2 ? v : v - height) / height;
+        return int(std::lround(std::hypot(fu, fv) * std::min(width, height)));
+    };
+    std::map<int, std::vector<double>> rings;
+    for (int v = 0; v < height; ++v)
+        for (int u = 0; u < width; ++u) rings[ring(u, v)].push_back(power[size_t(v * width + u)]);
+    std::map<int, double> medians;
+    for (auto& [r, values] : rings) {
+        std::nth_element(values.begin(), values.begin() + ptrdiff_t(values.size() / 2), values.end());
+        medians[r] = values[values.size() / 2];
+    }
+    const double floor = 1e-6 * total / double(power.size()) + 1e-30;
+    std::vector<double> ratios;
+    for (int v = 0; v < height; ++v)
+        for (int u = 0; u < width; ++u) ratios.push_back(power[size_t(v * width + u)] / (medians[ring(u, v)] + floor));
+    std::sort(ratios.rbegin(), ratios.rend());
+    const size_t count = std::max<size_t>(1, ratios.size() / 1000);
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += ratios[i];
+    return sum / double(count);
+}
+
+// A flat colour beyond the palette's gamut comes out without a pattern (the
+// other mappers make it one flat colour; their score is 1, the gate twice
+// that), and so does a flat colour a transparent picture shows, at every
+// size.
+TEST(PictureMapping, FlatColoursOutsideTheGamutShowNoPattern) {
+    const RgbColour colours[] = {{0, 0, 255}, {255, 0, 0}, {0, 200, 0}, {255, 0, 255}, {0, 255, 255}};
+    for (const FaceSize size : kAllFaceSizes) {
+        for (const RgbColour c : colours) {
+            const Rgba picture = Filled(FaceWidth(size), FaceHeight(size), c);
+            const std::vector<uint8_t> rgb = FitPicture(picture.View(), FaceWidth(size), FaceHeight(size), FitOptions{});
+            const std::vector<uint8_t> face = MapPicture(picture.View(), size, FitOptions{});
+            EXPECT_LE(PatternScore(rgb, face, FaceWidth(size), FaceHeight(size)), 2.0)
+                << FaceWidth(size) << " " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+        }
+        FitOptions onBlue;
+        onBlue.background = RgbColour{0, 0, 255};
+        const Rgba clear = Filled(100, 100, RgbColour{255, 255, 0}, 0);
+        const std::vector<uint8_t> rgb = FitPicture(clear.View(), FaceWidth(size), FaceHeight(size), onBlue);
+        EXPECT_LE(PatternScore(rgb, MapPicture(clear.View(), size, onBlue), FaceWidth(size), FaceHeight(size)), 2.0)
+            << FaceWidth(size);
+    }
+}
+
+// No row of a smooth gradient stands out: over many random gradients of a
+// size, the mean step of the row-mean error from each row to the next is
+// nowhere much above its median over the rows (bands diffused apart, or a
+// first row diffused afresh, would show as such a row).
+TEST(PictureMapping, GradientsShowNoSeam) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    for (const FaceSize size : {FaceSize::Small, FaceSize::Tiny}) {
+        const int width = FaceWidth(size), height = FaceHeight(size);
+        std::vector<double> steps(size_t(height - 1), 0.0);
+        std::mt19937 random(29);
+        for (int n = 0; n < 400; ++n) {
+            RgbColour from{uint8_t(random()), uint8_t(random()), uint8_t(random())};
+            RgbColour to{uint8_t(random()), uint8_t(random()), uint8_t(random())};
+            const double angle = double(random() % 6283) / 1000.0;
+            Rgba picture = Filled(width, height, RgbColour{});
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const double t = 0.5 + 0.5 * (std::cos(angle) * (x - width / 2.0) / width + std::sin(angle) * (y - height / 2.0) / height);
+                    uint8_t* p = &picture.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                    p[0] = uint8_t(std::lround(from.r + (to.r - from.r) * t));
+                    p[1] = uint8_t(std::lround(from.g + (to.g - from.g) * t));
+                    p[2] = uint8_t(std::lround(from.b + (to.b - from.b) * t));
+                }
+            const std::vector<uint8_t> face = MapPicture(picture.View(), size, FitOptions{});
+            std::vector<double> rowMean(size_t(height), 0.0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const size_t i = size_t(y) * size_t(width) + size_t(x);
+                    const RgbColour c = PaletteColour(face[i]);
+                    const uint8_t* p = &picture.pixels[i * 4];
+                    rowMean[size_t(y)] += (0.2126729 * (toLinear[c.r] - toLinear[p[0]]) + 0.7151522 * (toLinear[c.g] - toLinear[p[1]]) +
+                                           0.0721750 * (toLinear[c.b] - toLinear[p[2]])) / width;
+                }
+            for (int y = 0; y + 1 < height; ++y) steps[size_t(y)] += std::fabs(rowMean[size_t(y + 1)] - rowMean[size_t(y)]);
+        }
+        std::vector<double> sorted = steps;
+        std::nth_element(sorted.begin(), sorted.begin() + ptrdiff_t(sorted.size() / 2), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        for (int y = 0; y + 1 < height; ++y) EXPECT_LE(steps[size_t(y)], 1.25 * median) << width << "x" << height << " row " << y + 1;
+    }
+}
+
+// A diffusion of strength 0 is the nearest colours; strength in between
+// and the draft (without the refinement) choose only usable entries.
+TEST(PictureMapping, StrengthZeroIsTheNearestColours) {
+    Rgba picture = Filled(150, 130, RgbColour{});
+    std::mt19937 random(17);
+    for (size_t i = 0; i < picture.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c) picture.pixels[i + size_t(c)] = uint8_t(40 + (i / 4 % 150) + random() % 30 + 20 * c);
+    for (const FaceSize size : kAllFaceSizes) {
+        FitOptions nearest;
+        nearest.dither = DitherMode::Nearest;
+        FitOptions none;
+        none.strength = 0;
+        EXPECT_EQ(MapPicture(picture.View(), size, none), MapPicture(picture.View(), size, nearest)) << FaceWidth(size);
+        const std::vector<uint8_t> rgb = FitPicture(picture.View(), FaceWidth(size), FaceHeight(size), FitOptions{});
+        std::vector<uint8_t> direct(rgb.size() / 3);
+        MapNearest(rgb.data(), direct.size(), direct.data());
+        EXPECT_EQ(MapPicture(picture.View(), size, none), direct);
+        for (const double strength : {0.3, 1.0})
+            for (const bool draft : {false, true}) {
+                FitOptions options;
+                options.strength = strength;
+                options.draft = draft;
+                for (const uint8_t index : MapPicture(picture.View(), size, options))
+                    ASSERT_TRUE(index != 0 && index != 255) << strength << draft;
+            }
+    }
 }
 
 }  // namespace

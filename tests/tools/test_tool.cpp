@@ -298,6 +298,10 @@ TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
     const std::vector<std::vector<std::string>> cases = {
         {"import", game, in, "--size", "large", "--fit", "--dither", "ordered"},
         {"import", game, in, "--size", "large", "--dither", "none"},
+        {"import", game, in, "--size", "large", "--strength", "50"},
+        {"import", game, in, "--size", "large", "--fit", "--strength", "101"},
+        {"import", game, in, "--size", "large", "--fit", "--strength", "-5"},
+        {"import", game, in, "--size", "large", "--fit", "--dither", "none", "--strength", "20"},
         {"import", game, in, "--size", "large", "--fit=yes"},
         {"import", game, in, "--size", "large", "--format", "png"},
         {"export", game, out, "--size", "large", "--format", "gif"},
@@ -317,6 +321,45 @@ TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(out + ".png"));
     EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), largeBefore);
+}
+
+// A 24-bit bitmap (bottom-up) of colours that are no palette entries.
+void WriteTrueColourBitmap(const fs::path& path, int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> file(54 + size_t(row) * size_t(height), 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) file[at + size_t(k)] = uint8_t(v >> (8 * k));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    file[26] = 1;
+    file[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                file[54 + size_t(y) * size_t(row) + size_t(x) * 3 + size_t(c)] = uint8_t(60 + (x * (c + 2) + y * (3 - c)) % 150);
+    test::WriteBytes(path, file);
+}
+
+// A diffusion of strength 0 gives the nearest colours, as --dither none does.
+TEST_F(ToolTest, StrengthZeroImportsTheNearestColours) {
+    const std::string in = m_work.SubFolder("in");
+    WriteTrueColourBitmap(fs::path(in) / "030S.bmp", 90, 70);
+    auto imported = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> args = {"import", GameDir(), in, "--size", "small", "--from", "30", "--to", "30", "--fit"};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome outcome = RunTool(args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        return RecordOf(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Small)), FaceSize::Small, 30);
+    };
+    const std::vector<uint8_t> nearest = imported({"--dither", "none"});
+    EXPECT_EQ(imported({"--strength", "0"}), nearest);
+    EXPECT_NE(imported({"--strength", "100"}), nearest);
 }
 
 // import --fit takes a face bitmap verbatim and fits any other picture;

@@ -1,0 +1,330 @@
+#include "palettemap/PaletteChoice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace morvex::detail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = kPi / 180.0;
+
+// XYZ of linear sRGB, each row divided by the D65 white's.
+constexpr double kToXyz[3][3] = {{0.4124564 / 0.95047, 0.3575761 / 0.95047, 0.1804375 / 0.95047},
+                                 {0.2126729, 0.7151522, 0.0721750},
+                                 {0.0193339 / 1.08883, 0.1191920 / 1.08883, 0.9503041 / 1.08883}};
+
+double Pow7(double v) {
+    const double v2 = v * v;
+    return v2 * v2 * v2 * v;
+}
+
+// CIEDE2000's stretch of a at a mean chroma.
+double Stretch(double meanChroma) {
+    const double c7 = Pow7(meanChroma);
+    return 1.0 + 0.5 * (1.0 - std::sqrt(c7 / (c7 + 6103515625.0)));  // 25^7
+}
+
+// The form from CIEDE2000's means: lightness, the stretch of a, chroma and
+// hue (radians) of the stretched colours.
+LabMetric FormFromMeans(double meanL, double stretch, double meanChroma, double meanHue) {
+    const double l50 = (meanL - 50.0) * (meanL - 50.0);
+    const double sl = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
+    const double h = meanHue;
+    const double t = 1.0 - 0.17 * std::cos(h - 30 * kDegree) + 0.24 * std::cos(2 * h) + 0.32 * std::cos(3 * h + 6 * kDegree) -
+                     0.20 * std::cos(4 * h - 63 * kDegree);
+    const double sc = 1.0 + 0.045 * meanChroma, sh = 1.0 + 0.015 * meanChroma * t;
+    const double hDeg = h / kDegree;
+    const double theta = 30.0 * kDegree * std::exp(-((hDeg - 275.0) / 25.0) * ((hDeg - 275.0) / 25.0));
+    const double c7 = Pow7(meanChroma);
+    const double rt = -std::sin(2 * theta) * 2.0 * std::sqrt(c7 / (c7 + 6103515625.0));
+    // In the stretched a, b plane: the chroma step along u, the hue step
+    // across it, and the rotation's cross term.
+    const double ux = std::cos(h), uy = std::sin(h);
+    const double m00 = ux * ux / (sc * sc) + uy * uy / (sh * sh) - rt * ux * uy / (sc * sh);
+    const double m11 = uy * uy / (sc * sc) + ux * ux / (sh * sh) + rt * ux * uy / (sc * sh);
+    const double m01 = ux * uy / (sc * sc) - ux * uy / (sh * sh) + rt * (ux * ux - uy * uy) / (2 * sc * sh);
+    // Its symmetric square root, and the stretch of a folded in.
+    const double det = std::sqrt(std::max(0.0, m00 * m11 - m01 * m01));
+    const double norm = std::sqrt(m00 + m11 + 2 * det);
+    const double s00 = (m00 + det) / norm, s11 = (m11 + det) / norm, s01 = m01 / norm;
+    LabMetric metric;
+    metric.lightness = float(1.0 / sl);
+    metric.ab[0][0] = float(s00 * stretch);
+    metric.ab[0][1] = float(s01);
+    metric.ab[1][0] = float(s01 * stretch);
+    metric.ab[1][1] = float(s11);
+    return metric;
+}
+
+double HueOf(double b, double a) {
+    if (a == 0 && b == 0) return 0;
+    const double h = std::atan2(b, a);
+    return h < 0 ? h + 2 * kPi : h;
+}
+
+PerceptualFrame FrameOfLinear(const double* rgb) {
+    double f[3], df[3];
+    for (int k = 0; k < 3; ++k) {
+        const double t = std::max(0.0, kToXyz[k][0] * rgb[0] + kToXyz[k][1] * rgb[1] + kToXyz[k][2] * rgb[2]);
+        if (t > 216.0 / 24389.0) {
+            f[k] = std::cbrt(t);
+            df[k] = 1.0 / (3.0 * f[k] * f[k]);
+        } else {
+            f[k] = (24389.0 / 27.0 * t + 16.0) / 116.0;
+            df[k] = 24389.0 / 27.0 / 116.0;
+        }
+    }
+    const LabColour lab{116.0 * f[1] - 16.0, 500.0 * (f[0] - f[1]), 200.0 * (f[1] - f[2])};
+    const LabMetric metric = MetricAt(lab);
+    PerceptualFrame frame{};
+    for (int c = 0; c < 3; ++c) {
+        const double gx = df[0] * kToXyz[0][c], gy = df[1] * kToXyz[1][c], gz = df[2] * kToXyz[2][c];
+        const double dL = 116.0 * gy, da = 500.0 * (gx - gy), db = 200.0 * (gy - gz);
+        frame.lightness[c] = float(metric.lightness * dL);
+        frame.redGreen[c] = float(metric.ab[0][0] * da + metric.ab[0][1] * db);
+        frame.yellowBlue[c] = float(metric.ab[1][0] * da + metric.ab[1][1] * db);
+    }
+    return frame;
+}
+
+float FrameLength(const PerceptualFrame& f, Float4 step) {
+    const float l = Dot3(f.lightness, step), a = Dot3(f.redGreen, step), b = Dot3(f.yellowBlue, step);
+    return std::sqrt(l * l + a * a + b * b);
+}
+
+// About CIEDE2000 without its rotation of blues, squared: enough to find
+// the few entries worth deciding between exactly.
+float RoughDifference(const LabColour& p, double pChroma, const LabColour& q, double qChroma) {
+    const double meanL = 0.5 * (p.L + q.L) - 50.0, meanC = 0.5 * (pChroma + qChroma);
+    const double sl = 1.0 + 0.015 * meanL * meanL / std::sqrt(20.0 + meanL * meanL);
+    const double sc = 1.0 + 0.045 * meanC, sh = 1.0 + 0.015 * meanC;
+    const double dL = p.L - q.L, dC = pChroma - qChroma, da = p.a - q.a, db = p.b - q.b;
+    const double dH2 = std::max(0.0, da * da + db * db - dC * dC);
+    return float(dL * dL / (sl * sl) + dC * dC / (sc * sc) + dH2 / (sh * sh));
+}
+
+// The entries a cell's candidates are chosen from by CIEDE2000.
+constexpr size_t kShortList = 16;
+
+}  // namespace
+
+LabMetric MetricAt(const LabColour& c) {
+    const double stretch = Stretch(std::hypot(c.a, c.b));
+    const double a = stretch * c.a;
+    return FormFromMeans(c.L, stretch, std::hypot(a, c.b), HueOf(c.b, a));
+}
+
+namespace {
+
+// The cube root of each lane (all at least 216 / 24389): from a guess
+// made of the float's bits, three Newton steps.
+Float4 Cbrt4(Float4 v) {
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    Float4 r = Float4(Int4(v) / 3 + 709921077);
+    for (int i = 0; i < 3; ++i) r = r - (r * r * r - v) / (3.0f * r * r);
+    return r;
+}
+
+}  // namespace
+
+Float4 LabOfLinear(Float4 linear) {
+    const Float4 none{}, full{1, 1, 1, 0};
+    const Float4 c = linear < none ? none : linear > full ? full : linear;
+    auto column = [](int j) { return Float4{float(kToXyz[0][j]), float(kToXyz[1][j]), float(kToXyz[2][j]), 0}; };
+    const Float4 t = column(0) * c[0] + column(1) * c[1] + column(2) * c[2];
+    constexpr float kDark = 216.0f / 24389.0f;
+    const Float4 bright = Cbrt4(t > kDark ? t : Float4{} + kDark);
+    const Float4 dark = (24389.0f / 27.0f * t + 16.0f) / 116.0f;
+    const Float4 f = t > kDark ? bright : dark;
+    const float a = 500.0f * (f[0] - f[1]), b = 200.0f * (f[1] - f[2]);
+    return Float4{116.0f * f[1] - 16.0f, a, b, std::sqrt(a * a + b * b)};
+}
+
+namespace {
+
+Float4 Sqrt4(Float4 v) {
+#if defined(__SSE__)
+    return Float4(__builtin_ia32_sqrtps(v));
+#else
+    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+Float4 Select(Float4 mask, Float4 a, Float4 b) {
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    return Float4((Int4(mask) & Int4(a)) | (~Int4(mask) & Int4(b)));
+}
+
+// atan2 to about 1e-4 radians, for the hue's distance from the blues.
+Float4 Atan2(Float4 y, Float4 x) {
+    const Float4 ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+    const Float4 big = ax > ay ? ax : ay, small = ax > ay ? ay : ax;
+    const Float4 t = small / (big + 1e-30f), t2 = t * t;
+    Float4 r = ((((-0.0464964749f * t2 + 0.15931422f) * t2 - 0.327622764f) * t2 + 0.999787841f) * t);
+    r = Select(Float4(ay > ax), 1.57079637f - r, r);
+    r = Select(Float4(x < 0), 3.14159274f - r, r);
+    return Select(Float4(y < 0), -r, r);
+}
+
+}  // namespace
+
+Float4 SquaredDifference4(Float4 colour, Float4 L2, Float4 a2, Float4 b2, Float4 C2) {
+    const float L1 = colour[0], a1 = colour[1], b1 = colour[2], C1 = colour[3];
+    const Float4 meanC = 0.5f * (C1 + C2);
+    const Float4 c7 = meanC * meanC * meanC * meanC * meanC * meanC * meanC;
+    const Float4 stretch = 1.0f + 0.5f * (1.0f - Sqrt4(c7 / (c7 + 6103515625.0f)));
+    const Float4 pa = stretch * a1, qa = stretch * a2;
+    const Float4 pc = Sqrt4(pa * pa + b1 * b1), qc = Sqrt4(qa * qa + b2 * b2);
+    const Float4 dL = L2 - L1, dC = qc - pc;
+    const Float4 da = qa - pa, db = b2 - b1;
+    const Float4 dH2 = da * da + db * db - dC * dC;
+    const Float4 dH = Sqrt4(dH2 > 0 ? dH2 : 0) * Select(Float4(pa * b2 - qa * b1 < 0), Float4{} - 1.0f, Float4{} + 1.0f);
+    const Float4 meanL = 0.5f * (L1 + L2) - 50.0f;
+    const Float4 l50 = meanL * meanL;
+    const Float4 sl = 1.0f + 0.015f * l50 / Sqrt4(20.0f + l50);
+    const Float4 meanCp = 0.5f * (pc + qc);
+    // The mean hue: the bisector of the two hues (either colour alone when
+    // the other is grey).
+    const Float4 pu = Select(Float4(pc > 1e-6f), 1.0f / (pc + 1e-30f), Float4{}),
+                 qu = Select(Float4(qc > 1e-6f), 1.0f / (qc + 1e-30f), Float4{});
+    const Float4 ux0 = pa * pu + qa * qu, uy0 = b1 * pu + b2 * qu;
+    const Float4 un = Sqrt4(ux0 * ux0 + uy0 * uy0);
+    const Float4 ok = Float4(un > 1e-6f);
+    const Float4 c1h = Select(ok, ux0 / (un + 1e-30f), Float4{} + 1.0f), s1h = Select(ok, uy0 / (un + 1e-30f), Float4{});
+    const Float4 c2h = 2 * c1h * c1h - 1, s2h = 2 * s1h * c1h;
+    const Float4 c3h = c2h * c1h - s2h * s1h, s3h = s2h * c1h + c2h * s1h;
+    const Float4 c4h = 2 * c2h * c2h - 1, s4h = 2 * s2h * c2h;
+    constexpr float kCos30 = 0.866025404f, kSin30 = 0.5f, kCos6 = 0.994521895f, kSin6 = 0.104528463f;
+    constexpr float kCos63 = 0.453990500f, kSin63 = 0.891006524f;
+    const Float4 t = 1.0f - 0.17f * (c1h * kCos30 + s1h * kSin30) + 0.24f * c2h + 0.32f * (c3h * kCos6 - s3h * kSin6) -
+                     0.20f * (c4h * kCos63 + s4h * kSin63);
+    const Float4 sc = 1.0f + 0.045f * meanCp, sh = 1.0f + 0.015f * meanCp * t;
+    // The rotation of blues: the hue's distance from 275 degrees.
+    constexpr float kCos275 = 0.0871557427f, kSin275 = -0.996194698f;
+    const Float4 off = Atan2(s1h * kCos275 - c1h * kSin275, c1h * kCos275 + s1h * kSin275) * (180.0f / 3.14159265f / 25.0f);
+    // exp(-off^2), closely enough: (1 + off^2 / 16)^-16.
+    Float4 bell = 1.0f + off * off * (1.0f / 16);
+    bell = bell * bell;
+    bell = bell * bell;
+    bell = bell * bell;
+    bell = 1.0f / (bell * bell);
+    const Float4 twoTheta = (60.0f * 3.14159265f / 180.0f) * bell, tt = twoTheta * twoTheta;
+    const Float4 sine = twoTheta * (1.0f - tt * (1.0f / 6 - tt * (1.0f / 120 - tt / 5040)));
+    const Float4 cp7 = meanCp * meanCp * meanCp * meanCp * meanCp * meanCp * meanCp;
+    const Float4 rt = -sine * 2.0f * Sqrt4(cp7 / (cp7 + 6103515625.0f));
+    const Float4 l = dL / sl, c = dC / sc, h = dH / sh;
+    return l * l + c * c + h * h + rt * c * h;
+}
+
+ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.choosable) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    for (int i = 0; i <= kLevelSteps; ++i) m_levels[size_t(i)] = LinearToSrgbLevel(float(i) / kLevelSteps);
+    for (size_t i = 0; i < palette.colours.size(); ++i) {
+        const RgbColour c = palette.colours[i];
+        m_linear[i] = Float4{toLinear[c.r], toLinear[c.g], toLinear[c.b], 0};
+        const double rgb[3] = {m_linear[i][0], m_linear[i][1], m_linear[i][2]};
+        m_entryFrames[i] = FrameOfLinear(rgb);
+    }
+    for (const uint8_t i : m_choosable) m_lab.push_back(LabFromSrgb(palette.colours[i]));
+    constexpr int side = 1 << kFrameBits;
+    m_frames.resize(size_t(side) * side * side);
+    for (int r = 0; r < side; ++r)
+        for (int g = 0; g < side; ++g)
+            for (int b = 0; b < side; ++b) {
+                const int centre[3] = {r, g, b};
+                double rgb[3];
+                for (int c = 0; c < 3; ++c) rgb[c] = SrgbToLinear(((centre[c] << kFrameShift) + 7.5) / 255.0);
+                m_frames[FrameCell(uint8_t(r << kFrameShift), uint8_t(g << kFrameShift), uint8_t(b << kFrameShift))] =
+                    FrameOfLinear(rgb);
+            }
+    std::vector<float> spacing;
+    for (const uint8_t i : m_choosable) {
+        float nearest = 1e30f;
+        for (const uint8_t j : m_choosable)
+            if (j != i) nearest = std::min(nearest, FrameLength(m_entryFrames[i], m_linear[j] - m_linear[i]));
+        if (nearest < 1e30f) spacing.push_back(nearest);
+    }
+    if (!spacing.empty()) {
+        std::nth_element(spacing.begin(), spacing.begin() + ptrdiff_t(spacing.size() / 2), spacing.end());
+        m_spacing = spacing[spacing.size() / 2];
+    }
+    const size_t cells = size_t(1) << (3 * kCellBits);
+    m_cells.reset(new Cell[cells]);
+    m_cellState.reset(new std::atomic<uint8_t>[cells]);
+    for (size_t i = 0; i < cells; ++i) m_cellState[i].store(0, std::memory_order_relaxed);
+}
+
+ChoiceTables::~ChoiceTables() = default;
+
+void ChoiceTables::Fill(size_t cell) const {
+    constexpr int shift = 8 - kCellBits, mask = (1 << kCellBits) - 1;
+    const int levels[3] = {int(cell >> (2 * kCellBits)), int((cell >> kCellBits) & mask), int(cell & mask)};
+    double rgb[3];
+    for (int c = 0; c < 3; ++c) rgb[c] = SrgbToLinear(((levels[c] << shift) + (1 << shift) / 2.0 - 0.5) / 255.0);
+    const LabColour centre = LabFromLinear(rgb[0], rgb[1], rgb[2]);
+    const double centreChroma = std::hypot(centre.a, centre.b);
+    // A short list by a rough difference, then the nearest of it by CIEDE2000.
+    const size_t count = m_choosable.size();
+    std::array<std::pair<float, uint8_t>, 256> order;
+    for (size_t k = 0; k < count; ++k)
+        order[k] = {RoughDifference(centre, centreChroma, m_lab[k], std::hypot(m_lab[k].a, m_lab[k].b)), uint8_t(k)};
+    const size_t listed = std::min(count, kShortList);
+    std::partial_sort(order.begin(), order.begin() + ptrdiff_t(listed), order.begin() + ptrdiff_t(count));
+    for (size_t k = 0; k < listed; ++k) order[k].first = float(DeltaE2000(centre, m_lab[order[k].second]));
+    std::sort(order.begin(), order.begin() + ptrdiff_t(listed));
+    const size_t kept = std::min(listed, size_t(kCandidates));
+    Cell& into = m_cells[cell];
+    into.distance = kept ? order[0].first : 0.0f;
+    for (size_t k = 0; k < size_t(kCandidates); ++k) {
+        const size_t at = kept ? order[std::min(k, kept - 1)].second : 0;
+        const uint8_t index = kept ? m_choosable[at] : 0;
+        const LabColour lab = kept ? m_lab[at] : LabColour{};
+        into.index[k] = index;
+        into.L[k] = float(lab.L);
+        into.A[k] = float(lab.a);
+        into.B[k] = float(lab.b);
+        into.C[k] = float(std::hypot(lab.a, lab.b));
+        into.r[k] = m_linear[index][0];
+        into.g[k] = m_linear[index][1];
+        into.b[k] = m_linear[index][2];
+    }
+}
+
+void ChoiceTables::Levels(Float4 linear, int* out) const {
+    const Float4 none{}, full{1, 1, 1, 1};
+    const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
+    for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(c[k])];
+}
+
+const PerceptualFrame& ChoiceTables::FrameAt(Float4 linear) const {
+    int level[3];
+    Levels(linear, level);
+    return FrameAt(uint8_t(level[0]), uint8_t(level[1]), uint8_t(level[2]));
+}
+
+size_t ChoiceTables::CellIndex(Float4 linear) const {
+    constexpr int shift = 8 - kCellBits;
+    int level[3];
+    Levels(linear, level);
+    return (size_t(level[0] >> shift) << (2 * kCellBits)) | (size_t(level[1] >> shift) << kCellBits) |
+           size_t(level[2] >> shift);
+}
+
+const ChoiceTables::Cell& ChoiceTables::CellAt(size_t cell) const {
+    // 0: empty, 1: being filled, 2: ready.
+    std::atomic<uint8_t>& state = m_cellState[cell];
+    uint8_t now = state.load(std::memory_order_acquire);
+    if (now == 2) return m_cells[cell];
+    if (now == 0 && state.compare_exchange_strong(now, 1, std::memory_order_acquire)) {
+        Fill(cell);
+        state.store(2, std::memory_order_release);
+        return m_cells[cell];
+    }
+    // Another thread fills it: a matter of microseconds.
+    while (state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+    return m_cells[cell];
+}
+
+}  // namespace morvex::detail

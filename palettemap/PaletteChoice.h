@@ -1,0 +1,138 @@
+// What diffusion and its refinement choose among: the palette in linear
+// light, the few entries near any colour, and how much a step of linear
+// red, green and blue counts to the eye at a colour.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "palettemap/ColourSpace.h"
+#include "palettemap/MappingTables.h"
+
+namespace morvex::detail {
+
+// Four floats worked on at once (the compiler's vector extension: SSE on
+// x86, NEON on ARM, plain code elsewhere): linear red, green, blue and 0.
+using Float4 = float __attribute__((vector_size(16)));
+
+// CIEDE2000 near a colour as a quadratic form on CIELAB steps: the step's lightness times lightness, and its a,
+// b times ab gives two parts, the squared length of the three the squared
+// difference. It keeps CIEDE2000's weights of lightness, chroma and hue,
+// the stretch of a near grey and the rotation of blues.
+struct LabMetric {
+    float lightness = 1;
+    float ab[2][2] = {{1, 0}, {0, 1}};
+};
+
+// The metric of CIEDE2000 at a colour.
+LabMetric MetricAt(const LabColour& colour);
+
+// How the eye counts a step of linear red, green, blue at a colour: the
+// step's three parts (lightness and two of colour) by the metric there.
+struct PerceptualFrame {
+    Float4 lightness, redGreen, yellowBlue;
+};
+
+inline float Dot3(Float4 a, Float4 b) {
+    const Float4 p = a * b;
+    return p[0] + p[1] + p[2];
+}
+
+inline Float4 Load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The lane (0-7) of the least of eight values, the first of equals.
+inline int LeastLane(Float4 a, Float4 b) {
+    const Float4 low = a < b ? a : b;
+    const Float4 pairs = __builtin_shufflevector(low, low, 1, 0, 3, 2);
+    const Float4 low2 = low < pairs ? low : pairs;
+    const Float4 halves = __builtin_shufflevector(low2, low2, 2, 3, 0, 1);
+    const float least = low2[0] < halves[0] ? low2[0] : halves[0];
+    for (int k = 0; k < 4; ++k)
+        if (a[k] == least) return k;
+    for (int k = 0; k < 4; ++k)
+        if (b[k] == least) return 4 + k;
+    return 0;  // a NaN
+}
+
+// CIELAB lightness, a, b and chroma of a linear colour (clamped to 0-1).
+Float4 LabOfLinear(Float4 linear);
+
+// Squared CIEDE2000 of a colour (CIELAB and chroma) against four others,
+// in floats.
+Float4 SquaredDifference4(Float4 colour, Float4 L, Float4 a, Float4 b, Float4 C);
+
+class ChoiceTables {
+public:
+    static constexpr int kCandidates = 8;
+    // The entries nearest to a cell of colours by CIEDE2000, nearest first
+    // (the last repeated when the palette has fewer), with their linear
+    // colours and their CIELAB lightness, a, b and chroma; and how far the
+    // cell's centre is from the nearest.
+    struct Cell {
+        std::array<float, kCandidates> r, g, b;
+        std::array<float, kCandidates> L, A, B, C;
+        std::array<uint8_t, kCandidates> index;
+        float distance;
+    };
+
+    explicit ChoiceTables(const MappingPalette& palette);
+    ~ChoiceTables();
+
+    // The cell of a linear colour (clamped to 0-1). Cells are filled on
+    // first use by whichever thread needs them first (a few microseconds).
+    size_t CellIndex(Float4 linear) const;
+    const Cell& CellAt(size_t index) const;
+    const Cell& CellOf(Float4 linear) const { return CellAt(CellIndex(linear)); }
+    const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
+        constexpr int shift = 8 - kCellBits;
+        return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));
+    }
+    // The frame at an 8-bit sRGB colour, at a linear one and at an entry.
+    const PerceptualFrame& FrameAt(uint8_t r, uint8_t g, uint8_t b) const {
+        return m_frames[FrameCell(r, g, b)];
+    }
+    const PerceptualFrame& FrameAt(Float4 linear) const;
+    const PerceptualFrame& EntryFrame(uint8_t index) const { return m_entryFrames[index]; }
+    const Float4& Linear(uint8_t index) const { return m_linear[index]; }
+    // The palette's usual spacing: the median CIEDE2000 of an entry to its
+    // nearest other entry.
+    float Spacing() const { return m_spacing; }
+
+    static size_t FrameCell(uint8_t r, uint8_t g, uint8_t b) {
+        return (size_t(r >> kFrameShift) << (2 * kFrameBits)) | (size_t(g >> kFrameShift) << kFrameBits) |
+               size_t(b >> kFrameShift);
+    }
+
+private:
+    static constexpr int kCellBits = 5;
+    // Linear light to 8-bit sRGB levels, in steps fine enough for the
+    // cells and frames (a twelfth of a level near black).
+    static constexpr int kLevelSteps = 1 << 12;
+    std::array<uint8_t, kLevelSteps + 1> m_levels{};
+    // Each lane's level (clamped to 0-1) into the first three ints.
+    void Levels(Float4 linear, int* out) const;
+    static constexpr int kFrameBits = 4;
+    static constexpr int kFrameShift = 8 - kFrameBits;
+
+    void Fill(size_t cell) const;
+
+    std::array<Float4, 256> m_linear{};
+    std::vector<uint8_t> m_choosable;
+    std::vector<LabColour> m_lab;  // CIELAB of each choosable entry
+    std::vector<PerceptualFrame> m_frames;
+    std::array<PerceptualFrame, 256> m_entryFrames{};
+    float m_spacing = 0;
+    std::unique_ptr<Cell[]> m_cells;
+    std::unique_ptr<std::atomic<uint8_t>[]> m_cellState;
+};
+
+}  // namespace morvex::detail

@@ -1,0 +1,327 @@
+// The refinement after error diffusion. The eye sees a face through a
+// blur that depends on how far it is: the error it sees is the face's
+// error (face minus reference, in CIELAB-like lightness, red-green and
+// yellow-blue parts at each pixel's colour) filtered by the eye's
+// response, lightness through a Näsänen-type filter (a response falling
+// as exp(-f / fc) with the frequency) and the two chroma parts through a
+// wider Gaussian, as the eye resolves less detail in colour than in
+// lightness. The refinement lowers the sum of the squares of that seen
+// error (direct binary search): each pixel in turn, in a random order that
+// makes no lattice, moves to the entry near its colour that lowers it most,
+// if any does. One sweep over every pixel takes most of the gain: a second
+// lowers the error about 7% more (S-CIELAB) and costs about a quarter again.
+//
+// The change of the sum when pixel m changes by d (its three parts) is
+// sum over the parts k of d_k (2 C_k(m) + d_k K_k(0)), where K_k is the
+// autocorrelation of part k's filter and C_k the part's error convolved
+// with it; C is kept up to date as pixels change.
+#include "palettemap/PaletteRefine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace morvex::detail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// How a face is looked at: 240 pixels make about 6 degrees (a face 6 cm
+// wide on a screen 60 cm away), so 40 pixels a degree.
+constexpr double kPixelsPerDegree = 40.0;
+// Näsänen's lightness response exp(-f / (c ln L + d)) (c = 0.525, d = 3.91)
+// at a screen's mean luminance of about 50 cd/m2: 6 cycles a degree.
+constexpr double kLightnessCutoff = 6.0;
+// The chroma parts: a Gaussian of this standard deviation, in degrees.
+constexpr double kChromaSpread = 0.05;
+
+// The filters are sampled this far from their centre (pixels), and their
+// autocorrelations kept this far.
+constexpr int kLightnessReach = 4;
+constexpr int kLightnessRadius = 5;
+constexpr int kChromaReach = 5;
+constexpr int kChromaRadius = 5;
+constexpr int kMargin = kChromaRadius;
+// Kernel rows are padded to whole vectors.
+constexpr int kLightnessRow = 12;  // 2 * 5 + 1 = 11 taps
+constexpr int kChromaRow = 12;     // 11 taps
+static_assert(kLightnessRow >= 2 * kLightnessRadius + 1 && kLightnessRow % 4 == 0);
+static_assert(kChromaRow >= 2 * kChromaRadius + 1 && kChromaRow % 4 == 0);
+
+constexpr int kSweeps = 1;  // see above
+constexpr size_t kAhead = 8;
+// A move must lower the sum by more than this to be made (rounding).
+constexpr float kLeastGain = 1e-5f;
+
+using Float4u = float __attribute__((vector_size(16), aligned(4)));
+
+struct Filters {
+    // The autocorrelations, unit sum filters' (so a flat error counts whole).
+    std::vector<float> lightness;  // (2 * kLightnessRadius + 1) rows of kLightnessRow
+    std::vector<float> chroma;     // one dimension: the 2D one is its product with itself
+
+    Filters() {
+        // Lightness: the Poisson kernel a / (2 pi (a^2 + r^2)^1.5), whose
+        // transform is exp(-2 pi a f).
+        const double a = kPixelsPerDegree / (2 * kPi * kLightnessCutoff);
+        constexpr int side = 2 * kLightnessReach + 1;
+        std::vector<double> h(size_t(side) * side);
+        double sum = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const double r2 = double((x - kLightnessReach) * (x - kLightnessReach) +
+                                         (y - kLightnessReach) * (y - kLightnessReach));
+                sum += h[size_t(y * side + x)] = a / (2 * kPi * std::pow(a * a + r2, 1.5));
+            }
+        for (double& v : h) v /= sum;
+        lightness.assign(size_t(2 * kLightnessRadius + 1) * kLightnessRow, 0.0f);
+        for (int dy = -kLightnessRadius; dy <= kLightnessRadius; ++dy)
+            for (int dx = -kLightnessRadius; dx <= kLightnessRadius; ++dx) {
+                double c = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const int y2 = y + dy, x2 = x + dx;
+                        if (y2 >= 0 && y2 < side && x2 >= 0 && x2 < side)
+                            c += h[size_t(y * side + x)] * h[size_t(y2 * side + x2)];
+                    }
+                lightness[size_t((dy + kLightnessRadius) * kLightnessRow + dx + kLightnessRadius)] = float(c);
+            }
+        const double sigma = kChromaSpread * kPixelsPerDegree;
+        std::vector<double> g(2 * kChromaReach + 1);
+        sum = 0;
+        for (int x = -kChromaReach; x <= kChromaReach; ++x) sum += g[size_t(x + kChromaReach)] = std::exp(-0.5 * x * x / (sigma * sigma));
+        for (double& v : g) v /= sum;
+        chroma.assign(kChromaRow, 0.0f);
+        for (int d = -kChromaRadius; d <= kChromaRadius; ++d) {
+            double c = 0;
+            for (int x = 0; x < int(g.size()); ++x)
+                if (x + d >= 0 && x + d < int(g.size())) c += g[size_t(x)] * g[size_t(x + d)];
+            chroma[size_t(d + kChromaRadius)] = float(c);
+        }
+    }
+};
+
+const Filters& EyeFilters() {
+    static const Filters filters;
+    return filters;
+}
+
+// One part's convolved error, with kMargin pixels round the picture (and
+// room for a padded kernel row beyond the right margin).
+class Plane {
+public:
+    // Cleared for a picture of that size; its memory is kept from one
+    // picture to the next.
+    void Reset(int width, int height) {
+        m_stride = size_t(width) + 2 * kMargin + kChromaRow;
+        m_data.assign(m_stride * (size_t(height) + 2 * kMargin), 0.0f);
+    }
+    float* Row(int y) { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
+    const float* Row(int y) const { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
+
+private:
+    size_t m_stride = 0;
+    std::vector<float> m_data;
+};
+
+// Adds d times the kernel (rows of rowLength floats, radius taps each side)
+// round (x, y).
+void AddKernel(Plane& plane, int x, int y, float d, const float* kernel, int radius, int rowLength) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        float* row = plane.Row(y + dy) + x - radius;
+        const float* k = kernel + size_t(dy + radius) * size_t(rowLength);
+        for (int i = 0; i < rowLength; i += 4) {
+            Float4u v = *reinterpret_cast<const Float4u*>(row + i);
+            v += d * *reinterpret_cast<const Float4u*>(k + i);
+            *reinterpret_cast<Float4u*>(row + i) = v;
+        }
+    }
+}
+
+// The lane (0-7) of the least of eight values, if it is below bound; -1
+// otherwise.
+int Least(Float4 a, Float4 b, float bound) {
+    const int lane = LeastLane(a, b);
+    return (lane < 4 ? a[lane] : b[lane - 4]) < bound ? lane : -1;
+}
+
+// The 64-bit generator of the visiting order (splitmix64): the same order
+// for every picture of a size.
+uint64_t NextRandom(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Every pixel once in a random order (the same for every picture of a
+// size), kept by each thread for the size it last mapped.
+const std::vector<uint32_t>& VisitingOrder(int width, int height) {
+    thread_local std::vector<uint32_t> order;
+    thread_local int orderWidth = 0, orderHeight = 0;
+    if (orderWidth != width || orderHeight != height) {
+        const size_t count = size_t(width) * size_t(height);
+        order.resize(count);
+        for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+        uint64_t random = 0x4D6F72766578ull;
+        for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
+        orderWidth = width;
+        orderHeight = height;
+    }
+    return order;
+}
+
+}  // namespace
+
+SeenShares LonePixelShares() {
+    const Filters& f = EyeFilters();
+    return {f.lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)],
+            f.chroma[kChromaRadius] * f.chroma[kChromaRadius]};
+}
+
+void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, int width, int height,
+            float strength, uint8_t* out) {
+    const Filters& filters = EyeFilters();
+    const size_t count = size_t(width) * size_t(height);
+    // The kernels at this strength: the neighbours' share scaled by it.
+    std::vector<float> lightness = filters.lightness;
+    std::vector<float> chroma2d(size_t(2 * kChromaRadius + 1) * kChromaRow, 0.0f);
+    for (int dy = 0; dy <= 2 * kChromaRadius; ++dy)
+        for (int dx = 0; dx <= 2 * kChromaRadius; ++dx)
+            chroma2d[size_t(dy * kChromaRow + dx)] = filters.chroma[size_t(dy)] * filters.chroma[size_t(dx)];
+    for (size_t i = 0; i < lightness.size(); ++i) lightness[i] *= strength;
+    for (float& v : chroma2d) v *= strength;
+    const float lightnessCentre = filters.lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)];
+    const float chromaCentre = filters.chroma[kChromaRadius] * filters.chroma[kChromaRadius];
+    lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)] = lightnessCentre;
+    chroma2d[size_t(kChromaRadius * kChromaRow + kChromaRadius)] = chromaCentre;
+
+    const std::vector<const PerceptualFrame*>& frames = pixels.frames;
+    const std::vector<const ChoiceTables::Cell*>& cells = pixels.cells;
+
+    // The error's parts, then convolved.
+    // The planes of each thread live on from picture to picture: fresh
+    // ones a picture cost more in the system's page faults than the search.
+    thread_local Plane error[3], seen[3];
+    for (Plane& plane : error) plane.Reset(width, height);
+    for (Plane& plane : seen) plane.Reset(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const Float4 e = choice.Linear(out[i]) - reference[i];
+            error[0].Row(y)[x] = Dot3(frames[i]->lightness, e);
+            error[1].Row(y)[x] = Dot3(frames[i]->redGreen, e);
+            error[2].Row(y)[x] = Dot3(frames[i]->yellowBlue, e);
+        }
+    for (int y = 0; y < height; ++y) {
+        float* o = seen[0].Row(y);
+        for (int dy = -kLightnessRadius; dy <= kLightnessRadius; ++dy) {
+            const float* e = error[0].Row(y + dy);
+            const float* k = &lightness[size_t(dy + kLightnessRadius) * kLightnessRow];
+            for (int dx = -kLightnessRadius; dx <= kLightnessRadius; ++dx) {
+                const float w = k[dx + kLightnessRadius];
+                // Whole vectors: the row has room beyond its end.
+                for (int x = 0; x < width; x += 4) {
+                    Float4u v = *reinterpret_cast<const Float4u*>(o + x);
+                    v += w * *reinterpret_cast<const Float4u*>(e + x + dx);
+                    *reinterpret_cast<Float4u*>(o + x) = v;
+                }
+            }
+        }
+    }
+    {
+        // The chroma kernel is the product of its rows and columns but for
+        // its centre: strength times the product, and the centre whole.
+        // Rows of whole vectors, with room beyond the last.
+        const size_t stride = (size_t(width) + 3) / 4 * 4;
+        std::vector<float> across(stride * size_t(height + 2 * kChromaRadius) + 4, 0.0f);
+        for (int part = 1; part < 3; ++part) {
+            for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
+                const float* e = error[part].Row(y);
+                float* a = &across[size_t(y + kChromaRadius) * stride];
+                for (int x = 0; x < width; x += 4) {
+                    Float4 sum{};
+                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+                        sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(e + x + d);
+                    std::memcpy(a + x, &sum, sizeof sum);
+                }
+            }
+            for (int y = 0; y < height; ++y) {
+                float* o = seen[part].Row(y);
+                const float* e = error[part].Row(y);
+                for (int x = 0; x < width; x += 4) {
+                    Float4 sum{};
+                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+                        sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
+                    const Float4 v = strength * sum + (1 - strength) * chromaCentre * Load4(e + x);
+                    std::memcpy(o + x, &v, sizeof v);
+                }
+            }
+        }
+    }
+
+    const std::vector<uint32_t>& order = VisitingOrder(width, height);
+    // What each visit reads, in the order of the visits.
+    struct Visit {
+        const ChoiceTables::Cell* cell;
+        const PerceptualFrame* frame;
+        uint32_t index;
+        uint32_t x, y;
+    };
+    thread_local std::vector<Visit> visits;
+    visits.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = order[k];
+        visits[k] = {cells[i], frames[i], i, i % uint32_t(width), i / uint32_t(width)};
+    }
+
+    constexpr int n = ChoiceTables::kCandidates;
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        size_t moved = 0;
+        for (size_t k = 0; k < count; ++k) {
+            // What a visit a few ahead will read, asked for now: the order
+            // has no locality to lean on.
+            if (k + kAhead < count) {
+                const Visit& ahead = visits[k + kAhead];
+                for (const Plane& plane : seen) __builtin_prefetch(plane.Row(ahead.y) + ahead.x);
+                __builtin_prefetch(ahead.cell);
+                __builtin_prefetch(ahead.frame);
+                __builtin_prefetch(out + ahead.index);
+            }
+            const Visit& visit = visits[k];
+            const uint32_t i = visit.index;
+            const int x = visit.x, y = visit.y;
+            const ChoiceTables::Cell& cell = *visit.cell;
+            const PerceptualFrame& f = *visit.frame;
+            const Float4 now = choice.Linear(out[i]);
+            const float c0 = 2 * seen[0].Row(y)[x], c1 = 2 * seen[1].Row(y)[x], c2 = 2 * seen[2].Row(y)[x];
+            Float4 gains[2], parts[3][2];
+            for (int h = 0; h < 2; ++h) {
+                const Float4 dr = Load4(&cell.r[size_t(4 * h)]) - now[0];
+                const Float4 dg = Load4(&cell.g[size_t(4 * h)]) - now[1];
+                const Float4 db = Load4(&cell.b[size_t(4 * h)]) - now[2];
+                const Float4 l = f.lightness[0] * dr + f.lightness[1] * dg + f.lightness[2] * db;
+                const Float4 a = f.redGreen[0] * dr + f.redGreen[1] * dg + f.redGreen[2] * db;
+                const Float4 b = f.yellowBlue[0] * dr + f.yellowBlue[1] * dg + f.yellowBlue[2] * db;
+                gains[h] = l * (c0 + l * lightnessCentre) + a * (c1 + a * chromaCentre) + b * (c2 + b * chromaCentre);
+                parts[0][h] = l;
+                parts[1][h] = a;
+                parts[2][h] = b;
+            }
+            const int chosen = Least(gains[0], gains[1], -kLeastGain);
+            if (chosen < 0) continue;
+            static_assert(n == 8, "the candidates are two vectors");
+            const float d0 = parts[0][chosen / 4][chosen % 4], d1 = parts[1][chosen / 4][chosen % 4],
+                        d2 = parts[2][chosen / 4][chosen % 4];
+            out[i] = cell.index[size_t(chosen)];
+            ++moved;
+            AddKernel(seen[0], x, y, d0, lightness.data(), kLightnessRadius, kLightnessRow);
+            AddKernel(seen[1], x, y, d1, chroma2d.data(), kChromaRadius, kChromaRow);
+            AddKernel(seen[2], x, y, d2, chroma2d.data(), kChromaRadius, kChromaRow);
+        }
+        if (moved == 0) break;
+    }
+}
+
+}  // namespace morvex::detail
