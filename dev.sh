@@ -123,6 +123,7 @@ cmd_pictures() {
   "$ROOT/scripts/screenshot.sh"
   "$ROOT/scripts/editing-picture.sh" build
   "$ROOT/scripts/pack-pictures.sh"
+  "$ROOT/scripts/restore-picture.sh"
   # The picture mapping beside ImageMagick's and Pillow's, from morvex-tool.
   need_packages imagemagick python3-pil python3-skimage python3-scipy
   cmake --build "$ROOT/build" -j "$JOBS" --target morvex-tool

@@ -100,6 +100,8 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
+    // A long folder keeps its end, the backup's own name, in view.
+    list->setTextElideMode(Qt::ElideMiddle);
     for (const std::string& folder : found) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(kTimeColumn, BackupTimeText(folder));
@@ -110,7 +112,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     list->setCurrentItem(list->topLevelItem(0));
     list->header()->setSectionResizeMode(kTimeColumn, QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(true);
-    list->setColumnWidth(kDifferenceColumn, 160);
+    list->header()->setSectionResizeMode(kDifferenceColumn, QHeaderView::ResizeToContents);
     layout->addWidget(list, 1);
     auto* note = new QLabel(Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 以便撤销这次还原。"),
                             &dialog);
@@ -128,7 +130,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
         otherChosen = true;
         dialog.accept();
     });
-    dialog.resize(720, 340);
+    dialog.resize(820, 340);
     const Comparisons comparisons(list, found, gameDir, [list](int row, const BackupComparison& comparison) {
         if (QTreeWidgetItem* item = list->topLevelItem(row))
             item->setText(kDifferenceColumn, BackupComparisonText(comparison));

@@ -5,8 +5,12 @@
 // same window, then a picture of the import dialog of the face pack.
 // morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png: a picture
 // of the export dialog, with a few faces selected in the list.
-// Used by scripts/screenshot.sh and scripts/pack-pictures.sh.
+// morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png: a picture of
+// the restore command's list of the backups found.
+// Used by scripts/screenshot.sh, scripts/pack-pictures.sh and
+// scripts/restore-picture.sh.
 #include <QApplication>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QTimer>
@@ -28,6 +32,8 @@
 namespace {
 // Time for the list's first thumbnails to be read and painted.
 constexpr int kSettleMilliseconds = 500;
+// Time for the restore list to count the faces each backup differs in.
+constexpr int kCountMilliseconds = 2000;
 // How often a dialog is looked for once its command ran.
 constexpr int kPollMilliseconds = 50;
 // The faces selected for the export dialog's picture.
@@ -37,21 +43,22 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: morvex-pictures [--language zh|en] GAME_DIR OUT.png\n"
                  "       morvex-pictures [--language zh|en] --import-pack GAME_DIR PACK OUT.png\n"
-                 "       morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png\n");
+                 "       morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png\n");
     return 2;
 }
 
 // Saves a picture of the modal dialog of that class once it shows, and closes it.
 template <class Dialog>
-void GrabWhenShown(const QString& out, bool& saved) {
+void GrabWhenShown(const QString& out, bool& saved, int settle = kSettleMilliseconds) {
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, out, &saved] {
+    QObject::connect(timer, &QTimer::timeout, [timer, out, settle, &saved] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         timer->stop();
         timer->deleteLater();
         // One more turn of the event loop: the grid lays out and paints its pictures.
-        QTimer::singleShot(kSettleMilliseconds, dialog, [dialog, out, &saved] {
+        QTimer::singleShot(settle, dialog, [dialog, out, &saved] {
             saved = dialog->grab().save(out);
             dialog->reject();
         });
@@ -71,9 +78,10 @@ int main(int argc, char** argv) {
         language = args[1] == "en" ? morvex::Language::English : morvex::Language::Chinese;
         args.erase(args.begin(), args.begin() + 2);
     }
-    enum class Picture { Window, ImportPack, ExportPack } picture = Picture::Window;
+    enum class Picture { Window, ImportPack, ExportPack, Restore } picture = Picture::Window;
     if (!args.empty() && args[0] == "--import-pack") picture = Picture::ImportPack;
     if (!args.empty() && args[0] == "--export-pack") picture = Picture::ExportPack;
+    if (!args.empty() && args[0] == "--restore") picture = Picture::Restore;
     if (picture != Picture::Window) args.erase(args.begin());
     if (args.size() != (picture == Picture::ImportPack ? 3u : 2u)) return Usage();
     morvex::tk::ApplyLook();
@@ -107,6 +115,10 @@ int main(int argc, char** argv) {
                 dialog.RunCommand(QStringLiteral("ExportPack"));
                 break;
             }
+            case Picture::Restore:
+                GrabWhenShown<QDialog>(out, saved, kCountMilliseconds);
+                dialog.RunCommand(QStringLiteral("RestoreFiles"));
+                break;
             }
             dialog.close();  // nothing was changed: no question
         });
