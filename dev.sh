@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # qt6-base-private-dev: the headers of Qt's own ZIP reader and writer (face packs); libpng and libjpeg
 # decode large pictures a row at a time (Qt's own readers decode them whole); qt6-l10n-tools: lupdate and

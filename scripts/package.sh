@@ -14,7 +14,7 @@ LINUX_BUILD=$(realpath "${1:?usage: package.sh LINUX_BUILD WINDOWS_BUILD [--inst
 WINDOWS_BUILD=$(realpath -m "${2:?usage: package.sh LINUX_BUILD WINDOWS_BUILD [--install-check]}")
 INSTALL_CHECK=0
 [ "${3:-}" = "--install-check" ] && INSTALL_CHECK=1
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 DIST=$ROOT/dist
 fail() { echo "package: FAILED: $*" >&2; exit 1; }
 step() { echo "-- $*"; }

@@ -5,13 +5,14 @@
 # Needs g++-mingw-w64-x86-64-posix, googletest (the sources in
 # /usr/src/googletest), wine64, qt6-base-dev-tools, xvfb, xdotool, imagemagick.
 #   scripts/windows-test.sh           build in build-windows/ and test
-# Environment: MORVEX_WINDOWS_BUILD (build folder), WINE (the 64-bit loader),
+# Environment: MORVEX_WINDOWS_BUILD (build folder), MORVEX_JOBS (parallel
+# build jobs; default: all cores), WINE (the 64-bit loader),
 # and those of scripts/windows-qt.sh; GoogleTest's own GTEST_FILTER reaches
 # the tests through Wine.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${MORVEX_WINDOWS_BUILD:-$ROOT/build-windows}
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 GTEST_SOURCE=/usr/src/googletest
 
 fail() { echo "windows-test: FAILED: $*" >&2; exit 1; }
