@@ -107,6 +107,9 @@ public:
     // nearest other entry.
     float Spacing() const { return m_spacing; }
 
+    // How many 8-bit levels of each channel a cell spans.
+    static constexpr int kCellLevels = 8;
+
     static size_t FrameCell(uint8_t r, uint8_t g, uint8_t b) {
         return (size_t(r >> kFrameShift) << (2 * kFrameBits)) | (size_t(g >> kFrameShift) << kFrameBits) |
                size_t(b >> kFrameShift);
@@ -114,6 +117,7 @@ public:
 
 private:
     static constexpr int kCellBits = 5;
+    static_assert(kCellLevels == 1 << (8 - kCellBits));
     // Linear light to 8-bit sRGB levels, in steps fine enough for the
     // cells and frames (a twelfth of a level near black).
     static constexpr int kLevelSteps = 1 << 12;

@@ -18,8 +18,9 @@ constexpr size_t kPixelBytes = 4;
 
 // Before the first row, the rows below it are diffused in mirror order
 // and only their errors kept, so that the first row starts with errors
-// much like those of any other row (a fresh start would show as a line).
-constexpr int kWarmRows = 2;
+// much like those of any other row. Diffusion takes a dozen rows or more to
+// settle from a fresh start; fewer rows leave a seam along the top rows.
+constexpr int kWarmRows = 16;
 
 // A colour farther than this many of the palette's spacings from every
 // entry is beyond what the palette mixes cleanly (a colour outside its
@@ -29,20 +30,30 @@ constexpr int kWarmRows = 2;
 constexpr float kCleanReach = 2.5f;
 constexpr float kBeyondReach = 3.25f;
 
-// The entry of the cell nearest to the target as the frame counts.
-uint8_t ChooseByFrame(const ChoiceTables::Cell& cell, const PerceptualFrame& f, Float4 target) {
-    static_assert(ChoiceTables::kCandidates == 8, "the candidates are two vectors");
-    Float4 cost[2];
-    for (int h = 0; h < 2; ++h) {
-        const Float4 dr = target[0] - Load4(&cell.r[size_t(4 * h)]);
-        const Float4 dg = target[1] - Load4(&cell.g[size_t(4 * h)]);
-        const Float4 db = target[2] - Load4(&cell.b[size_t(4 * h)]);
-        const Float4 l = f.lightness[0] * dr + f.lightness[1] * dg + f.lightness[2] * db;
-        const Float4 a = f.redGreen[0] * dr + f.redGreen[1] * dg + f.redGreen[2] * db;
-        const Float4 b = f.yellowBlue[0] * dr + f.yellowBlue[1] * dg + f.yellowBlue[2] * db;
-        cost[h] = l * l + a * a + b * b;
+// The refinement's candidates for a pixel are those of the cell of its
+// colour moved by up to half a cell in each channel, by a hash of the
+// pixel's place: with the cell of the colour itself, a smooth gradient
+// would change its whole mixture of entries at once where it crosses into
+// the next cell, a band across the face.
+constexpr int kCandidateJitter = ChoiceTables::kCellLevels / 2;
+
+uint32_t PlaceHash(int x, int y) {
+    uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    return h ^ (h >> 15);
+}
+
+const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_t* rgb, int x, int y) {
+    const uint32_t h = PlaceHash(x, y);
+    uint8_t moved[3];
+    for (int c = 0; c < 3; ++c) {
+        const int shift = int((h >> (8 * c)) & 0xFF) % (2 * kCandidateJitter + 1) - kCandidateJitter;
+        moved[c] = uint8_t(std::clamp(int(rgb[c]) + shift, 0, 255));
     }
-    return cell.index[size_t(LeastLane(cost[0], cost[1]))];
+    return choice.CellOf(moved[0], moved[1], moved[2]);
 }
 
 // The entry of the cell nearest to the target by CIEDE2000.
@@ -66,10 +77,12 @@ uint8_t Choose(const ChoiceTables::Cell& cell, Float4 target) {
 }
 
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
-// nearest to its colour plus the error its neighbours passed on (scaled by
-// the strength, and kept within the range of light), and passes its own
-// error on to the neighbours not yet mapped, the direction of the rows
-// changing every row.
+// nearest by CIEDE2000 to its colour plus the error its neighbours passed
+// on (scaled by the strength, and kept within the range of light), and
+// passes its own error on to the neighbours not yet mapped, the direction of
+// the rows changing every row. One rule for every colour: a rule that
+// changed with the distance to the palette would change the mixture of
+// entries abruptly where a gradient crosses that distance.
 void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength, uint8_t* out,
              PixelChoices* kept) {
     const std::array<float, 256>& toLinear = LinearLevels();
@@ -77,7 +90,6 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
     std::vector<uint8_t> dropped(static_cast<size_t>(width));
     const Float4 none{}, full{1, 1, 1, 0};
-    const float clean = kCleanReach * choice.Spacing();
     const int warm = std::min(kWarmRows, height - 1);
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
@@ -94,15 +106,10 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
             Float4 target = source + strength * (above[size_t(x + 1)] + carry);
             target = target < none ? none : target;
             target = target > full ? full : target;
-            // Near the palette the frame at the pixel's colour counts as
-            // CIEDE2000 does; far from it only CIEDE2000 itself does.
-            const ChoiceTables::Cell& cell = choice.CellOf(target);
-            const ChoiceTables::Cell& own = choice.CellOf(p[0], p[1], p[2]);
-            const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
-            const uint8_t index = own.distance > clean ? Choose(cell, target) : ChooseByFrame(cell, frame, target);
+            const uint8_t index = Choose(choice.CellOf(target), target);
             if (kept && r >= 0) {
-                kept->cells[size_t(y) * size_t(width) + size_t(x)] = &own;
-                kept->frames[size_t(y) * size_t(width) + size_t(x)] = &frame;
+                kept->cells[size_t(y) * size_t(width) + size_t(x)] = &CandidateCell(choice, p, x, y);
+                kept->frames[size_t(y) * size_t(width) + size_t(x)] = &choice.FrameAt(p[0], p[1], p[2]);
             }
             to[x] = index;
             const Float4 error = target - choice.Linear(index);

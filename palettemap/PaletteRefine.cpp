@@ -36,6 +36,12 @@ constexpr double kLightnessCutoff = 6.0;
 // The chroma parts: a Gaussian of this standard deviation, in degrees.
 constexpr double kChromaSpread = 0.05;
 
+// A pixel's own colour error counts this much more than the chroma filter
+// gives it (about 0.04 of a flat error's; half as much again): the filter holds for a face seen
+// whole, but faces are also looked at closely and zoomed, where a lone
+// saturated speck (a cyan dot in a sky, a red one in skin) shows plainly.
+constexpr float kLoneChromaWeight = 0.02f;
+
 // The filters are sampled this far from their centre (pixels), and their
 // autocorrelations kept this far.
 constexpr int kLightnessReach = 4;
@@ -193,7 +199,7 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     for (size_t i = 0; i < lightness.size(); ++i) lightness[i] *= strength;
     for (float& v : chroma2d) v *= strength;
     const float lightnessCentre = filters.lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)];
-    const float chromaCentre = filters.chroma[kChromaRadius] * filters.chroma[kChromaRadius];
+    const float chromaCentre = filters.chroma[kChromaRadius] * filters.chroma[kChromaRadius] + kLoneChromaWeight;
     lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)] = lightnessCentre;
     chroma2d[size_t(kChromaRadius * kChromaRow + kChromaRadius)] = chromaCentre;
 
@@ -254,7 +260,7 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
                     Float4 sum{};
                     for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
                         sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
-                    const Float4 v = strength * sum + (1 - strength) * chromaCentre * Load4(e + x);
+                    const Float4 v = strength * sum + ((1 - strength) * chromaCentre + strength * kLoneChromaWeight) * Load4(e + x);
                     std::memcpy(o + x, &v, sizeof v);
                 }
             }

@@ -453,46 +453,71 @@ TEST(PictureMapping, FlatColoursOutsideTheGamutShowNoPattern) {
     }
 }
 
+namespace {
+
+// The mean step of the row-mean luminance error from each row to the next,
+// over random smooth gradients of a size.
+std::vector<double> GradientRowSteps(FaceSize size, int gradients) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    const int width = FaceWidth(size), height = FaceHeight(size);
+    std::vector<double> steps(size_t(height - 1), 0.0);
+    std::mt19937 random(29);
+    for (int n = 0; n < gradients; ++n) {
+        RgbColour from{uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        RgbColour to{uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        const double angle = double(random() % 6283) / 1000.0;
+        Rgba picture = Filled(width, height, RgbColour{});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double t = 0.5 + 0.5 * (std::cos(angle) * (x - width / 2.0) / width + std::sin(angle) * (y - height / 2.0) / height);
+                uint8_t* p = &picture.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                p[0] = uint8_t(std::lround(from.r + (to.r - from.r) * t));
+                p[1] = uint8_t(std::lround(from.g + (to.g - from.g) * t));
+                p[2] = uint8_t(std::lround(from.b + (to.b - from.b) * t));
+            }
+        const std::vector<uint8_t> face = MapPicture(picture.View(), size, FitOptions{});
+        std::vector<double> rowMean(size_t(height), 0.0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t i = size_t(y) * size_t(width) + size_t(x);
+                const RgbColour c = PaletteColour(face[i]);
+                const uint8_t* p = &picture.pixels[i * 4];
+                rowMean[size_t(y)] += (0.2126729 * (toLinear[c.r] - toLinear[p[0]]) + 0.7151522 * (toLinear[c.g] - toLinear[p[1]]) +
+                                       0.0721750 * (toLinear[c.b] - toLinear[p[2]])) / width;
+            }
+        for (int y = 0; y + 1 < height; ++y) steps[size_t(y)] += std::fabs(rowMean[size_t(y + 1)] - rowMean[size_t(y)]);
+    }
+    return steps;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
 // No row of a smooth gradient stands out: over many random gradients of a
 // size, the mean step of the row-mean error from each row to the next is
 // nowhere much above its median over the rows (bands diffused apart, or a
 // first row diffused afresh, would show as such a row).
 TEST(PictureMapping, GradientsShowNoSeam) {
-    const std::array<float, 256>& toLinear = LinearLevels();
     for (const FaceSize size : {FaceSize::Small, FaceSize::Tiny}) {
         const int width = FaceWidth(size), height = FaceHeight(size);
-        std::vector<double> steps(size_t(height - 1), 0.0);
-        std::mt19937 random(29);
-        for (int n = 0; n < 400; ++n) {
-            RgbColour from{uint8_t(random()), uint8_t(random()), uint8_t(random())};
-            RgbColour to{uint8_t(random()), uint8_t(random()), uint8_t(random())};
-            const double angle = double(random() % 6283) / 1000.0;
-            Rgba picture = Filled(width, height, RgbColour{});
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const double t = 0.5 + 0.5 * (std::cos(angle) * (x - width / 2.0) / width + std::sin(angle) * (y - height / 2.0) / height);
-                    uint8_t* p = &picture.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                    p[0] = uint8_t(std::lround(from.r + (to.r - from.r) * t));
-                    p[1] = uint8_t(std::lround(from.g + (to.g - from.g) * t));
-                    p[2] = uint8_t(std::lround(from.b + (to.b - from.b) * t));
-                }
-            const std::vector<uint8_t> face = MapPicture(picture.View(), size, FitOptions{});
-            std::vector<double> rowMean(size_t(height), 0.0);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const size_t i = size_t(y) * size_t(width) + size_t(x);
-                    const RgbColour c = PaletteColour(face[i]);
-                    const uint8_t* p = &picture.pixels[i * 4];
-                    rowMean[size_t(y)] += (0.2126729 * (toLinear[c.r] - toLinear[p[0]]) + 0.7151522 * (toLinear[c.g] - toLinear[p[1]]) +
-                                           0.0721750 * (toLinear[c.b] - toLinear[p[2]])) / width;
-                }
-            for (int y = 0; y + 1 < height; ++y) steps[size_t(y)] += std::fabs(rowMean[size_t(y + 1)] - rowMean[size_t(y)]);
-        }
-        std::vector<double> sorted = steps;
-        std::nth_element(sorted.begin(), sorted.begin() + ptrdiff_t(sorted.size() / 2), sorted.end());
-        const double median = sorted[sorted.size() / 2];
+        const std::vector<double> steps = GradientRowSteps(size, 400);
+        const double median = Median(steps);
         for (int y = 0; y + 1 < height; ++y) EXPECT_LE(steps[size_t(y)], 1.25 * median) << width << "x" << height << " row " << y + 1;
     }
+}
+
+// The first rows of a large face start from errors diffused over mirrored
+// rows above them: they step from row to row as any other rows do, where
+// a diffusion started afresh (or warmed for a row or two) shows a seam
+// along the top.
+TEST(PictureMapping, LargeGradientsShowNoSeamAlongTheTop) {
+    const std::vector<double> steps = GradientRowSteps(FaceSize::Large, 120);
+    const double median = Median(steps);
+    for (int y = 0; y < 4; ++y) EXPECT_LE(steps[size_t(y)], 1.25 * median) << "row " << y + 1;
 }
 
 // A diffusion of strength 0 is the nearest colours; strength in between
