@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 namespace morvex::bench {
@@ -24,5 +25,17 @@ public:
 private:
     std::vector<Run> m_kept;
 };
+
+// Initialises Google Benchmark from the command line, runs the benchmarks
+// it names with the median reporter and gives back the runs kept; nothing
+// on an unknown argument.
+inline std::optional<std::vector<benchmark::BenchmarkReporter::Run>> RunMedians(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return std::nullopt;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.Kept();
+}
 
 }  // namespace morvex::bench

@@ -118,15 +118,12 @@ BENCHMARK(BM_HistoryBytesPerStep)->Iterations(1);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    morvex::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const auto kept = morvex::bench::RunMedians(argc, argv);
+    if (!kept) return 1;
     int over = 0;
     std::printf("\nUndo of a batch import of %d large faces against the import (goal: at most %.2f):\n", kSlotCount,
                 kUndoRatioGoal);
-    for (const auto& run : reporter.Kept()) {
+    for (const auto& run : *kept) {
         auto it = run.counters.find("ratio");
         if (it == run.counters.end()) continue;
         const bool ok = it->second.value <= kUndoRatioGoal;

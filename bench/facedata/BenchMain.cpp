@@ -12,13 +12,10 @@
 
 int main(int argc, char** argv) {
     using namespace morvex::bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const auto kept = RunMedians(argc, argv);
+    if (!kept) return 1;
     std::map<std::string, double> times;
-    for (const auto& run : reporter.Kept()) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const auto& run : *kept) times[run.run_name.function_name] = run.GetAdjustedRealTime();
 
     const std::string suffix = kPlainSuffix;
     int over = 0;

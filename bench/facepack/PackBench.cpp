@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "MedianReporter.h"
+#include "PairedTiming.h"
 #include "TestGameDir.h"
 #include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
@@ -96,25 +96,6 @@ struct Games {
 Games& TheGames() {
     static Games games;
     return games;
-}
-
-// Times first and second in turn, as often each, and keeps the ratio of
-// their totals (second over first) as the counter "ratio"; prepare runs
-// untimed before each.
-template <typename Prepare, typename First, typename Second>
-void Paired(benchmark::State& state, Prepare prepare, First first, Second second) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration a{}, b{};
-    for (auto _ : state) {
-        prepare();
-        const auto t0 = Clock::now();
-        first();
-        const auto t1 = Clock::now();
-        second();
-        b += Clock::now() - t1;
-        a += t1 - t0;
-    }
-    state.counters["ratio"] = std::chrono::duration<double>(b) / std::chrono::duration<double>(a);
 }
 
 void PackAgainstExport(benchmark::State& state) {
@@ -209,13 +190,10 @@ BENCHMARK(DiffAllAgainstReading)->Apply(Repeated)->Iterations(20);
 
 int main(int argc, char** argv) {
     using namespace morvex::bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const auto kept = RunMedians(argc, argv);
+    if (!kept) return 1;
     std::map<std::string, double> ratios;
-    for (const auto& run : reporter.Kept()) {
+    for (const auto& run : *kept) {
         const auto ratio = run.counters.find("ratio");
         if (ratio != run.counters.end()) ratios[run.run_name.function_name] = ratio->second;
     }

@@ -235,13 +235,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tk::ApplyLook();  // measured in the look the editor has
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    morvex::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const auto kept = morvex::bench::RunMedians(argc, argv);
+    if (!kept) return 1;
     std::map<std::string, double> ratios, memory;
-    for (const auto& run : reporter.Kept()) {
+    for (const auto& run : *kept) {
         if (auto it = run.counters.find("ratio"); it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
         if (auto it = run.counters.find("memory_ratio"); it != run.counters.end())
             memory[run.run_name.str()] = it->second.value;

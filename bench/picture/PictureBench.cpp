@@ -15,6 +15,7 @@
 #include <string>
 
 #include "MedianReporter.h"
+#include "PairedTiming.h"
 #include "picture/FaceMapping.h"
 #include "picture/OpenFacePicture.h"
 #include "picture/PictureFile.h"
@@ -122,24 +123,6 @@ void PreviewUpdate(benchmark::State& state) {
     state.counters["ms"] = Milliseconds(total) / double(state.iterations());
 }
 
-// Times two pieces of work in turn, the same number of times each, so that
-// the machine's changing load weighs on both alike; the ratio of their
-// totals (second over first) is the counter "ratio".
-template <typename First, typename Second>
-void Paired(benchmark::State& state, First first, Second second) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration a{}, b{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        first();
-        const auto t1 = Clock::now();
-        second();
-        b += Clock::now() - t1;
-        a += t1 - t0;
-    }
-    state.counters["ratio"] = std::chrono::duration<double>(b) / std::chrono::duration<double>(a);
-}
-
 // The full diffusion of a large face against the nearest lookup over the
 // same pixels (its tables filled), for information.
 void DiffuseAgainstNearest(benchmark::State& state) {
@@ -163,13 +146,10 @@ BENCHMARK(DiffuseAgainstNearest)->Apply(Repeated);
 
 int main(int argc, char** argv) {
     using namespace morvex::bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const auto kept = RunMedians(argc, argv);
+    if (!kept) return 1;
     std::map<std::string, std::map<std::string, double>> counters;
-    for (const auto& run : reporter.Kept())
+    for (const auto& run : *kept)
         for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
     auto find = [&](const std::string& prefix, const char* counter) {
         for (const auto& [name, values] : counters)
