@@ -121,8 +121,8 @@ void Fail(const PngRead& read, DecodeFailure* failure) {
     SetMessage(failure, Cause::LibraryMessage, message);
 }
 
-bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
-    PngRead read(bytes);
+// The reader made and the file's header read, or the failure said.
+bool StartReading(PngRead& read, DecodeFailure* failure) {
     if (!read.Ready()) {
         failure->problem = Problem::OutOfMemory;
         return false;
@@ -131,6 +131,12 @@ bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure*
         Fail(read, failure);
         return false;
     }
+    return true;
+}
+
+bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
+    PngRead read(bytes);
+    if (!StartReading(read, failure)) return false;
     header->storedWidth = int(std::min<png_uint_32>(png_get_image_width(read.Png(), read.Info()), 0x7fffffff));
     header->storedHeight = int(std::min<png_uint_32>(png_get_image_height(read.Png(), read.Info()), 0x7fffffff));
     // libpng keeps two rows of the file's own width and depth, and a row of RGBA.
@@ -150,14 +156,7 @@ QColorSpace ProfileSpace(const PngRead& read) {
 bool Decode(const PictureBytes& bytes, const PictureHeader&, const PixelRect& region, int reduce, DecodedPicture* out,
             QColorSpace* space, DecodeFailure* failure) {
     PngRead read(bytes);
-    if (!read.Ready()) {
-        failure->problem = Problem::OutOfMemory;
-        return false;
-    }
-    if (!ReadInfo(read.Png(), read.Info())) {
-        Fail(read, failure);
-        return false;
-    }
+    if (!StartReading(read, failure)) return false;
     *space = ProfileSpace(read);
     std::vector<uint8_t> row(png_get_rowbytes(read.Png(), read.Info()) + 16);
     PixelGrid grid(region.x, region.y, region.width, region.height, reduce);
