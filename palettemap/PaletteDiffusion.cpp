@@ -10,6 +10,7 @@
 #include "palettemap/MappingTables.h"
 #include "palettemap/PaletteChoice.h"
 #include "palettemap/PaletteRefine.h"
+#include "palettemap/ScratchPool.h"
 
 namespace morvex::detail {
 namespace {
@@ -133,7 +134,8 @@ std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, i
     for (int d = -kMixReach; d <= kMixReach; ++d) sum += taps[d + kMixReach] = std::exp(-0.5f * float(d * d) / (kMixSpread * kMixSpread));
     for (float& t : taps) t /= sum;
     const size_t w = size_t(width);
-    thread_local std::vector<Float4> across;
+    Scratch<std::vector<Float4>> scratch;
+    std::vector<Float4>& across = *scratch;
     across.resize(w * size_t(height));
     std::vector<Float4> mixed(across.size());
     for (int y = 0; y < height; ++y)
@@ -189,7 +191,8 @@ std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palet
 
 void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, float strength,
                         bool refine, uint8_t* out) {
-    thread_local PixelChoices pixels;
+    Scratch<PixelChoices> scratch;
+    PixelChoices& pixels = *scratch;
     if (refine) {
         pixels.cells.resize(size_t(width) * size_t(height));
         pixels.frames.resize(pixels.cells.size());

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <vector>
 
+#include "palettemap/ScratchPool.h"
+
 namespace morvex::detail {
 namespace {
 
@@ -131,6 +133,11 @@ private:
     std::vector<float> m_data;
 };
 
+// The error's parts and the same convolved, as the refinement keeps them.
+struct ErrorPlanes {
+    Plane error[3], seen[3];
+};
+
 // Adds d times the kernel (rows of rowLength floats, radius taps each side)
 // round (x, y).
 void AddKernel(Plane& plane, int x, int y, float d, const float* kernel, int radius, int rowLength) {
@@ -162,21 +169,24 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 // Every pixel once in a random order (the same for every picture of a
-// size), kept by each thread for the size it last mapped.
-const std::vector<uint32_t>& VisitingOrder(int width, int height) {
-    thread_local std::vector<uint32_t> order;
-    thread_local int orderWidth = 0, orderHeight = 0;
-    if (orderWidth != width || orderHeight != height) {
-        const size_t count = size_t(width) * size_t(height);
-        order.resize(count);
-        for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-        uint64_t random = 0x4D6F72766578ull;
-        for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
-        orderWidth = width;
-        orderHeight = height;
+// size), kept for the size it was last made for.
+struct VisitingOrder {
+    std::vector<uint32_t> order;
+    int width = 0, height = 0;
+
+    const std::vector<uint32_t>& For(int w, int h) {
+        if (width != w || height != h) {
+            const size_t count = size_t(w) * size_t(h);
+            order.resize(count);
+            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+            uint64_t random = 0x4D6F72766578ull;
+            for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
+            width = w;
+            height = h;
+        }
+        return order;
     }
-    return order;
-}
+};
 
 }  // namespace
 
@@ -206,10 +216,11 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     const std::vector<const PerceptualFrame*>& frames = pixels.frames;
     const std::vector<const ChoiceTables::Cell*>& cells = pixels.cells;
 
-    // The error's parts, then convolved.
-    // The planes of each thread live on from picture to picture: fresh
-    // ones a picture cost more in the system's page faults than the search.
-    thread_local Plane error[3], seen[3];
+    // The error's parts, then convolved; the planes live on from picture
+    // to picture (fresh ones cost more in page faults than the search).
+    Scratch<ErrorPlanes> planes;
+    Plane (&error)[3] = planes->error;
+    Plane (&seen)[3] = planes->seen;
     for (Plane& plane : error) plane.Reset(width, height);
     for (Plane& plane : seen) plane.Reset(width, height);
     for (int y = 0; y < height; ++y)
@@ -267,7 +278,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
         }
     }
 
-    const std::vector<uint32_t>& order = VisitingOrder(width, height);
+    Scratch<VisitingOrder> visiting;
+    const std::vector<uint32_t>& order = visiting->For(width, height);
     // What each visit reads, in the order of the visits.
     struct Visit {
         const ChoiceTables::Cell* cell;
@@ -275,7 +287,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
         uint32_t index;
         uint32_t x, y;
     };
-    thread_local std::vector<Visit> visits;
+    Scratch<std::vector<Visit>> visitScratch;
+    std::vector<Visit>& visits = *visitScratch;
     visits.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const uint32_t i = order[k];
