@@ -337,14 +337,10 @@ bool FaceStore::ReadImages(uint8_t* target, int first, int count, FaceSize size,
     const int64_t offset = RecordPixelOffset(size, start.record);
     const size_t span = size_t(count - 1) * recordBytes + pixels;
     if (count == 1 || stride == recordBytes) return file.ReadAt(offset, target, span) == int64_t(span);
-    // One buffer a thread, kept: the runs come one after the other.
-    thread_local std::unique_ptr<uint8_t[]> records;
-    thread_local size_t capacity = 0;
-    if (capacity < span) {
-        records.reset(new (std::nothrow) uint8_t[span]);
-        capacity = records ? span : 0;
-        if (!records) return false;
-    }
+    // A buffer of the call's own: a thread_local one would be freed at its
+    // thread's end, which the Windows build's MinGW-w64 runtime does unsafely.
+    const std::unique_ptr<uint8_t[]> records(new (std::nothrow) uint8_t[span]);
+    if (!records) return false;
     if (file.ReadAt(offset, records.get(), span) != int64_t(span)) return false;
     for (int k = 0; k < count; ++k)
         std::memcpy(target + size_t(k) * stride, records.get() + size_t(k) * recordBytes, pixels);
