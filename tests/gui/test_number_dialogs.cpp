@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -254,9 +255,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
         QString shown;
         guitest::WhenShown<CGotoDlg> typing([&](CGotoDlg& go) {
-            // Keys go to the active window's focus; under Wine the dialog may become active a little later.
+            // A failed check leaves the dialog closed, not waiting for keys.
+            const auto closeOnFailure = qScopeGuard([&go] {
+                if (go.isVisible()) go.reject();
+            });
+            // Keys go to the active window's focus; under Wine the dialog
+            // becomes active, and its field takes the focus, a little later.
             QVERIFY(QTest::qWaitForWindowActive(&go));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(go.NumberEdit()));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(go.NumberEdit()));
             shown = go.NumberEdit()->text();
             QTest::keyClicks(QApplication::focusWidget(), "12");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
