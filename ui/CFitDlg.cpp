@@ -351,7 +351,10 @@ void CFitDlg::ShowFrameTexts() {
 void CFitDlg::UpdatePreview() {
     const FaceSize size = EditedSize();
     m_previewed = Options(size);
-    const FitOptions options = m_picture.PreviewOptions(size, m_previewed);
+    FitOptions options = m_picture.PreviewOptions(size, m_previewed);
+    // While the frame is dragged the preview keeps up with the mouse; the
+    // release shows the full mapping, which is what OK stores.
+    options.draft = m_pSource->IsDragging();
     const QImage face = FaceQImage(morvex::MapFacePicture(m_picture.Preview(), size, options), size);
     m_pActual->setPixmap(QPixmap::fromImage(face));
     m_pEnlarged->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));

@@ -138,6 +138,7 @@ private slots:
     void frameStaysInPictureAndInView_data();
     void frameStaysInPictureAndInView();
     void centreResetAndZoomShown();
+    void draftWhileDraggingFullOnRelease();
     void namesFaceSizeAndPicture_data();
     void namesFaceSizeAndPicture();
     void layoutStaysPutBetweenSizes();
@@ -209,6 +210,27 @@ void FitDialogTest::frameStaysInPictureAndInView() {
 }
 
 // 居中 centres the frame at its zoom, 重置 puts it back as it started; the
+// While the frame is dragged the preview is the quick draft mapping; the
+// release, with the frame where the drag left it, shows the full one.
+void FitDialogTest::draftWhileDraggingFullOnRelease() {
+    test::TempDir files;
+    const auto picture = Prepared(WriteBrightGif(files, "wide.gif", 800, 400));
+    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
+    Show(dialog);
+    CFitSourceView* view = dialog.SourceView();
+    const QPointF from = view->FrameRect().center(), to = from + QPointF(30, 0);
+    SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, to, Qt::LeftButton);
+    QVERIFY(view->IsDragging());
+    const QImage dragging = dialog.ActualView()->pixmap().toImage();
+    const FitOptions moved = dialog.Options(FaceSize::Large);
+    SendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QCOMPARE(dialog.Options(FaceSize::Large).offsetX, moved.offsetX);
+    const QImage released = dialog.ActualView()->pixmap().toImage();
+    QCOMPARE(released.size(), dragging.size());
+    QVERIFY(released != dragging);
+}
+
 // zoom is shown as a percentage with the frame's size in picture pixels.
 void FitDialogTest::centreResetAndZoomShown() {
     test::TempDir files;
