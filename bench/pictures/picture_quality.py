@@ -23,7 +23,7 @@ palette (entries 1-254) by morvex-tool and by the peers (peers.py). Per size:
   quantizes (Floyd-Steinberg) and writes each face in place.
 
 Usage:
-  picture_quality.py MORVEX_TOOL [--quality-only] [--cache DIR]
+  picture_quality.py MORVEX_TOOL [--quality-only | --speed-only] [--cache DIR]
   picture_quality.py MORVEX_TOOL --comparison OUT.png [--cache DIR]
       (only the side-by-side picture of the README)
 Exit status 1 when a goal is missed.
@@ -223,8 +223,8 @@ def speed(tool, work):
     ratio = pillow / mine
     ok = ratio >= SPEED_GOAL
     print("\n== Speed: import of 836 photographs of 240x240 as PNG on %d cores" % os.cpu_count())
-    print("  Python + Pillow / morvex-tool import --fit: %.2f (goal at least %.1f)  %s" %
-          (ratio, SPEED_GOAL, verdict(ok)))
+    print("  Python + Pillow / morvex-tool import --fit: %.2f (goal at least %.1f)  %s  (%.2f s against %.2f s)" %
+          (ratio, SPEED_GOAL, verdict(ok), mine, pillow))
     return ok
 
 
@@ -267,8 +267,10 @@ def main():
         if "--comparison" in args:
             comparison(peers, morvex, os.path.abspath(args[args.index("--comparison") + 1]))
             return 0
-        ok = quality(peers, morvex)
-        ok &= seams(peers, morvex)
+        ok = True
+        if "--speed-only" not in args:
+            ok &= quality(peers, morvex)
+            ok &= seams(peers, morvex)
         if "--quality-only" not in args:
             ok &= speed(tool, work)
     finally:
