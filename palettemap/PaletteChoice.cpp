@@ -10,11 +10,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 
-// XYZ of linear sRGB, each row divided by the D65 white's.
-constexpr double kToXyz[3][3] = {{0.4124564 / 0.95047, 0.3575761 / 0.95047, 0.1804375 / 0.95047},
-                                 {0.2126729, 0.7151522, 0.0721750},
-                                 {0.0193339 / 1.08883, 0.1191920 / 1.08883, 0.9503041 / 1.08883}};
-
 double Pow7(double v) {
     const double v2 = v * v;
     return v2 * v2 * v2 * v;
@@ -67,7 +62,7 @@ double HueOf(double b, double a) {
 PerceptualFrame FrameOfLinear(const double* rgb) {
     double f[3], df[3];
     for (int k = 0; k < 3; ++k) {
-        const double t = std::max(0.0, kToXyz[k][0] * rgb[0] + kToXyz[k][1] * rgb[1] + kToXyz[k][2] * rgb[2]);
+        const double t = std::max(0.0, kLinearToXyz[k][0] * rgb[0] + kLinearToXyz[k][1] * rgb[1] + kLinearToXyz[k][2] * rgb[2]);
         if (t > 216.0 / 24389.0) {
             f[k] = std::cbrt(t);
             df[k] = 1.0 / (3.0 * f[k] * f[k]);
@@ -80,7 +75,7 @@ PerceptualFrame FrameOfLinear(const double* rgb) {
     const LabMetric metric = MetricAt(lab);
     PerceptualFrame frame{};
     for (int c = 0; c < 3; ++c) {
-        const double gx = df[0] * kToXyz[0][c], gy = df[1] * kToXyz[1][c], gz = df[2] * kToXyz[2][c];
+        const double gx = df[0] * kLinearToXyz[0][c], gy = df[1] * kLinearToXyz[1][c], gz = df[2] * kLinearToXyz[2][c];
         const double dL = 116.0 * gy, da = 500.0 * (gx - gy), db = 200.0 * (gy - gz);
         frame.lightness[c] = float(metric.lightness * dL);
         frame.redGreen[c] = float(metric.ab[0][0] * da + metric.ab[0][1] * db);
@@ -114,108 +109,6 @@ LabMetric MetricAt(const LabColour& c) {
     const double stretch = Stretch(std::hypot(c.a, c.b));
     const double a = stretch * c.a;
     return FormFromMeans(c.L, stretch, std::hypot(a, c.b), HueOf(c.b, a));
-}
-
-namespace {
-
-// The cube root of each lane (all at least 216 / 24389): from a guess
-// made of the float's bits, three Newton steps.
-Float4 Cbrt4(Float4 v) {
-    using Int4 = int32_t __attribute__((vector_size(16)));
-    Float4 r = Float4(Int4(v) / 3 + 709921077);
-    for (int i = 0; i < 3; ++i) r = r - (r * r * r - v) / (3.0f * r * r);
-    return r;
-}
-
-}  // namespace
-
-Float4 LabOfLinear(Float4 linear) {
-    const Float4 none{}, full{1, 1, 1, 0};
-    const Float4 c = linear < none ? none : linear > full ? full : linear;
-    auto column = [](int j) { return Float4{float(kToXyz[0][j]), float(kToXyz[1][j]), float(kToXyz[2][j]), 0}; };
-    const Float4 t = column(0) * c[0] + column(1) * c[1] + column(2) * c[2];
-    constexpr float kDark = 216.0f / 24389.0f;
-    const Float4 bright = Cbrt4(t > kDark ? t : Float4{} + kDark);
-    const Float4 dark = (24389.0f / 27.0f * t + 16.0f) / 116.0f;
-    const Float4 f = t > kDark ? bright : dark;
-    const float a = 500.0f * (f[0] - f[1]), b = 200.0f * (f[1] - f[2]);
-    return Float4{116.0f * f[1] - 16.0f, a, b, std::sqrt(a * a + b * b)};
-}
-
-namespace {
-
-Float4 Sqrt4(Float4 v) {
-#if defined(__SSE__)
-    return Float4(__builtin_ia32_sqrtps(v));
-#else
-    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
-#endif
-}
-
-Float4 Select(Float4 mask, Float4 a, Float4 b) {
-    using Int4 = int32_t __attribute__((vector_size(16)));
-    return Float4((Int4(mask) & Int4(a)) | (~Int4(mask) & Int4(b)));
-}
-
-// atan2 to about 1e-4 radians, for the hue's distance from the blues.
-Float4 Atan2(Float4 y, Float4 x) {
-    const Float4 ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-    const Float4 big = ax > ay ? ax : ay, small = ax > ay ? ay : ax;
-    const Float4 t = small / (big + 1e-30f), t2 = t * t;
-    Float4 r = ((((-0.0464964749f * t2 + 0.15931422f) * t2 - 0.327622764f) * t2 + 0.999787841f) * t);
-    r = Select(Float4(ay > ax), 1.57079637f - r, r);
-    r = Select(Float4(x < 0), 3.14159274f - r, r);
-    return Select(Float4(y < 0), -r, r);
-}
-
-}  // namespace
-
-Float4 SquaredDifference4(Float4 colour, Float4 L2, Float4 a2, Float4 b2, Float4 C2) {
-    const float L1 = colour[0], a1 = colour[1], b1 = colour[2], C1 = colour[3];
-    const Float4 meanC = 0.5f * (C1 + C2);
-    const Float4 c7 = meanC * meanC * meanC * meanC * meanC * meanC * meanC;
-    const Float4 stretch = 1.0f + 0.5f * (1.0f - Sqrt4(c7 / (c7 + 6103515625.0f)));
-    const Float4 pa = stretch * a1, qa = stretch * a2;
-    const Float4 pc = Sqrt4(pa * pa + b1 * b1), qc = Sqrt4(qa * qa + b2 * b2);
-    const Float4 dL = L2 - L1, dC = qc - pc;
-    const Float4 da = qa - pa, db = b2 - b1;
-    const Float4 dH2 = da * da + db * db - dC * dC;
-    const Float4 dH = Sqrt4(dH2 > 0 ? dH2 : 0) * Select(Float4(pa * b2 - qa * b1 < 0), Float4{} - 1.0f, Float4{} + 1.0f);
-    const Float4 meanL = 0.5f * (L1 + L2) - 50.0f;
-    const Float4 l50 = meanL * meanL;
-    const Float4 sl = 1.0f + 0.015f * l50 / Sqrt4(20.0f + l50);
-    const Float4 meanCp = 0.5f * (pc + qc);
-    // The mean hue: the bisector of the two hues (either colour alone when
-    // the other is grey).
-    const Float4 pu = Select(Float4(pc > 1e-6f), 1.0f / (pc + 1e-30f), Float4{}),
-                 qu = Select(Float4(qc > 1e-6f), 1.0f / (qc + 1e-30f), Float4{});
-    const Float4 ux0 = pa * pu + qa * qu, uy0 = b1 * pu + b2 * qu;
-    const Float4 un = Sqrt4(ux0 * ux0 + uy0 * uy0);
-    const Float4 ok = Float4(un > 1e-6f);
-    const Float4 c1h = Select(ok, ux0 / (un + 1e-30f), Float4{} + 1.0f), s1h = Select(ok, uy0 / (un + 1e-30f), Float4{});
-    const Float4 c2h = 2 * c1h * c1h - 1, s2h = 2 * s1h * c1h;
-    const Float4 c3h = c2h * c1h - s2h * s1h, s3h = s2h * c1h + c2h * s1h;
-    const Float4 c4h = 2 * c2h * c2h - 1, s4h = 2 * s2h * c2h;
-    constexpr float kCos30 = 0.866025404f, kSin30 = 0.5f, kCos6 = 0.994521895f, kSin6 = 0.104528463f;
-    constexpr float kCos63 = 0.453990500f, kSin63 = 0.891006524f;
-    const Float4 t = 1.0f - 0.17f * (c1h * kCos30 + s1h * kSin30) + 0.24f * c2h + 0.32f * (c3h * kCos6 - s3h * kSin6) -
-                     0.20f * (c4h * kCos63 + s4h * kSin63);
-    const Float4 sc = 1.0f + 0.045f * meanCp, sh = 1.0f + 0.015f * meanCp * t;
-    // The rotation of blues: the hue's distance from 275 degrees.
-    constexpr float kCos275 = 0.0871557427f, kSin275 = -0.996194698f;
-    const Float4 off = Atan2(s1h * kCos275 - c1h * kSin275, c1h * kCos275 + s1h * kSin275) * (180.0f / 3.14159265f / 25.0f);
-    // exp(-off^2), closely enough: (1 + off^2 / 16)^-16.
-    Float4 bell = 1.0f + off * off * (1.0f / 16);
-    bell = bell * bell;
-    bell = bell * bell;
-    bell = bell * bell;
-    bell = 1.0f / (bell * bell);
-    const Float4 twoTheta = (60.0f * 3.14159265f / 180.0f) * bell, tt = twoTheta * twoTheta;
-    const Float4 sine = twoTheta * (1.0f - tt * (1.0f / 6 - tt * (1.0f / 120 - tt / 5040)));
-    const Float4 cp7 = meanCp * meanCp * meanCp * meanCp * meanCp * meanCp * meanCp;
-    const Float4 rt = -sine * 2.0f * Sqrt4(cp7 / (cp7 + 6103515625.0f));
-    const Float4 l = dL / sl, c = dC / sc, h = dH / sh;
-    return l * l + c * c + h * h + rt * c * h;
 }
 
 ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.choosable) {
@@ -277,11 +170,14 @@ void ChoiceTables::Fill(size_t cell) const {
     const size_t kept = std::min(listed, size_t(kCandidates));
     Cell& into = m_cells[cell];
     into.distance = kept ? order[0].first : 0.0f;
+    into.centre = Float4{float(rgb[0]), float(rgb[1]), float(rgb[2]), 0};
+    into.centreFrame = FrameOfLinear(rgb);
     for (size_t k = 0; k < size_t(kCandidates); ++k) {
         const size_t at = kept ? order[std::min(k, kept - 1)].second : 0;
         const uint8_t index = kept ? m_choosable[at] : 0;
         const LabColour lab = kept ? m_lab[at] : LabColour{};
         into.index[k] = index;
+        into.reach[k] = kept ? order[std::min(k, kept - 1)].first : 0.0f;
         into.L[k] = float(lab.L);
         into.A[k] = float(lab.a);
         into.B[k] = float(lab.b);

@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "palettemap/ColourSpace.h"
+#include "palettemap/FloatCiede2000.h"
+#include "palettemap/FloatVector.h"
 #include "palettemap/MappingTables.h"
 
 namespace morvex::detail {
-
-// Four floats worked on at once (the compiler's vector extension: SSE on
-// x86, NEON on ARM, plain code elsewhere): linear red, green, blue and 0.
-using Float4 = float __attribute__((vector_size(16)));
 
 // CIEDE2000 near a colour as a quadratic form on CIELAB steps: the step's lightness times lightness, and its a,
 // b times ab gives two parts, the squared length of the three the squared
@@ -38,49 +36,22 @@ struct PerceptualFrame {
     Float4 lightness, redGreen, yellowBlue;
 };
 
-inline float Dot3(Float4 a, Float4 b) {
-    const Float4 p = a * b;
-    return p[0] + p[1] + p[2];
-}
-
-inline Float4 Load4(const float* p) {
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// The lane (0-7) of the least of eight values, the first of equals.
-inline int LeastLane(Float4 a, Float4 b) {
-    const Float4 low = a < b ? a : b;
-    const Float4 pairs = __builtin_shufflevector(low, low, 1, 0, 3, 2);
-    const Float4 low2 = low < pairs ? low : pairs;
-    const Float4 halves = __builtin_shufflevector(low2, low2, 2, 3, 0, 1);
-    const float least = low2[0] < halves[0] ? low2[0] : halves[0];
-    for (int k = 0; k < 4; ++k)
-        if (a[k] == least) return k;
-    for (int k = 0; k < 4; ++k)
-        if (b[k] == least) return 4 + k;
-    return 0;  // a NaN
-}
-
-// CIELAB lightness, a, b and chroma of a linear colour (clamped to 0-1).
-Float4 LabOfLinear(Float4 linear);
-
-// Squared CIEDE2000 of a colour (CIELAB and chroma) against four others,
-// in floats.
-Float4 SquaredDifference4(Float4 colour, Float4 L, Float4 a, Float4 b, Float4 C);
-
 class ChoiceTables {
 public:
     static constexpr int kCandidates = 8;
     // The entries nearest to a cell of colours by CIEDE2000, nearest first
     // (the last repeated when the palette has fewer), with their linear
-    // colours and their CIELAB lightness, a, b and chroma; and how far the
-    // cell's centre is from the nearest.
+    // colours, their CIELAB lightness, a, b and chroma and their CIEDE2000
+    // from the cell's centre (reach); the centre, linear, and the frame
+    // there.
     struct Cell {
         std::array<float, kCandidates> r, g, b;
         std::array<float, kCandidates> L, A, B, C;
+        std::array<float, kCandidates> reach;
         std::array<uint8_t, kCandidates> index;
+        Float4 centre;
+        PerceptualFrame centreFrame;
+        // The nearest's reach.
         float distance;
     };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "palettemap/ColourSpace.h"
+#include "palettemap/FloatCiede2000.h"
 #include "palettemap/MappingTables.h"
 #include "palettemap/PaletteChoice.h"
 #include "palettemap/PaletteRefine.h"
@@ -57,22 +58,35 @@ const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_
     return choice.CellOf(moved[0], moved[1], moved[2]);
 }
 
-// The entry of the cell nearest to the target by CIEDE2000.
+// How much farther from a candidate a colour of the cell may be by
+// CIEDE2000 than the candidate is from the cell's centre, over their
+// distance by the form at the centre: CIEDE2000 keeps to the triangle
+// inequality only about, and the form holds only about over half a cell.
+constexpr float kReachSlack = 1.3f;
+
+// The entry of the cell nearest to the target by CIEDE2000. The first four
+// candidates are the nearest to the cell's centre; the other four are
+// looked at only where one of them could be nearer to the target than the
+// best of the first four: where the target is far enough from the centre
+// towards them. Most pixels need only the first four.
 uint8_t Choose(const ChoiceTables::Cell& cell, Float4 target) {
-    const Float4 lab = LabOfLinear(target);
-    int best = 0;
-    float least = 1e30f;
-    for (int k = 0; k < ChoiceTables::kCandidates; k += 4) {
-        const size_t j = size_t(k);
-        const Float4 d = SquaredDifference4(lab, Float4{cell.L[j], cell.L[j + 1], cell.L[j + 2], cell.L[j + 3]},
-                                            Float4{cell.A[j], cell.A[j + 1], cell.A[j + 2], cell.A[j + 3]},
-                                            Float4{cell.B[j], cell.B[j + 1], cell.B[j + 2], cell.B[j + 3]},
-                                            Float4{cell.C[j], cell.C[j + 1], cell.C[j + 2], cell.C[j + 3]});
-        for (int i = 0; i < 4; ++i)
-            if (d[i] < least) {
-                least = d[i];
-                best = k + i;
-            }
+    static_assert(ChoiceTables::kCandidates == 8, "the candidates are two vectors");
+    const Lab4 lab = Broadcast(LabOfLinear(target));
+    auto entries = [&cell](size_t j) {
+        return Lab4{Load4(&cell.L[j]), Load4(&cell.A[j]), Load4(&cell.B[j]), Load4(&cell.C[j])};
+    };
+    const Float4 first = SquaredDifference4(lab, entries(0));
+    int best = LeastLane(first, first);
+    float least = first[best];
+    const Float4 off = target - cell.centre;
+    const PerceptualFrame& f = cell.centreFrame;
+    const float l = Dot3(f.lightness, off), a = Dot3(f.redGreen, off), b = Dot3(f.yellowBlue, off);
+    const float fromCentre = kReachSlack * std::sqrt(l * l + a * a + b * b);
+    const float beyond = cell.reach[4] - fromCentre;
+    if (beyond <= 0 || least > beyond * beyond) {
+        const Float4 second = SquaredDifference4(lab, entries(4));
+        const int lane = LeastLane(second, second);
+        if (second[lane] < least) best = 4 + lane;
     }
     return cell.index[size_t(best)];
 }

@@ -171,14 +171,18 @@ uint64_t NextRandom(uint64_t& state) {
 // Every pixel once in a random order (the same for every picture of a
 // size), kept for the size it was last made for.
 struct VisitingOrder {
-    std::vector<uint32_t> order;
+    struct Place {
+        uint32_t index;
+        uint16_t x, y;
+    };
+    std::vector<Place> order;
     int width = 0, height = 0;
 
-    const std::vector<uint32_t>& For(int w, int h) {
+    const std::vector<Place>& For(int w, int h) {
         if (width != w || height != h) {
             const size_t count = size_t(w) * size_t(h);
             order.resize(count);
-            for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+            for (size_t i = 0; i < count; ++i) order[i] = {uint32_t(i), uint16_t(i % size_t(w)), uint16_t(i / size_t(w))};
             uint64_t random = 0x4D6F72766578ull;
             for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
             width = w;
@@ -231,20 +235,24 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
             error[1].Row(y)[x] = Dot3(frames[i]->redGreen, e);
             error[2].Row(y)[x] = Dot3(frames[i]->yellowBlue, e);
         }
+    // The lightness kernel is not a product of a row and a column: each
+    // output vector sums its taps in registers, each tap's weight in every
+    // lane.
+    constexpr int kLightnessSide = 2 * kLightnessRadius + 1;
+    Float4 taps[kLightnessSide * kLightnessSide];
+    for (int dy = 0; dy < kLightnessSide; ++dy)
+        for (int dx = 0; dx < kLightnessSide; ++dx)
+            taps[dy * kLightnessSide + dx] = Float4{} + lightness[size_t(dy) * kLightnessRow + size_t(dx)];
     for (int y = 0; y < height; ++y) {
         float* o = seen[0].Row(y);
-        for (int dy = -kLightnessRadius; dy <= kLightnessRadius; ++dy) {
-            const float* e = error[0].Row(y + dy);
-            const float* k = &lightness[size_t(dy + kLightnessRadius) * kLightnessRow];
-            for (int dx = -kLightnessRadius; dx <= kLightnessRadius; ++dx) {
-                const float w = k[dx + kLightnessRadius];
+        for (int x = 0; x < width; x += 4) {
+            Float4 sum{};
+            for (int dy = 0; dy < kLightnessSide; ++dy) {
                 // Whole vectors: the row has room beyond its end.
-                for (int x = 0; x < width; x += 4) {
-                    Float4u v = *reinterpret_cast<const Float4u*>(o + x);
-                    v += w * *reinterpret_cast<const Float4u*>(e + x + dx);
-                    *reinterpret_cast<Float4u*>(o + x) = v;
-                }
+                const float* e = error[0].Row(y + dy - kLightnessRadius) + x - kLightnessRadius;
+                for (int dx = 0; dx < kLightnessSide; ++dx) sum += taps[dy * kLightnessSide + dx] * Load4(e + dx);
             }
+            std::memcpy(o + x, &sum, sizeof sum);
         }
     }
     {
@@ -279,7 +287,7 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     }
 
     Scratch<VisitingOrder> visiting;
-    const std::vector<uint32_t>& order = visiting->For(width, height);
+    const std::vector<VisitingOrder::Place>& order = visiting->For(width, height);
     // What each visit reads, in the order of the visits.
     struct Visit {
         const ChoiceTables::Cell* cell;
@@ -291,8 +299,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     std::vector<Visit>& visits = *visitScratch;
     visits.resize(count);
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = order[k];
-        visits[k] = {cells[i], frames[i], i, i % uint32_t(width), i / uint32_t(width)};
+        const VisitingOrder::Place place = order[k];
+        visits[k] = {cells[place.index], frames[place.index], place.index, place.x, place.y};
     }
 
     constexpr int n = ChoiceTables::kCandidates;

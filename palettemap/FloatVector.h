@@ -1,0 +1,37 @@
+// The four-float vector the mapping works in, and the operations on it its parts share.
+#pragma once
+
+#include <cstring>
+
+namespace morvex::detail {
+
+// Four floats worked on at once (the compiler's vector extension: SSE on
+// x86, NEON on ARM, plain code elsewhere): linear red, green, blue and 0.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline float Dot3(Float4 a, Float4 b) {
+    const Float4 p = a * b;
+    return p[0] + p[1] + p[2];
+}
+
+inline Float4 Load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The lane (0-7) of the least of eight values, the first of equals.
+inline int LeastLane(Float4 a, Float4 b) {
+    const Float4 low = a < b ? a : b;
+    const Float4 pairs = __builtin_shufflevector(low, low, 1, 0, 3, 2);
+    const Float4 low2 = low < pairs ? low : pairs;
+    const Float4 halves = __builtin_shufflevector(low2, low2, 2, 3, 0, 1);
+    const float least = low2[0] < halves[0] ? low2[0] : halves[0];
+    for (int k = 0; k < 4; ++k)
+        if (a[k] == least) return k;
+    for (int k = 0; k < 4; ++k)
+        if (b[k] == least) return 4 + k;
+    return 0;  // a NaN
+}
+
+}  // namespace morvex::detail
