@@ -44,15 +44,17 @@ public:
     // colours, their CIELAB lightness, a, b and chroma and their CIEDE2000
     // from the cell's centre (reach); the centre, linear, and the frame
     // there.
+    // The refinement reads only the first of them, the linear colours and
+    // the indices, which fit in two cache lines.
     struct Cell {
         std::array<float, kCandidates> r, g, b;
-        std::array<float, kCandidates> L, A, B, C;
-        std::array<float, kCandidates> reach;
         std::array<uint8_t, kCandidates> index;
-        Float4 centre;
-        PerceptualFrame centreFrame;
         // The nearest's reach.
         float distance;
+        std::array<float, kCandidates> L, A, B, C;
+        std::array<float, kCandidates> reach;
+        Float4 centre;
+        PerceptualFrame centreFrame;
     };
 
     explicit ChoiceTables(const MappingPalette& palette);

@@ -313,6 +313,7 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
                 const Visit& ahead = visits[k + kAhead];
                 for (const Plane& plane : seen) __builtin_prefetch(plane.Row(ahead.y) + ahead.x);
                 __builtin_prefetch(ahead.cell);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.cell) + 64);
                 __builtin_prefetch(ahead.frame);
                 __builtin_prefetch(out + ahead.index);
             }
