@@ -188,6 +188,42 @@ void ChoiceTables::Fill(size_t cell) const {
     }
 }
 
+namespace {
+
+// How much farther from a candidate a colour of the cell may be by
+// CIEDE2000 than the candidate is from the cell's centre, over their
+// distance by the form at the centre: CIEDE2000 keeps to the triangle
+// inequality only about, and the form holds only about over half a cell.
+constexpr float kReachSlack = 1.3f;
+
+}  // namespace
+
+// The first four candidates are the nearest to the cell's centre; the
+// other four are looked at only where one of them could be nearer to the
+// target than the best of the first four: where the target is far enough
+// from the centre towards them. Most pixels need only the first four.
+uint8_t ChoiceTables::Choose(const Cell& cell, Float4 target) const {
+    static_assert(kCandidates == 8, "the candidates are two vectors");
+    const Lab4 lab = Broadcast(LabOfLinear(target));
+    auto entries = [&cell](size_t j) {
+        return Lab4{Load4(&cell.L[j]), Load4(&cell.A[j]), Load4(&cell.B[j]), Load4(&cell.C[j])};
+    };
+    const Float4 first = SquaredDifference4(lab, entries(0));
+    int best = LeastLane(first, first);
+    float least = first[best];
+    const Float4 off = target - cell.centre;
+    const PerceptualFrame& f = cell.centreFrame;
+    const float l = Dot3(f.lightness, off), a = Dot3(f.redGreen, off), b = Dot3(f.yellowBlue, off);
+    const float fromCentre = kReachSlack * std::sqrt(l * l + a * a + b * b);
+    const float beyond = cell.reach[4] - fromCentre;
+    if (beyond <= 0 || least > beyond * beyond) {
+        const Float4 second = SquaredDifference4(lab, entries(4));
+        const int lane = LeastLane(second, second);
+        if (second[lane] < least) best = 4 + lane;
+    }
+    return cell.index[size_t(best)];
+}
+
 void ChoiceTables::Levels(Float4 linear, int* out) const {
     const Float4 none{}, full{1, 1, 1, 1};
     const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;

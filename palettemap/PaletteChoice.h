@@ -65,6 +65,9 @@ public:
     size_t CellIndex(Float4 linear) const;
     const Cell& CellAt(size_t index) const;
     const Cell& CellOf(Float4 linear) const { return CellAt(CellIndex(linear)); }
+    // The candidate of the cell nearest to a linear colour of it by
+    // CIEDE2000.
+    uint8_t Choose(const Cell& cell, Float4 linear) const;
     const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
         constexpr int shift = 8 - kCellBits;
         return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));

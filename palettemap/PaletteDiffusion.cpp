@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "palettemap/ColourSpace.h"
-#include "palettemap/FloatCiede2000.h"
 #include "palettemap/MappingTables.h"
 #include "palettemap/PaletteChoice.h"
 #include "palettemap/PaletteRefine.h"
@@ -58,39 +57,6 @@ const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_
     return choice.CellOf(moved[0], moved[1], moved[2]);
 }
 
-// How much farther from a candidate a colour of the cell may be by
-// CIEDE2000 than the candidate is from the cell's centre, over their
-// distance by the form at the centre: CIEDE2000 keeps to the triangle
-// inequality only about, and the form holds only about over half a cell.
-constexpr float kReachSlack = 1.3f;
-
-// The entry of the cell nearest to the target by CIEDE2000. The first four
-// candidates are the nearest to the cell's centre; the other four are
-// looked at only where one of them could be nearer to the target than the
-// best of the first four: where the target is far enough from the centre
-// towards them. Most pixels need only the first four.
-uint8_t Choose(const ChoiceTables::Cell& cell, Float4 target) {
-    static_assert(ChoiceTables::kCandidates == 8, "the candidates are two vectors");
-    const Lab4 lab = Broadcast(LabOfLinear(target));
-    auto entries = [&cell](size_t j) {
-        return Lab4{Load4(&cell.L[j]), Load4(&cell.A[j]), Load4(&cell.B[j]), Load4(&cell.C[j])};
-    };
-    const Float4 first = SquaredDifference4(lab, entries(0));
-    int best = LeastLane(first, first);
-    float least = first[best];
-    const Float4 off = target - cell.centre;
-    const PerceptualFrame& f = cell.centreFrame;
-    const float l = Dot3(f.lightness, off), a = Dot3(f.redGreen, off), b = Dot3(f.yellowBlue, off);
-    const float fromCentre = kReachSlack * std::sqrt(l * l + a * a + b * b);
-    const float beyond = cell.reach[4] - fromCentre;
-    if (beyond <= 0 || least > beyond * beyond) {
-        const Float4 second = SquaredDifference4(lab, entries(4));
-        const int lane = LeastLane(second, second);
-        if (second[lane] < least) best = 4 + lane;
-    }
-    return cell.index[size_t(best)];
-}
-
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
 // nearest by CIEDE2000 to its colour plus the error its neighbours passed
 // on (scaled by the strength, and kept within the range of light), and
@@ -121,7 +87,7 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
             Float4 target = source + strength * (above[size_t(x + 1)] + carry);
             target = target < none ? none : target;
             target = target > full ? full : target;
-            const uint8_t index = Choose(choice.CellOf(target), target);
+            const uint8_t index = choice.Choose(choice.CellOf(target), target);
             if (kept && r >= 0) {
                 kept->cells[size_t(y) * size_t(width) + size_t(x)] = &CandidateCell(choice, p, x, y);
                 kept->frames[size_t(y) * size_t(width) + size_t(x)] = &choice.FrameAt(p[0], p[1], p[2]);
