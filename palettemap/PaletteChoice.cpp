@@ -198,23 +198,29 @@ constexpr float kReachSlack = 1.3f;
 
 }  // namespace
 
-// The first four candidates are the nearest to the cell's centre; the
-// other four are looked at only where one of them could be nearer to the
-// target than the best of the first four: where the target is far enough
-// from the centre towards them. Most pixels need only the first four.
+// The target is near the cell's centre, and by about the triangle
+// inequality no candidate is farther from it than from the centre by more
+// than the distance between the two, nor nearer by less. So where the
+// nearest to the centre stays the nearest even so, it is the choice
+// without another difference (one pixel in six). Else the first four
+// candidates, those nearest to the centre, are weighed by CIEDE2000, and
+// the other four only where one of them could be nearer to the target than
+// the best of the first four: where the target is far enough from the
+// centre towards them. Most pixels need only the first four.
 uint8_t ChoiceTables::Choose(const Cell& cell, Float4 target) const {
     static_assert(kCandidates == 8, "the candidates are two vectors");
+    const Float4 off = target - cell.centre;
+    const PerceptualFrame& f = cell.centreFrame;
+    const float l = Dot3(f.lightness, off), a = Dot3(f.redGreen, off), b = Dot3(f.yellowBlue, off);
+    const float fromCentre = kReachSlack * std::sqrt(l * l + a * a + b * b);
+    if (cell.reach[0] + fromCentre < cell.reach[1] - fromCentre) return cell.index[0];
     const Lab4 lab = Broadcast(LabOfLinear(target));
     auto entries = [&cell](size_t j) {
         return Lab4{Load4(&cell.L[j]), Load4(&cell.A[j]), Load4(&cell.B[j]), Load4(&cell.C[j])};
     };
     const Float4 first = SquaredDifference4(lab, entries(0));
     int best = LeastLane(first, first);
-    float least = first[best];
-    const Float4 off = target - cell.centre;
-    const PerceptualFrame& f = cell.centreFrame;
-    const float l = Dot3(f.lightness, off), a = Dot3(f.redGreen, off), b = Dot3(f.yellowBlue, off);
-    const float fromCentre = kReachSlack * std::sqrt(l * l + a * a + b * b);
+    const float least = first[best];
     const float beyond = cell.reach[4] - fromCentre;
     if (beyond <= 0 || least > beyond * beyond) {
         const Float4 second = SquaredDifference4(lab, entries(4));

@@ -1,6 +1,5 @@
 // The diffusion's choice of an entry: CIEDE2000 in floats, four pairs at
-// once, and the cell's second four candidates passed over only where none
-// of them can be nearest.
+// once, and candidates passed over only where none of them can be nearest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
