@@ -190,21 +190,21 @@ struct VisitingOrder {
         if (width != w || height != h) {
             const size_t count = size_t(w) * size_t(h);
             uint64_t random = 0x4D6F72766578ull;
-            // (round, a random tie-break) in the high and low halves of a
-            // key, the pixel beside it.
-            std::vector<std::pair<uint64_t, uint32_t>> turns(count);
-            std::vector<uint32_t> columns(static_cast<size_t>(w));
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) columns[size_t(x)] = uint32_t(x);
-                for (size_t i = size_t(w); i > 1; --i) std::swap(columns[i - 1], columns[size_t(NextRandom(random) % i)]);
-                for (int round = 0; round < w; ++round) {
-                    const uint32_t pixel = uint32_t(y) * uint32_t(w) + columns[size_t(round)];
-                    turns[pixel] = {(uint64_t(round) << 32) | (NextRandom(random) >> 32), pixel};
-                }
-            }
-            std::sort(turns.begin(), turns.end());
+            auto shuffle = [&random](std::vector<uint32_t>& v, size_t first, size_t n) {
+                for (size_t i = n; i > 1; --i) std::swap(v[first + i - 1], v[first + size_t(NextRandom(random) % i)]);
+            };
+            // Each row's columns shuffled: row y's place in round r is
+            // columns[y * w + r].
+            std::vector<uint32_t> columns(count), rows(static_cast<size_t>(h));
+            for (size_t i = 0; i < count; ++i) columns[i] = uint32_t(i % size_t(w));
+            for (int y = 0; y < h; ++y) shuffle(columns, size_t(y) * size_t(w), size_t(w));
+            for (int y = 0; y < h; ++y) rows[size_t(y)] = uint32_t(y);
             order.resize(count);
-            for (size_t i = 0; i < count; ++i) order[i] = turns[i].second;
+            size_t k = 0;
+            for (int round = 0; round < w; ++round) {
+                shuffle(rows, 0, rows.size());
+                for (const uint32_t y : rows) order[k++] = y * uint32_t(w) + columns[size_t(y) * size_t(w) + size_t(round)];
+            }
             width = w;
             height = h;
         }
