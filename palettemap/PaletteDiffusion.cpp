@@ -23,6 +23,17 @@ constexpr size_t kPixelBytes = 4;
 // settle from a fresh start; fewer rows leave a seam along the top rows.
 constexpr int kWarmRows = 16;
 
+// The error a pixel passes on is its target's (the picture plus the errors
+// passed to it) less the entry chosen, the part of the target beyond the
+// range of light included, kept within this much linear light in each
+// channel. Dropping what lies beyond the range (the error of the target
+// clamped to it) loses, where a colour is deeper than the palette's (a blue
+// sky), the very error that would make the pixels there mix: the target
+// settles at the edge of the range and the diffusion chooses one entry row
+// after row, a flat band. Without a bound that error grows while the
+// colour stays beyond the palette and floods the pixels after it.
+constexpr float kCarriedError = 0.25f;
+
 // A colour farther than this many of the palette's spacings from every
 // entry is beyond what the palette mixes cleanly (a colour outside its
 // gamut, for one): the refinement keeps the diffusion's choice there, as
@@ -59,9 +70,9 @@ const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_
 
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
 // nearest by CIEDE2000 to its colour plus the error its neighbours passed
-// on (scaled by the strength, and kept within the range of light), and
-// passes its own error on to the neighbours not yet mapped, the direction of
-// the rows changing every row. One rule for every colour: a rule that
+// on (scaled by the strength; chosen for within the range of light), and
+// passes its own error (within kCarriedError) on to the neighbours not yet
+// mapped, the direction of the rows changing every row. One rule for every colour: a rule that
 // changed with the distance to the palette would change the mixture of
 // entries abruptly where a gradient crosses that distance.
 void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength, uint8_t* out,
@@ -71,6 +82,7 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
     std::vector<uint8_t> dropped(static_cast<size_t>(width));
     const Float4 none{}, full{1, 1, 1, 0};
+    const Float4 mostBelow = Float4{} - kCarriedError, mostAbove = Float4{} + kCarriedError;
     const int warm = std::min(kWarmRows, height - 1);
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
@@ -84,8 +96,8 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
         for (int i = 0; i < width; ++i, x += step) {
             const uint8_t* p = in + kPixelBytes * size_t(x);
             const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-            Float4 target = source + strength * (above[size_t(x + 1)] + carry);
-            target = target < none ? none : target;
+            const Float4 wanted = source + strength * (above[size_t(x + 1)] + carry);
+            Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
             const uint8_t index = choice.Choose(choice.CellOf(target), target);
             if (kept && r >= 0) {
@@ -93,7 +105,9 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
                 kept->frames[size_t(y) * size_t(width) + size_t(x)] = &choice.FrameAt(p[0], p[1], p[2]);
             }
             to[x] = index;
-            const Float4 error = target - choice.Linear(index);
+            Float4 error = wanted - choice.Linear(index);
+            error = error < mostBelow ? mostBelow : error;
+            error = error > mostAbove ? mostAbove : error;
             carry = error * (7.0f / 16);
             below[size_t(x + 1 - step)] += error * (3.0f / 16);
             below[size_t(x + 1)] += error * (5.0f / 16);

@@ -8,8 +8,10 @@
 // lightness. The refinement lowers the sum of the squares of that seen
 // error (direct binary search): each pixel in turn, in a random order that
 // makes no lattice, moves to the entry near its colour that lowers it most,
-// if any does. One sweep over every pixel takes most of the gain: a second
-// lowers the error about 7% more (S-CIELAB) and costs about a quarter again.
+// if any does. One sweep over every pixel takes most of the gain on a large
+// face: a second lowers the error about 7% more (S-CIELAB) and costs about
+// a quarter again. Small and tiny faces, where a sweep costs a tenth of the
+// large one's or less, get a second (their error falls by about a tenth).
 //
 // The change of the sum when pixel m changes by d (its three parts) is
 // sum over the parts k of d_k (2 C_k(m) + d_k K_k(0)), where K_k is the
@@ -35,14 +37,16 @@ constexpr double kPixelsPerDegree = 40.0;
 // Näsänen's lightness response exp(-f / (c ln L + d)) (c = 0.525, d = 3.91)
 // at a screen's mean luminance of about 50 cd/m2: 6 cycles a degree.
 constexpr double kLightnessCutoff = 6.0;
-// The chroma parts: a Gaussian of this standard deviation, in degrees.
-constexpr double kChromaSpread = 0.05;
+// The chroma parts: a Gaussian of this standard deviation, in degrees
+// (1.6 pixels).
+constexpr double kChromaSpread = 0.04;
 
 // A pixel's own colour error counts this much more than the chroma filter
-// gives it (about 0.04 of a flat error's; half as much again): the filter holds for a face seen
-// whole, but faces are also looked at closely and zoomed, where a lone
-// saturated speck (a cyan dot in a sky, a red one in skin) shows plainly.
-constexpr float kLoneChromaWeight = 0.02f;
+// gives it (about 0.03 of a flat error's; two and a half times as much
+// again): the filter holds for a face seen whole, but faces are also looked
+// at closely and zoomed, where a lone saturated speck (a cyan dot in a sky,
+// a red one in skin) shows plainly.
+constexpr float kLoneChromaWeight = 0.03f;
 
 // The filters are sampled this far from their centre (pixels), and their
 // autocorrelations kept this far.
@@ -57,7 +61,10 @@ constexpr int kChromaRow = 12;     // 11 taps
 static_assert(kLightnessRow >= 2 * kLightnessRadius + 1 && kLightnessRow % 4 == 0);
 static_assert(kChromaRow >= 2 * kChromaRadius + 1 && kChromaRow % 4 == 0);
 
-constexpr int kSweeps = 1;  // see above
+// Sweeps (see above): one, and two for pictures of at most kFewPixels.
+constexpr int kSweeps = 1;
+constexpr int kFewPixelSweeps = 2;
+constexpr size_t kFewPixels = 64 * 80;
 constexpr size_t kAhead = 8;
 // A move must lower the sum by more than this to be made (rounding).
 constexpr float kLeastGain = 1e-5f;
@@ -169,7 +176,12 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 // Every pixel once in a random order (the same for every picture of a
-// size), kept for the size it was last made for.
+// size), kept for the size it was last made for. The order is stratified by
+// rows: each row's pixels, shuffled, take one place in each of width
+// successive rounds, the rows' turns shuffled within a round. An order
+// shuffled whole visits some rows early more than others, and as the same
+// order serves every picture of a size those rows then differ alike in
+// every face: a seam.
 struct VisitingOrder {
     struct Place {
         uint32_t index;
@@ -181,10 +193,25 @@ struct VisitingOrder {
     const std::vector<Place>& For(int w, int h) {
         if (width != w || height != h) {
             const size_t count = size_t(w) * size_t(h);
-            order.resize(count);
-            for (size_t i = 0; i < count; ++i) order[i] = {uint32_t(i), uint16_t(i % size_t(w)), uint16_t(i / size_t(w))};
             uint64_t random = 0x4D6F72766578ull;
-            for (size_t i = count; i > 1; --i) std::swap(order[i - 1], order[size_t(NextRandom(random) % i)]);
+            auto shuffle = [&random](std::vector<uint32_t>& v, size_t first, size_t n) {
+                for (size_t i = n; i > 1; --i) std::swap(v[first + i - 1], v[first + size_t(NextRandom(random) % i)]);
+            };
+            // Each row's columns shuffled: row y's place in round r is
+            // columns[y * w + r].
+            std::vector<uint32_t> columns(count), rows(static_cast<size_t>(h));
+            for (size_t i = 0; i < count; ++i) columns[i] = uint32_t(i % size_t(w));
+            for (int y = 0; y < h; ++y) shuffle(columns, size_t(y) * size_t(w), size_t(w));
+            for (int y = 0; y < h; ++y) rows[size_t(y)] = uint32_t(y);
+            order.resize(count);
+            size_t k = 0;
+            for (int round = 0; round < w; ++round) {
+                shuffle(rows, 0, rows.size());
+                for (const uint32_t y : rows) {
+                    const uint32_t x = columns[size_t(y) * size_t(w) + size_t(round)];
+                    order[k++] = {y * uint32_t(w) + x, uint16_t(x), uint16_t(y)};
+                }
+            }
             width = w;
             height = h;
         }
@@ -304,7 +331,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     }
 
     constexpr int n = ChoiceTables::kCandidates;
-    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    const int sweeps = count <= kFewPixels ? kFewPixelSweeps : kSweeps;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
         size_t moved = 0;
         for (size_t k = 0; k < count; ++k) {
             // What a visit a few ahead will read, asked for now: the order

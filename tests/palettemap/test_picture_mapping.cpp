@@ -499,14 +499,16 @@ double Median(std::vector<double> values) {
 
 // No row of a smooth gradient stands out: over many random gradients of a
 // size, the mean step of the row-mean error from each row to the next is
-// nowhere much above its median over the rows (bands diffused apart, or a
-// first row diffused afresh, would show as such a row).
+// nowhere much above its median over the rows (bands diffused apart, a
+// first row diffused afresh, or a refinement that visits some rows earlier
+// than others in the order every picture of the size shares, would show as
+// such a row: 1.21 here for an order shuffled whole).
 TEST(PictureMapping, GradientsShowNoSeam) {
     for (const FaceSize size : {FaceSize::Small, FaceSize::Tiny}) {
         const int width = FaceWidth(size), height = FaceHeight(size);
         const std::vector<double> steps = GradientRowSteps(size, 400);
         const double median = Median(steps);
-        for (int y = 0; y + 1 < height; ++y) EXPECT_LE(steps[size_t(y)], 1.25 * median) << width << "x" << height << " row " << y + 1;
+        for (int y = 0; y + 1 < height; ++y) EXPECT_LE(steps[size_t(y)], 1.18 * median) << width << "x" << height << " row " << y + 1;
     }
 }
 
