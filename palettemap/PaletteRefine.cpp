@@ -185,7 +185,7 @@ uint64_t NextRandom(uint64_t& state) {
 struct VisitingOrder {
     struct Place {
         uint32_t index;
-        uint16_t x, y;
+        uint32_t x, y;  // the mapper maps to any size
     };
     std::vector<Place> order;
     int width = 0, height = 0;
@@ -209,7 +209,7 @@ struct VisitingOrder {
                 shuffle(rows, 0, rows.size());
                 for (const uint32_t y : rows) {
                     const uint32_t x = columns[size_t(y) * size_t(w) + size_t(round)];
-                    order[k++] = {y * uint32_t(w) + x, uint16_t(x), uint16_t(y)};
+                    order[k++] = {y * uint32_t(w) + x, x, y};
                 }
             }
             width = w;
