@@ -169,7 +169,6 @@ void ChoiceTables::Fill(size_t cell) const {
     std::sort(order.begin(), order.begin() + ptrdiff_t(listed));
     const size_t kept = std::min(listed, size_t(kCandidates));
     Cell& into = m_cells[cell];
-    into.distance = kept ? order[0].first : 0.0f;
     into.centre = Float4{float(rgb[0]), float(rgb[1]), float(rgb[2]), 0};
     into.centreFrame = FrameOfLinear(rgb);
     for (size_t k = 0; k < size_t(kCandidates); ++k) {
@@ -209,10 +208,7 @@ constexpr float kReachSlack = 1.3f;
 // centre towards them. Most pixels need only the first four.
 uint8_t ChoiceTables::Choose(const Cell& cell, Float4 target) const {
     static_assert(kCandidates == 8, "the candidates are two vectors");
-    const Float4 off = target - cell.centre;
-    const PerceptualFrame& f = cell.centreFrame;
-    const float l = Dot3(f.lightness, off), a = Dot3(f.redGreen, off), b = Dot3(f.yellowBlue, off);
-    const float fromCentre = kReachSlack * std::sqrt(l * l + a * a + b * b);
+    const float fromCentre = kReachSlack * FrameLength(cell.centreFrame, target - cell.centre);
     if (cell.reach[0] + fromCentre < cell.reach[1] - fromCentre) return cell.index[0];
     const Lab4 lab = Broadcast(LabOfLinear(target));
     auto entries = [&cell](size_t j) {

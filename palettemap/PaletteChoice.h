@@ -42,15 +42,13 @@ public:
     // The entries nearest to a cell of colours by CIEDE2000, nearest first
     // (the last repeated when the palette has fewer), with their linear
     // colours, their CIELAB lightness, a, b and chroma and their CIEDE2000
-    // from the cell's centre (reach); the centre, linear, and the frame
-    // there.
+    // from the cell's centre (reach; the first's is how far the centre is
+    // from the palette); the centre, linear, and the frame there.
     // The refinement reads only the first of them, the linear colours and
     // the indices, which fit in two cache lines.
     struct Cell {
         std::array<float, kCandidates> r, g, b;
         std::array<uint8_t, kCandidates> index;
-        // The nearest's reach.
-        float distance;
         std::array<float, kCandidates> L, A, B, C;
         std::array<float, kCandidates> reach;
         Float4 centre;

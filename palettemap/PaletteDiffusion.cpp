@@ -161,7 +161,7 @@ std::vector<Float4> Reference(const ChoiceTables& choice, const uint8_t* rgbx, i
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-        const float far = std::clamp((pixels.cells[i]->distance - clean) / (beyond - clean), 0.0f, 1.0f);
+        const float far = std::clamp((pixels.cells[i]->reach[0] - clean) / (beyond - clean), 0.0f, 1.0f);
         if (far > 0 && mixed.empty()) mixed = MixedFace(choice, diffused, width, height);
         reference[i] = far > 0 ? source + far * (mixed[i] - source) : source;
         if (far > 0) {
