@@ -74,6 +74,8 @@ cmd_run() {
 }
 
 cmd_test() {
+  # The four builds take some 5 GB; a build that runs out of room fails in the linker.
+  echo "Free space for the builds: $(df -h --output=avail "$ROOT" | tail -1 | tr -d ' ')"
   need_packages "${BASE_PACKAGES[@]}"
   configure_build "$ROOT/build"
   (cd "$ROOT/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
