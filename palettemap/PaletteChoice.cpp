@@ -1,7 +1,10 @@
 #include "palettemap/PaletteChoice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <thread>
 
 namespace morvex::detail {
@@ -103,6 +106,12 @@ float RoughDifference(const LabColour& p, double pChroma, const LabColour& q, do
 // The entries a cell's candidates are chosen from by CIEDE2000.
 constexpr size_t kShortList = 16;
 
+// How much farther from a candidate a colour of the cell may be by
+// CIEDE2000 than the candidate is from the cell's centre, over their
+// distance by the form at the centre: CIEDE2000 keeps to the triangle
+// inequality only about, and the form holds only about over half a cell.
+constexpr float kReachSlack = 1.3f;
+
 }  // namespace
 
 LabMetric MetricAt(const LabColour& c) {
@@ -120,7 +129,10 @@ ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.
         const double rgb[3] = {m_linear[i][0], m_linear[i][1], m_linear[i][2]};
         m_entryFrames[i] = FrameOfLinear(rgb);
     }
-    for (const uint8_t i : m_choosable) m_lab.push_back(LabFromSrgb(palette.colours[i]));
+    for (const uint8_t i : m_choosable) {
+        m_lab.push_back(LabFromSrgb(palette.colours[i]));
+        m_chroma.push_back(std::hypot(m_lab.back().a, m_lab.back().b));
+    }
     constexpr int side = 1 << kFrameBits;
     m_frames.resize(size_t(side) * side * side);
     for (int r = 0; r < side; ++r)
@@ -147,7 +159,14 @@ ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.
     m_cells.reset(new Cell[cells]);
     m_cellState.reset(new std::atomic<uint8_t>[cells]);
     for (size_t i = 0; i < cells; ++i) m_cellState[i].store(0, std::memory_order_relaxed);
+    for (size_t k = 0; k < m_gridLinear.size(); ++k)
+        m_gridLinear[k] = float(SrgbToLinear(((k << kGridShift) + (1 << kGridShift) / 2.0 - 0.5) / 255.0));
+    const size_t points = size_t(1) << (3 * kGridBits);
+    m_gridChoice.reset(static_cast<uint16_t*>(std::calloc(points, sizeof(uint16_t))));
+    if (!m_gridChoice) throw std::bad_alloc();
 }
+
+void ChoiceTables::FreeMemory::operator()(uint16_t* p) const { std::free(p); }
 
 ChoiceTables::~ChoiceTables() = default;
 
@@ -162,7 +181,7 @@ void ChoiceTables::Fill(size_t cell) const {
     const size_t count = m_choosable.size();
     std::array<std::pair<float, uint8_t>, 256> order;
     for (size_t k = 0; k < count; ++k)
-        order[k] = {RoughDifference(centre, centreChroma, m_lab[k], std::hypot(m_lab[k].a, m_lab[k].b)), uint8_t(k)};
+        order[k] = {RoughDifference(centre, centreChroma, m_lab[k], m_chroma[k]), uint8_t(k)};
     const size_t listed = std::min(count, kShortList);
     std::partial_sort(order.begin(), order.begin() + ptrdiff_t(listed), order.begin() + ptrdiff_t(count));
     for (size_t k = 0; k < listed; ++k) order[k].first = float(DeltaE2000(centre, m_lab[order[k].second]));
@@ -180,22 +199,12 @@ void ChoiceTables::Fill(size_t cell) const {
         into.L[k] = float(lab.L);
         into.A[k] = float(lab.a);
         into.B[k] = float(lab.b);
-        into.C[k] = float(std::hypot(lab.a, lab.b));
+        into.C[k] = kept ? float(m_chroma[at]) : 0.0f;
         into.r[k] = m_linear[index][0];
         into.g[k] = m_linear[index][1];
         into.b[k] = m_linear[index][2];
     }
 }
-
-namespace {
-
-// How much farther from a candidate a colour of the cell may be by
-// CIEDE2000 than the candidate is from the cell's centre, over their
-// distance by the form at the centre: CIEDE2000 keeps to the triangle
-// inequality only about, and the form holds only about over half a cell.
-constexpr float kReachSlack = 1.3f;
-
-}  // namespace
 
 // The target is near the cell's centre, and by about the triangle
 // inequality no candidate is farther from it than from the centre by more
@@ -224,6 +233,20 @@ uint8_t ChoiceTables::Choose(const Cell& cell, Float4 target) const {
         if (second[lane] < least) best = 4 + lane;
     }
     return cell.index[size_t(best)];
+}
+
+uint8_t ChoiceTables::ChooseOnGrid(Float4 linear) const {
+    int level[3];
+    Levels(linear, level);
+    const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
+    std::atomic_ref<uint16_t> slot(m_gridChoice[(size_t(r) << (2 * kGridBits)) | (size_t(g) << kGridBits) | size_t(b)]);
+    const uint16_t known = slot.load(std::memory_order_relaxed);
+    if (known) return uint8_t(known - 1);
+    // Two threads may both make it: they make the same.
+    const Float4 point{m_gridLinear[size_t(r)], m_gridLinear[size_t(g)], m_gridLinear[size_t(b)], 0};
+    const uint8_t chosen = Choose(CellOf(point), point);
+    slot.store(uint16_t(chosen + 1), std::memory_order_relaxed);
+    return chosen;
 }
 
 void ChoiceTables::Levels(Float4 linear, int* out) const {

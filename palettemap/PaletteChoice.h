@@ -66,6 +66,13 @@ public:
     // The candidate of the cell nearest to a linear colour of it by
     // CIEDE2000.
     uint8_t Choose(const Cell& cell, Float4 linear) const;
+    // Choose's choice at the middle of the step of a grid of every other
+    // 8-bit sRGB level that holds a linear colour, kept once made. Where
+    // the two differ, two entries are about as near to the colour: within
+    // what a level or two of sRGB makes (up to 2 units of CIEDE2000 at a
+    // near grey, where it counts a step of a and b most); the error the
+    // diffusion passes on is still the colour's own.
+    uint8_t ChooseOnGrid(Float4 linear) const;
     const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
         constexpr int shift = 8 - kCellBits;
         return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));
@@ -103,9 +110,21 @@ private:
 
     void Fill(size_t cell) const;
 
+    static constexpr int kGridBits = 7;
+    static constexpr int kGridShift = 8 - kGridBits;
+    std::array<float, 1 << kGridBits> m_gridLinear{};  // each grid step's middle, linear
+    // Each grid step's choice plus one (0: not made yet), set by whichever
+    // thread needs it first. Zeroed pages from the system: only the
+    // colours pictures reach take memory.
+    struct FreeMemory {
+        void operator()(uint16_t* p) const;
+    };
+    std::unique_ptr<uint16_t[], FreeMemory> m_gridChoice;
+
     std::array<Float4, 256> m_linear{};
     std::vector<uint8_t> m_choosable;
     std::vector<LabColour> m_lab;  // CIELAB of each choosable entry
+    std::vector<double> m_chroma;  // and its chroma
     std::vector<PerceptualFrame> m_frames;
     std::array<PerceptualFrame, 256> m_entryFrames{};
     float m_spacing = 0;

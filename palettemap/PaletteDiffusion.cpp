@@ -99,7 +99,7 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
             const Float4 wanted = source + strength * (above[size_t(x + 1)] + carry);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
-            const uint8_t index = choice.Choose(choice.CellOf(target), target);
+            const uint8_t index = choice.ChooseOnGrid(target);
             if (kept && r >= 0) {
                 kept->cells[size_t(y) * size_t(width) + size_t(x)] = &CandidateCell(choice, p, x, y);
                 kept->frames[size_t(y) * size_t(width) + size_t(x)] = &choice.FrameAt(p[0], p[1], p[2]);
@@ -122,7 +122,7 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
 constexpr int kMixReach = 3;
 constexpr float kMixSpread = 1.5f;
 
-std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, int width, int height) {
+void MixFace(const ChoiceTables& choice, const uint8_t* face, int width, int height, std::vector<Float4>& mixed) {
     float taps[2 * kMixReach + 1];
     float sum = 0;
     for (int d = -kMixReach; d <= kMixReach; ++d) sum += taps[d + kMixReach] = std::exp(-0.5f * float(d * d) / (kMixSpread * kMixSpread));
@@ -131,7 +131,7 @@ std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, i
     Scratch<std::vector<Float4>> scratch;
     std::vector<Float4>& across = *scratch;
     across.resize(w * size_t(height));
-    std::vector<Float4> mixed(across.size());
+    mixed.resize(across.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             Float4 a{};
@@ -146,30 +146,33 @@ std::vector<Float4> MixedFace(const ChoiceTables& choice, const uint8_t* face, i
                 a += taps[d + kMixReach] * across[size_t(std::clamp(y + d, 0, height - 1)) * w + size_t(x)];
             mixed[size_t(y) * w + size_t(x)] = a;
         }
-    return mixed;
 }
 
 // What the refinement works towards: the picture, but where a colour is
 // beyond the palette's reach, the diffusion's mixture of colours there.
-std::vector<Float4> Reference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height,
-                              const uint8_t* diffused, PixelChoices& pixels) {
+void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, const uint8_t* diffused,
+                   PixelChoices& pixels, std::vector<Float4>& reference) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const float clean = kCleanReach * choice.Spacing(), beyond = kBeyondReach * choice.Spacing();
     const size_t count = size_t(width) * size_t(height);
-    std::vector<Float4> reference(count);
-    std::vector<Float4> mixed;
+    reference.resize(count);
+    Scratch<std::vector<Float4>> mixedScratch;
+    std::vector<Float4>& mixed = *mixedScratch;
+    bool mixedMade = false;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
         const float far = std::clamp((pixels.cells[i]->reach[0] - clean) / (beyond - clean), 0.0f, 1.0f);
-        if (far > 0 && mixed.empty()) mixed = MixedFace(choice, diffused, width, height);
+        if (far > 0 && !mixedMade) {
+            MixFace(choice, diffused, width, height, mixed);
+            mixedMade = true;
+        }
         reference[i] = far > 0 ? source + far * (mixed[i] - source) : source;
         if (far > 0) {
             pixels.cells[i] = &choice.CellOf(reference[i]);
             pixels.frames[i] = &choice.FrameAt(reference[i]);
         }
     }
-    return reference;
 }
 
 }  // namespace
@@ -193,7 +196,9 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     }
     Diffuse(tables.choice, rgbx, width, height, strength, out, refine ? &pixels : nullptr);
     if (!refine) return;
-    const std::vector<Float4> reference = Reference(tables.choice, rgbx, width, height, out, pixels);
+    Scratch<std::vector<Float4>> referenceScratch;
+    std::vector<Float4>& reference = *referenceScratch;
+    MakeReference(tables.choice, rgbx, width, height, out, pixels, reference);
 
     Refine(tables.choice, reference.data(), pixels, width, height, strength, out);
 }

@@ -287,7 +287,9 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
         // its centre: strength times the product, and the centre whole.
         // Rows of whole vectors, with room beyond the last.
         const size_t stride = (size_t(width) + 3) / 4 * 4;
-        std::vector<float> across(stride * size_t(height + 2 * kChromaRadius) + 4, 0.0f);
+        Scratch<std::vector<float>> acrossScratch;
+        std::vector<float>& across = *acrossScratch;
+        across.assign(stride * size_t(height + 2 * kChromaRadius) + 4, 0.0f);
         for (int part = 1; part < 3; ++part) {
             for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
                 const float* e = error[part].Row(y);

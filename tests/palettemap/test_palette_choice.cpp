@@ -1,5 +1,6 @@
 // The diffusion's choice of an entry: CIEDE2000 in floats, four pairs at
-// once, and candidates passed over only where none of them can be nearest.
+// once, candidates passed over only where none of them can be nearest, and
+// the grid the diffusion chooses by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +79,29 @@ TEST(PaletteChoice, TheChoiceIsTheNearestOfAllEightCandidates) {
         differ += choice.Choose(cell, target) != cell.index[size_t(best)];
     }
     EXPECT_EQ(differ, 0);
+}
+
+// The diffusion chooses by a grid of every other sRGB level: where that is
+// not the nearest candidate, it is nearly as near.
+TEST(PaletteChoice, TheGridsChoiceIsAboutAsNearAsTheNearest) {
+    const MappingPalette palette = GamePalette();
+    const ChoiceTables choice(palette);
+    const std::vector<Float4> targets = Targets(60000);
+    int differ = 0;
+    double worst = 0, lost = 0;
+    for (const Float4 target : targets) {
+        const uint8_t nearest = choice.Choose(choice.CellOf(target), target), grid = choice.ChooseOnGrid(target);
+        if (grid == nearest) continue;
+        ++differ;
+        const LabColour lab = LabFromLinear(target[0], target[1], target[2]);
+        const double loss = DeltaE2000(lab, LabFromSrgb(palette.colours[grid])) -
+                            DeltaE2000(lab, LabFromSrgb(palette.colours[nearest]));
+        worst = std::max(worst, loss);
+        lost += loss;
+    }
+    EXPECT_LT(differ, int(targets.size()) / 10);
+    EXPECT_LT(worst, 2.5);
+    EXPECT_LT(lost / double(targets.size()), 0.05);
 }
 
 }  // namespace
