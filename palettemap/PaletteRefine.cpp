@@ -159,6 +159,25 @@ void AddKernel(Plane& plane, int x, int y, float d, const float* kernel, int rad
     }
 }
 
+// The same for two planes that share a kernel (the two chroma parts).
+void AddKernelToBoth(Plane& first, Plane& second, int x, int y, float d1, float d2, const float* kernel, int radius,
+                     int rowLength) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        float* row1 = first.Row(y + dy) + x - radius;
+        float* row2 = second.Row(y + dy) + x - radius;
+        const float* k = kernel + size_t(dy + radius) * size_t(rowLength);
+        for (int i = 0; i < rowLength; i += 4) {
+            const Float4u w = *reinterpret_cast<const Float4u*>(k + i);
+            Float4u v1 = *reinterpret_cast<const Float4u*>(row1 + i);
+            Float4u v2 = *reinterpret_cast<const Float4u*>(row2 + i);
+            v1 += d1 * w;
+            v2 += d2 * w;
+            *reinterpret_cast<Float4u*>(row1 + i) = v1;
+            *reinterpret_cast<Float4u*>(row2 + i) = v2;
+        }
+    }
+}
+
 // The lane (0-7) of the least of eight values, if it is below bound; -1
 // otherwise.
 int Least(Float4 a, Float4 b, float bound) {
@@ -375,8 +394,7 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
             out[i] = cell.index[size_t(chosen)];
             ++moved;
             AddKernel(seen[0], x, y, d0, lightness.data(), kLightnessRadius, kLightnessRow);
-            AddKernel(seen[1], x, y, d1, chroma2d.data(), kChromaRadius, kChromaRow);
-            AddKernel(seen[2], x, y, d2, chroma2d.data(), kChromaRadius, kChromaRow);
+            AddKernelToBoth(seen[1], seen[2], x, y, d1, d2, chroma2d.data(), kChromaRadius, kChromaRow);
         }
         if (moved == 0) break;
     }
