@@ -74,13 +74,14 @@ cmd_run() {
 }
 
 cmd_test() {
-  # The four builds take some 5 GB; a build that runs out of room fails in the linker.
+  # The three builds and the packages take some 4.5 GB; a build that runs out of room fails in the linker.
   echo "Free space for the builds: $(df -h --output=avail "$ROOT" | tail -1 | tr -d ' ')"
   need_packages "${BASE_PACKAGES[@]}"
   configure_build "$ROOT/build"
   (cd "$ROOT/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
-  configure_build "$ROOT/build-asan" -DMORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # Line tables only (-g1): the sanitizers' reports keep their files and lines, the build a third less room.
+  configure_build "$ROOT/build-asan" -DMORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
   (cd "$ROOT/build-asan" && QT_QPA_PLATFORM=offscreen \
      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      ctest --output-on-failure -j "$JOBS")
