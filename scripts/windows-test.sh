@@ -25,8 +25,8 @@ mkdir -p "$BUILD"
 
 # --- Qt and GoogleTest for Windows, then all of Morvex -------------------------------------
 # Every program links all of a static Qt: with debugging data and symbols the
-# tests alone took some 3 GB, more than a build machine may have free. Without
-# them they take a tenth of that.
+# tests alone took some 2 GB, more than a build machine may have free. Without
+# them they take a fifth of that.
 windows_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMORVEX_TESTS=ON -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s
 step "building Morvex for Windows in $BUILD"
 cmake --build "$BUILD" -j "$JOBS"

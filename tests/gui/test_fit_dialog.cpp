@@ -209,7 +209,6 @@ void FitDialogTest::frameStaysInPictureAndInView() {
              qPrintable(QStringLiteral("moved by %1,%2").arg(moved.x()).arg(moved.y())));
 }
 
-// 居中 centres the frame at its zoom, 重置 puts it back as it started; the
 // While the frame is dragged the preview is the quick draft mapping; the
 // release, with the frame where the drag left it, shows the full one.
 void FitDialogTest::draftWhileDraggingFullOnRelease() {
@@ -231,6 +230,7 @@ void FitDialogTest::draftWhileDraggingFullOnRelease() {
     QVERIFY(released != dragging);
 }
 
+// 居中 centres the frame at its zoom, 重置 puts it back as it started; the
 // zoom is shown as a percentage with the frame's size in picture pixels.
 void FitDialogTest::centreResetAndZoomShown() {
     test::TempDir files;
