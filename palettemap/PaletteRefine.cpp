@@ -145,35 +145,22 @@ struct ErrorPlanes {
     Plane error[3], seen[3];
 };
 
-// Adds d times the kernel (rows of rowLength floats, radius taps each side)
-// round (x, y).
-void AddKernel(Plane& plane, int x, int y, float d, const float* kernel, int radius, int rowLength) {
+// Adds d[p] times the kernel (rows of rowLength floats, radius taps each
+// side) round (x, y) to each plane p (the two chroma parts share theirs).
+template <size_t N>
+void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x, int y, const float* kernel, int radius,
+               int rowLength) {
     for (int dy = -radius; dy <= radius; ++dy) {
-        float* row = plane.Row(y + dy) + x - radius;
-        const float* k = kernel + size_t(dy + radius) * size_t(rowLength);
-        for (int i = 0; i < rowLength; i += 4) {
-            Float4u v = *reinterpret_cast<const Float4u*>(row + i);
-            v += d * *reinterpret_cast<const Float4u*>(k + i);
-            *reinterpret_cast<Float4u*>(row + i) = v;
-        }
-    }
-}
-
-// The same for two planes that share a kernel (the two chroma parts).
-void AddKernelToBoth(Plane& first, Plane& second, int x, int y, float d1, float d2, const float* kernel, int radius,
-                     int rowLength) {
-    for (int dy = -radius; dy <= radius; ++dy) {
-        float* row1 = first.Row(y + dy) + x - radius;
-        float* row2 = second.Row(y + dy) + x - radius;
+        float* rows[N];
+        for (size_t p = 0; p < N; ++p) rows[p] = planes[p]->Row(y + dy) + x - radius;
         const float* k = kernel + size_t(dy + radius) * size_t(rowLength);
         for (int i = 0; i < rowLength; i += 4) {
             const Float4u w = *reinterpret_cast<const Float4u*>(k + i);
-            Float4u v1 = *reinterpret_cast<const Float4u*>(row1 + i);
-            Float4u v2 = *reinterpret_cast<const Float4u*>(row2 + i);
-            v1 += d1 * w;
-            v2 += d2 * w;
-            *reinterpret_cast<Float4u*>(row1 + i) = v1;
-            *reinterpret_cast<Float4u*>(row2 + i) = v2;
+            for (size_t p = 0; p < N; ++p) {
+                Float4u v = *reinterpret_cast<const Float4u*>(rows[p] + i);
+                v += d[p] * w;
+                *reinterpret_cast<Float4u*>(rows[p] + i) = v;
+            }
         }
     }
 }
@@ -393,8 +380,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
                         d2 = parts[2][chosen / 4][chosen % 4];
             out[i] = cell.index[size_t(chosen)];
             ++moved;
-            AddKernel(seen[0], x, y, d0, lightness.data(), kLightnessRadius, kLightnessRow);
-            AddKernelToBoth(seen[1], seen[2], x, y, d1, d2, chroma2d.data(), kChromaRadius, kChromaRow);
+            AddKernel({&seen[0]}, {d0}, x, y, lightness.data(), kLightnessRadius, kLightnessRow);
+            AddKernel({&seen[1], &seen[2]}, {d1, d2}, x, y, chroma2d.data(), kChromaRadius, kChromaRow);
         }
         if (moved == 0) break;
     }
