@@ -192,6 +192,7 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
             const uint8_t* p = rgbx + kPixelBytes * i;
             const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
             const Float4 moved = sources[i] - linear;
+            if (moved[0] == 0 && moved[1] == 0 && moved[2] == 0) continue;  // inside the gamut
             const PerceptualFrame& f = choice.FrameAt(p[0], p[1], p[2]);
             const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
             if (l * l + a * a + b * b <= least) continue;
