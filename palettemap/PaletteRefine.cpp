@@ -88,11 +88,13 @@ std::vector<double> Autocorrelation(const std::vector<double>& h, int side, int 
 // refinement buy a colour nearer a saturated one the palette cannot reach
 // with darker entries: the face comes out darker than the picture, more so
 // where its colours lie far beyond the palette (grass, flowers, dusk skies;
-// 0.7 L* on average over photographs). A patch's lightness the palette can
-// always match, and a face darker or paler than its picture is plain at any
-// distance.
+// 0.7 L* on average over photographs, 0.18 with this). A patch's lightness
+// the palette can always match, and a face darker or paler than its picture
+// is plain at any distance. Much more (6 and up) holds the patches' means so
+// tightly that a mixture of two entries half and half settles into a
+// checkerboard in small faces.
 constexpr int kPatch = kLightnessRadius + 1;
-constexpr double kPatchLightness = 6.0;
+constexpr double kPatchLightness = 5.0;
 
 struct Filters {
     // The autocorrelations of the unit sum filters (so a flat error counts
