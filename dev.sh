@@ -24,7 +24,7 @@ BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-base-pr
 PICTURE_BENCH_PACKAGES=(imagemagick python3-pil python3-skimage python3-scipy libimagequant-dev gimp
                         python-matplotlib-data python3-sklearn plasma-workspace-wallpapers mate-backgrounds)
 BENCH_PACKAGES=(libbenchmark-dev "${PICTURE_BENCH_PACKAGES[@]}")
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils dpkg-dev libz-mingw-w64-dev
                   xvfb xdotool imagemagick python3-pil fontconfig)
 PACKAGE_PACKAGES=(dpkg-dev file unzip desktop-file-utils appstream)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
