@@ -4,14 +4,13 @@
 // earth colours) cannot be made by any mixture: error diffusion that
 // chases it piles up error it can never pay back, and the entry that
 // error points at is chosen pixel after pixel, a flat patch with hard
-// edges. So diffusion and its refinement work towards the colour moved
-// into the hull first: towards the grey of its own luminance (its
-// lightness and about its hue kept, its chroma lessened) until it is
-// inside.
+// edges. So the diffusion works towards the colour moved into the hull
+// first: towards the grey of its own luminance (its lightness and about
+// its hue kept, its chroma lessened) until it is inside.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "palettemap/FloatVector.h"
