@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           (decoder.OpenBytes(data, size, &failure) && ReadIndexedPicture(decoder, face, &indexed));
         if (!read) continue;
         if (indexed.indices.size() != size_t(FacePixelBytes(face))) __builtin_trap();
-        if (FaceImageOfIndexed(indexed, &image) != IndexedColours::OtherColours && image.size() != indexed.indices.size())
+        if (FaceImageOfIndexed(std::move(indexed), &image) != IndexedColours::OtherColours &&
+            image.size() != size_t(FacePixelBytes(face)))
             __builtin_trap();
     }
     return 0;

@@ -32,12 +32,28 @@ bool ReadIndexedPicture(const PictureDecoder& decoder, FaceSize face, IndexedPic
     return true;
 }
 
-IndexedColours FaceImageOfIndexed(const IndexedPicture& picture, std::vector<uint8_t>* image) {
+namespace {
+
+bool IsGameEntry(const std::array<uint8_t, 4>& colour, int index) {
+    const uint8_t* game = BuiltInPalette() + 4 * index;  // blue, green, red, 0
+    return colour[3] == 255 && colour[0] == game[2] && colour[1] == game[1] && colour[2] == game[0];
+}
+
+}  // namespace
+
+IndexedColours FaceImageOfIndexed(IndexedPicture picture, std::vector<uint8_t>* image) {
+    // A table of the game's colours throughout (as Morvex exports it) needs
+    // no look at the pixels.
+    bool wholeTable = picture.transparent < 0 && picture.colours.size() <= size_t(kPaletteEntries);
+    for (size_t i = 0; wholeTable && i < picture.colours.size(); ++i) wholeTable = IsGameEntry(picture.colours[i], int(i));
+    if (wholeTable) {
+        *image = std::move(picture.indices);
+        return IndexedColours::GamePalette;
+    }
     std::array<bool, kPaletteEntries> used{};
     for (const uint8_t index : picture.indices) used[index] = true;
     if (picture.transparent >= 0 && picture.transparent < kPaletteEntries && used[size_t(picture.transparent)])
         return IndexedColours::OtherColours;
-    const uint8_t* game = BuiltInPalette();  // blue, green, red, 0
     // The game's entry each used index stands for.
     std::array<uint8_t, kPaletteEntries> entry{};
     bool games = true;
@@ -46,16 +62,20 @@ IndexedColours FaceImageOfIndexed(const IndexedPicture& picture, std::vector<uin
         if (!used[size_t(i)] || size_t(i) >= picture.colours.size()) continue;
         const std::array<uint8_t, 4>& c = picture.colours[size_t(i)];
         if (c[3] != 255) return IndexedColours::OtherColours;
-        if (c[0] == game[4 * i + 2] && c[1] == game[4 * i + 1] && c[2] == game[4 * i]) continue;
+        if (IsGameEntry(c, i)) continue;
         games = false;
         const int kept = GamePaletteMapper().KeptEntry(RgbColour{c[0], c[1], c[2]});
         if (kept < 0) return IndexedColours::OtherColours;
         entry[size_t(i)] = uint8_t(kept);
     }
+    if (games) {
+        *image = std::move(picture.indices);
+        return IndexedColours::GamePalette;
+    }
     image->resize(picture.indices.size());
     std::transform(picture.indices.begin(), picture.indices.end(), image->begin(),
                    [&](uint8_t index) { return entry[index]; });
-    return games ? IndexedColours::GamePalette : IndexedColours::GameColours;
+    return IndexedColours::GameColours;
 }
 
 }  // namespace morvex::picture

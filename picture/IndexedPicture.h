@@ -40,6 +40,6 @@ enum class IndexedColours {
 };
 // An index the table does not list stands for the game's entry of that
 // index. *image gets the face image but for OtherColours.
-IndexedColours FaceImageOfIndexed(const IndexedPicture& picture, std::vector<uint8_t>* image);
+IndexedColours FaceImageOfIndexed(IndexedPicture picture, std::vector<uint8_t>* image);
 
 }  // namespace morvex::picture

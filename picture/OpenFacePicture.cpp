@@ -7,9 +7,9 @@ namespace {
 
 // Takes a picture of indices as the face image its colours make, if they
 // make one; false when it is to be fitted.
-bool TakeIndexed(const IndexedPicture& indexed, OpenedFacePicture& opened) {
+bool TakeIndexed(IndexedPicture&& indexed, OpenedFacePicture& opened) {
     std::vector<uint8_t> image;
-    const IndexedColours colours = FaceImageOfIndexed(indexed, &image);
+    const IndexedColours colours = FaceImageOfIndexed(std::move(indexed), &image);
     opened.ownPalette = colours != IndexedColours::GamePalette;
     if (colours == IndexedColours::OtherColours) return false;
     opened.kind = OpenedFacePicture::Kind::FaceBitmap;
@@ -28,11 +28,11 @@ OpenedFacePicture OpenFacePicture(const std::string& path, std::optional<FaceSiz
     const PictureBytes& bytes = picture->Decoder().Bytes();
     IndexedPicture indexed;
     if (exactSize && bytes.Whole() && ReadIndexedBitmap(bytes.Whole(), size_t(bytes.Size()), *exactSize, &indexed) &&
-        TakeIndexed(indexed, opened))
+        TakeIndexed(std::move(indexed), opened))
         return opened;
     if (!picture->Decoder().ReadHeader(&opened.failure)) return opened;
     if (exactSize && !opened.ownPalette && ReadIndexedPicture(picture->Decoder(), *exactSize, &indexed) &&
-        TakeIndexed(indexed, opened))
+        TakeIndexed(std::move(indexed), opened))
         return opened;
     opened.kind = OpenedFacePicture::Kind::Picture;
     opened.picture = std::move(picture);

@@ -66,6 +66,7 @@ const std::string& ImportFolder(FaceSize size, int version = 0) {
 }
 
 void ImportAllAndSave(benchmark::State& state, FaceSize size) {
+    ImportFolder(size);  // made before the store below holds the game
     FaceStore store;
     OpenStore(store);
     // Each import and save changes every face: the two versions take turns,
