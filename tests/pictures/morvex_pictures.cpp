@@ -7,6 +7,12 @@
 // of the export dialog, with a few faces selected in the list.
 // morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png: a picture of
 // the restore command's list of the backups found.
+// morvex-pictures [--language zh|en] --zoom 1|2|3|fit GAME_DIR OUT.png: the
+// window with its views at that zoom (fit: in a window with room for 2x).
+// morvex-pictures [--language zh|en] --dialog goto|range|about GAME_DIR OUT.png:
+// a picture of that small dialog over the window.
+// Pictures of every zoom and dialog in both languages, for comparing the look
+// of two builds: scripts/look-pictures.sh.
 // Used by scripts/screenshot.sh, scripts/pack-pictures.sh and
 // scripts/restore-picture.sh.
 #include <QApplication>
@@ -15,10 +21,13 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CAboutDlg.h"
 #include "app/CFaceEditDlg.h"
+#include "app/ViewZoomControl.h"
 #include "app/Language.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
@@ -26,8 +35,12 @@
 #include "toolkit/Look.h"
 #include "toolkit/Prompts.h"
 #include "ui/CFaceListCtrl.h"
+#include "ui/CGotoDlg.h"
 #include "ui/CPackExportDlg.h"
 #include "ui/CPackImportDlg.h"
+#include "ui/CRangeDlg.h"
+#include "ui/FaceLabels.h"
+#include "ui/ViewZoom.h"
 
 namespace {
 // Time for the list's first thumbnails to be read and painted.
@@ -44,7 +57,9 @@ int Usage() {
                  "usage: morvex-pictures [--language zh|en] GAME_DIR OUT.png\n"
                  "       morvex-pictures [--language zh|en] --import-pack GAME_DIR PACK OUT.png\n"
                  "       morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png\n"
-                 "       morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png\n");
+                 "       morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --zoom 1|2|3|fit GAME_DIR OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --dialog goto|range|about GAME_DIR OUT.png\n");
     return 2;
 }
 
@@ -78,11 +93,24 @@ int main(int argc, char** argv) {
         language = args[1] == "en" ? morvex::Language::English : morvex::Language::Chinese;
         args.erase(args.begin(), args.begin() + 2);
     }
-    enum class Picture { Window, ImportPack, ExportPack, Restore } picture = Picture::Window;
+    enum class Picture { Window, ImportPack, ExportPack, Restore, Dialog } picture = Picture::Window;
+    int zoom = 1;
+    std::string smallDialog;
+    if (args.size() >= 2 && args[0] == "--zoom") {
+        if (args[1] == "fit") zoom = morvex::view::kZoomFit;
+        else if (args[1] == "1" || args[1] == "2" || args[1] == "3") zoom = std::stoi(args[1]);
+        else return Usage();
+        args.erase(args.begin(), args.begin() + 2);
+    } else if (args.size() >= 2 && args[0] == "--dialog") {
+        if (args[1] != "goto" && args[1] != "range" && args[1] != "about") return Usage();
+        picture = Picture::Dialog;
+        smallDialog = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (!args.empty() && args[0] == "--import-pack") picture = Picture::ImportPack;
     if (!args.empty() && args[0] == "--export-pack") picture = Picture::ExportPack;
     if (!args.empty() && args[0] == "--restore") picture = Picture::Restore;
-    if (picture != Picture::Window) args.erase(args.begin());
+    if (picture != Picture::Window && picture != Picture::Dialog) args.erase(args.begin());
     if (args.size() != (picture == Picture::ImportPack ? 3u : 2u)) return Usage();
     morvex::tk::ApplyLook();
     app.setApplicationName(QStringLiteral("Morvex"));
@@ -96,9 +124,33 @@ int main(int argc, char** argv) {
     bool saved = false;
     {
         CFaceEditDlg dialog(settings);
+        if (zoom != 1) {
+            dialog.show();
+            if (zoom == morvex::view::kZoomFit) {
+                dialog.resize(dialog.ZoomControl()->WindowSizeFor(2));
+                dialog.RunCommand(QStringLiteral("ZoomFit"));
+            } else {
+                dialog.RunCommand(QStringLiteral("Zoom%1").arg(zoom));
+            }
+        }
         QTimer::singleShot(kSettleMilliseconds, &dialog, [&] {
             switch (picture) {
             case Picture::Window: saved = dialog.grab().save(out); break;
+            case Picture::Dialog: {
+                const morvex::FaceLabels labels =
+                    morvex::FaceLabels::Of(dialog.Document(), dialog.ItemCount());
+                std::unique_ptr<QDialog> shown;
+                if (smallDialog == "goto")
+                    shown = std::make_unique<CGotoDlg>(labels, dialog.DisplayMode(), 12, &dialog);
+                else if (smallDialog == "range")
+                    shown = std::make_unique<CRangeDlg>(labels, dialog.DisplayMode(), &dialog, RangeKind::Export);
+                else
+                    shown = std::make_unique<CAboutDlg>(&dialog);
+                shown->show();
+                QCoreApplication::processEvents();
+                saved = shown->grab().save(out);
+                break;
+            }
             case Picture::ImportPack: {
                 const QString pack = morvex::FromPathString(args[1]);
                 morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
