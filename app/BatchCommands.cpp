@@ -21,8 +21,8 @@
 #include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CRangeDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/RangeDialog.h"
 
 namespace morvex::batch {
 
@@ -111,7 +111,7 @@ QString ExportFailureText(const ExportReport& report, FaceSize size, const std::
 
 // Asks for a range of the list's faces; false on cancel.
 bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
-    CRangeDlg range(FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind);
+    RangeDialog range(FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind);
     if (range.DoModal() != IDOK) return false;
     range.GetRange(from, to);
     return true;

@@ -14,7 +14,7 @@
 #include "app/ViewCommands.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
 namespace morvex {
 

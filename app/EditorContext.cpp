@@ -2,7 +2,7 @@
 
 #include <QStatusBar>
 
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
 namespace morvex {
 

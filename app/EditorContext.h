@@ -10,8 +10,8 @@
 #include "document/FaceDocument.h"
 #include "toolkit/Prompts.h"
 
-class CFaceListCtrl;
-class CFaceWnd;
+class FaceListView;
+class FaceView;
 class FaceListModel;
 class QStatusBar;
 class QWidget;
@@ -26,8 +26,8 @@ struct EditorContext {
     // The main window: it owns every question and message.
     QWidget& window;
     QStatusBar& statusLine;
-    CFaceListCtrl& list;
-    std::array<CFaceWnd*, kFaceSizeCount> views;
+    FaceListView& list;
+    std::array<FaceView*, kFaceSizeCount> views;
     // Made once the window is laid out.
     ViewZoomControl* zoom = nullptr;
 
@@ -36,7 +36,7 @@ struct EditorContext {
     FaceSize DisplayMode() const;
     // The faces in the list.
     int FaceCount() const;
-    CFaceWnd* View(FaceSize size) const { return views[size_t(SizeIndex(size))]; }
+    FaceView* View(FaceSize size) const { return views[size_t(SizeIndex(size))]; }
 
     // What the last command did.
     void ShowStatus(const QString& text) const;

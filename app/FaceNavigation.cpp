@@ -2,7 +2,7 @@
 
 #include "app/EditorContext.h"
 #include "res/Strings.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
 namespace morvex {
 

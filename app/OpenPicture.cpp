@@ -17,7 +17,7 @@
 #include "res/Strings.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
-#include "ui/CFitDlg.h"
+#include "ui/FitDialog.h"
 
 namespace morvex {
 namespace {
@@ -192,7 +192,7 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
     }
     if (prepared) {
         const FitSubject subject{start.faceLabel, QFileInfo(path).fileName()};
-        CFitDlg dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
+        FitDialog dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
         if (dialog.exec() != QDialog::Accepted) {
             opened.outcome = OpenedPicture::Outcome::Cancelled;
             return opened;

@@ -7,7 +7,7 @@
 #include "app/PathText.h"
 #include "app/ViewZoomControl.h"
 #include "platform/OsFile.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
 namespace morvex {
 

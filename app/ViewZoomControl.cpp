@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "toolkit/ResizeDialog.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceView.h"
 
 namespace morvex {
 
-ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large, CFaceWnd* small, CFaceWnd* tiny,
+ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, LargeFaceView* large, FaceView* small, FaceView* tiny,
                                  const view::ViewLayoutMetrics& metrics, std::function<void()> relayout)
     : QObject(&dialog),
       m_dialog(dialog),
@@ -85,7 +85,7 @@ ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
 
 void ViewZoomControl::ApplyZoom(int zoom) {
     m_zoom = zoom;
-    for (CFaceWnd* view : {static_cast<CFaceWnd*>(m_large), m_small, m_tiny}) view->SetZoom(zoom);
+    for (FaceView* view : {static_cast<FaceView*>(m_large), m_small, m_tiny}) view->SetZoom(zoom);
     m_relayout();
     m_dialog.RebaseAnchors();
 }

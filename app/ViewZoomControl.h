@@ -11,8 +11,8 @@
 
 #include "ui/ViewZoom.h"
 
-class CFaceWnd;
-class CLargeFaceWnd;
+class FaceView;
+class LargeFaceView;
 
 namespace morvex {
 namespace tk {
@@ -23,7 +23,7 @@ class ViewZoomControl : public QObject {
     Q_OBJECT
 public:
     // relayout places the views and the list for the views' current sizes.
-    ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large, CFaceWnd* small, CFaceWnd* tiny,
+    ViewZoomControl(tk::ResizeDialog& dialog, LargeFaceView* large, FaceView* small, FaceView* tiny,
                     const view::ViewLayoutMetrics& metrics, std::function<void()> relayout);
 
     // What became of a zoom asked for.
@@ -54,9 +54,9 @@ private:
     void ApplyZoom(int zoom);
 
     tk::ResizeDialog& m_dialog;
-    CLargeFaceWnd* m_large;
-    CFaceWnd* m_small;
-    CFaceWnd* m_tiny;
+    LargeFaceView* m_large;
+    FaceView* m_small;
+    FaceView* m_tiny;
     view::ViewLayoutMetrics m_metrics;
     std::function<void()> m_relayout;
     QSize m_initialMinimum;

@@ -7,7 +7,7 @@
 
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceView.h"
 
 using morvex::FaceSize;
 using morvex::facepack::FaceState;
@@ -44,7 +44,7 @@ QImage Boxed(const uint8_t* pixels, const uint8_t* palette, FaceSize size, const
     const int width = morvex::FaceWidth(size), height = morvex::FaceHeight(size);
     QImage image;
     if (mask && size == FaceSize::Large) {
-        image = CLargeFaceWnd::ComposeMasked(pixels, palette, mask->x, mask->y);
+        image = LargeFaceView::ComposeMasked(pixels, palette, mask->x, mask->y);
     } else {
         image = QImage(width, height, QImage::Format_RGB32);
         morvex::ImageToRgb32(pixels, palette, width, height, reinterpret_cast<uint32_t*>(image.bits()));

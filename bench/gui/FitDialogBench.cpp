@@ -11,7 +11,7 @@
 #include "PictureFixtures.h"
 #include "TestGameDir.h"
 #include "picture/OpenFacePicture.h"
-#include "ui/CFitDlg.h"
+#include "ui/FitDialog.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ Timings TimeDialog(const std::string& path) {
     if (!opened.picture || !opened.picture->PreparePreview(&failure)) return {};
     Timings timings;
     const auto t0 = Clock::now();
-    CFitDlg dialog(*opened.picture, {FaceSize::Large}, FitSubject{"[000]", "huge.png"}, FitOptions{}, nullptr);
+    FitDialog dialog(*opened.picture, {FaceSize::Large}, FitSubject{"[000]", "huge.png"}, FitOptions{}, nullptr);
     dialog.show();
     QApplication::processEvents();
     const auto t1 = Clock::now();

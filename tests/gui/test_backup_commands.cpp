@@ -13,7 +13,7 @@
 #include <set>
 
 #include "facedata/Backup.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/FolderChooser.h"
@@ -24,7 +24,7 @@
 #include "res/Strings.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 namespace fs = std::filesystem;
 
@@ -111,7 +111,7 @@ private:
 void BackupCommandsTest::backupCopiesTheFilesSilently() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     BackupFolders backups;
@@ -137,7 +137,7 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
 void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::string older = GetProgramFolder() + "BACKUP-2998-01-01-00.00.00";
     const std::string newer = GetProgramFolder() + "BACKUP-2999-01-01-00.00.00";
@@ -176,7 +176,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
 void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::time_t now = std::time(nullptr);
     for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
@@ -272,7 +272,7 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     test::WriteArchive(test::GameFile(backup.Path(), FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
     std::vector<uint8_t> restored = FileBytes(backup.Path(), FaceFileId::BaseSmall);
     for (int i = 0; i < kSmallPixelBytes; ++i) restored[size_t(RecordPixelOffset(FaceSize::Small, 0) + i)] = uint8_t(i % 7);
@@ -318,7 +318,7 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     test::TempDir stranger;
     test::WriteBytes(stranger.Path() / "readme.txt", {'x'});
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
 
@@ -340,7 +340,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     guitest::GameDir game;
     test::TempDir source;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
@@ -379,7 +379,7 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     const QString shown = QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'));
     {
         ScriptedPrompts prompts;
-        MainWindow dlg("");
+        GameWindow dlg("");
         QCOMPARE(prompts.messages.size(), size_t(1));  // the file check
         QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录: ") + shown +
                                                    QString::fromUtf8(", G_FaceL.S9 文件不存在")),
@@ -401,7 +401,7 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Small, 4);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
@@ -437,7 +437,7 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Tiny, 1);
     const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
@@ -465,7 +465,7 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
 void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::vector<uint8_t> tinyOnDisk = FileBytes(game.Path(), FaceFileId::BaseTiny);
     QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit not yet replaced

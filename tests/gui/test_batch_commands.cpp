@@ -11,9 +11,9 @@
 
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
-#include "app/CFaceEditDlg.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CRangeDlg.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
+#include "ui/RangeDialog.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/FolderChooser.h"
@@ -23,7 +23,7 @@
 #include "res/Strings.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using morvex::guitest::GameWindow;
 using morvex::guitest::RangeAnswer;
 using morvex::guitest::ScriptedPrompts;
 using morvex::tk::MessageResult;
@@ -66,14 +66,14 @@ std::vector<std::string> FilesIn(const test::TempDir& dir) {
     return names;
 }
 
-void SelectFace(CFaceEditDlg& dlg, int slot) {
+void SelectFace(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
     QCOMPARE(dlg.Document().CurrentSlot(), slot);
 }
 
 // Opens a bitmap into the current face's small image and commits it.
-void ReplaceSmall(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const test::TempDir& scratch,
+void ReplaceSmall(MainWindow& dlg, ScriptedPrompts& prompts, const test::TempDir& scratch,
                   const std::vector<uint8_t>& pixels) {
     const std::string path = scratch.Folder() + "edit.bmp";
     WriteBitmapFile(path, pixels.data(), BuiltInPalette(), 64, 80);
@@ -113,7 +113,7 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     guitest::GameDir game;
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 7);
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 1);
     ReplaceSmall(*dlg, prompts, scratch, edited);
@@ -140,7 +140,7 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAll"));
@@ -160,7 +160,7 @@ void BatchCommandsTest::exportSelectedWritesTheSelectedFaces() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QItemSelectionModel* selection = dlg->FaceList()->selectionModel();
     selection->clearSelection();
     for (int slot : {2, 5, 786})
@@ -180,7 +180,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     for (const char* name : {"003S.bmp", "005S.bmp", "009S.bmp", "004T.bmp"})
         test::WriteBytes(out.Path() / name, std::vector<uint8_t>{'o', 'l', 'd'});
     const std::vector<uint8_t> old{'o', 'l', 'd'};
@@ -230,7 +230,7 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const fs::path archive = test::GameFile(game.Path(), ArchiveFile(FaceSet::Expansion, FaceSize::Small));
     fs::resize_file(archive, fs::file_size(archive) - kSmallPixelBytes / 2);
     SetWriteFaultHookForTesting(
@@ -259,7 +259,7 @@ void BatchCommandsTest::exportNeverWritesThroughALink() {
     const fs::path tiny = test::GameFile(game.Path(), FaceFileId::BaseTiny);
     const std::vector<uint8_t> before = test::ReadBytes(tiny);
     fs::create_hard_link(tiny, out.Path() / "011S.bmp");
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     RangeAnswer range(std::pair{10, 12});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::Yes);
@@ -278,7 +278,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     guitest::GameDir game;
     test::TempDir in;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), fourteen = Filled(FaceSize::Small, 14);
     WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80);
     WriteBitmapFile(in.Folder() + "014S.bmp", fourteen.data(), BuiltInPalette(), 64, 80);
@@ -322,7 +322,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
     guitest::GameDir game({.baseRecords = 100});
     test::TempDir in;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QCOMPARE(dlg->Document().Store().BaseCount(), 100);
     prompts.Clear();
     const std::vector<uint8_t> image = Filled(FaceSize::Small, 3);
@@ -352,7 +352,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
     guitest::GameDir game;
     test::TempDir folder;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     for (int slot : {3, 5, 10})
         WriteBitmapFile(folder.Folder() + BatchFileName(slot, FaceSize::Small), Filled(FaceSize::Small, slot).data(),
                         BuiltInPalette(), 64, 80);
@@ -383,7 +383,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
 void BatchCommandsTest::cancelKeepsRememberedFolder() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     dlg.settings.recentImportPath = "/remembered/";
 
     RangeAnswer cancelled(std::nullopt);
@@ -405,7 +405,7 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     guitest::GameDir game;
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
     SelectFace(*dlg, 786);
     const std::vector<uint8_t> opened = Filled(FaceSize::Large, 4);
@@ -446,7 +446,7 @@ void BatchCommandsTest::emptyListCommandsDoNothing() {
     QFETCH(QString, command);
     test::TempDir empty;
     ScriptedPrompts prompts;
-    MainWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
+    GameWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
     QCOMPARE(dlg->ItemCount(), 0);
     prompts.Clear();
     RangeAnswer range(std::pair{0, 0});
@@ -469,7 +469,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     test::MakeGameDir(gameDir);
     test::TempDir empty;
     ScriptedPrompts prompts;
-    MainWindow dlg(empty.Folder());
+    GameWindow dlg(empty.Folder());
     QCOMPARE(dlg->ItemCount(), 0);
     prompts.Clear();
 
@@ -536,7 +536,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
 void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     dlg.settings.recentExportPath = game.Folder();
     const size_t files = size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()));
     for (const char* command : {"ExportAll", "ExportCurrent"}) {
@@ -572,7 +572,7 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     guitest::GameDir game;
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QVERIFY(guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsPng"));
     QVERIFY(guitest::MenuAction(*dlg, "ExportAsPng")->isChecked());

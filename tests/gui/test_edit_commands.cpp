@@ -6,10 +6,10 @@
 #include <QtTest>
 
 #include "facedata/Bitmap.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/SaveReport.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 #include "drawing/DemoGame.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
@@ -17,7 +17,7 @@
 #include "app/StatusReport.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 
 namespace {
@@ -35,7 +35,7 @@ QString WriteBitmap(const test::TempDir& dir, const std::string& name, const std
     return FromPathString(path);
 }
 
-std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
@@ -106,7 +106,7 @@ protected:
     }
 };
 
-void SelectFace(CFaceEditDlg& dlg, int slot) {
+void SelectFace(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
     QCOMPARE(dlg.Document().CurrentSlot(), slot);
@@ -159,7 +159,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QStringList filtersAsked;
     tk::SetOpenFileHandler([&](const QStringList& filters) -> std::optional<QString> {
         filtersAsked = filters;
@@ -210,7 +210,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 5);
 
     const std::vector<uint8_t> large = Pattern(FaceSize::Large, 1);
@@ -286,7 +286,7 @@ void EditCommandsTest::editsRepaintTheirView() {
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     for (const Case& c : cases) {
         const FaceSize size = c.repainted;
         if (c.command.startsWith(QStringLiteral("Open")))
@@ -307,7 +307,7 @@ void EditCommandsTest::editsRepaintTheirView() {
 void EditCommandsTest::contextMenusOfferTheirSizesCommands() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const QStringList expected[] = {
         {"打开(&O)...=OpenLarge", "-", "竖直翻转(&V)=FlipLargeV", "水平翻转(&H)=FlipLargeH"},
         {"打开(&O)...=OpenSmall", "-", "竖直翻转(&V)=FlipSmallV", "水平翻转(&H)=FlipSmallH", "-", "生成微头像(&T)=MakeTiny"},
@@ -331,7 +331,7 @@ void EditCommandsTest::contextMenusOfferTheirSizesCommands() {
 void EditCommandsTest::ctrlRWithListFocusedCommits() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 3);
     QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
     dlg->activateWindow();
@@ -351,7 +351,7 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> small = Pattern(FaceSize::Small, 3);
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
@@ -392,7 +392,7 @@ void EditCommandsTest::editingPicture() {
     std::string error;
     QVERIFY2(WriteDemoGame(game.Folder(), &error), error.c_str());
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     dlg->resize(760, 520);
     SelectFace(*dlg, 2);
     prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", DrawnPortrait(240, 240), 240, 240));
@@ -420,7 +420,7 @@ void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
     for (const Case& c : cases) {
         guitest::GameDir game;
         ScriptedPrompts prompts;
-        MainWindow dlg(game.Folder());
+        GameWindow dlg(game.Folder());
         SelectFace(*dlg, 3);
         for (const char* edit : c.edits) QVERIFY(dlg->RunCommand(edit));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));

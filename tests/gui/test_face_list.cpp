@@ -7,23 +7,23 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/CFaceEditDlg.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CGotoDlg.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
+#include "ui/GoToDialog.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using guitest::GameWindow;
 
 namespace {
-QString LabelOf(CFaceListCtrl* list, int item) {
+QString LabelOf(FaceListView* list, int item) {
     return list->model()->data(list->model()->index(item, 0), Qt::DisplayRole).toString();
 }
-bool HasImage(CFaceListCtrl* list, int item) {
+bool HasImage(FaceListView* list, int item) {
     return !list->model()->data(list->model()->index(item, 0), Qt::DecorationRole).isNull();
 }
 // Lets the list paint, which is when it sends its cache hint.
-void Repaint(CFaceListCtrl* list) {
+void Repaint(FaceListView* list) {
     list->viewport()->repaint();
     QCoreApplication::processEvents();
 }
@@ -31,7 +31,7 @@ void Repaint(CFaceListCtrl* list) {
 // Answers the next goto dialog with a typed text, or cancels it.
 void AnswerGoto(const QString& text, bool ok) {
     QTimer::singleShot(0, [text, ok] {
-        auto* dialog = qobject_cast<CGotoDlg*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<GoToDialog*>(QApplication::activeModalWidget());
         if (!dialog) QFAIL("no goto dialog");
         if (ok) {
             dialog->NumberEdit()->setText(text);
@@ -60,8 +60,8 @@ private slots:
     }
 
     void labelsNameBothSets() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         QCOMPARE(list->ItemCount(), kSlotCount);
         QCOMPARE(LabelOf(list, 0), QStringLiteral("[000]"));
         QCOMPARE(LabelOf(list, 785), QStringLiteral("[785]"));
@@ -73,8 +73,8 @@ private slots:
     }
 
     void paintingHintsExactlyTheVisibleItems() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         Repaint(list);
         const auto visible = list->VisibleRange();
         QCOMPARE(visible.first, 0);
@@ -93,7 +93,7 @@ private slots:
     }
 
     void hintInsideTheRangeMakesNothingOnePastRebuildsAll() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
         const auto [first, last] = dlg->FaceList()->Model()->ThumbnailRange();
         const int made = dlg->FaceList()->Model()->ThumbnailsMade();
@@ -110,7 +110,7 @@ private slots:
     }
 
     void thumbnailShowsTheSlotsImage() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
         const QImage thumbnail = dlg->FaceList()->Model()->ThumbnailImages().Image(3);
         QCOMPARE(thumbnail.size(), QSize(64, 80));
@@ -136,8 +136,8 @@ private slots:
         QFETCH(int, start);
         QFETCH(QString, command);
         QFETCH(int, target);
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         list->SelectAndShow(start);
         QCOMPARE(dlg->Document().CurrentSlot(), start);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
@@ -150,8 +150,8 @@ private slots:
     }
 
     void withoutSelectionTheCurrentFaceStaysAndCounts() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         list->SelectAndShow(20);
         list->selectionModel()->clearSelection();
         QCOMPARE(list->FirstSelected(), -1);
@@ -162,7 +162,7 @@ private slots:
         list->selectionModel()->clearSelection();
         int startShown = -1;
         QTimer::singleShot(0, [&startShown] {
-            auto* dialog = qobject_cast<CGotoDlg*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<GoToDialog*>(QApplication::activeModalWidget());
             if (!dialog) QFAIL("no goto dialog");
             startShown = dialog->NumberEdit()->text().toInt();
             dialog->reject();
@@ -178,7 +178,7 @@ private slots:
         one.withExpansion = false;
         guitest::GameDir small(one);
         {
-            MainWindow dlg(small.Folder());
+            GameWindow dlg(small.Folder());
             QCOMPARE(m_prompts->messageTexts(),
                      QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录: ") + QString::fromStdString(small.Folder()) +
                                  QString::fromUtf8(", G_FaceL.S9 文件大小与预期不符")});
@@ -190,7 +190,7 @@ private slots:
         }
         m_prompts->Clear();
         test::TempDir empty;
-        MainWindow dlg(empty.Folder());
+        GameWindow dlg(empty.Folder());
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
@@ -204,7 +204,7 @@ private slots:
     // A typed number is the label the list shows: 800 is the face labelled
     // [800] at position 786, and 814 the one at position 800.
     void gotoTakesLabels() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         AnswerGoto(QStringLiteral("800"), true);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
         QCOMPARE(dlg->FaceList()->FirstSelected(), 786);
@@ -220,9 +220,9 @@ private slots:
     }
 
     void displayModeSwitchesThumbnailsOnlyWhenItChanges() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
-        const CImageList* before = &dlg->FaceList()->Model()->ThumbnailImages();
+        const ThumbnailList* before = &dlg->FaceList()->Model()->ThumbnailImages();
         const int made = dlg->FaceList()->Model()->ThumbnailsMade();
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowSmall"));
         QCOMPARE(&dlg->FaceList()->Model()->ThumbnailImages(), before);
@@ -248,8 +248,8 @@ private slots:
     }
 
     void contextMenuOffersBrowseDisplayAndBatch() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         m_prompts->AnswerPopup("NextFace");
         const QPoint at(10, 10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
@@ -269,8 +269,8 @@ private slots:
     // leaves the shown face alone, and a plain click selects one face again.
     // The export of the selection follows it.
     void severalFacesAreSelectedWithCtrlAndShift() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         auto click = [list](int item, Qt::KeyboardModifiers modifiers) {
             const QRect rect = list->visualRect(list->model()->index(item, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());

@@ -7,9 +7,9 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/PathText.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
@@ -17,7 +17,7 @@
 #include "GuiTestSupport.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using guitest::GameWindow;
 
 namespace {
 
@@ -60,7 +60,7 @@ private slots:
     void startCompletesAnInterruptedSaveAndSaysSo() {
         PlaceJournal(*m_game, SmallImageJournal(*m_game, 0x33));
         const QString journal = FromPathString(SaveJournalPath(m_game->Folder()));
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QCOMPARE(m_prompts->messageTexts(), QStringList{text::JournalText(1).arg(journal)});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
         QVERIFY(!QFile::exists(journal));
@@ -71,7 +71,7 @@ private slots:
     }
 
     void reopenSetsATornJournalAsideAndNamesIt() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QVERIFY(m_prompts->messages.empty());
         std::vector<uint8_t> torn = SmallImageJournal(*m_game, 0x33);
         torn.resize(torn.size() / 2);
@@ -116,7 +116,7 @@ private slots:
         std::filesystem::rename(before, after);
         const auto smallBefore = test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall));
 
-        MainWindow dlg(after.string() + kPathSeparator);
+        GameWindow dlg(after.string() + kPathSeparator);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
@@ -129,7 +129,7 @@ private slots:
     // A write into a game file that fails keeps the journal, the message says
     // where, and the next save completes it.
     void aSaveWhoseGameFileWriteFailsKeepsItsJournal() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         dlg->FaceList()->SelectAndShow(4);
         dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
         dlg->RunCommand("Replace");
@@ -152,7 +152,7 @@ private slots:
     // Without its journal a save writes nothing, and the message says why.
     void aSaveWhoseJournalCannotBeWrittenSaysSo() {
         const test::OwnUserDataFolder data;
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const std::filesystem::path journals = std::filesystem::path(SaveJournalPath(m_game->Folder())).parent_path();
         const std::filesystem::path away = journals.string() + ".away";
         std::filesystem::create_directories(journals);

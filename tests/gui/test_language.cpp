@@ -21,8 +21,8 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "app/CAboutDlg.h"
-#include "app/CFaceEditDlg.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
 #include "app/Language.h"
 #include "app/OpenPicture.h"
 #include "app/PathText.h"
@@ -30,14 +30,14 @@
 #include "picture/PictureFile.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Translation.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
-#include "ui/CFitDlg.h"
-#include "ui/CGotoDlg.h"
-#include "ui/CRangeDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
+#include "ui/FitDialog.h"
+#include "ui/GoToDialog.h"
+#include "ui/RangeDialog.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using guitest::GameWindow;
 using tk::MessageResult;
 
 namespace {
@@ -73,7 +73,7 @@ QStringList MenuTitles(const QMenuBar& bar) {
     return titles;
 }
 
-QMenu* BarMenu(CFaceEditDlg& dlg, int index) { return dlg.MainMenuBar()->actions().at(index)->menu(); }
+QMenu* BarMenu(MainWindow& dlg, int index) { return dlg.MainMenuBar()->actions().at(index)->menu(); }
 
 // The character after a single '&', lower-cased; null when there is none.
 QChar MnemonicOf(const QString& text) {
@@ -142,7 +142,7 @@ private slots:
 
 void LanguageTest::menusInEnglish() {
     InLanguage english(Language::English);
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 0)),
              (QStringList{"Set &Game Folder...=SetGameDir", "-", "&Back Up Game Files=BackupFiles",
@@ -176,14 +176,14 @@ void LanguageTest::questionsAndMessagesInEnglish() {
     InLanguage english(Language::English);
     test::TempDir empty;
     {
-        MainWindow dlg(empty.Folder());
+        GameWindow dlg(empty.Folder());
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{"The face files cannot be opened. Please check that the game folder is set correctly.\n"
                              "It is best to close any other program that has the face files open.\n"
                              "Folder searched: " + FromPathString(empty.Folder()) + "; G_FaceL.S9 is missing"});
     }
     m_prompts->Clear();
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     QCOMPARE(dlg->StatusText(), "Opened the game folder " + FromPathString(m_game->Folder()) + ": 786 + 50 faces");
     QVERIFY(dlg->RunCommand("FlipLargeH"));
     QVERIFY(dlg->RunCommand("Replace"));
@@ -251,7 +251,7 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
     for (Language language : {Language::Chinese, Language::English}) {
         InLanguage in_(language);
         m_prompts->Clear();
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         m_prompts->Clear();
         guitest::RangeAnswer range(std::pair{10, 14});
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
@@ -375,12 +375,12 @@ void LanguageTest::dialogsInEnglish() {
     InLanguage english(Language::English);
     QCOMPARE(tk::StandardButtonText(QDialogButtonBox::Ok), QStringLiteral("OK"));
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
 
     m_prompts->AnswerOpenFile(WritePicture(files));
     QStringList fits, dithers, labels, buttons;
     QString title;
-    guitest::WhenShown<CFitDlg> fitting([&](CFitDlg& dialog) {
+    guitest::WhenShown<FitDialog> fitting([&](FitDialog& dialog) {
         title = dialog.windowTitle();
         for (int i = 0; i < dialog.FitChoice()->count(); ++i) fits << dialog.FitChoice()->itemText(i);
         for (int i = 0; i < dialog.DitherChoice()->count(); ++i) dithers << dialog.DitherChoice()->itemText(i);
@@ -399,7 +399,7 @@ void LanguageTest::dialogsInEnglish() {
     QVERIFY2(buttons.contains("OK") && buttons.contains("Cancel"), qPrintable(buttons.join('|')));
 
     QString prompt;
-    guitest::WhenShown<CGotoDlg> go([&](CGotoDlg& dialog) {
+    guitest::WhenShown<GoToDialog> go([&](GoToDialog& dialog) {
         title = dialog.windowTitle();
         prompt = dialog.Prompt()->text();
         buttons = ButtonTexts(dialog);
@@ -411,7 +411,7 @@ void LanguageTest::dialogsInEnglish() {
     QCOMPARE(prompt, QStringLiteral("Number of the small image to show (0–849)"));
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
 
-    guitest::WhenShown<CAboutDlg> about([&](CAboutDlg& dialog) {
+    guitest::WhenShown<AboutDialog> about([&](AboutDialog& dialog) {
         title = dialog.windowTitle();
         buttons = ButtonTexts(dialog);
         dialog.accept();
@@ -426,7 +426,7 @@ void LanguageTest::dialogsInEnglish() {
 // names in the history included, and keep the choice as the setting.
 void LanguageTest::switchRetranslatesAtOnce() {
     InLanguage chinese(Language::Chinese);
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     QVERIFY(dlg->RunCommand("FlipLargeH"));
     QVERIFY(guitest::MenuAction(*dlg, "LanguageChinese")->isChecked());
 
@@ -457,7 +457,7 @@ void LanguageTest::switchRetranslatesAtOnce() {
 void LanguageTest::noMenuSharesAMnemonic() {
     for (Language language : {Language::Chinese, Language::English}) {
         InLanguage in(language);
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const QString name = language == Language::Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
         QStringList shared = SharedMnemonics(dlg->MainMenuBar()->actions(), name + " menu bar");
         int popups = 0;

@@ -7,18 +7,18 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/CAboutDlg.h"
-#include "app/CFaceEditDlg.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
 #include "app/FileCommands.h"
 #include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using guitest::GameWindow;
 using tk::MessageResult;
 
 namespace {
@@ -30,7 +30,7 @@ FacePoint PointOnDisk(const guitest::GameDir& game, int entry) {
 }
 
 // Moves slot's face point by one and flags it, as a drag does.
-void ChangeFacePoint(CFaceEditDlg& dlg, int slot) {
+void ChangeFacePoint(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     FaceDocument& document = dlg.Document();
     const FacePoint point = document.CurrentFacePoint();
@@ -56,7 +56,7 @@ class TestMainWindow : public guitest::WindowTest {
 
 private slots:
     void menuBarCarriesEveryCommand() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));
         QVERIFY(!dlg->isWindowModified());
         const QList<QAction*> top = dlg->MainMenuBar()->actions();
@@ -85,10 +85,10 @@ private slots:
     }
 
     void aboutBoxOpensFromItsMenu() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
-            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
             if (about) about->accept();
         });
@@ -97,7 +97,7 @@ private slots:
     }
 
     void layoutAndAnchorsFollowTheWindow() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
         QWidget* small = dlg->ViewFor(FaceSize::Small);
@@ -146,7 +146,7 @@ private slots:
             "ViewCommands", "%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。");
         for (const Case& c : cases) {
             SetScreenAreaForTesting(c.screen);
-            MainWindow dlg(m_game->Folder());
+            GameWindow dlg(m_game->Folder());
             dlg->move(c.at);
             QCoreApplication::processEvents();
             const QString before = dlg->StatusText();
@@ -174,7 +174,7 @@ private slots:
     void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
         // A screen with room for every factor.
         SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
         QWidget* small = dlg->ViewFor(FaceSize::Small);
@@ -226,13 +226,13 @@ private slots:
         // The mask switch.
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
         QVERIFY(!checked("ShowMask"));
-        QVERIFY(!static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
+        QVERIFY(!static_cast<LargeFaceView*>(large)->IsMaskShown());
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
-        QVERIFY(static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
+        QVERIFY(static_cast<LargeFaceView*>(large)->IsMaskShown());
     }
 
     void enterAndEscapeLeaveTheWindowOpen() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         for (QWidget* target : {static_cast<QWidget*>(dlg.get()), static_cast<QWidget*>(dlg->FaceList())}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QTest::keyClick(target, Qt::Key_Return);
@@ -249,7 +249,7 @@ private slots:
     }
     void reopenAsksFirstAndFollowsTheAnswer() {
         QFETCH(int, answer);
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 5);
         ChangeFacePoint(*dlg, 5);
         const FacePoint changed = *dlg->Document().Store().FacePointOf(5);
@@ -307,7 +307,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, byCloseBox);
         QFETCH(bool, closes);
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 7);
         ChangeFacePoint(*dlg, 7);
         const FacePoint changed = *dlg->Document().Store().FacePointOf(7);
@@ -323,14 +323,14 @@ private slots:
     }
 
     void closingWithoutChangesAsksNothing() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         dlg->close();
         QVERIFY(!dlg->isVisible());
         QVERIFY(m_prompts->messages.empty());
     }
 
     void failedSaveSaysWhatAndKeepsTheFlags() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 3);
         ChangeFacePoint(*dlg, 3);
         {
@@ -369,7 +369,7 @@ private slots:
 
     void missingGameFilesOpenAnEmptyWindow() {
         test::TempDir empty;
-        MainWindow dlg(empty.Folder());
+        GameWindow dlg(empty.Folder());
         // The message keeps its text; its own last line names the folder and the reason.
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());
         // The empty list says what to do, in pixels too.
-        CFaceListCtrl* list = dlg->FaceList();
+        FaceListView* list = dlg->FaceList();
         QCOMPARE(list->EmptyText(), file::EmptyListText());
         QVERIFY(list->EmptyText().contains(QStringLiteral("morvex-tool demo")));
         const QImage hinted = list->viewport()->grab().toImage();

@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/PathText.h"
 #include "app/PictureBatch.h"
 #include "app/StatusReport.h"
@@ -26,11 +26,11 @@
 #include "picture/PictureFile.h"
 #include "PictureFixtures.h"
 #include "res/Strings.h"
-#include "ui/CFaceWnd.h"
-#include "ui/CFitDlg.h"
+#include "ui/FaceView.h"
+#include "ui/FitDialog.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 
 namespace {
@@ -51,15 +51,15 @@ std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions
     return MapFacePicture(decoded.View(), size, options);
 }
 
-std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
 // Runs the action on the fitting dialog once it is shown and running.
-using WhenFitDialogShows = guitest::WhenShown<CFitDlg>;
+using WhenFitDialogShows = guitest::WhenShown<FitDialog>;
 
-void Press(CFitDlg& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
+void Press(FitDialog& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
 
 void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -113,12 +113,12 @@ private slots:
 // committed before Replace.
 void PicturesTest::openFitsWithDefaultsOnReturn() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     // Large enough to be previewed from a smaller copy; OK maps the picture itself.
     const QString path = WritePicture(files, "photo.png", 2000, 1500);
     m_prompts->AnswerOpenFile(path);
     int fit = -1, dither = -1;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
         fit = dialog.FitChoice()->currentIndex();
         dither = dialog.DitherChoice()->currentIndex();
         QVERIFY(!dialog.SizeChoice()->isVisible());
@@ -137,10 +137,10 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
 
 void PicturesTest::cancelChangesNothing() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
     m_prompts->AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
-    WhenFitDialogShows answer([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
+    WhenFitDialogShows answer([](FitDialog& dialog) { Press(dialog, Qt::Key_Escape); });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
     QVERIFY(answer.ran);
     QCOMPARE(Current(*dlg, FaceSize::Small), before);
@@ -151,12 +151,12 @@ void PicturesTest::cancelChangesNothing() {
 // taken; the result is the mapping with the options shown.
 void PicturesTest::frameFollowsDragAndWheel() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(files, "wide.png", 800, 400);
     m_prompts->AnswerOpenFile(path);
     FitOptions shown;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
-        CFitSourceView* source = dialog.SourceView();
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
+        FitSourceView* source = dialog.SourceView();
         const QRectF before = source->FrameRect();
         const QPointF from = before.center();
         SendMouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -183,7 +183,7 @@ void PicturesTest::frameFollowsDragAndWheel() {
 // file gets the message naming it.
 void PicturesTest::droppedFilesOpenForTheirView() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     std::vector<uint8_t> exact(kTinyPixelBytes);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(i % 251);
     QVERIFY(WriteBitmapFile(files.Folder() + "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
@@ -202,14 +202,14 @@ void PicturesTest::droppedFilesOpenForTheirView() {
 // The large by its frame, the small by its own, the tiny from the small.
 void PicturesTest::allSizesFromOnePicture() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(files, "photo.png", 500, 500);
     m_prompts->AnswerOpenFile(path);
     FitOptions smallOptions;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
         QCOMPARE(dialog.SizeChoice()->count(), 2);
         dialog.SetEditedSize(FaceSize::Small);
-        CFitSourceView* source = dialog.SourceView();
+        FitSourceView* source = dialog.SourceView();
         const QPointF at = source->FrameRect().center();
         QWheelEvent wheel(at, source->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -236,7 +236,7 @@ void PicturesTest::allSizesFromOnePicture() {
 
 void PicturesTest::batchImportFitsPictures() {
     test::TempDir in;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
@@ -269,13 +269,13 @@ void PicturesTest::batchImportFitsPictures() {
 // part of the picture itself.
 void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
     test::WriteBytes(files.Path() / "huge.png", test::StripedPng(16000, 16000, 8, bands));
     const QString path = FromPathString(files.Folder() + "huge.png");
     m_prompts->AnswerOpenFile(path);
     QSize preview;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
         preview = QSize(dialog.Picture().Preview().width, dialog.Picture().Preview().height);
         QCOMPARE(dialog.Picture().Width(), 16000);
         for (int side : {500, 900, 700}) {
@@ -301,7 +301,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
 // first) and those it passed over.
 void PicturesTest::batchImportNamesWhatItPassedOver() {
     test::TempDir in;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     WritePicture(in, "12S.png", 30, 30);
     test::WriteBytes(in.Path() / "010S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
@@ -341,7 +341,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
     for (const Case& c : cases) {
         m_game = std::make_unique<guitest::GameDir>();
         m_prompts->Clear();
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
         m_prompts->AnswerMessage(c.answer);
         AnswerRange(10, 12);
@@ -383,7 +383,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     const QString first = WritePicture(in, BatchFileName(0, FaceSize::Small, kPngExtension), 1200, 1200);
     for (int slot = 1; slot < kFiles; ++slot)
         QVERIFY(QFile::copy(first, FromPathString(in.Folder() + BatchFileName(slot, FaceSize::Small, kPngExtension))));
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));  // a status of an earlier command
     const QString earlier = dlg->StatusText();
     SetImportProgressDelayForTesting(0);

@@ -9,13 +9,13 @@
 #include <QtTest>
 
 #include "toolkit/AppName.h"
-#include "app/CFaceEditApp.h"
-#include "app/CFaceEditDlg.h"
+#include "app/EditorApplication.h"
+#include "app/MainWindow.h"
 #include "app/FolderChooser.h"
 #include "app/Language.h"
 #include "app/ViewState.h"
 #include "app/ViewZoomControl.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 #include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
@@ -31,10 +31,10 @@ void ClearStore() {
 }
 
 // Runs a whole session; `during` acts on the open main window and closes it.
-AppSettings Session(const std::function<void(CFaceEditDlg&)>& during) {
+AppSettings Session(const std::function<void(MainWindow&)>& during) {
     QTimer::singleShot(0, [during] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<CFaceEditDlg*>(w); dlg && dlg->isVisible()) return during(*dlg);
+            if (auto* dlg = qobject_cast<MainWindow*>(w); dlg && dlg->isVisible()) return during(*dlg);
         QFAIL("no main window");
     });
     return RunEditorSession();
@@ -123,7 +123,7 @@ private slots:
         WriteSettings(AppSettings{game.Folder(), "", "/import/", ""});
         OpenSettingsStore()->remove("Config/RecentExportPath");
         int itemsSeen = -1;
-        const AppSettings end = Session([&](CFaceEditDlg& dlg) {
+        const AppSettings end = Session([&](MainWindow& dlg) {
             itemsSeen = dlg.ItemCount();
             prompts.AnswerFolder(QStringLiteral("/new/game"));
             prompts.AnswerMessage(tk::MessageResult::No);  // not read now
@@ -156,7 +156,7 @@ private slots:
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
         QSize first;
         QRect chosen;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             first = dlg.size();
             chosen = QRect(QPoint(40, 30), first + QSize(60, 40));
             dlg.setGeometry(chosen);
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(game.Folder()));
 
         QRect restored;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             restored = dlg.normalGeometry();
             dlg.RunCommand("Exit");
         });
@@ -179,7 +179,7 @@ private slots:
         // A saved size below the first one opens at the first size.
         WriteSettings(AppSettings{game.Folder(), "", "", "10,20,100,80"});
         QSize small;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             small = dlg.size();
             dlg.RunCommand("Exit");
         });
@@ -223,7 +223,7 @@ private slots:
         WriteSettings(start);
         Language during = Language::Chinese;
         QString fileMenu;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             during = LanguageInUse();
             fileMenu = dlg.MainMenuBar()->actions().at(0)->text();
             guitest::TriggerMenuCommand(dlg, "LanguageChinese");
@@ -232,14 +232,14 @@ private slots:
         QCOMPARE(during, Language::English);
         QCOMPARE(fileMenu, QStringLiteral("&File"));
         QCOMPARE(OpenSettingsStore()->value("Config/Language").toString(), QStringLiteral("zh_CN"));
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             during = LanguageInUse();
             dlg.RunCommand("Exit");
         });
         QCOMPARE(during, Language::Chinese);
 
         OpenSettingsStore()->remove("Config/Language");
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             during = LanguageInUse();
             dlg.RunCommand("Exit");
         });
@@ -256,7 +256,7 @@ private slots:
         guitest::ScriptedPrompts prompts;
         SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             QCOMPARE(dlg.Document().CurrentSlot(), 0);
             guitest::TriggerMenuCommand(dlg, "Zoom2");
             guitest::TriggerMenuCommand(dlg, "ShowTiny");
@@ -280,7 +280,7 @@ private slots:
         };
         auto shownBySession = [&] {
             Shown shown;
-            Session([&](CFaceEditDlg& dlg) {
+            Session([&](MainWindow& dlg) {
                 shown = {dlg.ZoomControl()->Mode(), dlg.DisplayMode(), dlg.ZoomControl()->IsMaskShown(),
                          dlg.Document().CurrentSlot()};
                 dlg.RunCommand("Exit");
@@ -320,7 +320,7 @@ private slots:
         for (const auto& [name, value] : {std::pair{"Zoom", "9"}, {"ThumbnailSize", "huge"}, {"ShowMask", "maybe"},
                                           {"CurrentFace", "9999"}, {"CurrentFaceGamePath", ""}})
             OpenSettingsStore()->setValue(QStringLiteral("Config/") + name, QString::fromLatin1(value));
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             QCOMPARE(dlg.ZoomControl()->Mode(), 1);
             QCOMPARE(dlg.DisplayMode(), FaceSize::Small);
             QVERIFY(dlg.ZoomControl()->IsMaskShown());
@@ -333,7 +333,7 @@ private slots:
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
-        const AppSettings end = Session([&](CFaceEditDlg& dlg) {
+        const AppSettings end = Session([&](MainWindow& dlg) {
             prompts.AnswerFolder(std::nullopt);
             guitest::TriggerMenuCommand(dlg, "SetGameDir");
             dlg.RunCommand("Exit");

@@ -8,18 +8,18 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/Command.h"
 #include "app/PathText.h"
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "res/Strings.h"
 #include "toolkit/PopupMenu.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using guitest::GameWindow;
 using tk::MessageResult;
 
 namespace {
@@ -29,7 +29,7 @@ QString UndoItem(const char* step) {
     return guitest::Translated("CommandTable", "撤销 %1(&U)").arg(guitest::Translated("Step", step));
 }
 
-void Keys(CFaceEditDlg& dlg, int key, Qt::KeyboardModifiers modifiers) {
+void Keys(MainWindow& dlg, int key, Qt::KeyboardModifiers modifiers) {
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QTest::keyClick(dlg.FaceList(), Qt::Key(key), modifiers);
@@ -41,22 +41,22 @@ std::vector<uint8_t> RecordOnDisk(const guitest::GameDir& game, FaceSize size, i
     return std::vector<uint8_t>(at, at + FacePixelBytes(size));
 }
 
-std::vector<uint8_t> Working(CFaceEditDlg& dlg, FaceSize size) {
+std::vector<uint8_t> Working(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
-QString Label(CFaceEditDlg& dlg, int slot) {
+QString Label(MainWindow& dlg, int slot) {
     return dlg.FaceList()->model()->index(slot, 0).data(Qt::DisplayRole).toString();
 }
 
-QImage Thumbnail(CFaceEditDlg& dlg, int slot) {
+QImage Thumbnail(MainWindow& dlg, int slot) {
     dlg.FaceList()->viewport()->repaint();
     return dlg.FaceList()->Model()->Thumbnail(slot);
 }
 
 // Chooses a face the way a click in the list does.
-void ClickFace(CFaceEditDlg& dlg, int slot) {
+void ClickFace(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
 }
@@ -80,10 +80,10 @@ private slots:
 // A whole drag, press to release, is one step; Ctrl+Z puts the point and
 // its flag back, Ctrl+Y and Ctrl+Shift+Z bring them again.
 void UndoTest::dragThenCtrlZ() {
-    MainWindow dlg(m_game->Folder());
-    CFaceWnd* large = dlg->ViewFor(FaceSize::Large);
+    GameWindow dlg(m_game->Folder());
+    FaceView* large = dlg->ViewFor(FaceSize::Large);
     const FacePoint start = dlg->Document().CurrentFacePoint();
-    const QPoint grab(start.x + 80 + CFaceWnd::kClientEdge, start.y + 90 + CFaceWnd::kClientEdge);
+    const QPoint grab(start.x + 80 + FaceView::kClientEdge, start.y + 90 + FaceView::kClientEdge);
     QTest::mousePress(large, Qt::LeftButton, {}, grab);
     for (int step = 1; step <= 3; ++step) QTest::mouseMove(large, grab + QPoint(2 * step, step));
     QTest::mouseRelease(large, Qt::LeftButton, {}, grab + QPoint(6, 3));
@@ -111,7 +111,7 @@ void UndoTest::dragThenCtrlZ() {
 // A replaced face saved, the Replace undone after the save: the next save
 // writes the face's images as they were, because the undo flagged them.
 void UndoTest::replaceSaveUndoSave() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     ClickFace(*dlg, 4);
     const std::vector<uint8_t> original = RecordOnDisk(*m_game, FaceSize::Large, 4);
     dlg->RunCommand("FlipLargeV");
@@ -138,7 +138,7 @@ void UndoTest::importFaceChangeUndo() {
     test::TempDir files;
     const std::vector<uint8_t> dark(size_t(kSmallPixelBytes), 7);
     for (int slot : {1, 2, 3}) QVERIFY(WriteBitmapFile(files.Folder() + BatchFileName(slot, FaceSize::Small), dark.data(), BuiltInPalette(), 64, 80));
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QImage thumbBefore = Thumbnail(*dlg, 2);
     std::vector<std::vector<uint8_t>> before;
     for (int slot : {1, 2, 3}) before.push_back(dlg->Document().StoredImage(slot, FaceSize::Small));
@@ -178,7 +178,7 @@ void UndoTest::switchAsksAboutEdits_data() {
 void UndoTest::switchAsksAboutEdits() {
     QFETCH(int, answer);
     QFETCH(QString, command);
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     ClickFace(*dlg, 5);
     const std::vector<uint8_t> stored = dlg->Document().StoredImage(5, FaceSize::Small);
     dlg->RunCommand("FlipSmallH");
@@ -219,7 +219,7 @@ void UndoTest::switchAsksAboutEdits() {
 }
 
 void UndoTest::commandsKnowWhenTheyApply() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     QVERIFY(!dlg->CommandAction("SaveFiles")->isEnabled());
     QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
     QVERIFY(!dlg->CommandAction("Redo")->isEnabled());
@@ -261,7 +261,7 @@ void UndoTest::commandsKnowWhenTheyApply() {
 
     // Without a face the face commands are greyed; the display modes still apply.
     test::TempDir empty;
-    MainWindow none(empty.Folder());  // the check's message, then an empty list
+    GameWindow none(empty.Folder());  // the check's message, then an empty list
     for (const char* id : {"Replace", "OpenLarge", "FlipTinyH", "ExportCurrent", "NextFace", "Undo"})
         QVERIFY2(none->CommandAction(id) && !none->CommandAction(id)->isEnabled(), id);
     QVERIFY(none->CommandAction("ShowLarge")->isEnabled());
@@ -270,7 +270,7 @@ void UndoTest::commandsKnowWhenTheyApply() {
 // Edits not yet replaced are pending work too: closing asks, and Yes
 // replaces and saves them.
 void UndoTest::closingWithEditsNotReplacedAsks() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     dlg->RunCommand("FlipTinyV");
     const std::vector<uint8_t> edited = Working(*dlg, FaceSize::Tiny);
     QVERIFY(!dlg->Document().Store().IsModified());
@@ -285,7 +285,7 @@ void UndoTest::closingWithEditsNotReplacedAsks() {
 // A face without edits replaced: no step, no mark on the face or the title,
 // and closing asks nothing.
 void UndoTest::replaceWithoutEditsChangesNothing() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     ClickFace(*dlg, 3);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
     Keys(*dlg, Qt::Key_R, Qt::ControlModifier);

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CAboutDlg.h"
-#include "app/CFaceEditDlg.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
 #include "app/ViewZoomControl.h"
 #include "app/Language.h"
 #include "app/PathText.h"
@@ -34,11 +34,11 @@
 #include "platform/OsFile.h"
 #include "toolkit/Look.h"
 #include "toolkit/Prompts.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CGotoDlg.h"
-#include "ui/CPackExportDlg.h"
-#include "ui/CPackImportDlg.h"
-#include "ui/CRangeDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/GoToDialog.h"
+#include "ui/PackExportDialog.h"
+#include "ui/PackImportDialog.h"
+#include "ui/RangeDialog.h"
 #include "ui/FaceLabels.h"
 #include "ui/ViewZoom.h"
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(args.back().c_str());
     bool saved = false;
     {
-        CFaceEditDlg dialog(settings);
+        MainWindow dialog(settings);
         if (zoom != 1) {
             dialog.show();
             if (zoom == morvex::view::kZoomFit) {
@@ -141,11 +141,11 @@ int main(int argc, char** argv) {
                     morvex::FaceLabels::Of(dialog.Document(), dialog.ItemCount());
                 std::unique_ptr<QDialog> shown;
                 if (smallDialog == "goto")
-                    shown = std::make_unique<CGotoDlg>(labels, dialog.DisplayMode(), 12, &dialog);
+                    shown = std::make_unique<GoToDialog>(labels, dialog.DisplayMode(), 12, &dialog);
                 else if (smallDialog == "range")
-                    shown = std::make_unique<CRangeDlg>(labels, dialog.DisplayMode(), &dialog, RangeKind::Export);
+                    shown = std::make_unique<RangeDialog>(labels, dialog.DisplayMode(), &dialog, RangeKind::Export);
                 else
-                    shown = std::make_unique<CAboutDlg>(&dialog);
+                    shown = std::make_unique<AboutDialog>(&dialog);
                 shown->show();
                 QCoreApplication::processEvents();
                 saved = shown->grab().save(out);
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
             case Picture::ImportPack: {
                 const QString pack = morvex::FromPathString(args[1]);
                 morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
-                GrabWhenShown<CPackImportDlg>(out, saved);
+                GrabWhenShown<PackImportDialog>(out, saved);
                 dialog.RunCommand(QStringLiteral("ImportPack"));
                 break;
             }
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
                 selection->clearSelection();
                 for (int face : kSelectedFaces)
                     selection->select(dialog.FaceList()->model()->index(face, 0), QItemSelectionModel::Select);
-                GrabWhenShown<CPackExportDlg>(out, saved);
+                GrabWhenShown<PackExportDialog>(out, saved);
                 dialog.RunCommand(QStringLiteral("ExportPack"));
                 break;
             }

@@ -15,9 +15,9 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/RestoreChooser.h"
-#include "ui/CRangeDlg.h"
+#include "ui/RangeDialog.h"
 #include "toolkit/PopupMenu.h"
 
 namespace morvex::guitest {
@@ -143,15 +143,15 @@ void ScriptedPrompts::Clear() {
 
 // --- the main window -------------------------------------------------------------------
 
-MainWindow::MainWindow(const std::string& gameFolder) {
+GameWindow::GameWindow(const std::string& gameFolder) {
     settings.gamePath = gameFolder;
-    m_dlg = std::make_unique<CFaceEditDlg>(settings);
+    m_dlg = std::make_unique<MainWindow>(settings);
     m_dlg->show();
     if (!QTest::qWaitForWindowExposed(m_dlg.get())) qWarning("main window not exposed");
     QCoreApplication::processEvents();
 }
 
-MainWindow::~MainWindow() = default;
+GameWindow::~GameWindow() = default;
 
 RangeAnswer::RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(range) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
@@ -159,7 +159,7 @@ RangeAnswer::RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(ran
 }
 
 void RangeAnswer::Answer() {
-    auto* dlg = qobject_cast<CRangeDlg*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<RangeDialog*>(QApplication::activeModalWidget());
     if (!dlg || seen) return;
     m_timer.stop();
     seen = true;
@@ -192,12 +192,12 @@ bool FillsFormat(const QString& text, const QString& format) {
     return at <= text.size() - words.back().size();
 }
 
-QAction* MenuAction(CFaceEditDlg& dlg, const QString& command) {
+QAction* MenuAction(MainWindow& dlg, const QString& command) {
     QMenuBar* bar = dlg.MainMenuBar();
     return bar ? tk::FindCommand(bar, command) : nullptr;
 }
 
-bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command) {
+bool TriggerMenuCommand(MainWindow& dlg, const QString& command) {
     QAction* action = MenuAction(dlg, command);
     if (!action) return false;
     action->trigger();

@@ -19,7 +19,7 @@
 #include "app/Settings.h"
 #include "TestGameDir.h"
 
-class CFaceEditDlg;
+class MainWindow;
 class QAction;
 class QMenu;
 
@@ -94,17 +94,17 @@ private:
 QStringList DescribeMenu(const QMenu& menu);
 
 // The main window on a game folder, shown, with its first paint done.
-class MainWindow {
+class GameWindow {
 public:
-    explicit MainWindow(const std::string& gameFolder);
-    ~MainWindow();
-    CFaceEditDlg& operator*() const { return *m_dlg; }
-    CFaceEditDlg* operator->() const { return m_dlg.get(); }
-    CFaceEditDlg* get() const { return m_dlg.get(); }
+    explicit GameWindow(const std::string& gameFolder);
+    ~GameWindow();
+    MainWindow& operator*() const { return *m_dlg; }
+    MainWindow* operator->() const { return m_dlg.get(); }
+    MainWindow* get() const { return m_dlg.get(); }
     AppSettings settings;
 
 private:
-    std::unique_ptr<CFaceEditDlg> m_dlg;
+    std::unique_ptr<MainWindow> m_dlg;
 };
 
 // Answers the next range dialog while alive: types the labels of the
@@ -168,8 +168,8 @@ QString Translated(const char* context, const char* source, int n = -1);
 bool FillsFormat(const QString& text, const QString& format);
 
 // The main menu's action of that command, or null.
-QAction* MenuAction(CFaceEditDlg& dlg, const QString& command);
+QAction* MenuAction(MainWindow& dlg, const QString& command);
 // Triggers the main menu item of that command; false when there is none.
-bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command);
+bool TriggerMenuCommand(MainWindow& dlg, const QString& command);
 
 }  // namespace morvex::guitest

@@ -12,11 +12,11 @@ class QPushButton;
 
 enum class RangeKind : int { Import = 0, Export = 1 };
 
-class CRangeDlg : public QDialog {
+class RangeDialog : public QDialog {
     Q_OBJECT
 public:
     // labels: the faces of the list.
-    CRangeDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind);
+    RangeDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind);
     // IDOK (1) or IDCANCEL (2).
     int DoModal();
     // The accepted faces' positions in the list (from may lie after to).

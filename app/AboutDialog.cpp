@@ -1,4 +1,4 @@
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +12,7 @@ constexpr int kAboutPointSize = 9;
 constexpr int kIconSide = 32;
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("关于 Morvex"));
     setFont(morvex::tk::DialogFont(kAboutPointSize));
     const QFont& f = font();

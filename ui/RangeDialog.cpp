@@ -1,4 +1,4 @@
-#include "ui/CRangeDlg.h"
+#include "ui/RangeDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 
 namespace {
 QString Caption(RangeKind kind) {
-    return kind == RangeKind::Import ? CRangeDlg::tr("批量导入范围设定") : CRangeDlg::tr("批量导出范围设定");
+    return kind == RangeKind::Import ? RangeDialog::tr("批量导入范围设定") : RangeDialog::tr("批量导出范围设定");
 }
 
 // Whole sentences, one per kind and size; %1 and %2 are the lowest and highest label.
@@ -19,20 +19,20 @@ QString PromptText(RangeKind kind, morvex::FaceSize size, int lowest, int highes
     const bool import = kind == RangeKind::Import;
     switch (size) {
     case morvex::FaceSize::Large:
-        format = import ? CRangeDlg::tr("批量导入大头像(从%1~%2)") : CRangeDlg::tr("批量导出大头像(从%1~%2)");
+        format = import ? RangeDialog::tr("批量导入大头像(从%1~%2)") : RangeDialog::tr("批量导出大头像(从%1~%2)");
         break;
     case morvex::FaceSize::Small:
-        format = import ? CRangeDlg::tr("批量导入小头像(从%1~%2)") : CRangeDlg::tr("批量导出小头像(从%1~%2)");
+        format = import ? RangeDialog::tr("批量导入小头像(从%1~%2)") : RangeDialog::tr("批量导出小头像(从%1~%2)");
         break;
     case morvex::FaceSize::Tiny:
-        format = import ? CRangeDlg::tr("批量导入微头像(从%1~%2)") : CRangeDlg::tr("批量导出微头像(从%1~%2)");
+        format = import ? RangeDialog::tr("批量导入微头像(从%1~%2)") : RangeDialog::tr("批量导出微头像(从%1~%2)");
         break;
     }
     return format.arg(lowest).arg(highest);
 }
 }  // namespace
 
-CRangeDlg::CRangeDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind)
+RangeDialog::RangeDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind)
     : QDialog(parent), m_labels(labels), m_size(size), m_kind(kind) {
     setWindowTitle(Caption(m_kind));
     morvex::PlaceDialog(this, 150, 80);
@@ -52,9 +52,9 @@ CRangeDlg::CRangeDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, QW
     morvex::StartInEdits({m_fromEdit, m_toEdit}, buttons);
 }
 
-int CRangeDlg::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
+int RangeDialog::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
 
-void CRangeDlg::accept() {
+void RangeDialog::accept() {
     // Both edits are read before either label is looked up.
     int from = 0, to = 0, first = 0, last = 0;
     if (!morvex::ReadLabelField(this, m_fromEdit, from)) return;

@@ -11,24 +11,24 @@
 #include "document/FaceDocument.h"
 #include "toolkit/ResizeDialog.h"
 
-class CFaceListCtrl;
+class FaceListView;
 class QAction;
 class QMenuBar;
-class CFaceWnd;
-class CLargeFaceWnd;
-class CSmallFaceWnd;
-class CTinyFaceWnd;
+class FaceView;
+class LargeFaceView;
+class SmallFaceView;
+class TinyFaceView;
 namespace morvex {
 class CommandSet;
 class ViewZoomControl;
 struct EditorContext;
 }  // namespace morvex
 
-class CFaceEditDlg : public morvex::tk::ResizeDialog {
+class MainWindow : public morvex::tk::ResizeDialog {
     Q_OBJECT
 public:
-    explicit CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent = nullptr);
-    ~CFaceEditDlg() override;
+    explicit MainWindow(morvex::AppSettings& settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Runs the command of that name as its menu item would; false when there is none.
     bool RunCommand(const QString& name);
@@ -41,10 +41,10 @@ public:
     const morvex::FaceDocument& Document() const { return m_document; }
     morvex::FaceSize DisplayMode() const;
     int ItemCount() const;  // the face list's item count
-    CFaceListCtrl* FaceList() const { return m_pFaceList; }
-    CFaceWnd* ViewFor(morvex::FaceSize size) const;
+    FaceListView* FaceList() const { return m_faceList; }
+    FaceView* ViewFor(morvex::FaceSize size) const;
     QMenuBar* MainMenuBar() const;
-    morvex::ViewZoomControl* ZoomControl() const { return m_pZoom; }
+    morvex::ViewZoomControl* ZoomControl() const { return m_zoomControl; }
     // The status line: what the last command did.
     QString StatusText() const;
     // False when the store could not be set up; exec() then returns at once.
@@ -77,11 +77,11 @@ private:
 
     morvex::AppSettings& m_settings;
     morvex::FaceDocument m_document;
-    CFaceListCtrl* m_pFaceList = nullptr;
-    CLargeFaceWnd* m_pLargeView = nullptr;
-    CSmallFaceWnd* m_pSmallView = nullptr;
-    CTinyFaceWnd* m_pTinyView = nullptr;
-    morvex::ViewZoomControl* m_pZoom = nullptr;
+    FaceListView* m_faceList = nullptr;
+    LargeFaceView* m_largeView = nullptr;
+    SmallFaceView* m_smallView = nullptr;
+    TinyFaceView* m_tinyView = nullptr;
+    morvex::ViewZoomControl* m_zoomControl = nullptr;
     std::unique_ptr<morvex::EditorContext> m_context;
     std::unique_ptr<morvex::CommandSet> m_commands;
     bool m_ready = false;

@@ -21,14 +21,14 @@ namespace morvex {
 class FaceDocument;
 }
 
-class CPackImportDlg : public QDialog {
+class PackImportDialog : public QDialog {
     Q_OBJECT
 public:
     // The pack and the statuses (ClassifyPack against the document's faces)
     // must outlive the dialog; packName is how the pack is named (its file).
-    CPackImportDlg(const morvex::facepack::FacePack& pack, const std::vector<morvex::facepack::FaceStatus>& statuses,
+    PackImportDialog(const morvex::facepack::FacePack& pack, const std::vector<morvex::facepack::FaceStatus>& statuses,
                    const morvex::FaceDocument& document, const QString& packName, QWidget* parent);
-    ~CPackImportDlg() override;
+    ~PackImportDialog() override;
 
     // The faces checked, each taking its conflicts.
     std::vector<morvex::facepack::ApplyChoice> Choices() const;

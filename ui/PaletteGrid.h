@@ -8,10 +8,10 @@
 
 #include "palettemap/ColourSpace.h"
 
-class CPaletteGrid : public QWidget {
+class PaletteGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit CPaletteGrid(QWidget* parent = nullptr);
+    explicit PaletteGrid(QWidget* parent = nullptr);
 
     static morvex::RgbColour Colour(int index);
     // The entry shown as chosen, if the colour is one of the choosable ones.

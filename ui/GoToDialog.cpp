@@ -1,4 +1,4 @@
-#include "ui/CGotoDlg.h"
+#include "ui/GoToDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,15 +13,15 @@ namespace {
 QString PromptText(morvex::FaceSize size, int lowest, int highest) {
     QString format;
     switch (size) {
-    case morvex::FaceSize::Large: format = CGotoDlg::tr("请输入要查看的大头像号码(%1~%2)"); break;
-    case morvex::FaceSize::Small: format = CGotoDlg::tr("请输入要查看的小头像号码(%1~%2)"); break;
-    case morvex::FaceSize::Tiny: format = CGotoDlg::tr("请输入要查看的微头像号码(%1~%2)"); break;
+    case morvex::FaceSize::Large: format = GoToDialog::tr("请输入要查看的大头像号码(%1~%2)"); break;
+    case morvex::FaceSize::Small: format = GoToDialog::tr("请输入要查看的小头像号码(%1~%2)"); break;
+    case morvex::FaceSize::Tiny: format = GoToDialog::tr("请输入要查看的微头像号码(%1~%2)"); break;
     }
     return format.arg(lowest).arg(highest);
 }
 }  // namespace
 
-CGotoDlg::CGotoDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent)
+GoToDialog::GoToDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent)
     : QDialog(parent), m_labels(labels), m_size(size), m_number(current) {
     setWindowTitle(tr("选择头像"));
     morvex::PlaceDialog(this, 172, 80);
@@ -35,9 +35,9 @@ CGotoDlg::CGotoDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, int 
     morvex::StartInEdits({m_edit}, buttons);
 }
 
-int CGotoDlg::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
+int GoToDialog::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
 
-void CGotoDlg::accept() {
+void GoToDialog::accept() {
     int number = 0, position = 0;
     if (!morvex::ReadLabelField(this, m_edit, number)) return;
     if (!morvex::FindLabelledFace(this, m_edit, m_labels, number, position)) return;

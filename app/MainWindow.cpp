@@ -1,4 +1,4 @@
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -18,8 +18,8 @@
 #include "app/ViewState.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 #include "ui/DroppedFile.h"
 
 using morvex::FaceSize;
@@ -34,7 +34,7 @@ constexpr int kMainPointSize = 9;
 constexpr int kMargin = 4;
 constexpr int kViewGap = 20;        // between the large view and the small one
 constexpr int kListToViewGap = 10;  // between the list and the large view
-constexpr int kEdge = CFaceWnd::kClientEdge;
+constexpr int kEdge = FaceView::kClientEdge;
 
 // What a view's double-click runs, and which context menu it shows.
 const char* OpenCommandOf(FaceSize size) {
@@ -58,7 +58,7 @@ Menu ContextMenuOf(FaceSize size) {
 }
 }  // namespace
 
-CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : ResizeDialog(parent), m_settings(settings) {
+MainWindow::MainWindow(morvex::AppSettings& settings, QWidget* parent) : ResizeDialog(parent), m_settings(settings) {
     // The title marks pending work: "Morvex 1.0 beta*".
     setWindowTitle(QString::fromUtf8(morvex::text::kMainCaption) + QStringLiteral("[*]"));
     setWindowIcon(morvex::AppIcon());
@@ -66,13 +66,13 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
                    Qt::WindowCloseButtonHint);
     setFont(morvex::tk::DialogFont(kMainPointSize));
 
-    m_pLargeView = new CLargeFaceWnd(Client());
-    m_pSmallView = new CSmallFaceWnd(Client());
-    m_pTinyView = new CTinyFaceWnd(Client());
-    m_pFaceList = new CFaceListCtrl(m_document, Client());
+    m_largeView = new LargeFaceView(Client());
+    m_smallView = new SmallFaceView(Client());
+    m_tinyView = new TinyFaceView(Client());
+    m_faceList = new FaceListView(m_document, Client());
     SetStatusBar(new QStatusBar(this));
-    m_context.reset(new morvex::EditorContext{m_document, m_settings, *this, *StatusBar(), *m_pFaceList,
-                                              {m_pLargeView, m_pSmallView, m_pTinyView}});
+    m_context.reset(new morvex::EditorContext{m_document, m_settings, *this, *StatusBar(), *m_faceList,
+                                              {m_largeView, m_smallView, m_tinyView}});
     m_commands = std::make_unique<morvex::CommandSet>(*m_context, *this);
     CreateMenus();
 
@@ -87,17 +87,17 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
     resize(SizeForClient(client));
     layout()->activate();
     LayOutChildren();
-    SetAnchor(m_pFaceList, {0, 0, 1, 1});
-    SetAnchor(m_pLargeView, {1, 0, 1, 0});
-    SetAnchor(m_pSmallView, {1, 0, 1, 0});
-    SetAnchor(m_pTinyView, {1, 0, 1, 0});
+    SetAnchor(m_faceList, {0, 0, 1, 1});
+    SetAnchor(m_largeView, {1, 0, 1, 0});
+    SetAnchor(m_smallView, {1, 0, 1, 0});
+    SetAnchor(m_tinyView, {1, 0, 1, 0});
     FinishLayout();
-    m_pZoom = new morvex::ViewZoomControl(
-        *this, m_pLargeView, m_pSmallView, m_pTinyView,
-        {kMargin, kListToViewGap, kViewGap, kEdge, m_pFaceList->width()}, [this] { LayOutChildren(); });
-    m_context->zoom = m_pZoom;
+    m_zoomControl = new morvex::ViewZoomControl(
+        *this, m_largeView, m_smallView, m_tinyView,
+        {kMargin, kListToViewGap, kViewGap, kEdge, m_faceList->width()}, [this] { LayOutChildren(); });
+    m_context->zoom = m_zoomControl;
 
-    m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
+    m_faceList->SetEmptyText(morvex::file::EmptyListText());
     // The view as the last session left it, then the game and the face it showed.
     morvex::ApplyViewSettings(*m_context);
     morvex::file::OpenGame(*m_context, m_settings.gamePath);
@@ -105,44 +105,44 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
     UpdateCommandStates();
 }
 
-CFaceEditDlg::~CFaceEditDlg() {
+MainWindow::~MainWindow() {
     m_document.disconnect(this);
     // The list and the views read the document: they go before it does.
-    delete m_pFaceList;
-    delete m_pLargeView;
-    delete m_pSmallView;
-    delete m_pTinyView;
+    delete m_faceList;
+    delete m_largeView;
+    delete m_smallView;
+    delete m_tinyView;
 }
 
-int CFaceEditDlg::exec() {
+int MainWindow::exec() {
     if (!m_ready) return QDialog::Rejected;
     return ResizeDialog::exec();
 }
 
 // The views and the list announce what the user asks of them; the window
 // turns it into commands.
-void CFaceEditDlg::WireViews() {
-    for (CFaceWnd* view : m_context->views) {
+void MainWindow::WireViews() {
+    for (FaceView* view : m_context->views) {
         view->SetDocument(&m_document);
-        connect(view, &CFaceWnd::openRequested, this,
+        connect(view, &FaceView::openRequested, this,
                 [this](FaceSize size) { RunCommand(QString::fromUtf8(OpenCommandOf(size))); });
-        connect(view, &CFaceWnd::contextMenuRequested, this, [this, view](FaceSize size, const QPoint& at) {
+        connect(view, &FaceView::contextMenuRequested, this, [this, view](FaceSize size, const QPoint& at) {
             m_commands->Popup(ContextMenuOf(size), at, view);
         });
-        connect(view, &CFaceWnd::fileDropped, this, [this](FaceSize size, const QString& path) {
+        connect(view, &FaceView::fileDropped, this, [this](FaceSize size, const QString& path) {
             if (!m_closing) morvex::edit::OpenPictureInto(*m_context, size, path);
         });
     }
-    connect(m_pFaceList, &CFaceListCtrl::faceChosen, this,
+    connect(m_faceList, &FaceListView::faceChosen, this,
             [this](int item) { morvex::FaceChosenInList(*m_context, item); });
-    connect(m_pFaceList, &CFaceListCtrl::contextMenuRequested, this,
-            [this](const QPoint& at) { m_commands->Popup(Menu::FaceList, at, m_pFaceList); });
+    connect(m_faceList, &FaceListView::contextMenuRequested, this,
+            [this](const QPoint& at) { m_commands->Popup(Menu::FaceList, at, m_faceList); });
     // The commands on the list's selection follow it.
-    connect(m_pFaceList, &CFaceListCtrl::selectedItemsChanged, this, [this] { m_commands->UpdateStates(); });
+    connect(m_faceList, &FaceListView::selectedItemsChanged, this, [this] { m_commands->UpdateStates(); });
     setAcceptDrops(true);
 }
 
-void CFaceEditDlg::CreateMenus() {
+void MainWindow::CreateMenus() {
     auto* bar = new QMenuBar(this);
     // The about item goes to the system menu; without one it gets a menu of its own.
     m_aboutInSystemMenu = morvex::AppendSystemMenuItem(this, AboutText(), morvex::kAboutSystemCommand);
@@ -150,16 +150,16 @@ void CFaceEditDlg::CreateMenus() {
     SetMenuBar(bar);
 }
 
-void CFaceEditDlg::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && m_commands && MenuBar()) {
         m_commands->Retranslate(*MenuBar());
-        m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
+        m_faceList->SetEmptyText(morvex::file::EmptyListText());
         if (m_aboutInSystemMenu) morvex::SetSystemMenuItemText(this, AboutText(), morvex::kAboutSystemCommand);
     }
     ResizeDialog::changeEvent(event);
 }
 
-bool CFaceEditDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (morvex::SystemMenuCommand(eventType, message) == morvex::kAboutSystemCommand) {
         RunCommand(QStringLiteral("About"));
         *result = 0;
@@ -168,57 +168,57 @@ bool CFaceEditDlg::nativeEvent(const QByteArray& eventType, void* message, qintp
     return ResizeDialog::nativeEvent(eventType, message, result);
 }
 
-void CFaceEditDlg::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (morvex::IsFacePackFile(morvex::DraggedFile(event->mimeData()))) event->acceptProposedAction();
 }
 
-void CFaceEditDlg::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = morvex::DraggedFile(event->mimeData());
     if (m_closing || !morvex::IsFacePackFile(path)) return;
     event->acceptProposedAction();
     morvex::pack::ImportPackFile(*m_context, path);
 }
 
-bool CFaceEditDlg::RunCommand(const QString& name) { return m_commands->Run(name); }
-QAction* CFaceEditDlg::CommandAction(const QString& name) const { return m_commands->Action(name); }
-int CFaceEditDlg::CommandStateUpdates() const { return m_commands->StateUpdates(); }
-QMenuBar* CFaceEditDlg::MainMenuBar() const { return MenuBar(); }
-QString CFaceEditDlg::StatusText() const { return StatusBar()->currentMessage(); }
-FaceSize CFaceEditDlg::DisplayMode() const { return m_pFaceList->Model()->DisplayMode(); }
-int CFaceEditDlg::ItemCount() const { return m_pFaceList->ItemCount(); }
-CFaceWnd* CFaceEditDlg::ViewFor(FaceSize size) const { return m_context->View(size); }
+bool MainWindow::RunCommand(const QString& name) { return m_commands->Run(name); }
+QAction* MainWindow::CommandAction(const QString& name) const { return m_commands->Action(name); }
+int MainWindow::CommandStateUpdates() const { return m_commands->StateUpdates(); }
+QMenuBar* MainWindow::MainMenuBar() const { return MenuBar(); }
+QString MainWindow::StatusText() const { return StatusBar()->currentMessage(); }
+FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }
+int MainWindow::ItemCount() const { return m_faceList->ItemCount(); }
+FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }
 
-void CFaceEditDlg::LayOutChildren() {
+void MainWindow::LayOutChildren() {
     const QSize client = ClientSize();
     const int W = client.width(), H = client.height();
-    const QSize large = m_pLargeView->WindowSize();
-    const QSize small = m_pSmallView->WindowSize();
-    const QSize tiny = m_pTinyView->WindowSize();
+    const QSize large = m_largeView->WindowSize();
+    const QSize small = m_smallView->WindowSize();
+    const QSize tiny = m_tinyView->WindowSize();
     const int viewLeft = W - kMargin - large.width();
-    m_pLargeView->setGeometry(viewLeft, kMargin, large.width(), large.height());
+    m_largeView->setGeometry(viewLeft, kMargin, large.width(), large.height());
     const int smallTop = kMargin + large.height() + kViewGap;
-    m_pSmallView->setGeometry(viewLeft, smallTop, small.width(), small.height());
-    m_pTinyView->setGeometry(viewLeft + small.width() + kMargin, smallTop, tiny.width(), tiny.height());
-    m_pFaceList->setGeometry(kMargin, kMargin, viewLeft - kListToViewGap - kMargin, H - 2 * kMargin);
+    m_smallView->setGeometry(viewLeft, smallTop, small.width(), small.height());
+    m_tinyView->setGeometry(viewLeft + small.width() + kMargin, smallTop, tiny.width(), tiny.height());
+    m_faceList->setGeometry(kMargin, kMargin, viewLeft - kListToViewGap - kMargin, H - 2 * kMargin);
     static_assert(kMargin + kListToViewGap + kMargin + 240 + 2 * kEdge == 258 + 2 * kEdge);
 }
 
 // The commands' states follow what a step changed: pending work (Save, the
 // title's mark), the current face and the history. A mask move changes the
 // face point only and leaves them alone.
-void CFaceEditDlg::DocumentChanged(const morvex::FaceChanges& changes) {
+void MainWindow::DocumentChanged(const morvex::FaceChanges& changes) {
     if (changes.HistoryChanged() || changes.Any(morvex::FaceChange::kPending | morvex::FaceChange::kCurrentFace))
         UpdateCommandStates();
 }
 
-void CFaceEditDlg::UpdateCommandStates() {
+void MainWindow::UpdateCommandStates() {
     m_commands->UpdateStates();
     setWindowModified(m_ready && !m_closing && m_document.HasPendingWork());
 }
 
 // --- closing ----------------------------------------------------------------------
 
-void CFaceEditDlg::Exit() {
+void MainWindow::Exit() {
     if (m_closing || !morvex::file::ConfirmSavePending(*m_context)) return;
     m_closing = true;
     morvex::KeepViewSettings(*m_context);
@@ -228,11 +228,11 @@ void CFaceEditDlg::Exit() {
     m_document.Close();
 }
 
-void CFaceEditDlg::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The close box, Alt+F4 and "退出(&X)" all come here; the window closes only through Exit.
     event->ignore();
     if (!m_closing) Exit();
 }
 
-void CFaceEditDlg::reject() {}
-void CFaceEditDlg::accept() {}
+void MainWindow::reject() {}
+void MainWindow::accept() {}

@@ -20,11 +20,11 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
-class CFaceListCtrl : public QListView {
+class FaceListView : public QListView {
     Q_OBJECT
 public:
-    CFaceListCtrl(morvex::FaceDocument& document, QWidget* parent);
-    ~CFaceListCtrl() override;
+    FaceListView(morvex::FaceDocument& document, QWidget* parent);
+    ~FaceListView() override;
 
     FaceListModel* Model() const { return m_model; }
     int ItemCount() const;

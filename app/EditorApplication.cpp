@@ -1,17 +1,17 @@
-#include "app/CFaceEditApp.h"
+#include "app/EditorApplication.h"
 
 #include "toolkit/AppName.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "toolkit/Look.h"
 #include "app/WindowPlace.h"
 #include "app/Language.h"
 
-CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
 }
 
-int CFaceEditApp::Run() {
+int EditorApplication::Run() {
     morvex::RunEditorSession();
     return 0;
 }
@@ -22,7 +22,7 @@ AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
     UseLanguage(ChosenLanguage(settings.language));
     {
-        CFaceEditDlg dialog(settings);
+        MainWindow dialog(settings);
         RestoreWindowPlace(dialog, QString::fromStdString(settings.windowGeometry));
         dialog.exec();
         settings.windowGeometry = DescribeWindowPlace(dialog).toStdString();

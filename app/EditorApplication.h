@@ -6,10 +6,10 @@
 
 #include "app/Settings.h"
 
-class CFaceEditApp : public QApplication {
+class EditorApplication : public QApplication {
     Q_OBJECT
 public:
-    CFaceEditApp(int& argc, char** argv);
+    EditorApplication(int& argc, char** argv);
     // The session: see RunEditorSession.
     int Run();
 };

@@ -10,11 +10,11 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 
-class CGotoDlg : public QDialog {
+class GoToDialog : public QDialog {
     Q_OBJECT
 public:
     // labels: the faces of the list; current: the position shown at first.
-    CGotoDlg(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent);
+    GoToDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent);
     // IDOK (1) or IDCANCEL (2).
     int DoModal();
     // The accepted face's position in the list.
