@@ -7,6 +7,8 @@
 #include "toolkit/ResizeDialog.h"
 #include "toolkit/Translation.h"
 
+namespace morvex::app {
+
 namespace {
 constexpr int kAboutPointSize = 9;
 constexpr int kIconSide = 32;
@@ -18,7 +20,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     const QFont& f = font();
     setFixedSize(morvex::tk::MapDialogSize(f, QSize(235, 55)));
     auto* icon = new QLabel(this);
-    icon->setPixmap(morvex::AppIcon().pixmap(kIconSide, kIconSide));
+    icon->setPixmap(AppIcon().pixmap(kIconSide, kIconSide));
     icon->setGeometry(QRect(morvex::tk::MapDialogRect(f, QRect(11, 17, 0, 0)).topLeft(), QSize(kIconSide, kIconSide)));
     // The program's name and version, the same in every language.
     auto* version = new QLabel(QStringLiteral("Morvex Version 1.0"), this);
@@ -28,3 +30,5 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     ok->setGeometry(morvex::tk::MapDialogRect(f, QRect(178, 7, 50, 16)));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+}  // namespace morvex::app

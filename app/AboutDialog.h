@@ -3,8 +3,12 @@
 
 #include <QDialog>
 
+namespace morvex::app {
+
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent);
 };
+
+}  // namespace morvex::app

@@ -22,7 +22,7 @@
 #include "toolkit/DialogResult.h"
 #include "toolkit/WaitCursor.h"
 
-namespace morvex::backup {
+namespace morvex::app::backup {
 
 namespace {
 
@@ -175,4 +175,4 @@ void RestoreFiles(EditorContext& c) {
                tk::MessageIcon::Error);
 }
 
-}  // namespace morvex::backup
+}  // namespace morvex::app::backup

@@ -24,7 +24,7 @@
 #include "ui/FaceListView.h"
 #include "ui/RangeDialog.h"
 
-namespace morvex::batch {
+namespace morvex::app::batch {
 
 namespace {
 
@@ -110,8 +110,8 @@ QString ExportFailureText(const ExportReport& report, FaceSize size, const std::
 }
 
 // Asks for a range of the list's faces; false on cancel.
-bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
-    RangeDialog range(FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind);
+bool AskRange(EditorContext& c, ui::RangeKind kind, int& from, int& to) {
+    ui::RangeDialog range(ui::FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind);
     if (range.DoModal() != IDOK) return false;
     range.GetRange(from, to);
     return true;
@@ -148,7 +148,7 @@ void ExportAll(EditorContext& c) {
 void ExportRange(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     int from = 0, to = 0;
-    if (!AskRange(c, RangeKind::Export, from, to)) return;
+    if (!AskRange(c, ui::RangeKind::Export, from, to)) return;
     if (!ChooseExportFolder(c)) return;
     ExportFaces(c, SlotRange(from, to));
 }
@@ -163,7 +163,7 @@ void ExportSelected(EditorContext& c) {
 void ImportBatch(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     int from = 0, to = 0;
-    if (!AskRange(c, RangeKind::Import, from, to)) return;
+    if (!AskRange(c, ui::RangeKind::Import, from, to)) return;
     // File numbers are positions in a complete game; in one whose base set
     // is short they would land on expansion faces.
     const FaceStore& store = c.document.Store();
@@ -206,4 +206,4 @@ void ExportCurrent(EditorContext& c) {
                tk::MessageIcon::Error);
 }
 
-}  // namespace morvex::batch
+}  // namespace morvex::app::batch

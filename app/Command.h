@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -83,4 +83,4 @@ const std::vector<SubMenu>& EditorMenus();
 // The command of that name, or null.
 const Command* FindCommand(std::string_view name);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -9,7 +9,7 @@
 #include "app/EditorContext.h"
 #include "toolkit/PopupMenu.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 // The source of a sub-menu's title, kept on its menu action for retranslating.
@@ -151,4 +151,4 @@ void CommandSet::Popup(Menu which, const QPoint& screenPoint, QWidget* parent) {
     if (!chosen.isEmpty()) Run(chosen);
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -16,7 +16,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace morvex {
+namespace morvex::app {
 
 class CommandSet {
 public:
@@ -53,4 +53,4 @@ private:
     int m_stateUpdates = 0;
 };
 
-}  // namespace morvex
+}  // namespace morvex::app

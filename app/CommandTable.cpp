@@ -16,7 +16,7 @@
 #include "res/Strings.h"
 #include "ui/FaceListView.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 
@@ -267,8 +267,8 @@ const std::vector<Command>& EditorCommands() {
         {.name = "ZoomFit",
          .text = QT_TRANSLATE_NOOP("CommandTable", "适合窗口(&W)"),
          .places = {{Menu::Zoom, 2, 1}},
-         .checked = ZoomsAt(view::kZoomFit),
-         .run = view::Zoom{view::kZoomFit}},
+         .checked = ZoomsAt(ui::kZoomFit),
+         .run = view::Zoom{ui::kZoomFit}},
         {.name = "ShowMask",
          .text = QT_TRANSLATE_NOOP("CommandTable", "显示脸部遮罩(&K)"),
          .places = {{Menu::View, 3, 2}},
@@ -330,4 +330,4 @@ const Command* FindCommand(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -12,7 +12,7 @@
 #include "facedata/ImageEdits.h"
 #include "res/Strings.h"
 
-namespace morvex::edit {
+namespace morvex::app::edit {
 
 namespace {
 
@@ -116,4 +116,4 @@ void MakeTiny(EditorContext& c) {
     c.document.EditCurrentImage(FaceSize::Tiny, tiny.data(), text::MakeTinyStepName());
 }
 
-}  // namespace morvex::edit
+}  // namespace morvex::app::edit

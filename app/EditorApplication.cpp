@@ -6,17 +6,17 @@
 #include "app/WindowPlace.h"
 #include "app/Language.h"
 
+namespace morvex::app {
+
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
     setApplicationName(morvex::tk::ApplicationName());
 }
 
 int EditorApplication::Run() {
-    morvex::RunEditorSession();
+    RunEditorSession();
     return 0;
 }
-
-namespace morvex {
 
 AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
@@ -32,4 +32,4 @@ AppSettings RunEditorSession() {
     return settings;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

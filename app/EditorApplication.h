@@ -6,6 +6,8 @@
 
 #include "app/Settings.h"
 
+namespace morvex::app {
+
 class EditorApplication : public QApplication {
     Q_OBJECT
 public:
@@ -14,11 +16,9 @@ public:
     int Run();
 };
 
-namespace morvex {
-
 // Reads the settings, runs the main window modally until it closes, and
 // writes the settings back, however the window was closed. Returns what the
 // settings held at the end.
 AppSettings RunEditorSession();
 
-}  // namespace morvex
+}  // namespace morvex::app

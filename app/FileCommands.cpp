@@ -11,7 +11,7 @@
 #include "res/CheckTexts.h"
 #include "res/Strings.h"
 
-namespace morvex::file {
+namespace morvex::app::file {
 
 using tk::MessageButtons;
 using tk::MessageIcon;
@@ -82,4 +82,4 @@ bool ConfirmSavePending(EditorContext& c) {
     return SaveAndReport(c);
 }
 
-}  // namespace morvex::file
+}  // namespace morvex::app::file

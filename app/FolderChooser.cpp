@@ -6,7 +6,7 @@
 #include "app/PathText.h"
 #include "toolkit/Prompts.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 struct Texts {
@@ -37,4 +37,4 @@ int ChooseFolder(FolderPurpose purpose, std::string& folder) {
     return IDOK;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

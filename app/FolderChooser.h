@@ -6,7 +6,7 @@
 
 #include "toolkit/DialogResult.h"
 
-namespace morvex {
+namespace morvex::app {
 
 enum class FolderPurpose { Game, Import, Export, Backup };
 
@@ -20,4 +20,4 @@ QString FolderPrompt(FolderPurpose purpose);
 // made.
 int ChooseFolder(FolderPurpose purpose, std::string& folder);
 
-}  // namespace morvex
+}  // namespace morvex::app

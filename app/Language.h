@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace morvex {
+namespace morvex::app {
 
 enum class Language { Chinese, English };
 
@@ -29,4 +29,4 @@ Language ChosenLanguage(const std::string& setting);
 bool UseLanguage(Language language);
 Language LanguageInUse();
 
-}  // namespace morvex
+}  // namespace morvex::app

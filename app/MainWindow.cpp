@@ -23,7 +23,8 @@
 #include "ui/DroppedFile.h"
 
 using morvex::FaceSize;
-using morvex::Menu;
+
+namespace morvex::app {
 
 namespace {
 // The main window's template: client size in dialog units and font size.
@@ -34,7 +35,7 @@ constexpr int kMainPointSize = 9;
 constexpr int kMargin = 4;
 constexpr int kViewGap = 20;        // between the large view and the small one
 constexpr int kListToViewGap = 10;  // between the list and the large view
-constexpr int kEdge = FaceView::kClientEdge;
+constexpr int kEdge = ui::FaceView::kClientEdge;
 
 // What a view's double-click runs, and which context menu it shows.
 const char* OpenCommandOf(FaceSize size) {
@@ -46,7 +47,7 @@ const char* OpenCommandOf(FaceSize size) {
     return "OpenSmall";
 }
 
-QString AboutText() { return morvex::TranslatedText(morvex::FindCommand("About")->text); }
+QString AboutText() { return TranslatedText(FindCommand("About")->text); }
 
 Menu ContextMenuOf(FaceSize size) {
     switch (size) {
@@ -58,29 +59,29 @@ Menu ContextMenuOf(FaceSize size) {
 }
 }  // namespace
 
-MainWindow::MainWindow(morvex::AppSettings& settings, QWidget* parent) : ResizeDialog(parent), m_settings(settings) {
+MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : ResizeDialog(parent), m_settings(settings) {
     // The title marks pending work: "Morvex 1.0 beta*".
     setWindowTitle(QString::fromUtf8(morvex::text::kMainCaption) + QStringLiteral("[*]"));
-    setWindowIcon(morvex::AppIcon());
+    setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setFont(morvex::tk::DialogFont(kMainPointSize));
 
-    m_largeView = new LargeFaceView(Client());
-    m_smallView = new SmallFaceView(Client());
-    m_tinyView = new TinyFaceView(Client());
-    m_faceList = new FaceListView(m_document, Client());
+    m_largeView = new ui::LargeFaceView(Client());
+    m_smallView = new ui::SmallFaceView(Client());
+    m_tinyView = new ui::TinyFaceView(Client());
+    m_faceList = new ui::FaceListView(m_document, Client());
     SetStatusBar(new QStatusBar(this));
-    m_context.reset(new morvex::EditorContext{m_document, m_settings, *this, *StatusBar(), *m_faceList,
+    m_context.reset(new EditorContext{m_document, m_settings, *this, *StatusBar(), *m_faceList,
                                               {m_largeView, m_smallView, m_tinyView}});
-    m_commands = std::make_unique<morvex::CommandSet>(*m_context, *this);
+    m_commands = std::make_unique<CommandSet>(*m_context, *this);
     CreateMenus();
 
     if (!m_document.Initialize()) return;  // exec() ends at once
     m_ready = true;
     m_commands->SetAvailable(true);
     WireViews();
-    connect(&m_document, &morvex::FaceDocument::changed, this,
+    connect(&m_document, &FaceDocument::changed, this,
             [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
 
     const QSize client = morvex::tk::MapDialogSize(font(), QSize(kMainWidthUnits, kMainHeightUnits));
@@ -92,16 +93,16 @@ MainWindow::MainWindow(morvex::AppSettings& settings, QWidget* parent) : ResizeD
     SetAnchor(m_smallView, {1, 0, 1, 0});
     SetAnchor(m_tinyView, {1, 0, 1, 0});
     FinishLayout();
-    m_zoomControl = new morvex::ViewZoomControl(
+    m_zoomControl = new ViewZoomControl(
         *this, m_largeView, m_smallView, m_tinyView,
         {kMargin, kListToViewGap, kViewGap, kEdge, m_faceList->width()}, [this] { LayOutChildren(); });
     m_context->zoom = m_zoomControl;
 
-    m_faceList->SetEmptyText(morvex::file::EmptyListText());
+    m_faceList->SetEmptyText(file::EmptyListText());
     // The view as the last session left it, then the game and the face it showed.
-    morvex::ApplyViewSettings(*m_context);
-    morvex::file::OpenGame(*m_context, m_settings.gamePath);
-    morvex::ShowRememberedFace(*m_context);
+    ApplyViewSettings(*m_context);
+    file::OpenGame(*m_context, m_settings.gamePath);
+    ShowRememberedFace(*m_context);
     UpdateCommandStates();
 }
 
@@ -122,30 +123,30 @@ int MainWindow::exec() {
 // The views and the list announce what the user asks of them; the window
 // turns it into commands.
 void MainWindow::WireViews() {
-    for (FaceView* view : m_context->views) {
+    for (ui::FaceView* view : m_context->views) {
         view->SetDocument(&m_document);
-        connect(view, &FaceView::openRequested, this,
+        connect(view, &ui::FaceView::openRequested, this,
                 [this](FaceSize size) { RunCommand(QString::fromUtf8(OpenCommandOf(size))); });
-        connect(view, &FaceView::contextMenuRequested, this, [this, view](FaceSize size, const QPoint& at) {
+        connect(view, &ui::FaceView::contextMenuRequested, this, [this, view](FaceSize size, const QPoint& at) {
             m_commands->Popup(ContextMenuOf(size), at, view);
         });
-        connect(view, &FaceView::fileDropped, this, [this](FaceSize size, const QString& path) {
-            if (!m_closing) morvex::edit::OpenPictureInto(*m_context, size, path);
+        connect(view, &ui::FaceView::fileDropped, this, [this](FaceSize size, const QString& path) {
+            if (!m_closing) edit::OpenPictureInto(*m_context, size, path);
         });
     }
-    connect(m_faceList, &FaceListView::faceChosen, this,
-            [this](int item) { morvex::FaceChosenInList(*m_context, item); });
-    connect(m_faceList, &FaceListView::contextMenuRequested, this,
+    connect(m_faceList, &ui::FaceListView::faceChosen, this,
+            [this](int item) { FaceChosenInList(*m_context, item); });
+    connect(m_faceList, &ui::FaceListView::contextMenuRequested, this,
             [this](const QPoint& at) { m_commands->Popup(Menu::FaceList, at, m_faceList); });
     // The commands on the list's selection follow it.
-    connect(m_faceList, &FaceListView::selectedItemsChanged, this, [this] { m_commands->UpdateStates(); });
+    connect(m_faceList, &ui::FaceListView::selectedItemsChanged, this, [this] { m_commands->UpdateStates(); });
     setAcceptDrops(true);
 }
 
 void MainWindow::CreateMenus() {
     auto* bar = new QMenuBar(this);
     // The about item goes to the system menu; without one it gets a menu of its own.
-    m_aboutInSystemMenu = morvex::AppendSystemMenuItem(this, AboutText(), morvex::kAboutSystemCommand);
+    m_aboutInSystemMenu = AppendSystemMenuItem(this, AboutText(), kAboutSystemCommand);
     m_commands->FillMenuBar(*bar, !m_aboutInSystemMenu);
     SetMenuBar(bar);
 }
@@ -153,14 +154,14 @@ void MainWindow::CreateMenus() {
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && m_commands && MenuBar()) {
         m_commands->Retranslate(*MenuBar());
-        m_faceList->SetEmptyText(morvex::file::EmptyListText());
-        if (m_aboutInSystemMenu) morvex::SetSystemMenuItemText(this, AboutText(), morvex::kAboutSystemCommand);
+        m_faceList->SetEmptyText(file::EmptyListText());
+        if (m_aboutInSystemMenu) SetSystemMenuItemText(this, AboutText(), kAboutSystemCommand);
     }
     ResizeDialog::changeEvent(event);
 }
 
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (morvex::SystemMenuCommand(eventType, message) == morvex::kAboutSystemCommand) {
+    if (SystemMenuCommand(eventType, message) == kAboutSystemCommand) {
         RunCommand(QStringLiteral("About"));
         *result = 0;
         return true;
@@ -169,14 +170,14 @@ bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (morvex::IsFacePackFile(morvex::DraggedFile(event->mimeData()))) event->acceptProposedAction();
+    if (ui::IsFacePackFile(ui::DraggedFile(event->mimeData()))) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QString path = morvex::DraggedFile(event->mimeData());
-    if (m_closing || !morvex::IsFacePackFile(path)) return;
+    const QString path = ui::DraggedFile(event->mimeData());
+    if (m_closing || !ui::IsFacePackFile(path)) return;
     event->acceptProposedAction();
-    morvex::pack::ImportPackFile(*m_context, path);
+    pack::ImportPackFile(*m_context, path);
 }
 
 bool MainWindow::RunCommand(const QString& name) { return m_commands->Run(name); }
@@ -186,7 +187,7 @@ QMenuBar* MainWindow::MainMenuBar() const { return MenuBar(); }
 QString MainWindow::StatusText() const { return StatusBar()->currentMessage(); }
 FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }
 int MainWindow::ItemCount() const { return m_faceList->ItemCount(); }
-FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }
+ui::FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }
 
 void MainWindow::LayOutChildren() {
     const QSize client = ClientSize();
@@ -219,9 +220,9 @@ void MainWindow::UpdateCommandStates() {
 // --- closing ----------------------------------------------------------------------
 
 void MainWindow::Exit() {
-    if (m_closing || !morvex::file::ConfirmSavePending(*m_context)) return;
+    if (m_closing || !file::ConfirmSavePending(*m_context)) return;
     m_closing = true;
-    morvex::KeepViewSettings(*m_context);
+    KeepViewSettings(*m_context);
     m_commands->SetAvailable(false);
     done(QDialog::Accepted);
     // Nothing paints from the store once it is released: the list and the views follow the notice.
@@ -236,3 +237,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::reject() {}
 void MainWindow::accept() {}
+
+}  // namespace morvex::app

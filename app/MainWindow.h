@@ -11,23 +11,26 @@
 #include "document/FaceDocument.h"
 #include "toolkit/ResizeDialog.h"
 
-class FaceListView;
 class QAction;
 class QMenuBar;
+namespace morvex::ui {
+class FaceListView;
 class FaceView;
 class LargeFaceView;
 class SmallFaceView;
 class TinyFaceView;
-namespace morvex {
+}  // namespace morvex::ui
+
+namespace morvex::app {
+
 class CommandSet;
 class ViewZoomControl;
 struct EditorContext;
-}  // namespace morvex
 
 class MainWindow : public morvex::tk::ResizeDialog {
     Q_OBJECT
 public:
-    explicit MainWindow(morvex::AppSettings& settings, QWidget* parent = nullptr);
+    explicit MainWindow(AppSettings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Runs the command of that name as its menu item would; false when there is none.
@@ -37,14 +40,14 @@ public:
     // How many times the commands' states were brought up to date.
     int CommandStateUpdates() const;
 
-    morvex::FaceDocument& Document() { return m_document; }
-    const morvex::FaceDocument& Document() const { return m_document; }
+    FaceDocument& Document() { return m_document; }
+    const FaceDocument& Document() const { return m_document; }
     morvex::FaceSize DisplayMode() const;
     int ItemCount() const;  // the face list's item count
-    FaceListView* FaceList() const { return m_faceList; }
-    FaceView* ViewFor(morvex::FaceSize size) const;
+    ui::FaceListView* FaceList() const { return m_faceList; }
+    ui::FaceView* ViewFor(morvex::FaceSize size) const;
     QMenuBar* MainMenuBar() const;
-    morvex::ViewZoomControl* ZoomControl() const { return m_zoomControl; }
+    ViewZoomControl* ZoomControl() const { return m_zoomControl; }
     // The status line: what the last command did.
     QString StatusText() const;
     // False when the store could not be set up; exec() then returns at once.
@@ -75,16 +78,18 @@ private:
     // Cancel (or a save that failed) keeps the window open.
     void Exit();
 
-    morvex::AppSettings& m_settings;
-    morvex::FaceDocument m_document;
-    FaceListView* m_faceList = nullptr;
-    LargeFaceView* m_largeView = nullptr;
-    SmallFaceView* m_smallView = nullptr;
-    TinyFaceView* m_tinyView = nullptr;
-    morvex::ViewZoomControl* m_zoomControl = nullptr;
-    std::unique_ptr<morvex::EditorContext> m_context;
-    std::unique_ptr<morvex::CommandSet> m_commands;
+    AppSettings& m_settings;
+    FaceDocument m_document;
+    ui::FaceListView* m_faceList = nullptr;
+    ui::LargeFaceView* m_largeView = nullptr;
+    ui::SmallFaceView* m_smallView = nullptr;
+    ui::TinyFaceView* m_tinyView = nullptr;
+    ViewZoomControl* m_zoomControl = nullptr;
+    std::unique_ptr<EditorContext> m_context;
+    std::unique_ptr<CommandSet> m_commands;
     bool m_ready = false;
     bool m_closing = false;
     bool m_aboutInSystemMenu = false;
 };
+
+}  // namespace morvex::app

@@ -19,7 +19,7 @@
 #include "toolkit/WaitCursor.h"
 #include "ui/FitDialog.h"
 
-namespace morvex {
+namespace morvex::app {
 namespace {
 
 struct Texts {
@@ -191,8 +191,8 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
         prepared = file.picture->PreparePreview(&failure);
     }
     if (prepared) {
-        const FitSubject subject{start.faceLabel, QFileInfo(path).fileName()};
-        FitDialog dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
+        const ui::FitSubject subject{start.faceLabel, QFileInfo(path).fileName()};
+        ui::FitDialog dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
         if (dialog.exec() != QDialog::Accepted) {
             opened.outcome = OpenedPicture::Outcome::Cancelled;
             return opened;
@@ -213,4 +213,4 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
     return opened;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

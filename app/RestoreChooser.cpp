@@ -23,7 +23,7 @@
 #include "toolkit/AppName.h"
 #include "toolkit/DialogResult.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr std::string_view kBackupPrefix = "BACKUP-";
@@ -206,4 +206,4 @@ int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, c
 
 void SetRestoreListHandler(RestoreListHandler handler) { CurrentListHandler() = std::move(handler); }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -14,8 +14,10 @@
 class QWidget;
 
 namespace morvex {
-
 struct BackupComparison;
+}
+
+namespace morvex::app {
 
 // The folders that may hold backup folders, without repeats.
 std::vector<std::string> BackupSearchFolders();
@@ -44,4 +46,4 @@ inline constexpr int kOtherFolder = -1;
 using RestoreListHandler = std::function<std::optional<int>(const std::vector<std::string>& listed)>;
 void SetRestoreListHandler(RestoreListHandler handler);
 
-}  // namespace morvex
+}  // namespace morvex::app

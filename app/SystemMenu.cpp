@@ -12,7 +12,7 @@
 #include <windows.h>
 #endif
 
-namespace morvex {
+namespace morvex::app {
 
 #ifdef _WIN32
 namespace {
@@ -46,4 +46,4 @@ void SetSystemMenuItemText(QWidget*, const QString&, int) {}
 int SystemMenuCommand(const QByteArray&, void*) { return 0; }
 #endif
 
-}  // namespace morvex
+}  // namespace morvex::app

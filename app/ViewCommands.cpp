@@ -12,7 +12,7 @@
 #include "ui/FaceView.h"
 #include "ui/GoToDialog.h"
 
-namespace morvex::view {
+namespace morvex::app::view {
 
 namespace {
 struct Texts {
@@ -42,9 +42,9 @@ void GotoFace(EditorContext& c) {
     const int n = c.FaceCount();
     if (n <= 0) return;
     const int selected = c.list.FirstSelected();
-    GoToDialog dialog(FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
+    ui::GoToDialog dialog(ui::FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
     if (dialog.DoModal() == IDOK) GoToFace(c, dialog.GetNumber());
-    for (FaceView* view : c.views) view->update();
+    for (ui::FaceView* view : c.views) view->update();
 }
 
 void DisplayMode::operator()(EditorContext& c) const { c.Faces().SetDisplayMode(size); }
@@ -73,7 +73,7 @@ void ShowMask(EditorContext& c) {
 }
 
 void ChooseLanguage::operator()(EditorContext& c) const {
-    morvex::UseLanguage(language);
+    UseLanguage(language);
     c.settings.language = LanguageSettingValue(language);
     // Said in the language now in use.
     c.ShowStatus(Texts::tr("界面语言现在是中文。"));
@@ -81,4 +81,4 @@ void ChooseLanguage::operator()(EditorContext& c) const {
 
 void About(EditorContext& c) { AboutDialog(&c.window).exec(); }
 
-}  // namespace morvex::view
+}  // namespace morvex::app::view

@@ -8,10 +8,10 @@
 #include "toolkit/ResizeDialog.h"
 #include "ui/FaceView.h"
 
-namespace morvex {
+namespace morvex::app {
 
-ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, LargeFaceView* large, FaceView* small, FaceView* tiny,
-                                 const view::ViewLayoutMetrics& metrics, std::function<void()> relayout)
+ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, ui::LargeFaceView* large, ui::FaceView* small, ui::FaceView* tiny,
+                                 const ui::ViewLayoutMetrics& metrics, std::function<void()> relayout)
     : QObject(&dialog),
       m_dialog(dialog),
       m_large(large),
@@ -40,15 +40,15 @@ QRect ViewZoomControl::ScreenArea() const {
 }
 
 QSize ViewZoomControl::WindowSizeFor(int zoom) const {
-    return m_dialog.SizeForClient(view::ClientSizeForZoom(zoom, m_metrics)).expandedTo(m_initialMinimum);
+    return m_dialog.SizeForClient(ui::ClientSizeForZoom(zoom, m_metrics)).expandedTo(m_initialMinimum);
 }
 
 ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
-    if (mode != view::kZoomFit) mode = std::clamp(mode, view::kMinZoom, view::kMaxZoom);
-    if (mode == view::kZoomFit) {
+    if (mode != ui::kZoomFit) mode = std::clamp(mode, ui::kMinZoom, ui::kMaxZoom);
+    if (mode == ui::kZoomFit) {
         m_mode = mode;
         m_dialog.setMinimumSize(m_initialMinimum);
-        ApplyZoom(view::FitZoom(m_dialog.ClientSize(), m_metrics));
+        ApplyZoom(ui::FitZoom(m_dialog.ClientSize(), m_metrics));
         return Outcome::Applied;
     }
     // The window must hold the views at this factor, frame and all, inside
@@ -85,7 +85,7 @@ ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
 
 void ViewZoomControl::ApplyZoom(int zoom) {
     m_zoom = zoom;
-    for (FaceView* view : {static_cast<FaceView*>(m_large), m_small, m_tiny}) view->SetZoom(zoom);
+    for (ui::FaceView* view : {static_cast<ui::FaceView*>(m_large), m_small, m_tiny}) view->SetZoom(zoom);
     m_relayout();
     m_dialog.RebaseAnchors();
 }
@@ -97,11 +97,11 @@ void ViewZoomControl::SetMaskShown(bool shown) {
 bool ViewZoomControl::IsMaskShown() const { return m_large->IsMaskShown(); }
 
 bool ViewZoomControl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == m_dialog.Client() && m_mode == view::kZoomFit) {
-        const int zoom = view::FitZoom(m_dialog.Client()->size(), m_metrics);
+    if (event->type() == QEvent::Resize && watched == m_dialog.Client() && m_mode == ui::kZoomFit) {
+        const int zoom = ui::FitZoom(m_dialog.Client()->size(), m_metrics);
         if (zoom != m_zoom) ApplyZoom(zoom);
     }
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

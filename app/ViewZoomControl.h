@@ -11,20 +11,22 @@
 
 #include "ui/ViewZoom.h"
 
-class FaceView;
-class LargeFaceView;
-
-namespace morvex {
-namespace tk {
+namespace morvex::tk {
 class ResizeDialog;
 }
+namespace morvex::ui {
+class FaceView;
+class LargeFaceView;
+}  // namespace morvex::ui
+
+namespace morvex::app {
 
 class ViewZoomControl : public QObject {
     Q_OBJECT
 public:
     // relayout places the views and the list for the views' current sizes.
-    ViewZoomControl(tk::ResizeDialog& dialog, LargeFaceView* large, FaceView* small, FaceView* tiny,
-                    const view::ViewLayoutMetrics& metrics, std::function<void()> relayout);
+    ViewZoomControl(tk::ResizeDialog& dialog, ui::LargeFaceView* large, ui::FaceView* small, ui::FaceView* tiny,
+                    const ui::ViewLayoutMetrics& metrics, std::function<void()> relayout);
 
     // What became of a zoom asked for.
     enum class Outcome {
@@ -32,7 +34,7 @@ public:
         Moved,    // they do, and the window moved to stay whole on its screen
         Refused,  // the screen cannot hold the window at that factor: nothing changed
     };
-    // 1 to 3, or view::kZoomFit. A fixed factor makes the window large
+    // 1 to 3, or ui::kZoomFit. A fixed factor makes the window large
     // enough for the views (and keeps it from being made smaller), moving it
     // where it would leave its screen; a factor whose window the screen's
     // free area cannot hold is refused. Fit always applies.
@@ -54,10 +56,10 @@ private:
     void ApplyZoom(int zoom);
 
     tk::ResizeDialog& m_dialog;
-    LargeFaceView* m_large;
-    FaceView* m_small;
-    FaceView* m_tiny;
-    view::ViewLayoutMetrics m_metrics;
+    ui::LargeFaceView* m_large;
+    ui::FaceView* m_small;
+    ui::FaceView* m_tiny;
+    ui::ViewLayoutMetrics m_metrics;
     std::function<void()> m_relayout;
     QSize m_initialMinimum;
     int m_mode = 1;
@@ -68,4 +70,4 @@ private:
 // Stands in for the free area of the window's screen; nothing restores it.
 void SetScreenAreaForTesting(std::optional<QRect> area);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -6,6 +6,6 @@
 int main(int argc, char** argv) {
     // Face pixels are shown in whole blocks on dense screens, never blurred.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    EditorApplication app(argc, argv);
+    morvex::app::EditorApplication app(argc, argv);
     return app.Run();
 }

@@ -9,6 +9,8 @@
 using morvex::FaceChange;
 using morvex::FaceSize;
 
+namespace morvex::ui {
+
 namespace {
 // Initial capacity of the thumbnail list per display mode.
 constexpr int kThumbnailCapacity[morvex::kFaceSizeCount] = {4, 16, 32};
@@ -137,3 +139,5 @@ void FaceListModel::DocumentChanged(const morvex::FaceChanges& changes) {
         }
     }
 }
+
+}  // namespace morvex::ui

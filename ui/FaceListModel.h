@@ -20,6 +20,8 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
+namespace morvex::ui {
+
 // The thumbnails of one display mode: images of one size, image k for
 // slot first + k of the model's thumbnail range.
 class ThumbnailList {
@@ -91,3 +93,5 @@ private:
     int m_thumbLast = -1;
     int m_thumbnailsMade = 0;
 };
+
+}  // namespace morvex::ui

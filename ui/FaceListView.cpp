@@ -11,6 +11,8 @@
 
 #include "document/FaceDocument.h"
 
+namespace morvex::ui {
+
 namespace {
 // Room around each thumbnail and its label: inside an item, and between items.
 constexpr int kItemMarginX = 8;
@@ -218,3 +220,5 @@ void FaceListView::SelectionChanged() {
     const QModelIndex moved = selectionModel()->currentIndex();
     if (moved.isValid() && selectionModel()->isSelected(moved)) emit faceChosen(moved.row());
 }
+
+}  // namespace morvex::ui

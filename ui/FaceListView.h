@@ -20,6 +20,8 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
+namespace morvex::ui {
+
 class FaceListView : public QListView {
     Q_OBJECT
 public:
@@ -65,3 +67,5 @@ private:
     bool m_silentSelection = false;
     QString m_emptyText;
 };
+
+}  // namespace morvex::ui

@@ -13,6 +13,8 @@
 
 using morvex::FaceSize;
 
+namespace morvex::ui {
+
 namespace {
 // The mask's shape relative to the face point.
 constexpr int kEllipseWidth = 160;
@@ -53,13 +55,13 @@ FaceView::FaceView(FaceSize size, QWidget* parent) : QFrame(parent), m_size(size
 
 // A face pack is left to the main window.
 void FaceView::dragEnterEvent(QDragEnterEvent* event) {
-    const QString path = morvex::DraggedFile(event->mimeData());
-    if (!path.isEmpty() && !morvex::IsFacePackFile(path)) event->acceptProposedAction();
+    const QString path = DraggedFile(event->mimeData());
+    if (!path.isEmpty() && !IsFacePackFile(path)) event->acceptProposedAction();
 }
 
 void FaceView::dropEvent(QDropEvent* event) {
-    const QString path = morvex::DraggedFile(event->mimeData());
-    if (path.isEmpty() || morvex::IsFacePackFile(path)) return;
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty() || IsFacePackFile(path)) return;
     event->acceptProposedAction();
     emit fileDropped(m_size, path);
 }
@@ -72,7 +74,7 @@ QSize FaceView::WindowSize() const {
 }
 
 void FaceView::SetZoom(int zoom) {
-    zoom = std::clamp(zoom, morvex::view::kMinZoom, morvex::view::kMaxZoom);
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     if (zoom == m_zoom) return;
     m_zoom = zoom;
     resize(WindowSize());
@@ -118,7 +120,7 @@ void FaceView::mouseDoubleClickEvent(QMouseEvent* event) {
 void FaceView::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(m_size, event->globalPos()); }
 
 QPoint FaceView::ClientPos(const QPointF& widgetPos) const {
-    return morvex::view::WidgetToImage(widgetPos, contentsRect().topLeft(), m_zoom);
+    return WidgetToImage(widgetPos, contentsRect().topLeft(), m_zoom);
 }
 
 SmallFaceView::SmallFaceView(QWidget* parent) : FaceView(FaceSize::Small, parent) {}
@@ -239,3 +241,5 @@ void LargeFaceView::EndDrag() {
     StopDragging();
     if (dragging && m_document) m_document->EndPointDrag();
 }
+
+}  // namespace morvex::ui

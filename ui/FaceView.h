@@ -17,6 +17,8 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
+namespace morvex::ui {
+
 class FaceView : public QFrame {
     Q_OBJECT
 public:
@@ -117,3 +119,5 @@ class TinyFaceView : public FaceView {
 public:
     explicit TinyFaceView(QWidget* parent);
 };
+
+}  // namespace morvex::ui

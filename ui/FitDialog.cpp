@@ -22,6 +22,8 @@ using morvex::FaceSize;
 using morvex::FitMode;
 using morvex::FitOptions;
 
+namespace morvex::ui {
+
 namespace {
 
 constexpr int kStrengthMost = 100;  // the strength box's per cent for a strength of 1
@@ -244,12 +246,12 @@ void FitDialog::SetOptions(FaceSize size, const FitOptions& options) {
     const auto it = std::find(m_sizes.begin(), m_sizes.end(), size);
     if (it == m_sizes.end()) return;
     m_options[size_t(it - m_sizes.begin())] =
-        morvex::fit::KeptFrame(m_picture.Width(), m_picture.Height(), size, options);
+        fit::KeptFrame(m_picture.Width(), m_picture.Height(), size, options);
     ShowControls();
 }
 
 void FitDialog::SetEditedFrame(const FitOptions& options) {
-    m_options[size_t(m_editing)] = morvex::fit::KeptFrame(m_picture.Width(), m_picture.Height(), EditedSize(), options);
+    m_options[size_t(m_editing)] = fit::KeptFrame(m_picture.Width(), m_picture.Height(), EditedSize(), options);
     ShowControls();
 }
 
@@ -285,7 +287,7 @@ void FitDialog::OnOptionsChanged() {
         options.fit = m_fitChoice->currentIndex() == 1 ? FitMode::Contain : FitMode::Cover;
         options.dither = m_ditherChoice->currentIndex() == 0 ? DitherMode::Nearest : DitherMode::Diffuse;
         options.strength = double(m_strengthChoice->value()) / kStrengthMost;
-        options = morvex::fit::KeptFrame(m_picture.Width(), m_picture.Height(), m_sizes[i], options);
+        options = fit::KeptFrame(m_picture.Width(), m_picture.Height(), m_sizes[i], options);
     }
     ShowControls();
 }
@@ -336,9 +338,9 @@ void FitDialog::ShowFrameTexts() {
                          .arg(std::lround(options.zoom * 100))
                          .arg(frameWidth)
                          .arg(frameHeight));
-    const double scale = morvex::fit::FaceScale(m_picture.Width(), m_picture.Height(), size, options);
+    const double scale = fit::FaceScale(m_picture.Width(), m_picture.Height(), size, options);
     m_enlargementText->setText(
-        morvex::fit::Enlarges(scale)
+        fit::Enlarges(scale)
             ? tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
                   .arg(Factor(scale))
                   .arg(frameWidth)
@@ -359,3 +361,5 @@ void FitDialog::UpdatePreview() {
     m_actualView->setPixmap(QPixmap::fromImage(face));
     m_enlargedView->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));
 }
+
+}  // namespace morvex::ui

@@ -24,6 +24,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+
+namespace morvex::ui {
+
 class PaletteGrid;
 
 // What the dialog names besides the size.
@@ -113,3 +116,5 @@ private:
     QPushButton* m_centreButton = nullptr;
     QPushButton* m_resetButton = nullptr;
 };
+
+}  // namespace morvex::ui

@@ -12,6 +12,8 @@
 using morvex::FaceSize;
 using morvex::FitOptions;
 
+namespace morvex::ui {
+
 namespace {
 constexpr int kViewSide = 400;      // the view's least width and height
 constexpr double kMargin = 6;       // room around the frame, so its edge can be grabbed
@@ -63,7 +65,7 @@ void FitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
 
 void FitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
     m_size = size;
-    m_options = morvex::fit::KeptFrame(m_width, m_height, size, options);
+    m_options = fit::KeptFrame(m_width, m_height, size, options);
     Layout();
     update();
 }
@@ -99,7 +101,7 @@ void FitSourceView::mouseMoveEvent(QMouseEvent* event) {
     m_lastPos = event->position();
     m_options.offsetX += delta.x() * m_scale;
     m_options.offsetY += delta.y() * m_scale;
-    m_options = morvex::fit::KeptFrame(m_width, m_height, m_size, m_options);
+    m_options = fit::KeptFrame(m_width, m_height, m_size, m_options);
     if (!m_extent.contains(Frame())) Layout();
     update();
     emit optionsChanged();
@@ -118,9 +120,11 @@ void FitSourceView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
     if (notches == 0) return;
     m_options.zoom *= std::pow(kWheelStep, notches);
-    m_options = morvex::fit::KeptFrame(m_width, m_height, m_size, m_options);
+    m_options = fit::KeptFrame(m_width, m_height, m_size, m_options);
     Layout();
     update();
     emit optionsChanged();
     event->accept();
 }
+
+}  // namespace morvex::ui

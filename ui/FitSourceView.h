@@ -11,6 +11,8 @@
 #include "facedata/FaceFormat.h"
 #include "palettemap/PictureMapping.h"
 
+namespace morvex::ui {
+
 class FitSourceView : public QWidget {
     Q_OBJECT
 public:
@@ -59,3 +61,5 @@ private:
     bool m_dragging = false;
     QPointF m_lastPos;
 };
+
+}  // namespace morvex::ui

@@ -10,11 +10,13 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 
+namespace morvex::ui {
+
 class GoToDialog : public QDialog {
     Q_OBJECT
 public:
     // labels: the faces of the list; current: the position shown at first.
-    GoToDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent);
+    GoToDialog(const FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent);
     // IDOK (1) or IDCANCEL (2).
     int DoModal();
     // The accepted face's position in the list.
@@ -28,7 +30,7 @@ public:
     void accept() override;
 
 private:
-    morvex::FaceLabels m_labels;
+    FaceLabels m_labels;
     morvex::FaceSize m_size;
     int m_number;
     QLineEdit* m_edit;
@@ -37,3 +39,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };
+
+}  // namespace morvex::ui

@@ -8,7 +8,7 @@
 #include "toolkit/Prompts.h"
 #include "ui/FaceLabels.h"
 
-namespace morvex {
+namespace morvex::ui {
 
 namespace {
 struct Texts {
@@ -74,4 +74,4 @@ bool FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& la
     return false;
 }
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -10,7 +10,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace morvex {
+namespace morvex::ui {
 
 class FaceLabels;
 
@@ -32,4 +32,4 @@ QString NoSuchFaceText(const FaceLabels& labels, int number);
 // The rule shown under the edits: what may be typed, and the labels there are.
 QString LabelRuleText(const FaceLabels& labels);
 
-}  // namespace morvex
+}  // namespace morvex::ui

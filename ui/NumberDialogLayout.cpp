@@ -8,7 +8,7 @@
 #include "toolkit/ResizeDialog.h"
 #include "toolkit/Translation.h"
 
-namespace morvex {
+namespace morvex::ui {
 
 void PlaceDialog(QWidget* dialog, int widthUnits, int heightUnits) {
     dialog->setFont(tk::DialogFont(kNumberDialogPointSize));
@@ -64,4 +64,4 @@ QLabel* AddWrappedLabel(QWidget* dialog, const QString& text, const QRect& dialo
     return label;
 }
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace morvex {
+namespace morvex::ui {
 
 // The number dialogs' font size in points.
 inline constexpr int kNumberDialogPointSize = 8;
@@ -35,4 +35,4 @@ QLabel* AddWrappedLabel(QWidget* dialog, const QString& text, const QRect& dialo
 // the first edit with its text selected, so typing replaces it.
 void StartInEdits(std::initializer_list<QLineEdit*> edits, const OkCancel& buttons);
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -15,6 +15,8 @@
 
 #include "toolkit/Prompts.h"
 
+namespace morvex::ui {
+
 namespace {
 // A backup shows its own name first (the time it was made), then where it is.
 QString BackupText(const QString& folder) {
@@ -130,3 +132,5 @@ void PackExportDialog::accept() {
     }
     QDialog::accept();
 }
+
+}  // namespace morvex::ui

@@ -14,6 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace morvex::ui {
+
 class PackExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -61,3 +63,5 @@ private:
     QPlainTextEdit* m_note;
     QPushButton* m_ok;
 };
+
+}  // namespace morvex::ui

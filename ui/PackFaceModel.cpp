@@ -16,6 +16,8 @@ using morvex::facepack::PackFace;
 using morvex::facepack::PartState;
 using morvex::facepack::PartStatus;
 
+namespace morvex::ui {
+
 namespace {
 
 // The frame around the pack's picture says the face's state.
@@ -220,3 +222,5 @@ QString PackFaceModel::Details(int row) const {
     for (const PartStatus& part : status.parts) lines << tr("%1:%2").arg(PartName(part), PartStateText(part.state));
     return lines.join(QLatin1Char('\n'));
 }
+
+}  // namespace morvex::ui

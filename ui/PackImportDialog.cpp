@@ -16,6 +16,8 @@
 using morvex::facepack::FaceState;
 using morvex::facepack::FaceStatus;
 
+namespace morvex::ui {
+
 namespace {
 
 // Room around each face's pictures and its label in the grid, and for the
@@ -151,3 +153,5 @@ void PackImportDialog::UpdateChecked() {
     m_checked->setText(tr("已勾选 %n 个头像;应用后它们成为未保存的修改,保存时写入游戏文件。", nullptr, checked));
     m_apply->setEnabled(checked > 0);
 }
+
+}  // namespace morvex::ui

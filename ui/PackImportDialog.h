@@ -11,7 +11,6 @@
 #include "facepack/FacePack.h"
 #include "facepack/PackApply.h"
 
-class PackFaceModel;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
@@ -20,6 +19,10 @@ class QPushButton;
 namespace morvex {
 class FaceDocument;
 }
+
+namespace morvex::ui {
+
+class PackFaceModel;
 
 class PackImportDialog : public QDialog {
     Q_OBJECT
@@ -54,3 +57,5 @@ private:
     QLabel* m_checked;
     QPushButton* m_apply;
 };
+
+}  // namespace morvex::ui

@@ -6,6 +6,8 @@
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
 
+namespace morvex::ui {
+
 namespace {
 constexpr int kColumns = 16;
 constexpr int kCell = 14;  // pixels, its border included
@@ -71,3 +73,5 @@ void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (const std::optional<int> index = IndexAt(event->position().toPoint())) emit chosen(*index);
 }
+
+}  // namespace morvex::ui

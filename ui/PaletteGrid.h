@@ -8,6 +8,8 @@
 
 #include "palettemap/ColourSpace.h"
 
+namespace morvex::ui {
+
 class PaletteGrid : public QWidget {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ protected:
 private:
     int m_current = -1;
 };
+
+}  // namespace morvex::ui

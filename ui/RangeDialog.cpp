@@ -8,6 +8,8 @@
 #include "ui/IntegerField.h"
 #include "ui/NumberDialogLayout.h"
 
+namespace morvex::ui {
+
 namespace {
 QString Caption(RangeKind kind) {
     return kind == RangeKind::Import ? RangeDialog::tr("批量导入范围设定") : RangeDialog::tr("批量导出范围设定");
@@ -32,24 +34,24 @@ QString PromptText(RangeKind kind, morvex::FaceSize size, int lowest, int highes
 }
 }  // namespace
 
-RangeDialog::RangeDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind)
+RangeDialog::RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind)
     : QDialog(parent), m_labels(labels), m_size(size), m_kind(kind) {
     setWindowTitle(Caption(m_kind));
-    morvex::PlaceDialog(this, 150, 80);
-    const morvex::OkCancel buttons = morvex::AddOkCancel(this, QRect(75, 61, 29, 12), QRect(107, 61, 29, 12));
+    PlaceDialog(this, 150, 80);
+    const OkCancel buttons = AddOkCancel(this, QRect(75, 61, 29, 12), QRect(107, 61, 29, 12));
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
     // All faces, unless the caller narrows it.
     const bool any = m_labels.Count() > 0;
     m_to = any ? m_labels.Count() - 1 : 0;
-    m_fromEdit = morvex::AddNumberEdit(this, any ? m_labels.Text(m_from) : QString(), QRect(34, 20, 34, 12));
-    m_prompt = morvex::AddLabel(this, PromptText(m_kind, m_size, m_labels.Lowest(), m_labels.Highest()),
+    m_fromEdit = AddNumberEdit(this, any ? m_labels.Text(m_from) : QString(), QRect(34, 20, 34, 12));
+    m_prompt = AddLabel(this, PromptText(m_kind, m_size, m_labels.Lowest(), m_labels.Highest()),
                                 QRect(18, 7, 120, 8));
-    morvex::AddLabel(this, tr("从"), QRect(17, 22, 16, 8));
-    morvex::AddLabel(this, tr("到"), QRect(81, 22, 16, 8));
-    m_toEdit = morvex::AddNumberEdit(this, any ? m_labels.Text(m_to) : QString(), QRect(99, 20, 34, 12));
-    m_rule = morvex::AddWrappedLabel(this, morvex::LabelRuleText(m_labels), QRect(18, 36, 124, 22));
-    morvex::StartInEdits({m_fromEdit, m_toEdit}, buttons);
+    AddLabel(this, tr("从"), QRect(17, 22, 16, 8));
+    AddLabel(this, tr("到"), QRect(81, 22, 16, 8));
+    m_toEdit = AddNumberEdit(this, any ? m_labels.Text(m_to) : QString(), QRect(99, 20, 34, 12));
+    m_rule = AddWrappedLabel(this, LabelRuleText(m_labels), QRect(18, 36, 124, 22));
+    StartInEdits({m_fromEdit, m_toEdit}, buttons);
 }
 
 int RangeDialog::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
@@ -57,11 +59,13 @@ int RangeDialog::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK :
 void RangeDialog::accept() {
     // Both edits are read before either label is looked up.
     int from = 0, to = 0, first = 0, last = 0;
-    if (!morvex::ReadLabelField(this, m_fromEdit, from)) return;
-    if (!morvex::ReadLabelField(this, m_toEdit, to)) return;
-    if (!morvex::FindLabelledFace(this, m_toEdit, m_labels, from, first)) return;
-    if (!morvex::FindLabelledFace(this, m_toEdit, m_labels, to, last)) return;
+    if (!ReadLabelField(this, m_fromEdit, from)) return;
+    if (!ReadLabelField(this, m_toEdit, to)) return;
+    if (!FindLabelledFace(this, m_toEdit, m_labels, from, first)) return;
+    if (!FindLabelledFace(this, m_toEdit, m_labels, to, last)) return;
     m_from = first;
     m_to = last;
     QDialog::accept();
 }
+
+}  // namespace morvex::ui

@@ -10,13 +10,15 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 
+namespace morvex::ui {
+
 enum class RangeKind : int { Import = 0, Export = 1 };
 
 class RangeDialog : public QDialog {
     Q_OBJECT
 public:
     // labels: the faces of the list.
-    RangeDialog(const morvex::FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind);
+    RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind);
     // IDOK (1) or IDCANCEL (2).
     int DoModal();
     // The accepted faces' positions in the list (from may lie after to).
@@ -36,7 +38,7 @@ public:
     void accept() override;
 
 private:
-    morvex::FaceLabels m_labels;
+    FaceLabels m_labels;
     morvex::FaceSize m_size;
     RangeKind m_kind;
     int m_from = 0;
@@ -48,3 +50,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };
+
+}  // namespace morvex::ui

@@ -16,6 +16,8 @@
 namespace {
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kResizes = 8;

@@ -27,6 +27,8 @@
 #include "TestGameDir.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using Clock = std::chrono::steady_clock;
 
 namespace {

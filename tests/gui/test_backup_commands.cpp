@@ -24,6 +24,8 @@
 #include "res/Strings.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 namespace fs = std::filesystem;

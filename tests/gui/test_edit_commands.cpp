@@ -17,6 +17,8 @@
 #include "app/StatusReport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 

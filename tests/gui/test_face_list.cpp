@@ -13,6 +13,8 @@
 #include "GuiTestSupport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using guitest::GameWindow;
 
 namespace {

@@ -37,6 +37,8 @@
 #include "toolkit/Translation.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using morvex::guitest::GameWindow;
 
 namespace {
@@ -237,7 +239,7 @@ void FitDialogTest::centreResetAndZoomShown() {
     const auto picture = Prepared(WriteBrightGif(files, "wide.gif", 800, 400));
     FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
     Show(dialog);
-    const QString zoomText = guitest::Translated("FitDialog", "%1% · 取景框 %2×%3 像素");
+    const QString zoomText = FitDialog::tr("%1% · 取景框 %2×%3 像素");
     QCOMPARE(dialog.ZoomText()->text(), zoomText.arg(100).arg(400).arg(400));
     Wheel(dialog.SourceView(), 3);  // 1.1 cubed
     Drag(dialog.SourceView(), QPointF(60, 30));
@@ -307,13 +309,13 @@ void FitDialogTest::namesFaceSizeAndPicture() {
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
     QVERIFY(answer.ran);
-    QCOMPARE(subject, guitest::Translated("FitDialog", "头像 %1 的%2").arg("[012]", sizeName));
-    QCOMPARE(pictureText, guitest::Translated("FitDialog", "图片: %1, %2×%3 像素").arg("tiny.gif").arg(width).arg(height));
+    QCOMPARE(subject, FitDialog::tr("头像 %1 的%2").arg("[012]", sizeName));
+    QCOMPARE(pictureText, FitDialog::tr("图片: %1, %2×%3 像素").arg("tiny.gif").arg(width).arg(height));
     if (factor.isEmpty()) {
         QCOMPARE(enlargement, QString());
     } else {
         QCOMPARE(enlargement,
-                 guitest::Translated("FitDialog", "图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+                 FitDialog::tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
                      .arg(factor)
                      .arg(frame.width())
                      .arg(frame.height())
@@ -394,7 +396,7 @@ void FitDialogTest::backgroundFromThePaletteOrAny() {
 
     QAction* any = nullptr;
     for (QAction* action : dialog.BackgroundButton()->menu()->actions())
-        if (action->text() == guitest::Translated("FitDialog", "其他颜色(&O)...")) any = action;
+        if (action->text() == FitDialog::tr("其他颜色(&O)...")) any = action;
     QVERIFY(any);
     guitest::WhenShown<QColorDialog> colours([](QColorDialog& chooser) {
         chooser.setCurrentColor(QColor(12, 34, 56));

@@ -37,6 +37,8 @@
 #include "ui/RangeDialog.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using guitest::GameWindow;
 using tk::MessageResult;
 

@@ -18,6 +18,8 @@
 #include "platform/OsFile.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using guitest::GameWindow;
 using tk::MessageResult;
 

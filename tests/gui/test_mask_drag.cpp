@@ -11,6 +11,8 @@
 #include "ui/FaceView.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using guitest::GameWindow;
 
 Q_DECLARE_METATYPE(morvex::FaceChanges)

@@ -20,6 +20,8 @@
 #include "GuiTestSupport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 
 namespace {
 const QString kNotInteger = QStringLiteral("Please enter an integer.");

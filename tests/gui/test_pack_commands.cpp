@@ -31,6 +31,8 @@
 #include "GuiTestSupport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using facepack::FaceState;
 using guitest::GameWindow;
 using guitest::ScriptedPrompts;

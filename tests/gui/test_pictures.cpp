@@ -30,6 +30,8 @@
 #include "ui/FitDialog.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 

@@ -22,6 +22,8 @@
 #include "res/Strings.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 
 namespace {
 void ClearStore() {
@@ -309,7 +311,7 @@ private slots:
 
     // Words that name no value are passed over: the first start's view.
     void viewSettingsReadOnlyTheirOwnWords() {
-        for (int zoom : {1, 2, 3, view::kZoomFit}) QCOMPARE(ZoomFromSetting(ZoomSettingValue(zoom)), std::optional(zoom));
+        for (int zoom : {1, 2, 3, ui::kZoomFit}) QCOMPARE(ZoomFromSetting(ZoomSettingValue(zoom)), std::optional(zoom));
         for (FaceSize size : kAllFaceSizes) QCOMPARE(SizeFromSetting(SizeSettingValue(size)), std::optional(size));
         for (const char* word : {"", "0", "4", "2x", " 2", "FIT", "-1"}) QVERIFY2(!ZoomFromSetting(word), word);
         for (const char* word : {"", "Large", "medium", "1"}) QVERIFY2(!SizeFromSetting(word), word);

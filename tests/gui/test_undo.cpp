@@ -19,6 +19,8 @@
 #include "ui/FaceView.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using guitest::GameWindow;
 using tk::MessageResult;
 

@@ -42,6 +42,9 @@
 #include "ui/FaceLabels.h"
 #include "ui/ViewZoom.h"
 
+using namespace morvex::app;
+using namespace morvex::ui;
+
 namespace {
 // Time for the list's first thumbnails to be read and painted.
 constexpr int kSettleMilliseconds = 500;
@@ -87,17 +90,17 @@ int main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
-    morvex::Language language = morvex::Language::Chinese;
+    morvex::app::Language language = morvex::app::Language::Chinese;
     if (args.size() >= 2 && args[0] == "--language") {
         if (args[1] != "zh" && args[1] != "en") return Usage();
-        language = args[1] == "en" ? morvex::Language::English : morvex::Language::Chinese;
+        language = args[1] == "en" ? morvex::app::Language::English : morvex::app::Language::Chinese;
         args.erase(args.begin(), args.begin() + 2);
     }
     enum class Picture { Window, ImportPack, ExportPack, Restore, Dialog } picture = Picture::Window;
     int zoom = 1;
     std::string smallDialog;
     if (args.size() >= 2 && args[0] == "--zoom") {
-        if (args[1] == "fit") zoom = morvex::view::kZoomFit;
+        if (args[1] == "fit") zoom = morvex::ui::kZoomFit;
         else if (args[1] == "1" || args[1] == "2" || args[1] == "3") zoom = std::stoi(args[1]);
         else return Usage();
         args.erase(args.begin(), args.begin() + 2);
@@ -114,9 +117,9 @@ int main(int argc, char** argv) {
     if (args.size() != (picture == Picture::ImportPack ? 3u : 2u)) return Usage();
     morvex::tk::ApplyLook();
     app.setApplicationName(QStringLiteral("Morvex"));
-    morvex::UseLanguage(language);
+    morvex::app::UseLanguage(language);
 
-    morvex::AppSettings settings;
+    morvex::app::AppSettings settings;
     settings.gamePath = args[0];
     if (settings.gamePath.empty() || settings.gamePath.back() != morvex::kPathSeparator)
         settings.gamePath += morvex::kPathSeparator;
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
         MainWindow dialog(settings);
         if (zoom != 1) {
             dialog.show();
-            if (zoom == morvex::view::kZoomFit) {
+            if (zoom == morvex::ui::kZoomFit) {
                 dialog.resize(dialog.ZoomControl()->WindowSizeFor(2));
                 dialog.RunCommand(QStringLiteral("ZoomFit"));
             } else {
@@ -137,8 +140,8 @@ int main(int argc, char** argv) {
             switch (picture) {
             case Picture::Window: saved = dialog.grab().save(out); break;
             case Picture::Dialog: {
-                const morvex::FaceLabels labels =
-                    morvex::FaceLabels::Of(dialog.Document(), dialog.ItemCount());
+                const morvex::ui::FaceLabels labels =
+                    morvex::ui::FaceLabels::Of(dialog.Document(), dialog.ItemCount());
                 std::unique_ptr<QDialog> shown;
                 if (smallDialog == "goto")
                     shown = std::make_unique<GoToDialog>(labels, dialog.DisplayMode(), 12, &dialog);
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
                 break;
             }
             case Picture::ImportPack: {
-                const QString pack = morvex::FromPathString(args[1]);
+                const QString pack = morvex::app::FromPathString(args[1]);
                 morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
                 GrabWhenShown<PackImportDialog>(out, saved);
                 dialog.RunCommand(QStringLiteral("ImportPack"));

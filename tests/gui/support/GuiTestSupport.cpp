@@ -69,9 +69,9 @@ QStringList DescribeMenu(const QMenu& menu) {
 }
 
 ScriptedPrompts::ScriptedPrompts() {
-    SetRestoreListHandler([this](const std::vector<std::string>& listed) -> std::optional<int> {
+    app::SetRestoreListHandler([this](const std::vector<std::string>& listed) -> std::optional<int> {
         restoreLists.push_back(listed);
-        if (m_restoreListAnswers.empty()) return kOtherFolder;
+        if (m_restoreListAnswers.empty()) return app::kOtherFolder;
         std::optional<int> choice = m_restoreListAnswers.front();
         m_restoreListAnswers.pop_front();
         return choice;
@@ -110,7 +110,7 @@ ScriptedPrompts::ScriptedPrompts() {
 }
 
 ScriptedPrompts::~ScriptedPrompts() {
-    SetRestoreListHandler({});
+    app::SetRestoreListHandler({});
     tk::SetMessageHandler({});
     tk::SetFolderHandler({});
     tk::SetOpenFileHandler({});
@@ -159,7 +159,7 @@ RangeAnswer::RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(ran
 }
 
 void RangeAnswer::Answer() {
-    auto* dlg = qobject_cast<RangeDialog*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<ui::RangeDialog*>(QApplication::activeModalWidget());
     if (!dlg || seen) return;
     m_timer.stop();
     seen = true;

@@ -19,11 +19,17 @@
 #include "app/Settings.h"
 #include "TestGameDir.h"
 
-class MainWindow;
 class QAction;
 class QMenu;
 
+namespace morvex::app {
+class MainWindow;
+}
+
 namespace morvex::guitest {
+
+using app::AppSettings;
+using app::MainWindow;
 
 // Points the per-user settings at a fresh temporary folder for this process.
 // Call once, before anything reads settings (initTestCase).
