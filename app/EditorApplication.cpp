@@ -22,10 +22,13 @@ AppSettings RunEditorSession() {
     AppSettings settings = ReadSettings();
     UseLanguage(ChosenLanguage(settings.language));
     {
-        MainWindow dialog(settings);
-        RestoreWindowPlace(dialog, QString::fromStdString(settings.windowGeometry));
-        dialog.exec();
-        settings.windowGeometry = DescribeWindowPlace(dialog).toStdString();
+        MainWindow window(settings);
+        if (window.IsReady()) {
+            RestoreWindowPlace(window, QString::fromStdString(settings.windowGeometry));
+            window.show();
+            QApplication::exec();
+            settings.windowGeometry = DescribeWindowPlace(window).toStdString();
+        }
     }
     // Every way out of the window comes here, so the folders are always kept.
     WriteSettings(settings);

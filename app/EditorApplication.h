@@ -1,5 +1,5 @@
-// The application object: the look, the settings, and the main window run
-// modally for the whole session.
+// The application object: the look, the settings, and the main window for
+// the whole session.
 #pragma once
 
 #include <QApplication>
@@ -16,9 +16,9 @@ public:
     int Run();
 };
 
-// Reads the settings, runs the main window modally until it closes, and
-// writes the settings back, however the window was closed. Returns what the
-// settings held at the end.
+// Reads the settings, shows the main window and runs the event loop until it
+// closes, and writes the settings back, however the window was closed.
+// Returns what the settings held at the end.
 AppSettings RunEditorSession();
 
 }  // namespace morvex::app

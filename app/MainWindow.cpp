@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -18,6 +18,7 @@
 #include "app/ViewState.h"
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
+#include "toolkit/DialogUnits.h"
 #include "ui/FaceListView.h"
 #include "ui/FaceView.h"
 #include "ui/DroppedFile.h"
@@ -27,15 +28,14 @@ using morvex::FaceSize;
 namespace morvex::app {
 
 namespace {
-// The main window's template: client size in dialog units and font size.
+// The window's smallest client area in dialog units of its font, and the font's size.
 constexpr int kMainWidthUnits = 378;
 constexpr int kMainHeightUnits = 246;
 constexpr int kMainPointSize = 9;
-// Client layout in pixels.
-constexpr int kMargin = 4;
+// The client area's layout in pixels.
+constexpr int kMargin = 4;          // at the edges, and between the small and the tiny view
 constexpr int kViewGap = 20;        // between the large view and the small one
 constexpr int kListToViewGap = 10;  // between the list and the large view
-constexpr int kEdge = ui::FaceView::kClientEdge;
 
 // What a view's double-click runs, and which context menu it shows.
 const char* OpenCommandOf(FaceSize size) {
@@ -59,43 +59,33 @@ Menu ContextMenuOf(FaceSize size) {
 }
 }  // namespace
 
-MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : ResizeDialog(parent), m_settings(settings) {
+MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
     // The title marks pending work: "Morvex 1.0 beta*".
-    setWindowTitle(QString::fromUtf8(morvex::text::kMainCaption) + QStringLiteral("[*]"));
+    setWindowTitle(QString::fromUtf8(text::kMainCaption) + QStringLiteral("[*]"));
     setWindowIcon(AppIcon());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(morvex::tk::DialogFont(kMainPointSize));
+    setFont(tk::DialogFont(kMainPointSize));
 
-    m_largeView = new ui::LargeFaceView(Client());
-    m_smallView = new ui::SmallFaceView(Client());
-    m_tinyView = new ui::TinyFaceView(Client());
-    m_faceList = new ui::FaceListView(m_document, Client());
-    SetStatusBar(new QStatusBar(this));
-    m_context.reset(new EditorContext{m_document, m_settings, *this, *StatusBar(), *m_faceList,
-                                              {m_largeView, m_smallView, m_tinyView}});
+    QWidget* client = CreateCentralWidget();
+    setCentralWidget(client);
+    m_context.reset(new EditorContext{m_document, m_settings, *this, *statusBar(), *m_faceList,
+                                      {m_largeView, m_smallView, m_tinyView}});
     m_commands = std::make_unique<CommandSet>(*m_context, *this);
     CreateMenus();
 
-    if (!m_document.Initialize()) return;  // exec() ends at once
+    if (!m_document.Initialize()) return;  // the window is not shown
     m_ready = true;
     m_commands->SetAvailable(true);
     WireViews();
     connect(&m_document, &FaceDocument::changed, this,
-            [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
+            [this](const FaceChanges& changes) { DocumentChanged(changes); });
 
-    const QSize client = morvex::tk::MapDialogSize(font(), QSize(kMainWidthUnits, kMainHeightUnits));
-    resize(SizeForClient(client));
+    // The smallest window is the first one; the list takes what the views leave.
+    client->setMinimumSize(tk::DialogUnits(font()).Size(kMainWidthUnits, kMainHeightUnits));
     layout()->activate();
-    LayOutChildren();
-    SetAnchor(m_faceList, {0, 0, 1, 1});
-    SetAnchor(m_largeView, {1, 0, 1, 0});
-    SetAnchor(m_smallView, {1, 0, 1, 0});
-    SetAnchor(m_tinyView, {1, 0, 1, 0});
-    FinishLayout();
-    m_zoomControl = new ViewZoomControl(
-        *this, m_largeView, m_smallView, m_tinyView,
-        {kMargin, kListToViewGap, kViewGap, kEdge, m_faceList->width()}, [this] { LayOutChildren(); });
+    resize(minimumSize());
+    const int listWidth = client->minimumWidth() - 2 * kMargin - kListToViewGap - m_largeView->width();
+    m_zoomControl = new ViewZoomControl(*this, *client, m_largeView, m_smallView, m_tinyView,
+                                        {kMargin, kListToViewGap, kViewGap, ui::FaceView::kClientEdge, listWidth});
     m_context->zoom = m_zoomControl;
 
     m_faceList->SetEmptyText(file::EmptyListText());
@@ -109,15 +99,34 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : ResizeDialog(pa
 MainWindow::~MainWindow() {
     m_document.disconnect(this);
     // The list and the views read the document: they go before it does.
-    delete m_faceList;
-    delete m_largeView;
-    delete m_smallView;
-    delete m_tinyView;
+    delete takeCentralWidget();
 }
 
-int MainWindow::exec() {
-    if (!m_ready) return QDialog::Rejected;
-    return ResizeDialog::exec();
+// The list grows with the window; the views keep their sizes at the top
+// right, the small and the tiny one side by side under the large one.
+QWidget* MainWindow::CreateCentralWidget() {
+    auto* client = new QWidget(this);
+    m_faceList = new ui::FaceListView(m_document, client);
+    m_largeView = new ui::LargeFaceView(client);
+    m_smallView = new ui::SmallFaceView(client);
+    m_tinyView = new ui::TinyFaceView(client);
+
+    auto* smallRow = new QHBoxLayout;
+    smallRow->setSpacing(kMargin);
+    smallRow->addWidget(m_smallView, 0, Qt::AlignTop);
+    smallRow->addWidget(m_tinyView, 0, Qt::AlignTop);
+    smallRow->addStretch(1);
+    auto* views = new QVBoxLayout;
+    views->setSpacing(kViewGap);
+    views->addWidget(m_largeView);
+    views->addLayout(smallRow);
+    views->addStretch(1);
+    auto* columns = new QHBoxLayout(client);
+    columns->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    columns->setSpacing(kListToViewGap);
+    columns->addWidget(m_faceList, 1);
+    columns->addLayout(views);
+    return client;
 }
 
 // The views and the list announce what the user asks of them; the window
@@ -144,20 +153,18 @@ void MainWindow::WireViews() {
 }
 
 void MainWindow::CreateMenus() {
-    auto* bar = new QMenuBar(this);
     // The about item goes to the system menu; without one it gets a menu of its own.
     m_aboutInSystemMenu = AppendSystemMenuItem(this, AboutText(), kAboutSystemCommand);
-    m_commands->FillMenuBar(*bar, !m_aboutInSystemMenu);
-    SetMenuBar(bar);
+    m_commands->FillMenuBar(*menuBar(), !m_aboutInSystemMenu);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange && m_commands && MenuBar()) {
-        m_commands->Retranslate(*MenuBar());
+    if (event->type() == QEvent::LanguageChange && m_commands) {
+        m_commands->Retranslate(*menuBar());
         m_faceList->SetEmptyText(file::EmptyListText());
         if (m_aboutInSystemMenu) SetSystemMenuItemText(this, AboutText(), kAboutSystemCommand);
     }
-    ResizeDialog::changeEvent(event);
+    QMainWindow::changeEvent(event);
 }
 
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -166,7 +173,7 @@ bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
         *result = 0;
         return true;
     }
-    return ResizeDialog::nativeEvent(eventType, message, result);
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -183,32 +190,16 @@ void MainWindow::dropEvent(QDropEvent* event) {
 bool MainWindow::RunCommand(const QString& name) { return m_commands->Run(name); }
 QAction* MainWindow::CommandAction(const QString& name) const { return m_commands->Action(name); }
 int MainWindow::CommandStateUpdates() const { return m_commands->StateUpdates(); }
-QMenuBar* MainWindow::MainMenuBar() const { return MenuBar(); }
-QString MainWindow::StatusText() const { return StatusBar()->currentMessage(); }
+QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
 FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }
 int MainWindow::ItemCount() const { return m_faceList->ItemCount(); }
 ui::FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }
 
-void MainWindow::LayOutChildren() {
-    const QSize client = ClientSize();
-    const int W = client.width(), H = client.height();
-    const QSize large = m_largeView->WindowSize();
-    const QSize small = m_smallView->WindowSize();
-    const QSize tiny = m_tinyView->WindowSize();
-    const int viewLeft = W - kMargin - large.width();
-    m_largeView->setGeometry(viewLeft, kMargin, large.width(), large.height());
-    const int smallTop = kMargin + large.height() + kViewGap;
-    m_smallView->setGeometry(viewLeft, smallTop, small.width(), small.height());
-    m_tinyView->setGeometry(viewLeft + small.width() + kMargin, smallTop, tiny.width(), tiny.height());
-    m_faceList->setGeometry(kMargin, kMargin, viewLeft - kListToViewGap - kMargin, H - 2 * kMargin);
-    static_assert(kMargin + kListToViewGap + kMargin + 240 + 2 * kEdge == 258 + 2 * kEdge);
-}
-
 // The commands' states follow what a step changed: pending work (Save, the
 // title's mark), the current face and the history. A mask move changes the
 // face point only and leaves them alone.
-void MainWindow::DocumentChanged(const morvex::FaceChanges& changes) {
-    if (changes.HistoryChanged() || changes.Any(morvex::FaceChange::kPending | morvex::FaceChange::kCurrentFace))
+void MainWindow::DocumentChanged(const FaceChanges& changes) {
+    if (changes.HistoryChanged() || changes.Any(FaceChange::kPending | FaceChange::kCurrentFace))
         UpdateCommandStates();
 }
 
@@ -219,23 +210,20 @@ void MainWindow::UpdateCommandStates() {
 
 // --- closing ----------------------------------------------------------------------
 
-void MainWindow::Exit() {
-    if (m_closing || !file::ConfirmSavePending(*m_context)) return;
+bool MainWindow::FinishSession() {
+    if (!file::ConfirmSavePending(*m_context)) return false;
     m_closing = true;
     KeepViewSettings(*m_context);
     m_commands->SetAvailable(false);
-    done(QDialog::Accepted);
     // Nothing paints from the store once it is released: the list and the views follow the notice.
     m_document.Close();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The close box, Alt+F4 and "退出(&X)" all come here; the window closes only through Exit.
-    event->ignore();
-    if (!m_closing) Exit();
+    // The close box, Alt+F4 and "退出(&X)" all come here.
+    if (m_closing || FinishSession()) event->accept();
+    else event->ignore();
 }
-
-void MainWindow::reject() {}
-void MainWindow::accept() {}
 
 }  // namespace morvex::app

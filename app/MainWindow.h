@@ -1,18 +1,18 @@
-// The main window: it builds the face list, the three face views, the menu
-// bar and the status line around the one face document, and wires them to
-// the editor's commands (app/Command.h). What the commands do lives in the
-// handler files by menu; the window only builds, lays out and connects.
+// The main window: the face list on the left and the three face views at the
+// top right in its central widget, with the menu bar above and the status
+// line below, around the one face document; it wires them to the editor's
+// commands (app/Command.h). What the commands do lives in the handler files
+// by menu; the window only builds, lays out and connects.
 #pragma once
 
+#include <QMainWindow>
 #include <QString>
 #include <memory>
 
 #include "app/Settings.h"
 #include "document/FaceDocument.h"
-#include "toolkit/ResizeDialog.h"
 
 class QAction;
-class QMenuBar;
 namespace morvex::ui {
 class FaceListView;
 class FaceView;
@@ -27,11 +27,14 @@ class CommandSet;
 class ViewZoomControl;
 struct EditorContext;
 
-class MainWindow : public morvex::tk::ResizeDialog {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(AppSettings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // False when the store could not be set up: the window is not to be shown.
+    bool IsReady() const { return m_ready; }
 
     // Runs the command of that name as its menu item would; false when there is none.
     bool RunCommand(const QString& name);
@@ -42,22 +45,16 @@ public:
 
     FaceDocument& Document() { return m_document; }
     const FaceDocument& Document() const { return m_document; }
-    morvex::FaceSize DisplayMode() const;
+    FaceSize DisplayMode() const;
     int ItemCount() const;  // the face list's item count
     ui::FaceListView* FaceList() const { return m_faceList; }
-    ui::FaceView* ViewFor(morvex::FaceSize size) const;
-    QMenuBar* MainMenuBar() const;
+    ui::FaceView* ViewFor(FaceSize size) const;
     ViewZoomControl* ZoomControl() const { return m_zoomControl; }
     // The status line: what the last command did.
     QString StatusText() const;
-    // False when the store could not be set up; exec() then returns at once.
-    bool IsReady() const { return m_ready; }
-    int exec() override;
 
 protected:
-    // Esc and Enter leave the window open; closing asks about unsaved changes.
-    void reject() override;
-    void accept() override;
+    // The close box, Alt+F4 and "退出(&X)": asks about unsaved changes first.
     void closeEvent(QCloseEvent* event) override;
     // The about item of the system menu, where there is one.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -69,14 +66,14 @@ protected:
 
 private:
     void CreateMenus();
+    QWidget* CreateCentralWidget();
     void WireViews();
-    void LayOutChildren();
-    void DocumentChanged(const morvex::FaceChanges& changes);
+    void DocumentChanged(const FaceChanges& changes);
     // The commands' states and the title's mark of pending work.
     void UpdateCommandStates();
-    // Asks about unsaved work, then ends the window and closes the document;
-    // Cancel (or a save that failed) keeps the window open.
-    void Exit();
+    // Asks about unsaved work, then keeps the view's settings and closes the
+    // document; false when the answer (or a save that failed) keeps the window open.
+    bool FinishSession();
 
     AppSettings& m_settings;
     FaceDocument m_document;

@@ -1,19 +1,16 @@
 // The view menu's zoom (1x, 2x, 3x, fit to window) and the switch of the
-// face-point mask: keeps the three views at one whole factor, lays the
-// window out again when it changes.
+// face-point mask: keeps the three views at one whole factor, and the
+// window's client area (its central widget) at least as large as they need.
 #pragma once
 
 #include <QObject>
 #include <QRect>
 #include <QSize>
-#include <functional>
 #include <optional>
 
 #include "ui/ViewZoom.h"
 
-namespace morvex::tk {
-class ResizeDialog;
-}
+class QMainWindow;
 namespace morvex::ui {
 class FaceView;
 class LargeFaceView;
@@ -24,9 +21,10 @@ namespace morvex::app {
 class ViewZoomControl : public QObject {
     Q_OBJECT
 public:
-    // relayout places the views and the list for the views' current sizes.
-    ViewZoomControl(tk::ResizeDialog& dialog, ui::LargeFaceView* large, ui::FaceView* small, ui::FaceView* tiny,
-                    const ui::ViewLayoutMetrics& metrics, std::function<void()> relayout);
+    // client is the window's central widget, laid out by metrics; its
+    // minimum size now is the smallest it may ever be.
+    ViewZoomControl(QMainWindow& window, QWidget& client, ui::LargeFaceView* large, ui::FaceView* small,
+                    ui::FaceView* tiny, const ui::ViewLayoutMetrics& metrics);
 
     // What became of a zoom asked for.
     enum class Outcome {
@@ -54,13 +52,17 @@ protected:
 
 private:
     void ApplyZoom(int zoom);
+    // The client size a factor needs.
+    QSize ClientSizeFor(int zoom) const;
+    // The client's smallest size, and the window's through its layout, at once.
+    void SetMinimumClientSize(const QSize& size);
 
-    tk::ResizeDialog& m_dialog;
+    QMainWindow& m_window;
+    QWidget& m_client;
     ui::LargeFaceView* m_large;
     ui::FaceView* m_small;
     ui::FaceView* m_tiny;
     ui::ViewLayoutMetrics m_metrics;
-    std::function<void()> m_relayout;
     QSize m_initialMinimum;
     int m_mode = 1;
     int m_zoom = 1;

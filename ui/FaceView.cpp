@@ -50,7 +50,7 @@ FaceView::FaceView(FaceSize size, QWidget* parent) : QFrame(parent), m_size(size
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     setAcceptDrops(true);
-    resize(WindowSize());
+    setFixedSize(WindowSize());
 }
 
 // A face pack is left to the main window.
@@ -77,7 +77,7 @@ void FaceView::SetZoom(int zoom) {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     if (zoom == m_zoom) return;
     m_zoom = zoom;
-    resize(WindowSize());
+    setFixedSize(WindowSize());
     update();
 }
 

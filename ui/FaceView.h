@@ -29,10 +29,10 @@ public:
     ~FaceView() override;
 
     morvex::FaceSize Size() const { return m_size; }
-    // The window size the view needs to show its image whole at its zoom.
+    // The size the view needs to show its image whole at its zoom: its fixed size.
     QSize WindowSize() const;
-    // Each image pixel is shown as a zoom x zoom block (1 to 3); the owner
-    // lays the view out again afterwards.
+    // Each image pixel is shown as a zoom x zoom block (1 to 3); the view
+    // takes the size that needs.
     void SetZoom(int zoom);
     int Zoom() const { return m_zoom; }
     // The image as painted (large view: with the mask).

@@ -1,5 +1,6 @@
 #include "ui/GoToDialog.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,11 @@
 namespace morvex::ui {
 
 namespace {
+// In dialog units: the field's width and its indent from the prompt; the rest of the look.
+constexpr int kEditWidth = 48;
+constexpr int kEditIndent = 1;
+constexpr NumberDialogShape kShape{.ruleWidth = 146, .editsGap = 6, .ruleGap = 3, .buttonGap = 7, .buttonsInset = 5};
+
 // Whole sentences, one per size; %1 and %2 are the lowest and highest label.
 QString PromptText(morvex::FaceSize size, int lowest, int highest) {
     QString format;
@@ -26,14 +32,18 @@ QString PromptText(morvex::FaceSize size, int lowest, int highest) {
 GoToDialog::GoToDialog(const FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent)
     : QDialog(parent), m_labels(labels), m_size(size), m_number(current) {
     setWindowTitle(tr("选择头像"));
-    PlaceDialog(this, 172, 80);
-    const OkCancel buttons = AddOkCancel(this, QRect(94, 61, 29, 12), QRect(130, 61, 29, 12));
+    const tk::DialogUnits units = UseNumberDialogFont(this);
+    const bool shown = current >= 0 && current < m_labels.Count();
+    m_edit = AddNumberEdit(this, shown ? m_labels.Text(current) : QString(), units, kEditWidth);
+    m_prompt = AddLabel(this, PromptText(m_size, m_labels.Lowest(), m_labels.Highest()));
+    m_rule = AddLabel(this, LabelRuleText(m_labels));
+    auto* field = new QHBoxLayout;
+    field->addSpacing(units.X(kEditIndent));
+    field->addWidget(m_edit);
+    field->addStretch(1);
+    const OkCancel buttons = LayOutNumberDialog(this, units, kShape, m_prompt, field, m_rule);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
-    const bool shown = current >= 0 && current < m_labels.Count();
-    m_edit = AddNumberEdit(this, shown ? m_labels.Text(current) : QString(), QRect(19, 21, 48, 12));
-    m_prompt = AddLabel(this, PromptText(m_size, m_labels.Lowest(), m_labels.Highest()), QRect(18, 7, 139, 8));
-    m_rule = AddWrappedLabel(this, LabelRuleText(m_labels), QRect(18, 36, 146, 22));
     StartInEdits({m_edit}, buttons);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/RangeDialog.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,14 @@
 namespace morvex::ui {
 
 namespace {
+// In dialog units: the width of each edit and of the word before it, the gap
+// from the first edit to the second word and from that word to its edit.
+constexpr int kEditWidth = 34;
+constexpr int kWordWidth = 16;
+constexpr int kToGap = 13;
+constexpr int kToEditGap = 2;
+constexpr NumberDialogShape kShape{.ruleWidth = 124, .editsGap = 5, .ruleGap = 4, .buttonGap = 3, .buttonsInset = 6};
+
 QString Caption(RangeKind kind) {
     return kind == RangeKind::Import ? RangeDialog::tr("批量导入范围设定") : RangeDialog::tr("批量导出范围设定");
 }
@@ -37,20 +46,30 @@ QString PromptText(RangeKind kind, morvex::FaceSize size, int lowest, int highes
 RangeDialog::RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidget* parent, RangeKind kind)
     : QDialog(parent), m_labels(labels), m_size(size), m_kind(kind) {
     setWindowTitle(Caption(m_kind));
-    PlaceDialog(this, 150, 80);
-    const OkCancel buttons = AddOkCancel(this, QRect(75, 61, 29, 12), QRect(107, 61, 29, 12));
-    m_ok = buttons.ok;
-    m_cancel = buttons.cancel;
+    const tk::DialogUnits units = UseNumberDialogFont(this);
     // All faces, unless the caller narrows it.
     const bool any = m_labels.Count() > 0;
     m_to = any ? m_labels.Count() - 1 : 0;
-    m_fromEdit = AddNumberEdit(this, any ? m_labels.Text(m_from) : QString(), QRect(34, 20, 34, 12));
-    m_prompt = AddLabel(this, PromptText(m_kind, m_size, m_labels.Lowest(), m_labels.Highest()),
-                                QRect(18, 7, 120, 8));
-    AddLabel(this, tr("从"), QRect(17, 22, 16, 8));
-    AddLabel(this, tr("到"), QRect(81, 22, 16, 8));
-    m_toEdit = AddNumberEdit(this, any ? m_labels.Text(m_to) : QString(), QRect(99, 20, 34, 12));
-    m_rule = AddWrappedLabel(this, LabelRuleText(m_labels), QRect(18, 36, 124, 22));
+    m_prompt = AddLabel(this, PromptText(m_kind, m_size, m_labels.Lowest(), m_labels.Highest()));
+    m_fromEdit = AddNumberEdit(this, any ? m_labels.Text(m_from) : QString(), units, kEditWidth);
+    m_toEdit = AddNumberEdit(this, any ? m_labels.Text(m_to) : QString(), units, kEditWidth);
+    m_rule = AddLabel(this, LabelRuleText(m_labels));
+    // "从 [000]   到 [849]": each edit after its word.
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(0);
+    QLabel* from = AddLabel(this, tr("从"));
+    QLabel* to = AddLabel(this, tr("到"));
+    for (QLabel* word : {from, to}) word->setFixedWidth(units.X(kWordWidth));
+    fields->addWidget(from);
+    fields->addWidget(m_fromEdit);
+    fields->addSpacing(units.X(kToGap));
+    fields->addWidget(to);
+    fields->addSpacing(units.X(kToEditGap));
+    fields->addWidget(m_toEdit);
+    fields->addStretch(1);
+    const OkCancel buttons = LayOutNumberDialog(this, units, kShape, m_prompt, fields, m_rule);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     StartInEdits({m_fromEdit, m_toEdit}, buttons);
 }
 

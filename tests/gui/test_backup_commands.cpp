@@ -1,6 +1,7 @@
 // Backup and restore of the eight game files through the File menu, with
 // the folder browser and the questions answered; files compared byte for byte.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QTreeWidget>

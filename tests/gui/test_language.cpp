@@ -75,7 +75,7 @@ QStringList MenuTitles(const QMenuBar& bar) {
     return titles;
 }
 
-QMenu* BarMenu(MainWindow& dlg, int index) { return dlg.MainMenuBar()->actions().at(index)->menu(); }
+QMenu* BarMenu(MainWindow& dlg, int index) { return dlg.menuBar()->actions().at(index)->menu(); }
 
 // The character after a single '&', lower-cased; null when there is none.
 QChar MnemonicOf(const QString& text) {
@@ -145,7 +145,7 @@ private slots:
 void LanguageTest::menusInEnglish() {
     InLanguage english(Language::English);
     GameWindow dlg(m_game->Folder());
-    QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 0)),
              (QStringList{"Set &Game Folder...=SetGameDir", "-", "&Back Up Game Files=BackupFiles",
                           "Res&tore Game Files...=RestoreFiles", "-", "&Reload Game Files=ReloadFiles",
@@ -436,7 +436,7 @@ void LanguageTest::switchRetranslatesAtOnce() {
     QCoreApplication::processEvents();
     QCOMPARE(LanguageInUse(), Language::English);
     QCOMPARE(dlg.settings.language, std::string("en"));
-    QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(BarMenu(*dlg, 1)->actions().at(3)->text(), QStringLiteral("&Open Image"));
     QCOMPARE(dlg->CommandAction("Undo")->text(), QStringLiteral("&Undo Flip Large Image Horizontally"));
     QCOMPARE(dlg->CommandAction("ReloadFiles")->text(), QStringLiteral("&Reload Game Files"));
@@ -448,7 +448,7 @@ void LanguageTest::switchRetranslatesAtOnce() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "LanguageChinese"));
     QCoreApplication::processEvents();
     QCOMPARE(dlg.settings.language, std::string("zh_CN"));
-    QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
+    QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
     QCOMPARE(dlg->CommandAction("Undo")->text(), QStringLiteral("撤销 水平翻转大头像(&U)"));
     QCOMPARE(dlg->StatusText(), QStringLiteral("界面语言现在是中文。"));
     // Qt's own texts come back in Chinese too.
@@ -461,7 +461,7 @@ void LanguageTest::noMenuSharesAMnemonic() {
         InLanguage in(language);
         GameWindow dlg(m_game->Folder());
         const QString name = language == Language::Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
-        QStringList shared = SharedMnemonics(dlg->MainMenuBar()->actions(), name + " menu bar");
+        QStringList shared = SharedMnemonics(dlg->menuBar()->actions(), name + " menu bar");
         int popups = 0;
         tk::SetPopupHandler([&](QMenu& menu, const QPoint&) {
             ++popups;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSizeGrip>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "ui/FaceView.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
+#include "toolkit/DialogUnits.h"
 
 using namespace morvex;
 using namespace morvex::app;
@@ -42,6 +44,12 @@ void ChangeFacePoint(MainWindow& dlg, int slot) {
     QVERIFY(dlg.Document().Store().IsModified());
 }
 
+// The window's client area: its central widget, between the menu bar and the status line.
+QSize ClientSize(const MainWindow& window) { return window.centralWidget()->size(); }
+QSize SizeForClient(const MainWindow& window, const QSize& client) {
+    return client + (window.size() - ClientSize(window));
+}
+
 // Makes every write to the game's point file fail while alive.
 struct FailingPointFile {
     FailingPointFile() {
@@ -61,7 +69,7 @@ private slots:
         GameWindow dlg(m_game->Folder());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));
         QVERIFY(!dlg->isWindowModified());
-        const QList<QAction*> top = dlg->MainMenuBar()->actions();
+        const QList<QAction*> top = dlg->menuBar()->actions();
         QStringList titles;
         for (QAction* a : top) titles << a->text();
         QCOMPARE(titles, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
@@ -98,7 +106,7 @@ private slots:
         QVERIFY(seen);
     }
 
-    void layoutAndAnchorsFollowTheWindow() {
+    void layoutFollowsTheWindow() {
         GameWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
@@ -111,19 +119,23 @@ private slots:
             QCOMPARE(tiny->geometry(), QRect(W - 248 + 72, 268, 36, 44));
             QCOMPARE(list->geometry(), QRect(4, 4, W - 262, H - 8));
         };
-        const QSize initialClient = dlg->ClientSize();
+        // The smallest client area is 378 x 246 dialog units of the window's font.
+        const QSize initialClient = ClientSize(*dlg);
+        QCOMPARE(initialClient, tk::DialogUnits(dlg->font()).Size(378, 246));
         check(initialClient);
         QCOMPARE(dlg->minimumSize(), dlg->size());
         dlg->resize(dlg->size() + QSize(120, 75));
         QCoreApplication::processEvents();
-        QCOMPARE(dlg->ClientSize(), initialClient + QSize(120, 75));
-        check(dlg->ClientSize());
+        QCOMPARE(ClientSize(*dlg), initialClient + QSize(120, 75));
+        check(ClientSize(*dlg));
         dlg->resize(dlg->size() - QSize(119, 1));
         QCoreApplication::processEvents();
-        check(dlg->ClientSize());
+        check(ClientSize(*dlg));
         // The grip sits in the bottom-right corner.
-        const QRect grip = dlg->SizeGrip()->geometry();
-        QCOMPARE(grip.bottomRight(), QPoint(dlg->ClientSize().width() - 1, dlg->ClientSize().height() - 1));
+        const auto* grip = dlg->statusBar()->findChild<QSizeGrip*>();
+        QVERIFY(grip && grip->isVisible());
+        const QRect gripInWindow(grip->mapTo(dlg.get(), QPoint(0, 0)), grip->size());
+        QCOMPARE(gripInWindow.bottomRight(), QPoint(dlg->width() - 1, dlg->height() - 1));
     }
 
     // A zoom whose window the screen's free area cannot hold is refused with
@@ -182,7 +194,7 @@ private slots:
         QWidget* small = dlg->ViewFor(FaceSize::Small);
         QWidget* tiny = dlg->ViewFor(FaceSize::Tiny);
         auto check = [&](int z) {
-            const int W = dlg->ClientSize().width(), H = dlg->ClientSize().height();
+            const int W = ClientSize(*dlg).width(), H = ClientSize(*dlg).height();
             const int left = W - 4 - (240 * z + 4);
             QCOMPARE(large->geometry(), QRect(left, 4, 240 * z + 4, 240 * z + 4));
             QCOMPARE(small->geometry(), QRect(left, 4 + 240 * z + 4 + 20, 64 * z + 4, 80 * z + 4));
@@ -214,7 +226,7 @@ private slots:
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
         const int listWidth = list->width();
-        const QSize roomFor2 = dlg->SizeForClient(QSize(4 + listWidth + 10 + 484 + 4, 4 + 484 + 20 + 164 + 4));
+        const QSize roomFor2 = SizeForClient(*dlg, QSize(4 + listWidth + 10 + 484 + 4, 4 + 484 + 20 + 164 + 4));
         dlg->resize(roomFor2);
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 2);
@@ -321,7 +333,8 @@ private slots:
         const FacePoint onDisk = PointOnDisk(*m_game, 7);
         QCOMPARE(onDisk.x, MessageResult(answer) == MessageResult::Yes ? changed.x : stored.x);
         if (!closes) QVERIFY(dlg->Document().Store().IsModified());
-        else QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        // Closed, the window let its game go.
+        else QVERIFY(!dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
     }
 
     void closingWithoutChangesAsksNothing() {

@@ -227,7 +227,7 @@ private slots:
         QString fileMenu;
         Session([&](MainWindow& dlg) {
             during = LanguageInUse();
-            fileMenu = dlg.MainMenuBar()->actions().at(0)->text();
+            fileMenu = dlg.menuBar()->actions().at(0)->text();
             guitest::TriggerMenuCommand(dlg, "LanguageChinese");
             dlg.RunCommand("Exit");
         });

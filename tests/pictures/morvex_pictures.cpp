@@ -128,7 +128,6 @@ int main(int argc, char** argv) {
     {
         MainWindow dialog(settings);
         if (zoom != 1) {
-            dialog.show();
             if (zoom == morvex::ui::kZoomFit) {
                 dialog.resize(dialog.ZoomControl()->WindowSizeFor(2));
                 dialog.RunCommand(QStringLiteral("ZoomFit"));
@@ -177,7 +176,8 @@ int main(int argc, char** argv) {
             }
             dialog.close();  // nothing was changed: no question
         });
-        dialog.exec();
+        dialog.show();
+        QApplication::exec();
     }
     if (!saved) std::fprintf(stderr, "morvex-pictures: could not write %s\n", args.back().c_str());
     return saved ? 0 : 1;

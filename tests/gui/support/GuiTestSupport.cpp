@@ -193,7 +193,7 @@ bool FillsFormat(const QString& text, const QString& format) {
 }
 
 QAction* MenuAction(MainWindow& dlg, const QString& command) {
-    QMenuBar* bar = dlg.MainMenuBar();
+    QMenuBar* bar = dlg.menuBar();
     return bar ? tk::FindCommand(bar, command) : nullptr;
 }
 
