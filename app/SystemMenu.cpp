@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #ifdef _WIN32
-// Kept apart from the rest of the window code: windows.h defines IDOK,
-// LoadString, min and max as macros.
+// Kept apart from the rest of the window code: windows.h defines the dialog
+// results, LoadString, min and max as macros.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

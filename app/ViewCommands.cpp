@@ -7,7 +7,6 @@
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/ViewZoomControl.h"
-#include "toolkit/DialogResult.h"
 #include "ui/FaceListView.h"
 #include "ui/FaceView.h"
 #include "ui/GoToDialog.h"
@@ -43,7 +42,7 @@ void GotoFace(EditorContext& c) {
     if (n <= 0) return;
     const int selected = c.list.FirstSelected();
     ui::GoToDialog dialog(ui::FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
-    if (dialog.DoModal() == IDOK) GoToFace(c, dialog.GetNumber());
+    if (const std::optional<int> face = dialog.Ask()) GoToFace(c, *face);
     for (ui::FaceView* view : c.views) view->update();
 }
 

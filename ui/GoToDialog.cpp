@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "toolkit/DialogResult.h"
 #include "ui/IntegerField.h"
 #include "ui/NumberDialogLayout.h"
 
@@ -30,7 +29,7 @@ QString PromptText(morvex::FaceSize size, int lowest, int highest) {
 }  // namespace
 
 GoToDialog::GoToDialog(const FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent)
-    : QDialog(parent), m_labels(labels), m_size(size), m_number(current) {
+    : QDialog(parent), m_labels(labels), m_size(size) {
     setWindowTitle(tr("选择头像"));
     const tk::DialogUnits units = UseNumberDialogFont(this);
     const bool shown = current >= 0 && current < m_labels.Count();
@@ -47,13 +46,14 @@ GoToDialog::GoToDialog(const FaceLabels& labels, morvex::FaceSize size, int curr
     StartInEdits({m_edit}, buttons);
 }
 
-int GoToDialog::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
+std::optional<int> GoToDialog::Ask() { return exec() == QDialog::Accepted ? m_chosen : std::nullopt; }
 
 void GoToDialog::accept() {
-    int number = 0, position = 0;
-    if (!ReadLabelField(this, m_edit, number)) return;
-    if (!FindLabelledFace(this, m_edit, m_labels, number, position)) return;
-    m_number = position;
+    const std::optional<int> number = ReadLabelField(this, m_edit);
+    if (!number) return;
+    const std::optional<int> position = FindLabelledFace(this, m_edit, m_labels, *number);
+    if (!position) return;
+    m_chosen = position;
     QDialog::accept();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "facedata/FaceFormat.h"
 #include "ui/FaceLabels.h"
@@ -17,10 +18,11 @@ class GoToDialog : public QDialog {
 public:
     // labels: the faces of the list; current: the position shown at first.
     GoToDialog(const FaceLabels& labels, morvex::FaceSize size, int current, QWidget* parent);
-    // IDOK (1) or IDCANCEL (2).
-    int DoModal();
-    // The accepted face's position in the list.
-    int GetNumber() const { return m_number; }
+    // Runs the dialog: the chosen face's position in the list, or nothing
+    // when it was cancelled.
+    std::optional<int> Ask();
+    // The face OK took, once it took one.
+    std::optional<int> Chosen() const { return m_chosen; }
 
     QLineEdit* NumberEdit() const { return m_edit; }
     QLabel* Prompt() const { return m_prompt; }
@@ -32,7 +34,7 @@ public:
 private:
     FaceLabels m_labels;
     morvex::FaceSize m_size;
-    int m_number;
+    std::optional<int> m_chosen;
     QLineEdit* m_edit;
     QLabel* m_prompt;
     QLabel* m_rule;

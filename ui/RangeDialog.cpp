@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "toolkit/DialogResult.h"
 #include "ui/IntegerField.h"
 #include "ui/NumberDialogLayout.h"
 
@@ -49,10 +48,9 @@ RangeDialog::RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidge
     const tk::DialogUnits units = UseNumberDialogFont(this);
     // All faces, unless the caller narrows it.
     const bool any = m_labels.Count() > 0;
-    m_to = any ? m_labels.Count() - 1 : 0;
     m_prompt = AddLabel(this, PromptText(m_kind, m_size, m_labels.Lowest(), m_labels.Highest()));
-    m_fromEdit = AddNumberEdit(this, any ? m_labels.Text(m_from) : QString(), units, kEditWidth);
-    m_toEdit = AddNumberEdit(this, any ? m_labels.Text(m_to) : QString(), units, kEditWidth);
+    m_fromEdit = AddNumberEdit(this, any ? m_labels.Text(0) : QString(), units, kEditWidth);
+    m_toEdit = AddNumberEdit(this, any ? m_labels.Text(m_labels.Count() - 1) : QString(), units, kEditWidth);
     m_rule = AddLabel(this, LabelRuleText(m_labels));
     // "从 [000]   到 [849]": each edit after its word.
     auto* fields = new QHBoxLayout;
@@ -73,17 +71,19 @@ RangeDialog::RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidge
     StartInEdits({m_fromEdit, m_toEdit}, buttons);
 }
 
-int RangeDialog::DoModal() { return exec() == QDialog::Accepted ? morvex::IDOK : morvex::IDCANCEL; }
+std::optional<FaceRange> RangeDialog::Ask() { return exec() == QDialog::Accepted ? m_chosen : std::nullopt; }
 
 void RangeDialog::accept() {
     // Both edits are read before either label is looked up.
-    int from = 0, to = 0, first = 0, last = 0;
-    if (!ReadLabelField(this, m_fromEdit, from)) return;
-    if (!ReadLabelField(this, m_toEdit, to)) return;
-    if (!FindLabelledFace(this, m_toEdit, m_labels, from, first)) return;
-    if (!FindLabelledFace(this, m_toEdit, m_labels, to, last)) return;
-    m_from = first;
-    m_to = last;
+    const std::optional<int> from = ReadLabelField(this, m_fromEdit);
+    if (!from) return;
+    const std::optional<int> to = ReadLabelField(this, m_toEdit);
+    if (!to) return;
+    const std::optional<int> first = FindLabelledFace(this, m_toEdit, m_labels, *from);
+    if (!first) return;
+    const std::optional<int> last = FindLabelledFace(this, m_toEdit, m_labels, *to);
+    if (!last) return;
+    m_chosen = FaceRange{*first, *last};
     QDialog::accept();
 }
 

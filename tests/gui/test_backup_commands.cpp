@@ -21,7 +21,6 @@
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"
-#include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 
 using namespace morvex;
@@ -235,13 +234,11 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
             act(*dialog, *list);
         });
     };
-    std::string folder = "/unchanged/";
     answer([](QDialog& dialog, QTreeWidget& list) {
         list.setCurrentItem(list.topLevelItem(1));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDOK);
-    QCOMPARE(folder, found[1]);
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()), std::optional(found[1]));
     QCOMPARE(shown.size(), size_t(2));
     QCOMPARE(shown[0].time, guitest::Translated("RestoreChooser", "%1 (还原前自动备份)").arg("2999-01-01 00:00:00"));
     QCOMPARE(shown[0].difference, guitest::Translated("RestoreChooser", "%n 个头像不同", 2));
@@ -255,16 +252,15 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
             if (button->text() == guitest::Translated("RestoreChooser", "其他目录(&O)...")) button->click();
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDOK);
-    QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()),
+             std::optional(std::string("/elsewhere") + kPathSeparator));
     QCOMPARE(prompts.folderStarts, QStringList{QStringLiteral("/start/")});
 
     answer([](QDialog& dialog, QTreeWidget&) { dialog.reject(); });
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDCANCEL);
-    QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
+    QVERIFY(!ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()));
     // Nothing found: straight to the browser.
     prompts.AnswerFolder(std::nullopt);
-    QCOMPARE(ChooseRestoreFolder(nullptr, {}, "/start/", game.Folder(), folder), IDCANCEL);
+    QVERIFY(!ChooseRestoreFolder(nullptr, {}, "/start/", game.Folder()));
     QCOMPARE(prompts.folderStarts.size(), 2);
 }
 

@@ -120,7 +120,7 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 1);
     ReplaceSmall(*dlg, prompts, scratch, edited);
 
-    RangeAnswer range(std::pair{7, 8});
+    RangeAnswer range(ui::FaceRange{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
 
@@ -187,7 +187,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
         test::WriteBytes(out.Path() / name, std::vector<uint8_t>{'o', 'l', 'd'});
     const std::vector<uint8_t> old{'o', 'l', 'd'};
 
-    RangeAnswer range(std::pair{2, 6});
+    RangeAnswer range(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::No);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
@@ -199,7 +199,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     QCOMPARE(dlg->StatusText(), ExportDeclinedStatus(out.Folder()));
 
     prompts.Clear();
-    RangeAnswer again(std::pair{2, 6});
+    RangeAnswer again(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
@@ -213,7 +213,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     // Nothing in the way: no question.
     prompts.Clear();
     test::TempDir fresh;
-    RangeAnswer third(std::pair{2, 6});
+    RangeAnswer third(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(fresh));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QVERIFY(prompts.messages.empty());
@@ -237,7 +237,7 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
     fs::resize_file(archive, fs::file_size(archive) - kSmallPixelBytes / 2);
     SetWriteFaultHookForTesting(
         [](const std::string& path, int64_t, size_t) { return path.find("833S.bmp") != std::string::npos; });
-    RangeAnswer range(std::pair{833, 835});
+    RangeAnswer range(ui::FaceRange{833, 835});
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     SetWriteFaultHookForTesting({});
@@ -262,7 +262,7 @@ void BatchCommandsTest::exportNeverWritesThroughALink() {
     const std::vector<uint8_t> before = test::ReadBytes(tiny);
     fs::create_hard_link(tiny, out.Path() / "011S.bmp");
     GameWindow dlg(game.Folder());
-    RangeAnswer range(std::pair{10, 12});
+    RangeAnswer range(ui::FaceRange{10, 12});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
@@ -288,7 +288,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     const std::vector<uint8_t> large = Filled(FaceSize::Large, 11);
     WriteBitmapFile(in.Folder() + "011L.bmp", large.data(), BuiltInPalette(), 240, 240);
 
-    RangeAnswer range(std::pair{10, 14});
+    RangeAnswer range(ui::FaceRange{10, 14});
     prompts.AnswerFolder(BrowserAnswer(in));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
 
@@ -332,7 +332,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
 
     for (MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
         prompts.Clear();
-        RangeAnswer range(std::pair{99, 101});
+        RangeAnswer range(ui::FaceRange{99, 101});
         prompts.AnswerMessage(answer);
         if (answer == MessageResult::Yes) prompts.AnswerFolder(BrowserAnswer(in));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
@@ -360,7 +360,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
                         BuiltInPalette(), 64, 80);
     const std::vector<std::string> before = FilesIn(folder);
 
-    RangeAnswer exportRange(std::pair{10, 3});
+    RangeAnswer exportRange(ui::FaceRange{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     QCOMPARE(FilesIn(folder), before);
@@ -368,7 +368,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
     dlg->FaceList()->viewport()->repaint();
     QVERIFY(dlg->FaceList()->Model()->ThumbnailImages().Count() > 0);
     const int made = dlg->FaceList()->Model()->ThumbnailsMade();
-    RangeAnswer importRange(std::pair{10, 3});
+    RangeAnswer importRange(ui::FaceRange{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QVERIFY(importRange.seen);
@@ -393,7 +393,7 @@ void BatchCommandsTest::cancelKeepsRememberedFolder() {
     QVERIFY(cancelled.seen);
     QVERIFY(prompts.folderPrompts.isEmpty());
 
-    RangeAnswer range(std::pair{0, 0});
+    RangeAnswer range(ui::FaceRange{0, 0});
     prompts.AnswerFolder(std::nullopt);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(prompts.folderStarts, QStringList{"/remembered/"});
@@ -451,7 +451,7 @@ void BatchCommandsTest::emptyListCommandsDoNothing() {
     GameWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
     QCOMPARE(dlg->ItemCount(), 0);
     prompts.Clear();
-    RangeAnswer range(std::pair{0, 0});
+    RangeAnswer range(ui::FaceRange{0, 0});
     QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
     QCoreApplication::processEvents();
     QVERIFY(!range.seen);
@@ -493,7 +493,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     const fs::path out = base / Utf8Path("导出");
     fs::create_directories(out);
     {
-        RangeAnswer range(std::pair{0, 1});
+        RangeAnswer range(ui::FaceRange{0, 1});
         prompts.AnswerFolder(FromPathString(PathString(out)));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     }
@@ -504,7 +504,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     fs::create_directories(in);
     fs::copy_file(out / "000S.bmp", in / "005S.bmp");
     {
-        RangeAnswer range(std::pair{5, 5});
+        RangeAnswer range(ui::FaceRange{5, 5});
         prompts.AnswerFolder(FromPathString(PathString(in)));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     }
@@ -585,7 +585,7 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
         picture::WriteIndexedPng(path, pixels.data(), dlg->Document().Palette(), FaceWidth(size), FaceHeight(size));
         return test::ReadBytes(path);
     };
-    RangeAnswer range(std::pair{7, 8});
+    RangeAnswer range(ui::FaceRange{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
     SelectFace(*dlg, 3);

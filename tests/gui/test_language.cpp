@@ -206,7 +206,7 @@ void LanguageTest::questionsAndMessagesInEnglish() {
     test::TempDir in;
     test::WriteBytes(in.Path() / "012S.bmp", {'B', 'M', 1, 2, 3});
     test::WriteBytes(in.Path() / "013S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    guitest::RangeAnswer range(std::pair{12, 13});
+    guitest::RangeAnswer range(ui::FaceRange{12, 13});
     m_prompts->AnswerFolder(FromPathString(in.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QCOMPARE(range.caption, QStringLiteral("Import Range"));
@@ -255,7 +255,7 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         m_prompts->Clear();
         GameWindow dlg(m_game->Folder());
         m_prompts->Clear();
-        guitest::RangeAnswer range(std::pair{10, 14});
+        guitest::RangeAnswer range(ui::FaceRange{10, 14});
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit the pictures that are not face bitmaps
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));

@@ -15,7 +15,6 @@
 #include "ui/RangeDialog.h"
 #include "ui/FaceLabels.h"
 #include "ui/IntegerField.h"
-#include "toolkit/DialogResult.h"
 #include "toolkit/Translation.h"
 #include "GuiTestSupport.h"
 
@@ -120,7 +119,7 @@ private slots:
         QTest::mouseClick(go.OkButton(), Qt::LeftButton);
         if (accepted >= 0) {
             QCOMPARE(go.result(), int(QDialog::Accepted));
-            QCOMPARE(go.GetNumber(), accepted);
+            QCOMPARE(go.Chosen(), std::optional(accepted));
             QVERIFY(prompts.messages.empty());
         } else {
             QVERIFY(go.isVisible());
@@ -129,7 +128,7 @@ private slots:
             QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);
             QCOMPARE(go.focusWidget(), go.NumberEdit());
             QCOMPARE(go.NumberEdit()->selectedText(), text);
-            QCOMPARE(go.GetNumber(), 4);
+            QVERIFY(!go.Chosen());
         }
         // The range dialog reads and checks each edit the same way.
         prompts.Clear();
@@ -138,16 +137,13 @@ private slots:
         range.FromEdit()->setText(text);
         range.ToEdit()->setText(QStringLiteral("1"));
         QTest::mouseClick(range.OkButton(), Qt::LeftButton);
-        int from = -2, to = -2;
-        range.GetRange(from, to);
         if (accepted >= 0) {
             QCOMPARE(range.result(), int(QDialog::Accepted));
-            QCOMPARE(from, accepted);
-            QCOMPARE(to, 1);
+            QCOMPARE(range.Chosen(), std::optional(FaceRange{accepted, 1}));
         } else {
             QVERIFY(range.isVisible());
             QCOMPARE(prompts.messageTexts(), QStringList{message});
-            QCOMPARE(from, 0);
+            QVERIFY(!range.Chosen());
         }
     }
 
@@ -186,11 +182,8 @@ private slots:
         range.FromEdit()->setText(QStringLiteral("10"));
         range.ToEdit()->setText(QStringLiteral("3"));
         QTest::mouseClick(range.OkButton(), Qt::LeftButton);
-        int from = 0, to = 0;
-        range.GetRange(from, to);
         QCOMPARE(range.result(), int(QDialog::Accepted));
-        QCOMPARE(from, 10);
-        QCOMPARE(to, 3);
+        QCOMPARE(range.Chosen(), std::optional(FaceRange{10, 3}));
     }
 
     // The focus starts in the first edit with its text selected, so typing
@@ -204,13 +197,11 @@ private slots:
             QTest::keyClicks(go.focusWidget(), "800");
             QTest::keyClick(go.focusWidget(), Qt::Key_Return);
         });
-        QCOMPARE(go.DoModal(), IDOK);
-        QCOMPARE(go.GetNumber(), 786);
+        QCOMPARE(go.Ask(), std::optional(786));
 
         GoToDialog asShown(Labels(), FaceSize::Large, 17, nullptr);
         QTimer::singleShot(0, &asShown, [&asShown] { QTest::keyClick(asShown.focusWidget(), Qt::Key_Return); });
-        QCOMPARE(asShown.DoModal(), IDOK);
-        QCOMPARE(asShown.GetNumber(), 17);
+        QCOMPARE(asShown.Ask(), std::optional(17));
 
         RangeDialog range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
         QTimer::singleShot(0, &range, [&range] {
@@ -225,26 +216,19 @@ private slots:
             QTest::keyClicks(range.focusWidget(), "[801]");
             QTest::keyClick(range.focusWidget(), Qt::Key_Return);
         });
-        QCOMPARE(range.DoModal(), IDOK);
-        int from = -1, to = -1;
-        range.GetRange(from, to);
-        QCOMPARE(from, 12);
-        QCOMPARE(to, 787);
+        QCOMPARE(range.Ask(), std::optional(FaceRange{12, 787}));
 
         RangeDialog all(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
         QTimer::singleShot(0, &all, [&all] { QTest::keyClick(all.focusWidget(), Qt::Key_Return); });
-        QCOMPARE(all.DoModal(), IDOK);
-        all.GetRange(from, to);
-        QCOMPARE(from, 0);
-        QCOMPARE(to, 835);
+        QCOMPARE(all.Ask(), std::optional(FaceRange{0, 835}));
 
         GoToDialog cancelled(Labels(), FaceSize::Large, 3, nullptr);
         QTimer::singleShot(0, &cancelled, [&cancelled] {
             cancelled.NumberEdit()->setText(QStringLiteral("9"));
             QTest::keyClick(&cancelled, Qt::Key_Escape);
         });
-        QCOMPARE(cancelled.DoModal(), IDCANCEL);
-        QCOMPARE(cancelled.GetNumber(), 3);
+        QVERIFY(!cancelled.Ask());
+        QVERIFY(!cancelled.Chosen());
     }
 
     // Ctrl+G in the window, then "12" and Enter: face 12 is shown.

@@ -93,21 +93,18 @@ private slots:
 
     void chooserAppendsTheSeparatorOnOkOnly() {
         guitest::ScriptedPrompts prompts;
-        std::string folder = "/start/here/";
+        const std::string start = "/start/here/";
         prompts.AnswerFolder(QStringLiteral("/chosen/dir"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Game, folder), IDOK);
-        QCOMPARE(folder, std::string("/chosen/dir") + kPathSeparator);
+        QCOMPARE(ChooseFolder(FolderPurpose::Game, start), std::optional(std::string("/chosen/dir") + kPathSeparator));
         QCOMPARE(prompts.folderStarts, QStringList{"/start/here/"});
         QVERIFY(prompts.folderPrompts[0].contains('\n'));
         QVERIFY(prompts.folderPrompts[0].startsWith(QString::fromUtf8("请选择游戏所在目录")));
         // A root comes back with its separator and gets one more.
         prompts.AnswerFolder(QStringLiteral("/"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Export, folder), IDOK);
-        QCOMPARE(folder, std::string("/") + kPathSeparator);
+        QCOMPARE(ChooseFolder(FolderPurpose::Export, start), std::optional(std::string("/") + kPathSeparator));
         QCOMPARE(prompts.folderPrompts[1], QString::fromUtf8("请选择导出图片的存放目录"));
         prompts.AnswerFolder(std::nullopt);
-        QCOMPARE(ChooseFolder(FolderPurpose::Import, folder), IDCANCEL);
-        QCOMPARE(folder, std::string("/") + kPathSeparator);
+        QVERIFY(!ChooseFolder(FolderPurpose::Import, start));
     }
 
     // The session reads the folders before the window opens and writes them

@@ -145,7 +145,7 @@ void UndoTest::importFaceChangeUndo() {
     std::vector<std::vector<uint8_t>> before;
     for (int slot : {1, 2, 3}) before.push_back(dlg->Document().StoredImage(slot, FaceSize::Small));
 
-    guitest::RangeAnswer range(std::pair{0, 5});
+    guitest::RangeAnswer range(ui::FaceRange{0, 5});
     m_prompts->AnswerFolder(FromPathString(files.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QVERIFY(range.seen);

@@ -153,7 +153,7 @@ GameWindow::GameWindow(const std::string& gameFolder) {
 
 GameWindow::~GameWindow() = default;
 
-RangeAnswer::RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(range) {
+RangeAnswer::RangeAnswer(std::optional<ui::FaceRange> range) : m_range(range) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
     m_timer.start(10);
 }
@@ -170,8 +170,8 @@ void RangeAnswer::Answer() {
         return;
     }
     // Positions, typed as the labels the dialog reads.
-    dlg->FromEdit()->setText(dlg->LabelText(m_range->first));
-    dlg->ToEdit()->setText(dlg->LabelText(m_range->second));
+    dlg->FromEdit()->setText(dlg->LabelText(m_range->from));
+    dlg->ToEdit()->setText(dlg->LabelText(m_range->to));
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
 }
 

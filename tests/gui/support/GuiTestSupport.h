@@ -17,6 +17,7 @@
 
 #include "toolkit/Prompts.h"
 #include "app/Settings.h"
+#include "ui/RangeDialog.h"
 #include "TestGameDir.h"
 
 class QAction;
@@ -118,14 +119,14 @@ private:
 // the dialog showed.
 class RangeAnswer {
 public:
-    explicit RangeAnswer(std::optional<std::pair<int, int>> range);
+    explicit RangeAnswer(std::optional<ui::FaceRange> range);
     bool seen = false;
     QString caption;
     QString prompt;
 
 private:
     void Answer();
-    std::optional<std::pair<int, int>> m_range;
+    std::optional<ui::FaceRange> m_range;
     QTimer m_timer;
 };
 
