@@ -38,16 +38,16 @@ constexpr int kViewGap = 20;        // between the large view and the small one
 constexpr int kListToViewGap = 10;  // between the list and the large view
 
 // What a view's double-click runs, and which context menu it shows.
-const char* OpenCommandOf(FaceSize size) {
+CommandId OpenCommandOf(FaceSize size) {
     switch (size) {
-    case FaceSize::Large: return "OpenLarge";
-    case FaceSize::Small: return "OpenSmall";
-    case FaceSize::Tiny: return "OpenTiny";
+    case FaceSize::Large: return CommandId::OpenLarge;
+    case FaceSize::Small: return CommandId::OpenSmall;
+    case FaceSize::Tiny: return CommandId::OpenTiny;
     }
-    return "OpenSmall";
+    return CommandId::OpenSmall;
 }
 
-QString AboutText() { return TranslatedText(FindCommand("About")->text); }
+QString AboutText() { return TranslatedText(FindCommand(CommandId::About).text); }
 
 Menu ContextMenuOf(FaceSize size) {
     switch (size) {
@@ -135,7 +135,7 @@ void MainWindow::WireViews() {
     for (ui::FaceView* view : m_context->views) {
         view->SetDocument(&m_document);
         connect(view, &ui::FaceView::openRequested, this,
-                [this](FaceSize size) { RunCommand(QString::fromUtf8(OpenCommandOf(size))); });
+                [this](FaceSize size) { RunCommand(OpenCommandOf(size)); });
         connect(view, &ui::FaceView::contextMenuRequested, this, [this, view](FaceSize size, const QPoint& at) {
             m_commands->Popup(ContextMenuOf(size), at, view);
         });
@@ -169,7 +169,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (SystemMenuCommand(eventType, message) == kAboutSystemCommand) {
-        RunCommand(QStringLiteral("About"));
+        RunCommand(CommandId::About);
         *result = 0;
         return true;
     }
@@ -187,8 +187,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     pack::ImportPackFile(*m_context, path);
 }
 
-bool MainWindow::RunCommand(const QString& name) { return m_commands->Run(name); }
-QAction* MainWindow::CommandAction(const QString& name) const { return m_commands->Action(name); }
+void MainWindow::RunCommand(CommandId id) { m_commands->Run(id); }
+QAction* MainWindow::CommandAction(CommandId id) const { return m_commands->Action(id); }
 int MainWindow::CommandStateUpdates() const { return m_commands->StateUpdates(); }
 QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
 FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }

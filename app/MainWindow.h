@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/Command.h"
 #include "app/Settings.h"
 #include "document/FaceDocument.h"
 
@@ -36,10 +37,10 @@ public:
     // False when the store could not be set up: the window is not to be shown.
     bool IsReady() const { return m_ready; }
 
-    // Runs the command of that name as its menu item would; false when there is none.
-    bool RunCommand(const QString& name);
-    // The action of a command (its menu item and keys), or null.
-    QAction* CommandAction(const QString& name) const;
+    // Runs the command as its menu item would.
+    void RunCommand(CommandId id);
+    // The action of a command (its menu item and keys).
+    QAction* CommandAction(CommandId id) const;
     // How many times the commands' states were brought up to date.
     int CommandStateUpdates() const;
 

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace morvex;
-using namespace morvex::app;
 using namespace morvex::ui;
 using Clock = std::chrono::steady_clock;
 

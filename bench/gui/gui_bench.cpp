@@ -117,7 +117,7 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     MainWindow dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
-    static const char* const kShowMode[] = {"ShowLarge", "ShowSmall", "ShowTiny"};
+    static constexpr CommandId kShowMode[] = {CommandId::ShowLarge, CommandId::ShowSmall, CommandId::ShowTiny};
     dlg.RunCommand(kShowMode[SizeIndex(mode)]);
     double heldRatio = 0;
     std::vector<std::pair<int, int>> ranges = PageThrough(dlg, &heldRatio);  // warm-up and the ranges to replay
@@ -181,7 +181,7 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
             dlg.Document().ImportPictures(files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
-        dlg.RunCommand("Undo");
+        dlg.RunCommand(CommandId::Undo);
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
         if (imported != size_t(kSlotCount) || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");

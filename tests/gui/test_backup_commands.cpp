@@ -114,11 +114,11 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
     BackupFolders backups;
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
 
     QCOMPARE(prompts.messages.size(), size_t(1));  // the question about the unsaved changes only
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNoCancel);
@@ -152,7 +152,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     test::WriteBytes(test::GameFile(newer, FaceFileId::BaseSmall), newest);
 
     prompts.AnswerRestoreList(0);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
     const std::vector<std::string>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
@@ -168,7 +168,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     prompts.Clear();
     const std::vector<uint8_t> now = FileBytes(game.Path(), FaceFileId::BaseSmall);
     prompts.AnswerRestoreList(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), now);
 }
@@ -183,7 +183,7 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     const std::time_t now = std::time(nullptr);
     for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -278,12 +278,12 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     test::WriteBytes(test::GameFile(backup.Path(), FaceFileId::BaseSmall), restored);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Backup)});
     QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
@@ -294,7 +294,7 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));  // the question only
     QCOMPARE(prompts.unexpectedQuestions, 0);
     for (int id = 0; id < kFaceFileCount; ++id)
@@ -318,15 +318,15 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     test::WriteBytes(stranger.Path() / "readme.txt", {'x'});
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY(prompts.messages.empty());
 
     prompts.AnswerFolder(BrowserAnswer(stranger.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
@@ -345,7 +345,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
         return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -359,7 +359,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
         return path.rfind(game.Folder(), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
@@ -384,7 +384,7 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
                                                    QString::fromUtf8(", G_FaceL.S9 文件不存在")),
                  qPrintable(prompts.messages[0].text));
         BackupFolders backups;
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
         QCOMPARE(prompts.messages.size(), size_t(2));
         QCOMPARE(prompts.messages[1].text,
                  guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
@@ -406,7 +406,7 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), restored);
     const std::vector<std::string> listed = FindBackupFolders(BackupSearchFolders());
@@ -424,7 +424,7 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     prompts.Clear();
     const auto at = std::find(listed.begin(), listed.end(), automatic[0]);
     prompts.AnswerRestoreList(int(at - listed.begin()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) == before[size_t(id)],
                  std::string(kFaceFileNames[size_t(id)]).c_str());
@@ -447,7 +447,7 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
         prompts.Clear();
         prompts.AnswerFolder(BrowserAnswer(backup.Path()));
         prompts.AnswerMessage(answer);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
         QCOMPARE(prompts.messages.size(), size_t(1));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
         QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)),
@@ -467,17 +467,17 @@ void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
     GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::vector<uint8_t> tinyOnDisk = FileBytes(game.Path(), FaceFileId::BaseTiny);
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit not yet replaced
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit not yet replaced
 
     prompts.AnswerMessage(tk::MessageResult::Cancel);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY(backups.Made().empty());
     QVERIFY(dlg->Document().HasPendingWork());
 
     prompts.Clear();
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY(!dlg->Document().HasPendingWork());
     const std::vector<fs::path> made = backups.Made();

@@ -80,8 +80,8 @@ void ReplaceSmall(MainWindow& dlg, ScriptedPrompts& prompts, const test::TempDir
     const std::string path = scratch.Folder() + "edit.bmp";
     WriteBitmapFile(path, pixels.data(), BuiltInPalette(), 64, 80);
     prompts.AnswerOpenFile(FromPathString(path));
-    QVERIFY(guitest::TriggerMenuCommand(dlg, "OpenSmall"));
-    QVERIFY(guitest::TriggerMenuCommand(dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::OpenSmall));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::Replace));
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
 
     RangeAnswer range(ui::FaceRange{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
 
     QVERIFY(range.seen);
     QCOMPARE(range.caption, QStringLiteral("批量导出范围设定"));
@@ -143,9 +143,9 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     test::TempDir out;
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowTiny));
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAll"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAll));
 
     const std::vector<std::string> files = FilesIn(out);
     QCOMPARE(files.size(), size_t(kSlotCount));
@@ -168,7 +168,7 @@ void BatchCommandsTest::exportSelectedWritesTheSelectedFaces() {
     for (int slot : {2, 5, 786})
         selection->select(dlg->FaceList()->model()->index(slot, 0), QItemSelectionModel::Select);
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportSelected"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportSelected));
 
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"002S.bmp", "005S.bmp", "786S.bmp"}));
     QCOMPARE(test::ReadBytes(out.Path() / "786S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 0), FaceSize::Small));
@@ -190,7 +190,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     RangeAnswer range(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     QCOMPARE(prompts.messages[0].text, OverwriteQuestion(2, 5, out.Folder()));
@@ -202,7 +202,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     RangeAnswer again(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(prompts.messages.size(), size_t(1));
     for (int slot = 2; slot <= 6; ++slot)
         QCOMPARE(test::ReadBytes(out.Path() / BatchFileName(slot, FaceSize::Small)),
@@ -215,7 +215,7 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     test::TempDir fresh;
     RangeAnswer third(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(fresh));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(FilesIn(fresh).size(), size_t(5));
 }
@@ -239,7 +239,7 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
         [](const std::string& path, int64_t, size_t) { return path.find("833S.bmp") != std::string::npos; });
     RangeAnswer range(ui::FaceRange{833, 835});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     SetWriteFaultHookForTesting({});
 
     QCOMPARE(prompts.messages.size(), size_t(1));
@@ -265,7 +265,7 @@ void BatchCommandsTest::exportNeverWritesThroughALink() {
     RangeAnswer range(ui::FaceRange{10, 12});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(prompts.messages.size(), size_t(2));
     QCOMPARE(prompts.messages[1].icon, tk::MessageIcon::Error);
     QVERIFY2(prompts.messages[1].text.contains(QStringLiteral("011S.bmp")), qPrintable(prompts.messages[1].text));
@@ -290,7 +290,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
 
     RangeAnswer range(ui::FaceRange{10, 14});
     prompts.AnswerFolder(BrowserAnswer(in));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
 
     QCOMPARE(range.caption, QStringLiteral("批量导入范围设定"));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Import)});
@@ -303,7 +303,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     for (int slot = 10; slot <= 14; ++slot)
         QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? FACE_DIRTY_SMALL : uint8_t(0));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     const std::vector<uint8_t> archive =
         test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, FaceSize::Small)));
     auto record = [&](int slot) {
@@ -335,7 +335,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
         RangeAnswer range(ui::FaceRange{99, 101});
         prompts.AnswerMessage(answer);
         if (answer == MessageResult::Yes) prompts.AnswerFolder(BrowserAnswer(in));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         QVERIFY(prompts.messages.size() >= 1);
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
         const QString question = prompts.messages[0].text;
@@ -362,7 +362,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
 
     RangeAnswer exportRange(ui::FaceRange{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(FilesIn(folder), before);
 
     dlg->FaceList()->viewport()->repaint();
@@ -370,7 +370,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
     const int made = dlg->FaceList()->Model()->ThumbnailsMade();
     RangeAnswer importRange(ui::FaceRange{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QVERIFY(importRange.seen);
     // Nothing changed, so no thumbnail is made again and there is no step to undo.
     dlg->FaceList()->viewport()->repaint();
@@ -389,13 +389,13 @@ void BatchCommandsTest::cancelKeepsRememberedFolder() {
     dlg.settings.recentImportPath = "/remembered/";
 
     RangeAnswer cancelled(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QVERIFY(cancelled.seen);
     QVERIFY(prompts.folderPrompts.isEmpty());
 
     RangeAnswer range(ui::FaceRange{0, 0});
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(prompts.folderStarts, QStringList{"/remembered/"});
     QCOMPARE(dlg.settings.recentImportPath, std::string("/remembered/"));
     QVERIFY(!dlg->Document().Store().IsModified());
@@ -408,15 +408,15 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowLarge));
     SelectFace(*dlg, 786);
     const std::vector<uint8_t> opened = Filled(FaceSize::Large, 4);
     WriteBitmapFile(scratch.Folder() + "large.bmp", opened.data(), BuiltInPalette(), 240, 240);
     prompts.AnswerOpenFile(FromPathString(scratch.Folder() + "large.bmp"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
 
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
     QCOMPARE(FilesIn(out), std::vector<std::string>{"786L.bmp"});
     QCOMPARE(test::ReadBytes(out.Path() / "786L.bmp"), BitmapBytes(opened, FaceSize::Large));
@@ -427,7 +427,7 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(2));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
@@ -436,16 +436,16 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("export all") << "ExportAll";
-    QTest::newRow("export range") << "ExportRange";
-    QTest::newRow("import") << "ImportBatch";
-    QTest::newRow("export current") << "ExportCurrent";
-    QTest::newRow("replace") << "Replace";
+    QTest::addColumn<CommandId>("command");
+    QTest::newRow("export all") << CommandId::ExportAll;
+    QTest::newRow("export range") << CommandId::ExportRange;
+    QTest::newRow("import") << CommandId::ImportBatch;
+    QTest::newRow("export current") << CommandId::ExportCurrent;
+    QTest::newRow("replace") << CommandId::Replace;
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing() {
-    QFETCH(QString, command);
+    QFETCH(CommandId, command);
     test::TempDir empty;
     ScriptedPrompts prompts;
     GameWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
@@ -477,9 +477,9 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
 
     prompts.AnswerFolder(FromPathString(PathString(gameDir)));
     prompts.AnswerMessage(MessageResult::No);  // read it later
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
     prompts.Clear();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
     QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
     QCOMPARE(dlg->ItemCount(), kSlotCount);
 
@@ -487,15 +487,15 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 3);
     QVERIFY(WriteBitmapFile(PathString(picture), edited.data(), BuiltInPalette(), 64, 80));
     prompts.AnswerOpenFile(FromPathString(PathString(picture)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     const fs::path out = base / Utf8Path("导出");
     fs::create_directories(out);
     {
         RangeAnswer range(ui::FaceRange{0, 1});
         prompts.AnswerFolder(FromPathString(PathString(out)));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     }
     QCOMPARE(test::ReadBytes(out / "000S.bmp"), BitmapBytes(edited, FaceSize::Small));
     QCOMPARE(test::ReadBytes(out / "001S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 1), FaceSize::Small));
@@ -506,10 +506,10 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     {
         RangeAnswer range(ui::FaceRange{5, 5});
         prompts.AnswerFolder(FromPathString(PathString(in)));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     }
     QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_SMALL);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     const fs::path baseSmall = test::GameFile(gameDir, ArchiveFile(FaceSet::Base, FaceSize::Small));
     const std::vector<uint8_t> saved = test::ReadBytes(baseSmall);
     for (int slot : {0, 5})
@@ -523,7 +523,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
                        kBaseFaceCount);
     prompts.AnswerFolder(FromPathString(PathString(backup)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(test::ReadBytes(baseSmall), test::ReadBytes(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small))));
 
     QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
@@ -541,7 +541,7 @@ void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     GameWindow dlg(game.Folder());
     dlg.settings.recentExportPath = game.Folder();
     const size_t files = size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()));
-    for (const char* command : {"ExportAll", "ExportCurrent"}) {
+    for (CommandId command : {CommandId::ExportAll, CommandId::ExportCurrent}) {
         prompts.Clear();
         prompts.AnswerFolder(FromPathString(game.Path().string()));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
@@ -559,12 +559,12 @@ void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     const std::string made = out.Folder() + "new" + kPathSeparator;
     prompts.Clear();
     prompts.AnswerFolder(FromPathString(out.Folder() + "new"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(dlg.settings.recentExportPath, made);
     QVERIFY(fs::exists(fs::path(made) / "000S.bmp"));
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(prompts.folderStarts.back(), FromPathString(made));
 }
 
@@ -575,10 +575,10 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
-    QVERIFY(guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsPng"));
-    QVERIFY(guitest::MenuAction(*dlg, "ExportAsPng")->isChecked());
-    QVERIFY(!guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::ExportAsBitmap)->isChecked());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAsPng));
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::ExportAsPng)->isChecked());
+    QVERIFY(!guitest::MenuAction(*dlg, CommandId::ExportAsBitmap)->isChecked());
     QCOMPARE(dlg.settings.exportFormat, std::string("png"));
     auto pngBytes = [&](const std::vector<uint8_t>& pixels, FaceSize size) {
         const std::string path = scratch.Folder() + "reference.png";
@@ -587,10 +587,10 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     };
     RangeAnswer range(ui::FaceRange{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     SelectFace(*dlg, 3);
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"003S.png", "007S.png", "008S.png"}));
     for (int slot : {3, 7, 8}) {
         const std::string name = BatchFileName(slot, FaceSize::Small, kPngExtension);
@@ -600,9 +600,9 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     // An existing PNG is asked about, as a bitmap is.
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(prompts.messages.size(), size_t(1));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsBitmap"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAsBitmap));
     QCOMPARE(dlg.settings.exportFormat, std::string("bmp"));
 }
 

@@ -125,18 +125,18 @@ private slots:
 
     void navigationStopsAtTheEnds_data() {
         QTest::addColumn<int>("start");
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<CommandId>("command");
         QTest::addColumn<int>("target");
-        QTest::newRow("previous at the first") << 0 << "PrevFace" << 0;
-        QTest::newRow("previous") << 10 << "PrevFace" << 9;
-        QTest::newRow("next") << 10 << "NextFace" << 11;
-        QTest::newRow("next at the last") << kSlotCount - 1 << "NextFace" << kSlotCount - 1;
-        QTest::newRow("first") << 400 << "FirstFace" << 0;
-        QTest::newRow("last") << 5 << "LastFace" << kSlotCount - 1;
+        QTest::newRow("previous at the first") << 0 << CommandId::PrevFace << 0;
+        QTest::newRow("previous") << 10 << CommandId::PrevFace << 9;
+        QTest::newRow("next") << 10 << CommandId::NextFace << 11;
+        QTest::newRow("next at the last") << kSlotCount - 1 << CommandId::NextFace << kSlotCount - 1;
+        QTest::newRow("first") << 400 << CommandId::FirstFace << 0;
+        QTest::newRow("last") << 5 << CommandId::LastFace << kSlotCount - 1;
     }
     void navigationStopsAtTheEnds() {
         QFETCH(int, start);
-        QFETCH(QString, command);
+        QFETCH(CommandId, command);
         QFETCH(int, target);
         GameWindow dlg(m_game->Folder());
         FaceListView* list = dlg->FaceList();
@@ -158,7 +158,7 @@ private slots:
         list->selectionModel()->clearSelection();
         QCOMPARE(list->FirstSelected(), -1);
         QCOMPARE(dlg->Document().CurrentSlot(), 20);
-        dlg->RunCommand("NextFace");
+        dlg->RunCommand(CommandId::NextFace);
         QCOMPARE(list->FirstSelected(), 21);
         // Goto starts from 0 when nothing is selected.
         list->selectionModel()->clearSelection();
@@ -169,7 +169,7 @@ private slots:
             startShown = dialog->NumberEdit()->text().toInt();
             dialog->reject();
         });
-        dlg->RunCommand("GotoFace");
+        dlg->RunCommand(CommandId::GotoFace);
         QCOMPARE(startShown, 0);
         QCOMPARE(dlg->Document().CurrentSlot(), 21);
     }
@@ -185,7 +185,7 @@ private slots:
                      QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录: ") + QString::fromStdString(small.Folder()) +
                                  QString::fromUtf8(", G_FaceL.S9 文件大小与预期不符")});
             QCOMPARE(dlg->ItemCount(), 1);
-            for (const char* command : {"LastFace", "NextFace", "FirstFace", "PrevFace"}) {
+            for (CommandId command : {CommandId::LastFace, CommandId::NextFace, CommandId::FirstFace, CommandId::PrevFace}) {
                 dlg->RunCommand(command);
                 QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
             }
@@ -196,10 +196,10 @@ private slots:
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
-        for (const char* command : {"NextFace", "LastFace", "GotoFace"}) dlg->RunCommand(command);
+        for (CommandId command : {CommandId::NextFace, CommandId::LastFace, CommandId::GotoFace}) dlg->RunCommand(command);
         QCOMPARE(dlg->FaceList()->FirstSelected(), -1);
         // The display mode still switches.
-        dlg->RunCommand("ShowTiny");
+        dlg->RunCommand(CommandId::ShowTiny);
         QCOMPARE(dlg->DisplayMode(), FaceSize::Tiny);
     }
 
@@ -208,16 +208,16 @@ private slots:
     void gotoTakesLabels() {
         GameWindow dlg(m_game->Folder());
         AnswerGoto(QStringLiteral("800"), true);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
         QCOMPARE(dlg->FaceList()->FirstSelected(), 786);
         QCOMPARE(dlg->Document().CurrentSlot(), 786);
         QCOMPARE(LabelOf(dlg->FaceList(), 786), QStringLiteral("[800]"));
         AnswerGoto(QStringLiteral("814"), true);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
         QCOMPARE(dlg->Document().CurrentSlot(), 800);
         QCOMPARE(LabelOf(dlg->FaceList(), 800), QStringLiteral("[814]"));
         AnswerGoto(QString(), false);
-        dlg->RunCommand("GotoFace");
+        dlg->RunCommand(CommandId::GotoFace);
         QCOMPARE(dlg->Document().CurrentSlot(), 800);
     }
 
@@ -226,7 +226,7 @@ private slots:
         Repaint(dlg->FaceList());
         const ThumbnailList* before = &dlg->FaceList()->Model()->ThumbnailImages();
         const int made = dlg->FaceList()->Model()->ThumbnailsMade();
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowSmall"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowSmall));
         QCOMPARE(&dlg->FaceList()->Model()->ThumbnailImages(), before);
         QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made);
         // An edit not yet committed survives the switch: the face is not loaded again.
@@ -236,7 +236,7 @@ private slots:
         small[0] = uint8_t(small[0] + 1);
         const uint8_t edited = small[0];
         QVERIFY(dlg->Document().EditCurrentImage(FaceSize::Small, small.data(), QStringLiteral("edit")));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowLarge));
         QCOMPARE(dlg->DisplayMode(), FaceSize::Large);
         QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
         QCOMPARE(dlg->Document().CurrentImage(FaceSize::Small)[0], edited);
@@ -244,7 +244,7 @@ private slots:
         Repaint(dlg->FaceList());
         QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Image(0).size(), QSize(240, 240));
         QCOMPARE(dlg->Document().CurrentSlot(), 5);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowTiny));
         Repaint(dlg->FaceList());
         QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Image(0).size(), QSize(32, 40));
     }
@@ -252,7 +252,7 @@ private slots:
     void contextMenuOffersBrowseDisplayAndBatch() {
         GameWindow dlg(m_game->Folder());
         FaceListView* list = dlg->FaceList();
-        m_prompts->AnswerPopup("NextFace");
+        m_prompts->AnswerPopup(CommandId::NextFace);
         const QPoint at(10, 10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
@@ -282,7 +282,7 @@ private slots:
             QTest::keyClick(list, which, modifiers);
             QCoreApplication::processEvents();
         };
-        QAction* exportSelected = guitest::MenuAction(*dlg, "ExportSelected");
+        QAction* exportSelected = guitest::MenuAction(*dlg, CommandId::ExportSelected);
         QVERIFY(exportSelected);
 
         click(3, Qt::NoModifier);

@@ -267,27 +267,27 @@ void FitDialogTest::centreResetAndZoomShown() {
 // Opened through the window into face 12: the face, the size and the picture
 // are named, and a picture the frame enlarges says by how much.
 void FitDialogTest::namesFaceSizeAndPicture_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<CommandId>("command");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("fit");
     QTest::addColumn<QString>("sizeName");
     QTest::addColumn<QString>("factor");  // empty: not enlarged
     QTest::addColumn<QSize>("frame");
-    QTest::newRow("tiny GIF into the large image") << "OpenLarge" << 20 << 20 << 0 << "大头像 (240×240)" << "12"
+    QTest::newRow("tiny GIF into the large image") << CommandId::OpenLarge << 20 << 20 << 0 << "大头像 (240×240)" << "12"
                                                    << QSize(20, 20);
-    QTest::newRow("tiny GIF contained") << "OpenLarge" << 20 << 20 << 1 << "大头像 (240×240)" << "12"
+    QTest::newRow("tiny GIF contained") << CommandId::OpenLarge << 20 << 20 << 1 << "大头像 (240×240)" << "12"
                                         << QSize(20, 20);
-    QTest::newRow("tiny GIF into the small image") << "OpenSmall" << 20 << 20 << 0 << "小头像 (64×80)" << "4"
+    QTest::newRow("tiny GIF into the small image") << CommandId::OpenSmall << 20 << 20 << 0 << "小头像 (64×80)" << "4"
                                                    << QSize(16, 20);
-    QTest::newRow("photograph, not enlarged") << "OpenLarge" << 900 << 600 << 0 << "大头像 (240×240)" << ""
+    QTest::newRow("photograph, not enlarged") << CommandId::OpenLarge << 900 << 600 << 0 << "大头像 (240×240)" << ""
                                               << QSize(600, 600);
-    QTest::newRow("both sizes from a small picture") << "OpenAllSizes" << 160 << 120 << 0 << "大头像 (240×240)"
+    QTest::newRow("both sizes from a small picture") << CommandId::OpenAllSizes << 160 << 120 << 0 << "大头像 (240×240)"
                                                      << "2" << QSize(120, 120);
 }
 
 void FitDialogTest::namesFaceSizeAndPicture() {
-    QFETCH(QString, command);
+    QFETCH(CommandId, command);
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, fit);
@@ -297,7 +297,7 @@ void FitDialogTest::namesFaceSizeAndPicture() {
     test::TempDir files;
     GameWindow dlg(m_game->Folder());
     dlg->Document().ShowFace(12);
-    const FaceSize size = command == "OpenSmall" ? FaceSize::Small : FaceSize::Large;
+    const FaceSize size = command == CommandId::OpenSmall ? FaceSize::Small : FaceSize::Large;
     m_prompts->AnswerOpenFile(WriteBrightGif(files, "tiny.gif", width, height));
     QString subject, pictureText, enlargement;
     guitest::WhenShown<FitDialog> answer([&](FitDialog& dialog) {
@@ -368,7 +368,7 @@ void FitDialogTest::ditherStrength() {
         QCOMPARE(dialog.PreviewedOptions().strength, 0.35);
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QCOMPARE(shown.dither, DitherMode::Diffuse);
     QCOMPARE(shown.strength, 0.35);
@@ -450,7 +450,7 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
                     }
                     dialog.accept();
                 });
-                QVERIFY(guitest::TriggerMenuCommand(*window, "OpenSmall"));
+                QVERIFY(guitest::TriggerMenuCommand(*window, CommandId::OpenSmall));
                 seen->ran = answer.ran;
             }
             // Nothing replaced: the edits are dropped on closing.
@@ -516,7 +516,7 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
             }
             dialog.reject();
         });
-        QVERIFY(guitest::TriggerMenuCommand(window, "OpenLarge"));
+        QVERIFY(guitest::TriggerMenuCommand(window, CommandId::OpenLarge));
         QVERIFY(answer.ran);
     };
     Visit first, second, third;

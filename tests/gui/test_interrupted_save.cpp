@@ -80,7 +80,7 @@ private slots:
         PlaceJournal(*m_game, torn);
         const auto small = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
@@ -133,12 +133,12 @@ private slots:
     void aSaveWhoseGameFileWriteFailsKeepsItsJournal() {
         GameWindow dlg(m_game->Folder());
         dlg->FaceList()->SelectAndShow(4);
-        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
-        dlg->RunCommand("Replace");
+        dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+        dlg->RunCommand(CommandId::Replace);
         SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
             return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
         });
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::SaveFiles);
         SetWriteFaultHookForTesting(nullptr);
         const std::string journal = SaveJournalPath(m_game->Folder());
         QVERIFY(std::filesystem::exists(journal));
@@ -146,7 +146,7 @@ private slots:
         const QString kept = text::JournalKept().arg(FromPathString(journal));
         QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
         QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_TINY);
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::SaveFiles);
         QVERIFY(!std::filesystem::exists(journal));
         QVERIFY(!dlg->Document().Store().IsModified());
     }
@@ -161,9 +161,9 @@ private slots:
         std::filesystem::rename(journals, away);
         test::WriteBytes(journals, {1});  // a file where the folder should be
         dlg->FaceList()->SelectAndShow(4);
-        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
-        dlg->RunCommand("Replace");
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+        dlg->RunCommand(CommandId::Replace);
+        dlg->RunCommand(CommandId::SaveFiles);
         std::filesystem::remove(journals);
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));

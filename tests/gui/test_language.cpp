@@ -187,19 +187,19 @@ void LanguageTest::questionsAndMessagesInEnglish() {
     m_prompts->Clear();
     GameWindow dlg(m_game->Folder());
     QCOMPARE(dlg->StatusText(), "Opened the game folder " + FromPathString(m_game->Folder()) + ": 786 + 50 faces");
-    QVERIFY(dlg->RunCommand("FlipLargeH"));
-    QVERIFY(dlg->RunCommand("Replace"));
+    dlg->RunCommand(CommandId::FlipLargeH);
+    dlg->RunCommand(CommandId::Replace);
     m_prompts->AnswerMessage(MessageResult::Cancel);
-    QVERIFY(dlg->RunCommand("ReloadFiles"));
+    dlg->RunCommand(CommandId::ReloadFiles);
     QCOMPARE(m_prompts->messageTexts(), QStringList{"The face files have unsaved changes. Save them first?"});
-    QVERIFY(dlg->RunCommand("SaveFiles"));
+    dlg->RunCommand(CommandId::SaveFiles);
     QCOMPARE(dlg->StatusText(), "Saved the changes of 1 face to the game folder " + FromPathString(m_game->Folder()));
     for (int slot : {3, 4}) {
         dlg->FaceList()->SelectAndShow(slot);
-        QVERIFY(dlg->RunCommand("FlipLargeV"));
-        QVERIFY(dlg->RunCommand("Replace"));
+        dlg->RunCommand(CommandId::FlipLargeV);
+        dlg->RunCommand(CommandId::Replace);
     }
-    QVERIFY(dlg->RunCommand("SaveFiles"));
+    dlg->RunCommand(CommandId::SaveFiles);
     QCOMPARE(dlg->StatusText(), "Saved the changes of 2 faces to the game folder " + FromPathString(m_game->Folder()));
 
     m_prompts->Clear();
@@ -208,7 +208,7 @@ void LanguageTest::questionsAndMessagesInEnglish() {
     test::WriteBytes(in.Path() / "013S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     guitest::RangeAnswer range(ui::FaceRange{12, 13});
     m_prompts->AnswerFolder(FromPathString(in.Path().string()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(range.caption, QStringLiteral("Import Range"));
     QCOMPARE(range.prompt, QStringLiteral("Import small images (0–849)"));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
@@ -258,7 +258,7 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         guitest::RangeAnswer range(ui::FaceRange{10, 14});
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit the pictures that are not face bitmaps
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         QCOMPARE(m_prompts->messages.size(), size_t(2));
         const QString question = m_prompts->messages[0].text;
         if (language == Language::English) QVERIFY2(!HasChinese(question), qPrintable(question));
@@ -391,7 +391,7 @@ void LanguageTest::dialogsInEnglish() {
         buttons = ButtonTexts(dialog);
         dialog.reject();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(fitting.ran);
     QCOMPARE(title, QStringLiteral("Fit Picture"));
     QCOMPARE(fits, (QStringList{"Cover (crop)", "Contain (add borders)"}));
@@ -407,7 +407,7 @@ void LanguageTest::dialogsInEnglish() {
         buttons = ButtonTexts(dialog);
         dialog.reject();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
     QVERIFY(go.ran);
     QCOMPARE(title, QStringLiteral("Go to Face"));
     QCOMPARE(prompt, QStringLiteral("Number of the small image to show (0–849)"));
@@ -418,7 +418,7 @@ void LanguageTest::dialogsInEnglish() {
         buttons = ButtonTexts(dialog);
         dialog.accept();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "About"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::About));
     QVERIFY(about.ran);
     QCOMPARE(title, QStringLiteral("About Morvex"));
     QCOMPARE(buttons, QStringList{"OK"});
@@ -429,27 +429,27 @@ void LanguageTest::dialogsInEnglish() {
 void LanguageTest::switchRetranslatesAtOnce() {
     InLanguage chinese(Language::Chinese);
     GameWindow dlg(m_game->Folder());
-    QVERIFY(dlg->RunCommand("FlipLargeH"));
-    QVERIFY(guitest::MenuAction(*dlg, "LanguageChinese")->isChecked());
+    dlg->RunCommand(CommandId::FlipLargeH);
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::LanguageChinese)->isChecked());
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "LanguageEnglish"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::LanguageEnglish));
     QCoreApplication::processEvents();
     QCOMPARE(LanguageInUse(), Language::English);
     QCOMPARE(dlg.settings.language, std::string("en"));
     QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(BarMenu(*dlg, 1)->actions().at(3)->text(), QStringLiteral("&Open Image"));
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QStringLiteral("&Undo Flip Large Image Horizontally"));
-    QCOMPARE(dlg->CommandAction("ReloadFiles")->text(), QStringLiteral("&Reload Game Files"));
-    QVERIFY(guitest::MenuAction(*dlg, "LanguageEnglish")->isChecked());
-    QVERIFY(!guitest::MenuAction(*dlg, "LanguageChinese")->isChecked());
+    QCOMPARE(dlg->CommandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Flip Large Image Horizontally"));
+    QCOMPARE(dlg->CommandAction(CommandId::ReloadFiles)->text(), QStringLiteral("&Reload Game Files"));
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::LanguageEnglish)->isChecked());
+    QVERIFY(!guitest::MenuAction(*dlg, CommandId::LanguageChinese)->isChecked());
     QCOMPARE(dlg->StatusText(), QStringLiteral("The interface is now in English."));
     QCOMPARE(tk::StandardButtonText(QDialogButtonBox::Cancel), QStringLiteral("Cancel"));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "LanguageChinese"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::LanguageChinese));
     QCoreApplication::processEvents();
     QCOMPARE(dlg.settings.language, std::string("zh_CN"));
     QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QStringLiteral("撤销 水平翻转大头像(&U)"));
+    QCOMPARE(dlg->CommandAction(CommandId::Undo)->text(), QStringLiteral("撤销 水平翻转大头像(&U)"));
     QCOMPARE(dlg->StatusText(), QStringLiteral("界面语言现在是中文。"));
     // Qt's own texts come back in Chinese too.
     QCOMPARE(tk::StandardButtonText(QDialogButtonBox::Cancel), QStringLiteral("取消"));
@@ -466,7 +466,7 @@ void LanguageTest::noMenuSharesAMnemonic() {
         tk::SetPopupHandler([&](QMenu& menu, const QPoint&) {
             ++popups;
             shared << SharedMnemonics(menu.actions(), name + " context menu " + QString::number(popups));
-            return QString();
+            return std::optional<int>();
         });
         for (FaceSize size : kAllFaceSizes) AskForContextMenu(dlg->ViewFor(size));
         AskForContextMenu(dlg->FaceList()->viewport());

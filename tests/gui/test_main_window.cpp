@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/AboutDialog.h"
+#include "app/Command.h"
 #include "app/MainWindow.h"
 #include "app/FileCommands.h"
 #include "app/StatusReport.h"
@@ -42,6 +44,12 @@ void ChangeFacePoint(MainWindow& dlg, int slot) {
     document.DragPointTo(point.x == 0 ? 1 : point.x - 1, point.y);
     document.EndPointDrag();
     QVERIFY(dlg.Document().Store().IsModified());
+}
+
+// The menu command of a whole zoom factor (1 to 3).
+CommandId ZoomCommand(int factor) {
+    static constexpr CommandId kZoom[] = {CommandId::Zoom1, CommandId::Zoom2, CommandId::Zoom3};
+    return kZoom[factor - 1];
 }
 
 // The window's client area: its central widget, between the menu bar and the status line.
@@ -91,7 +99,14 @@ private slots:
                               "显示脸部遮罩(&K)=ShowMask", "-", "语言 / Language(&L)>", "中文(&C)=LanguageChinese",
                               "&English=LanguageEnglish", "<"}));
         QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=About"}));
-        QVERIFY(!dlg->RunCommand(QStringLiteral("NoSuchCommand")));
+        // Every command is declared once and has its action, found by its id.
+        const QMetaEnum ids = QMetaEnum::fromType<CommandId>();
+        QCOMPARE(EditorCommands().size(), size_t(ids.keyCount()));
+        for (int i = 0; i < ids.keyCount(); ++i) {
+            const auto id = CommandId(ids.value(i));
+            QCOMPARE(FindCommand(id).id, id);
+            QCOMPARE(dlg->CommandAction(id)->objectName(), QString::fromLatin1(ids.key(i)));
+        }
     }
 
     void aboutBoxOpensFromItsMenu() {
@@ -102,7 +117,7 @@ private slots:
             seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
             if (about) about->accept();
         });
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "About"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::About));
         QVERIFY(seen);
     }
 
@@ -164,10 +179,10 @@ private slots:
             dlg->move(c.at);
             QCoreApplication::processEvents();
             const QString before = dlg->StatusText();
-            QVERIFY2(guitest::TriggerMenuCommand(*dlg, QString("Zoom%1").arg(c.zoom)), c.what);
+            QVERIFY2(guitest::TriggerMenuCommand(*dlg, ZoomCommand(c.zoom)), c.what);
             QCoreApplication::processEvents();
             QVERIFY2(dlg->ZoomControl()->Mode() == c.expectedMode, c.what);
-            QVERIFY2(guitest::MenuAction(*dlg, QString("Zoom%1").arg(c.expectedMode))->isChecked(), c.what);
+            QVERIFY2(guitest::MenuAction(*dlg, ZoomCommand(c.expectedMode))->isChecked(), c.what);
             const QRect frame = dlg->frameGeometry();
             if (c.expectedMode == c.zoom) QVERIFY2(c.screen.contains(frame), c.what);
             QVERIFY2((dlg->pos() != c.at) == c.moved, c.what);
@@ -202,26 +217,26 @@ private slots:
             QCOMPARE(list->geometry(), QRect(4, 4, left - 14, H - 8));
         };
         const QSize initial = dlg->size();
-        auto checked = [&](const char* command) { return guitest::MenuAction(*dlg, command)->isChecked(); };
-        QVERIFY(checked("Zoom1") && !checked("Zoom2") && checked("ShowMask"));
+        auto checked = [&](CommandId command) { return guitest::MenuAction(*dlg, command)->isChecked(); };
+        QVERIFY(checked(CommandId::Zoom1) && !checked(CommandId::Zoom2) && checked(CommandId::ShowMask));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom2"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Zoom2));
         QCoreApplication::processEvents();
-        QVERIFY(checked("Zoom2") && !checked("Zoom1"));
+        QVERIFY(checked(CommandId::Zoom2) && !checked(CommandId::Zoom1));
         QVERIFY(dlg->size().height() > initial.height());  // grown to hold the views
         check(2);
         // Growing further keeps the views at the right edge.
         dlg->resize(dlg->size() + QSize(30, 20));
         QCoreApplication::processEvents();
         check(2);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom1"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Zoom1));
         QCoreApplication::processEvents();
         check(1);
         QCOMPARE(dlg->minimumSize(), initial);
 
         // Fit: 1x at the first size, 2x once the window has room for it.
         dlg->resize(initial);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ZoomFit"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ZoomFit));
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
@@ -235,13 +250,13 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
-        QVERIFY(checked("ZoomFit"));
+        QVERIFY(checked(CommandId::ZoomFit));
 
         // The mask switch.
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
-        QVERIFY(!checked("ShowMask"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowMask));
+        QVERIFY(!checked(CommandId::ShowMask));
         QVERIFY(!static_cast<LargeFaceView*>(large)->IsMaskShown());
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowMask));
         QVERIFY(static_cast<LargeFaceView*>(large)->IsMaskShown());
     }
 
@@ -268,7 +283,7 @@ private slots:
         ChangeFacePoint(*dlg, 5);
         const FacePoint changed = *dlg->Document().Store().FacePointOf(5);
         m_prompts->AnswerMessage(MessageResult(answer));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].text, kQuestion);
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
@@ -301,7 +316,7 @@ private slots:
         // Without changes the reopen asks nothing.
         if (!dlg->Document().Store().IsModified()) {
             m_prompts->Clear();
-            dlg->RunCommand("ReloadFiles");
+            dlg->RunCommand(CommandId::ReloadFiles);
             QVERIFY(m_prompts->messages.empty());
             QCOMPARE(dlg->Document().CurrentSlot(), 0);
         }
@@ -327,7 +342,7 @@ private slots:
         const FacePoint changed = *dlg->Document().Store().FacePointOf(7);
         m_prompts->AnswerMessage(MessageResult(answer));
         if (byCloseBox) dlg->close();
-        else QVERIFY(guitest::TriggerMenuCommand(*dlg, "Exit"));
+        else QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Exit));
         QCOMPARE(m_prompts->messageTexts(), QStringList{kQuestion});
         QCOMPARE(dlg->isVisible(), !closes);
         const FacePoint onDisk = PointOnDisk(*m_game, 7);
@@ -350,7 +365,7 @@ private slots:
         ChangeFacePoint(*dlg, 3);
         {
             FailingPointFile failing;
-            QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+            QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
             QCOMPARE(m_prompts->messages.size(), size_t(1));
             QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
             QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("[003]")));
@@ -360,7 +375,7 @@ private slots:
             // Closing with Yes and a failing save keeps the window open.
             m_prompts->Clear();
             m_prompts->AnswerMessage(MessageResult::Yes);
-            dlg->RunCommand("Exit");
+            dlg->RunCommand(CommandId::Exit);
             QVERIFY(dlg->isVisible());
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(m_prompts->messages[1].icon, tk::MessageIcon::Error);
@@ -368,7 +383,7 @@ private slots:
             // A reopen whose save failed stops and keeps everything as it was.
             m_prompts->Clear();
             m_prompts->AnswerMessage(MessageResult::Yes);
-            dlg->RunCommand("ReloadFiles");
+            dlg->RunCommand(CommandId::ReloadFiles);
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(dlg->FaceList()->FirstSelected(), 3);
             QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
@@ -376,7 +391,7 @@ private slots:
         }
         // Once the file can be written again, the same save goes through.
         m_prompts->Clear();
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::SaveFiles);
         QVERIFY(m_prompts->messages.empty());
         QVERIFY(!dlg->Document().Store().IsModified());
         QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Document().Store().FacePointOf(3)->x);
@@ -407,11 +422,11 @@ private slots:
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::No);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNo);
         QCOMPARE(dlg->ItemCount(), 0);
-        dlg->RunCommand("ReloadFiles");
+        dlg->RunCommand(CommandId::ReloadFiles);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
@@ -421,7 +436,7 @@ private slots:
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::Yes);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }

@@ -105,7 +105,7 @@ void MaskDragTest::noFaceNoDrag() {
     QTest::mouseMove(large, grab + QPoint(10, 10));
     QTest::mouseRelease(large, Qt::LeftButton, {}, grab + QPoint(10, 10));
     QCOMPARE(dlg->Document().HistoryCount(), 0);
-    QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
+    QVERIFY(!dlg->CommandAction(CommandId::Undo)->isEnabled());
     QVERIFY(!dlg->Document().IsModified());
     QVERIFY(!dlg->isWindowModified());
 }

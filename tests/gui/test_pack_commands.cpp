@@ -120,7 +120,7 @@ void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::string& ba
         dialog.NoteEdit()->setPlainText(texts.note);
         dialog.OkButton()->click();
     });
-    QVERIFY(guitest::TriggerMenuCommand(dlg, "ExportPack"));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::ExportPack));
     QVERIFY(answer.ran);
     QCOMPARE(listed, fromBackups);
 }
@@ -228,7 +228,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
         else
             dialog.reject();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportPack"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportPack));
     QVERIFY(answer.ran);
     QCOMPARE(shown, rows);
     QCOMPARE(title, texts.title);
@@ -247,11 +247,11 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QCOMPARE(document.StoredImage(3, FaceSize::Small), SenderImage(FaceSize::Small, 3));
     QCOMPARE(ArchiveBytes(receiver.Path(), FaceSize::Small), before[FaceSize::Small]);
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     QVERIFY(!document.IsModified());
     QCOMPARE(document.StoredImage(3, FaceSize::Small), test::PatternImage(FaceSize::Small, 3));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Redo"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Redo));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(m_prompts->messages.empty());
 
     // The files hold the faces applied, and every other byte as before: the

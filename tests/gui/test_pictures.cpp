@@ -128,7 +128,7 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
         QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QCOMPARE(fit, 0);
     QCOMPARE(dither, 1);
@@ -143,7 +143,7 @@ void PicturesTest::cancelChangesNothing() {
     const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
     m_prompts->AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
     WhenFitDialogShows answer([](FitDialog& dialog) { Press(dialog, Qt::Key_Escape); });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QVERIFY(answer.ran);
     QCOMPARE(Current(*dlg, FaceSize::Small), before);
     QVERIFY(m_prompts->messages.empty());
@@ -173,7 +173,7 @@ void PicturesTest::frameFollowsDragAndWheel() {
         shown = dialog.Options(FaceSize::Large);
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QCOMPARE(shown.dither, DitherMode::Nearest);
     QVERIFY(shown.offsetX > 0);
@@ -222,7 +222,7 @@ void PicturesTest::allSizesFromOnePicture() {
     });
     std::vector<std::vector<uint8_t>> before;
     for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenAllSizes"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenAllSizes));
     QVERIFY(answer.ran);
     QVERIFY(smallOptions.zoom > 1.2);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
@@ -232,7 +232,7 @@ void PicturesTest::allSizesFromOnePicture() {
     MakeTinyFromSmall(small.data(), tiny.data());
     QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
     // All three came in one step.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     for (FaceSize size : kAllFaceSizes) QCOMPARE(Current(*dlg, size), before[size_t(size)]);
 }
 
@@ -244,7 +244,7 @@ void PicturesTest::batchImportFitsPictures() {
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // 适配
     AnswerRange(10, 11);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
     QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
     const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
@@ -258,7 +258,7 @@ void PicturesTest::batchImportFitsPictures() {
              qPrintable(m_prompts->messages[0].text));
     QVERIFY2(m_prompts->messages[1].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[1].text));
     // The fitted import is one step of the history.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     QVERIFY(!dlg->Document().Store().CachedImage(10, FaceSize::Small) ||
             std::vector<uint8_t>(dlg->Document().Store().CachedImage(10, FaceSize::Small),
                                  dlg->Document().Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
@@ -287,7 +287,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
         }
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QVERIFY(std::max(preview.width(), preview.height()) <= picture::kPreviewSide);
     picture::OpenedFacePicture opened = picture::OpenFacePicture(ToPathString(path), FaceSize::Large);
@@ -308,7 +308,7 @@ void PicturesTest::batchImportNamesWhatItPassedOver() {
     test::WriteBytes(in.Path() / "010S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
     AnswerRange(10, 20);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
@@ -347,7 +347,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
         m_prompts->AnswerMessage(c.answer);
         AnswerRange(10, 12);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         const QString question = m_prompts->messages.at(0).text;
         QVERIFY2(question.contains("011S.bmp") && question.contains("012S.png") && !question.contains("010S.bmp"),
                  qPrintable(question));
@@ -386,7 +386,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     for (int slot = 1; slot < kFiles; ++slot)
         QVERIFY(QFile::copy(first, FromPathString(in.Folder() + BatchFileName(slot, FaceSize::Small, kPngExtension))));
     GameWindow dlg(m_game->Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));  // a status of an earlier command
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));  // a status of an earlier command
     const QString earlier = dlg->StatusText();
     SetImportProgressDelayForTesting(0);
     int maximum = -1;
@@ -409,7 +409,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit them
     AnswerRange(0, kFiles - 1);
     stopper.start();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     SetImportProgressDelayForTesting(400);
     QCOMPARE(maximum, kFiles);
     QVERIFY2(statusDuring != earlier && statusDuring.contains(FromPathString(in.Folder())),

@@ -126,8 +126,8 @@ private slots:
             itemsSeen = dlg.ItemCount();
             prompts.AnswerFolder(QStringLiteral("/new/game"));
             prompts.AnswerMessage(tk::MessageResult::No);  // not read now
-            dlg.RunCommand("SetGameDir");
-            if (how == 0) guitest::TriggerMenuCommand(dlg, "Exit");
+            dlg.RunCommand(CommandId::SetGameDir);
+            if (how == 0) guitest::TriggerMenuCommand(dlg, CommandId::Exit);
             if (how == 1) dlg.close();
             if (how == 2) {
                 dlg.Document().BeginPointDrag();  // a change, thrown away below
@@ -161,7 +161,7 @@ private slots:
             dlg.setGeometry(chosen);
             QCoreApplication::processEvents();
             chosen = dlg.normalGeometry();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
@@ -171,7 +171,7 @@ private slots:
         QRect restored;
         Session([&](MainWindow& dlg) {
             restored = dlg.normalGeometry();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(restored, chosen);
 
@@ -180,7 +180,7 @@ private slots:
         QSize small;
         Session([&](MainWindow& dlg) {
             small = dlg.size();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(small, first);
     }
@@ -225,22 +225,22 @@ private slots:
         Session([&](MainWindow& dlg) {
             during = LanguageInUse();
             fileMenu = dlg.menuBar()->actions().at(0)->text();
-            guitest::TriggerMenuCommand(dlg, "LanguageChinese");
-            dlg.RunCommand("Exit");
+            guitest::TriggerMenuCommand(dlg, CommandId::LanguageChinese);
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(during, Language::English);
         QCOMPARE(fileMenu, QStringLiteral("&File"));
         QCOMPARE(OpenSettingsStore()->value("Config/Language").toString(), QStringLiteral("zh_CN"));
         Session([&](MainWindow& dlg) {
             during = LanguageInUse();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(during, Language::Chinese);
 
         OpenSettingsStore()->remove("Config/Language");
         Session([&](MainWindow& dlg) {
             during = LanguageInUse();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(during, SystemLanguage());
         QVERIFY(!OpenSettingsStore()->contains("Config/Language"));
@@ -257,12 +257,12 @@ private slots:
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
         Session([&](MainWindow& dlg) {
             QCOMPARE(dlg.Document().CurrentSlot(), 0);
-            guitest::TriggerMenuCommand(dlg, "Zoom2");
-            guitest::TriggerMenuCommand(dlg, "ShowTiny");
-            guitest::TriggerMenuCommand(dlg, "ShowMask");
+            guitest::TriggerMenuCommand(dlg, CommandId::Zoom2);
+            guitest::TriggerMenuCommand(dlg, CommandId::ShowTiny);
+            guitest::TriggerMenuCommand(dlg, CommandId::ShowMask);
             dlg.FaceList()->SelectAndShow(12);
             QCoreApplication::processEvents();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         {
             const auto store = OpenSettingsStore();
@@ -282,7 +282,7 @@ private slots:
             Session([&](MainWindow& dlg) {
                 shown = {dlg.ZoomControl()->Mode(), dlg.DisplayMode(), dlg.ZoomControl()->IsMaskShown(),
                          dlg.Document().CurrentSlot()};
-                dlg.RunCommand("Exit");
+                dlg.RunCommand(CommandId::Exit);
             });
             return shown;
         };
@@ -324,7 +324,7 @@ private slots:
             QCOMPARE(dlg.DisplayMode(), FaceSize::Small);
             QVERIFY(dlg.ZoomControl()->IsMaskShown());
             QCOMPARE(dlg.Document().CurrentSlot(), 0);
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
     }
 
@@ -334,8 +334,8 @@ private slots:
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
         const AppSettings end = Session([&](MainWindow& dlg) {
             prompts.AnswerFolder(std::nullopt);
-            guitest::TriggerMenuCommand(dlg, "SetGameDir");
-            dlg.RunCommand("Exit");
+            guitest::TriggerMenuCommand(dlg, CommandId::SetGameDir);
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(end.gamePath, game.Folder());
         QCOMPARE(ReadSettings().gamePath, game.Folder());

@@ -85,23 +85,26 @@ private slots:
 
     void popupAnswersTheChosenCommandAndNothingOnDismiss() {
         QMenu popup;
-        for (const char* name : {"OpenSmall", "MakeTiny", "Greyed"}) tk::SetCommandOf(popup.addAction(QString::fromLatin1(name)), name);
-        tk::FindCommand(&popup, QStringLiteral("Greyed"))->setEnabled(false);
+        // Commands by their numbers: open, make tiny, and one greyed.
+        constexpr int kOpen = 3, kMakeTiny = 7, kGreyed = 11;
+        for (int command : {kOpen, kMakeTiny, kGreyed})
+            tk::SetCommandOf(popup.addAction(QString::number(command)), command);
+        tk::FindCommand(&popup, kGreyed)->setEnabled(false);
         QPoint shownAt;
         WhenShown([&](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             if (!menu) QFAIL("not a menu");
             shownAt = menu->pos();
-            menu->setActiveAction(tk::FindCommand(menu, QStringLiteral("MakeTiny")));
+            menu->setActiveAction(tk::FindCommand(menu, kMakeTiny));
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QStringLiteral("MakeTiny"));
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), std::optional(kMakeTiny));
         QCOMPARE(shownAt, QPoint(50, 60));
         WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        QVERIFY(!tk::TrackPopupMenu(popup, QPoint(50, 60)));
         // A greyed item chosen by the test seam answers nothing either.
-        tk::SetPopupHandler([](QMenu&, const QPoint&) { return QStringLiteral("Greyed"); });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        tk::SetPopupHandler([&](QMenu&, const QPoint&) { return std::optional(kGreyed); });
+        QVERIFY(!tk::TrackPopupMenu(popup, QPoint(50, 60)));
         tk::SetPopupHandler({});
     }
 

@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
         if (zoom != 1) {
             if (zoom == morvex::ui::kZoomFit) {
                 dialog.resize(dialog.ZoomControl()->WindowSizeFor(2));
-                dialog.RunCommand(QStringLiteral("ZoomFit"));
+                dialog.RunCommand(CommandId::ZoomFit);
             } else {
-                dialog.RunCommand(QStringLiteral("Zoom%1").arg(zoom));
+                static constexpr CommandId kZoom[] = {CommandId::Zoom1, CommandId::Zoom2, CommandId::Zoom3};
+                dialog.RunCommand(kZoom[zoom - 1]);
             }
         }
         QTimer::singleShot(kSettleMilliseconds, &dialog, [&] {
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
                 const QString pack = morvex::app::FromPathString(args[1]);
                 morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
                 GrabWhenShown<PackImportDialog>(out, saved);
-                dialog.RunCommand(QStringLiteral("ImportPack"));
+                dialog.RunCommand(CommandId::ImportPack);
                 break;
             }
             case Picture::ExportPack: {
@@ -166,12 +167,12 @@ int main(int argc, char** argv) {
                 for (int face : kSelectedFaces)
                     selection->select(dialog.FaceList()->model()->index(face, 0), QItemSelectionModel::Select);
                 GrabWhenShown<PackExportDialog>(out, saved);
-                dialog.RunCommand(QStringLiteral("ExportPack"));
+                dialog.RunCommand(CommandId::ExportPack);
                 break;
             }
             case Picture::Restore:
                 GrabWhenShown<QDialog>(out, saved, kCountMilliseconds);
-                dialog.RunCommand(QStringLiteral("RestoreFiles"));
+                dialog.RunCommand(CommandId::RestoreFiles);
                 break;
             }
             dialog.close();  // nothing was changed: no question

@@ -56,7 +56,8 @@ void Describe(const QMenu& menu, QStringList& out) {
             Describe(*action->menu(), out);
             out << QStringLiteral("<");
         } else {
-            out << QStringLiteral("%1=%2").arg(action->text(), tk::CommandOf(action));
+            const std::optional<int> command = tk::CommandOf(action);
+            out << QStringLiteral("%1=%2").arg(action->text(), command ? app::CommandName(CommandId(*command)) : QString());
         }
     }
 }
@@ -100,12 +101,13 @@ ScriptedPrompts::ScriptedPrompts() {
         saveSuggestions << suggested;
         return TakeFront(m_saveAnswers);
     });
-    tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
+    tk::SetPopupHandler([this](QMenu& menu, const QPoint&) -> std::optional<int> {
         popups.push_back(DescribeMenu(menu));
-        if (m_popupAnswers.empty()) return QString();
-        const QString name = m_popupAnswers.front();
+        if (m_popupAnswers.empty()) return std::nullopt;
+        const std::optional<CommandId> command = m_popupAnswers.front();
         m_popupAnswers.pop_front();
-        return name;
+        if (!command) return std::nullopt;
+        return int(*command);
     });
 }
 
@@ -192,12 +194,12 @@ bool FillsFormat(const QString& text, const QString& format) {
     return at <= text.size() - words.back().size();
 }
 
-QAction* MenuAction(MainWindow& dlg, const QString& command) {
+QAction* MenuAction(MainWindow& dlg, CommandId command) {
     QMenuBar* bar = dlg.menuBar();
-    return bar ? tk::FindCommand(bar, command) : nullptr;
+    return bar ? tk::FindCommand(bar, int(command)) : nullptr;
 }
 
-bool TriggerMenuCommand(MainWindow& dlg, const QString& command) {
+bool TriggerMenuCommand(MainWindow& dlg, CommandId command) {
     QAction* action = MenuAction(dlg, command);
     if (!action) return false;
     action->trigger();

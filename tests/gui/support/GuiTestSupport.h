@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/Prompts.h"
+#include "app/Command.h"
 #include "app/Settings.h"
 #include "ui/RangeDialog.h"
 #include "TestGameDir.h"
@@ -30,6 +31,7 @@ class MainWindow;
 namespace morvex::guitest {
 
 using app::AppSettings;
+using app::CommandId;
 using app::MainWindow;
 
 // Points the per-user settings at a fresh temporary folder for this process.
@@ -66,8 +68,8 @@ public:
     void AnswerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
     void AnswerSaveFile(std::optional<QString> path) { m_saveAnswers.push_back(std::move(path)); }
-    // The command to pick from the next popup menu (an empty name dismisses it).
-    void AnswerPopup(const QString& name) { m_popupAnswers.push_back(name); }
+    // The command to pick from the next popup menu (nothing dismisses it).
+    void AnswerPopup(std::optional<CommandId> command) { m_popupAnswers.push_back(command); }
     // The row to pick from the next list of backups (kOtherFolder goes on to
     // the folder browser, nothing cancels); unscripted lists go on to the browser.
     void AnswerRestoreList(std::optional<int> choice) { m_restoreListAnswers.push_back(choice); }
@@ -79,7 +81,8 @@ public:
     QStringList folderStarts;  // initial folder handed to each browser
     int openFileRequests = 0;
     QStringList saveSuggestions;  // the path each save dialog started with
-    // Each popup's entries as "text=command", sub-menus as "text>" then their entries, separators as "-".
+    // Each popup's entries as "text=command" (the command's name), sub-menus as
+    // "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
     // The backup folders each restore list offered.
     std::vector<std::vector<std::string>> restoreLists;
@@ -93,7 +96,7 @@ private:
     std::deque<std::optional<QString>> m_folderAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
     std::deque<std::optional<QString>> m_saveAnswers;
-    std::deque<QString> m_popupAnswers;
+    std::deque<std::optional<CommandId>> m_popupAnswers;
     std::deque<std::optional<int>> m_restoreListAnswers;
 };
 
@@ -175,8 +178,8 @@ QString Translated(const char* context, const char* source, int n = -1);
 bool FillsFormat(const QString& text, const QString& format);
 
 // The main menu's action of that command, or null.
-QAction* MenuAction(MainWindow& dlg, const QString& command);
+QAction* MenuAction(MainWindow& dlg, CommandId command);
 // Triggers the main menu item of that command; false when there is none.
-bool TriggerMenuCommand(MainWindow& dlg, const QString& command);
+bool TriggerMenuCommand(MainWindow& dlg, CommandId command);
 
 }  // namespace morvex::guitest
