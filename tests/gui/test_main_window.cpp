@@ -1,4 +1,4 @@
-// The main window: menus, layout and anchors, keys that must not close it,
+// The main window: menus, its layout as it grows, keys that must not close it,
 // the reopen sequence, closing with unsaved changes, and saves that fail.
 #include <QApplication>
 #include <QMenu>
@@ -198,7 +198,7 @@ private slots:
         SetScreenAreaForTesting(std::nullopt);
     }
 
-    // The view menu's zoom lays the views out at whole factors, anchored to
+    // The view menu's zoom lays the views out at whole factors, kept at
     // the right edge as at 1x; fit picks the largest factor the window holds.
     void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
         // A screen with room for every factor.
