@@ -40,10 +40,8 @@ GoToDialog::GoToDialog(const FaceLabels& labels, morvex::FaceSize size, int curr
     field->addSpacing(units.X(kEditIndent));
     field->addWidget(m_edit);
     field->addStretch(1);
-    const OkCancel buttons = LayOutNumberDialog(this, units, kShape, m_prompt, field, m_rule);
-    m_ok = buttons.ok;
-    m_cancel = buttons.cancel;
-    StartInEdits({m_edit}, buttons);
+    m_buttons = LayOutNumberDialog(this, units, kShape, m_prompt, field, m_rule);
+    StartInEdits({m_edit}, m_buttons);
 }
 
 std::optional<int> GoToDialog::Ask() { return exec() == QDialog::Accepted ? m_chosen : std::nullopt; }

@@ -6,6 +6,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "ui/FaceLabels.h"
+#include "ui/NumberDialogLayout.h"
 
 class QLineEdit;
 class QLabel;
@@ -27,7 +28,7 @@ public:
     QLineEdit* NumberEdit() const { return m_edit; }
     QLabel* Prompt() const { return m_prompt; }
     QLabel* Rule() const { return m_rule; }
-    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* OkButton() const { return m_buttons.ok; }
 
     void accept() override;
 
@@ -38,8 +39,7 @@ private:
     QLineEdit* m_edit;
     QLabel* m_prompt;
     QLabel* m_rule;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    OkCancel m_buttons{};
 };
 
 }  // namespace morvex::ui

@@ -65,10 +65,8 @@ RangeDialog::RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidge
     fields->addSpacing(units.X(kToEditGap));
     fields->addWidget(m_toEdit);
     fields->addStretch(1);
-    const OkCancel buttons = LayOutNumberDialog(this, units, kShape, m_prompt, fields, m_rule);
-    m_ok = buttons.ok;
-    m_cancel = buttons.cancel;
-    StartInEdits({m_fromEdit, m_toEdit}, buttons);
+    m_buttons = LayOutNumberDialog(this, units, kShape, m_prompt, fields, m_rule);
+    StartInEdits({m_fromEdit, m_toEdit}, m_buttons);
 }
 
 std::optional<FaceRange> RangeDialog::Ask() { return exec() == QDialog::Accepted ? m_chosen : std::nullopt; }

@@ -6,6 +6,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "ui/FaceLabels.h"
+#include "ui/NumberDialogLayout.h"
 
 class QLineEdit;
 class QLabel;
@@ -37,7 +38,7 @@ public:
     QLineEdit* ToEdit() const { return m_toEdit; }
     QLabel* Prompt() const { return m_prompt; }
     QLabel* Rule() const { return m_rule; }
-    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* OkButton() const { return m_buttons.ok; }
     // How the dialog shows a position, for typing it.
     QString LabelText(int position) const { return m_labels.Text(position); }
 
@@ -52,8 +53,7 @@ private:
     QLineEdit* m_toEdit;
     QLabel* m_prompt;
     QLabel* m_rule;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
+    OkCancel m_buttons{};
 };
 
 }  // namespace morvex::ui
