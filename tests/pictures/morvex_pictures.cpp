@@ -90,10 +90,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
-    morvex::app::Language language = morvex::app::Language::Chinese;
+    morvex::Language language = morvex::Language::Chinese;
     if (args.size() >= 2 && args[0] == "--language") {
         if (args[1] != "zh" && args[1] != "en") return Usage();
-        language = args[1] == "en" ? morvex::app::Language::English : morvex::app::Language::Chinese;
+        language = args[1] == "en" ? morvex::Language::English : morvex::Language::Chinese;
         args.erase(args.begin(), args.begin() + 2);
     }
     enum class Picture { Window, ImportPack, ExportPack, Restore, Dialog } picture = Picture::Window;
