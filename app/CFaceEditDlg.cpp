@@ -13,6 +13,7 @@
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
+#include "app/GameFileWatch.h"
 #include "app/PackCommands.h"
 #include "app/SystemMenu.h"
 #include "app/ViewState.h"
@@ -98,6 +99,7 @@ CFaceEditDlg::CFaceEditDlg(morvex::AppSettings& settings, QWidget* parent) : Res
     m_context->zoom = m_pZoom;
 
     m_pFaceList->SetEmptyText(morvex::file::EmptyListText());
+    m_context->watch = new morvex::GameFileWatch(*m_context, *this);
     // The view as the last session left it, then the game and the face it showed.
     morvex::ApplyViewSettings(*m_context);
     morvex::file::OpenGame(*m_context, m_settings.gamePath);

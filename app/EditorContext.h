@@ -18,6 +18,7 @@ class QWidget;
 
 namespace morvex {
 
+class GameFileWatch;
 class ViewZoomControl;
 
 struct EditorContext {
@@ -30,6 +31,8 @@ struct EditorContext {
     std::array<CFaceWnd*, kFaceSizeCount> views;
     // Made once the window is laid out.
     ViewZoomControl* zoom = nullptr;
+    // Made with the window; re-armed after every opening and save.
+    GameFileWatch* watch = nullptr;
 
     FaceListModel& Faces() const;
     // The size the list shows, which the batch commands and number dialogs use.

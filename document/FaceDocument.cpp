@@ -231,6 +231,12 @@ std::vector<uint8_t> FaceDocument::StoredImage(int slot, FaceSize size) const {
     return image;
 }
 
+std::vector<uint8_t> FaceDocument::FileImage(int slot, FaceSize size) const {
+    std::vector<uint8_t> image(size_t(FacePixelBytes(size)), kNeutralIndex);
+    if (!m_store.ReadImage(image.data(), slot, size)) std::fill(image.begin(), image.end(), kNeutralIndex);
+    return image;
+}
+
 void FaceDocument::ReadAhead(int first, int last) { m_store.RefillCache(first, last); }
 
 FacePoint FaceDocument::CurrentFacePoint() const {

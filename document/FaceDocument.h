@@ -78,10 +78,16 @@ public:
     const uint8_t* Palette() const { return m_store.Palette(); }
     // The image the store holds for the slot, as bytes.
     std::vector<uint8_t> StoredImage(int slot, FaceSize size) const;
+    // The image the game file holds for the slot, whatever is pending here;
+    // kNeutralIndex pixels where the file cannot give it.
+    std::vector<uint8_t> FileImage(int slot, FaceSize size) const;
     // The list is about to show faces first..last: their images are read into
     // the store's cache, and unchanged images outside the range let go. No notice.
     void ReadAhead(int first, int last);
     const QUndoStack& History() const { return m_history; }
+    // A step is under way (an import showing its progress): nothing else may
+    // change the document before it is done.
+    bool IsInStep() const { return m_stepDepth > 0; }
 
     // --- the current face ------------------------------------------------------------
     int CurrentSlot() const { return m_current; }
