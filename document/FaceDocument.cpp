@@ -99,10 +99,11 @@ SaveReport FaceDocument::Save(const ConflictQuestion& ask) {
     // read again; a file written in place without a new time shows in the
     // pending faces' bytes.
     std::vector<OutsideChange> outside;
-    if (ChangedOnDisk().Any()) {
+    const bool filesHeld = m_store.IsFileOpen(FaceFileId::BaseLarge);
+    if (filesHeld && ChangedOnDisk().Any()) {
         report.reload = ReadChangedFiles();
         outside = report.reload->reopen.outside;
-    } else {
+    } else if (filesHeld) {
         outside = m_store.ComparePendingWithDisk();
         ForgetStepsOn(outside);
     }
@@ -135,6 +136,8 @@ ReloadReport FaceDocument::ReadChangedFiles() {
     StepScope step(*this);
     EndPointDrag();
     ReloadReport report;
+    // Without the files of a game there is nothing to read again.
+    if (!m_store.IsFileOpen(FaceFileId::BaseLarge)) return report;
     std::vector<OutsideChange> edits;
     if (HasCurrentFace() && m_unreplaced) edits.push_back(OutsideChange{m_current, UnreplacedParts(), 0});
     report.reopen = ReopenGameDirectory(m_store, edits);

@@ -430,10 +430,9 @@ void FaceStore::RefillCache(int first, int last) {
             std::unique_ptr<uint8_t[]> image = NewImage(size);
             if (!image) continue;
             // An unreadable record is cached as zeros rather than half a record.
-            if (ReadRecord(image.get(), slot, size))
-                NoteRead(slot, size, image.get());
-            else
-                std::memset(image.get(), 0, size_t(FacePixelBytes(size)));
+            // What it read is noted only once the face changes (StoreImage):
+            // paging through the list hashes nothing.
+            if (!ReadRecord(image.get(), slot, size)) std::memset(image.get(), 0, size_t(FacePixelBytes(size)));
             m_block->Cached(slot, size) = std::move(image);
         }
     }
