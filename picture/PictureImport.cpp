@@ -53,7 +53,16 @@ void ReadKind(const std::string& path, FaceSize size, FoundPicture& found) {
     if (found.faceBitmap) return;
     PictureBytes bytes;
     bytes.Use(head, size_t(got));
-    found.otherPicture = !SniffFormat(bytes).empty();
+    const std::string format = SniffFormat(bytes);
+    found.otherPicture = !format.empty() && BuildReads(format);
+}
+
+// The format as Qt names it of a file extension (".jpg" is "jpeg").
+std::string FormatOfExtension(const std::string& extension) {
+    const std::string format = extension.substr(1);
+    if (format == "jpg") return "jpeg";
+    if (format == "tif") return "tiff";
+    return format;
 }
 
 std::string Number(int slot) {
@@ -315,12 +324,30 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
     return true;
 }
 
+std::vector<std::string> ReadablePictureExtensions() {
+    std::vector<std::string> readable;
+    for (const char* extension : kImportExtensions)
+        if (std::string(extension) != kBitmapExtension && BuildReads(FormatOfExtension(extension)))
+            readable.push_back(extension);
+    return readable;
+}
+
+std::string ReadablePictureExtensionsText(bool quoted) {
+    const std::vector<std::string> extensions = ReadablePictureExtensions();
+    std::string text;
+    for (size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) text += i + 1 == extensions.size() ? " or " : ", ";
+        text += quoted ? "\"" + extensions[i] + "\"" : extensions[i];
+    }
+    return text;
+}
+
 std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int first, int last, bool picturesToo) {
     const std::string names = NamesLookedFor(size, first, last, kBitmapExtension);
     switch (passed.why) {
         case PassedOver::Why::NotNamed:
-            return picturesToo ? "not looked for: the import looks for " + names +
-                                     ", or .png, .jpg, .jpeg, .gif, .webp, .tif or .tiff in place of .bmp"
+            return picturesToo ? "not looked for: the import looks for " + names + ", or " +
+                                     ReadablePictureExtensionsText() + " in place of .bmp"
                                : "not looked for: the import looks for " + names;
         case PassedOver::Why::NoSuchFace:
             return "not looked for: there is no face " + Number(passed.slot);

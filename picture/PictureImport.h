@@ -24,8 +24,15 @@ class FaceStore;
 
 namespace morvex::picture {
 
-// The extensions looked for, in this order: bitmaps, then pictures.
+// The extensions looked for, in this order: bitmaps, then pictures. A file
+// of a kind this build has no reader for is refused by name.
 inline constexpr const char* kImportExtensions[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".webp", ".tif", ".tiff"};
+// The picture extensions of kImportExtensions (all but ".bmp") whose kind
+// this build reads, in their order: what a fitting import is said to take.
+std::vector<std::string> ReadablePictureExtensions();
+// Those as a list in English: ".png", ".jpg", ... or ".tiff" (quote marks
+// around each when quoted).
+std::string ReadablePictureExtensionsText(bool quoted = false);
 
 // What becomes of a file that is not a 256-colour bitmap of the size.
 enum class OtherPictures {
@@ -47,8 +54,9 @@ struct FoundPicture {
     int slot;
     std::string name;
     bool faceBitmap = false;  // its header is that of a 256-colour bitmap of the size
-    // Not such a bitmap, but a picture by its first bytes: what a fitting
-    // import would fit (a file that is no picture is refused either way).
+    // Not such a bitmap, but a picture by its first bytes of a kind this
+    // build reads: what a fitting import would fit (a file that is no
+    // picture, or one of a kind without a reader, is refused either way).
     bool otherPicture = false;
 };
 

@@ -50,7 +50,8 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
         out << "Passed over: " << Shown(passed.name) << " ("
             << picture::DescribePassedOver(passed, size, range.first, range.last, args.fit)
             << (passed.why == picture::PassedOver::Why::NotPicturesToo ? "; --fit takes pictures" : "") << ")\n";
-    return report.Ok() && report.passedOver.empty() && saved.Ok() ? kExitOk : kExitFailed;
+    // Files passed over are named, but the import did all it looked for.
+    return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
 ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {
