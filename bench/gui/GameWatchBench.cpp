@@ -12,6 +12,7 @@
 #include "OtherProgram.h"
 #include "TestGameDir.h"
 #include "app/CFaceEditDlg.h"
+#include "app/GameFileWatch.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ void BM_NoticeReplacedFile(benchmark::State& state) {
         const auto t1 = Clock::now();
         dlg.Document().ReadChangedFiles();
         readTime += Clock::now() - t1;
+        // The notices of that touch pass before the next rename is timed.
+        const auto settled = Clock::now() + 3 * std::chrono::milliseconds(GameFileWatch::kSettleMilliseconds);
+        while (Clock::now() < settled) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
     }
     const double iterations = double(state.iterations());
     state.counters["notice_ms"] = Seconds(noticeTime) * 1000 / iterations;
