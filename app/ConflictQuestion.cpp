@@ -7,7 +7,7 @@
 #include "facedata/Bitmap.h"
 #include "ui/ConflictDialog.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 
@@ -31,15 +31,15 @@ FaceSize ShownSize(uint8_t conflicts) {
 ConflictQuestion AskAboutConflicts(EditorContext& context) {
     return [&context](const std::vector<OutsideChange>& conflicts) -> std::optional<std::vector<ConflictChoice>> {
         const FaceDocument& document = context.document;
-        std::vector<ConflictDialog::Face> faces;
+        std::vector<ui::ConflictDialog::Face> faces;
         for (const OutsideChange& conflict : conflicts) {
             const FaceSize size = ShownSize(conflict.conflicts);
-            faces.push_back(ConflictDialog::Face{
+            faces.push_back(ui::ConflictDialog::Face{
                 QString::fromLatin1(document.Label(conflict.slot)) + QLatin1Char(' ') + FacePartsText(conflict.conflicts),
                 Picture(document, document.StoredImage(conflict.slot, size), size),
                 Picture(document, document.FileImage(conflict.slot, size), size)});
         }
-        ConflictDialog dialog(faces, &context.window);
+        ui::ConflictDialog dialog(faces, &context.window);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         std::vector<ConflictChoice> choices;
         for (bool keepMine : dialog.KeepMine())
@@ -48,4 +48,4 @@ ConflictQuestion AskAboutConflicts(EditorContext& context) {
     };
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -4,10 +4,10 @@
 
 #include "document/DocumentReports.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
 ConflictQuestion AskAboutConflicts(EditorContext& context);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -9,7 +9,7 @@
 
 #include "document/DocumentReports.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -41,4 +41,4 @@ bool ConfirmSavePending(EditorContext& context);
 QString EmptyListText();
 
 }  // namespace file
-}  // namespace morvex
+}  // namespace morvex::app

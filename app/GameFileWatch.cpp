@@ -10,7 +10,7 @@
 #include "app/OutsideChangeTexts.h"
 #include "app/PathText.h"
 
-namespace morvex {
+namespace morvex::app {
 
 GameFileWatch::GameFileWatch(EditorContext& context, QObject& window) : QObject(&window), m_context(context) {
     m_settle.setSingleShot(true);
@@ -73,4 +73,4 @@ void GameFileWatch::Check() {
     Rearm();
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -12,7 +12,7 @@
 
 #include "facedata/OutsideChanges.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -47,4 +47,4 @@ private:
     int m_reloads = 0;
 };
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -5,7 +5,7 @@
 
 #include "app/StatusReport.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 struct Texts {
@@ -69,4 +69,4 @@ QString ReadAgainBeforeSaveStatus(const ReloadReport& reload) {
     return Texts::tr("已先读入其它程序改动的游戏文件 %1。").arg(ChangedFileNames(reload.reopen.files));
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

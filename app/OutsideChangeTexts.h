@@ -7,7 +7,7 @@
 
 #include "document/DocumentReports.h"
 
-namespace morvex {
+namespace morvex::app {
 
 // The files that changed, by name ("G_FaceS.S9、G_FaceT.S9").
 QString ChangedFileNames(const GameFilesChange& change);
@@ -21,4 +21,4 @@ QString SaveRefusedText(const FaceStore& store, const SaveReport& report);
 // The status line's first words after a save that read the files again first.
 QString ReadAgainBeforeSaveStatus(const ReloadReport& reload);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -11,7 +11,7 @@
 
 #include "toolkit/Translation.h"
 
-namespace morvex {
+namespace morvex::ui {
 
 namespace {
 
@@ -90,4 +90,4 @@ void ConflictDialog::CheckAll(bool keepMine) {
         m_faces->item(row)->setCheckState(keepMine ? Qt::Checked : Qt::Unchecked);
 }
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -13,7 +13,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace morvex {
+namespace morvex::ui {
 
 class ConflictDialog : public QDialog {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
     QPushButton* m_allTheirs;
 };
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -11,12 +11,13 @@
 
 #include "OtherProgram.h"
 #include "TestGameDir.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/GameFileWatch.h"
 
 namespace {
 
 using namespace morvex;
+using namespace morvex::app;
 using Clock = std::chrono::steady_clock;
 
 // Past this the window is taken not to have noticed at all.
@@ -30,7 +31,7 @@ void BM_NoticeReplacedFile(benchmark::State& state) {
     test::MakeGameDir(game.Path());
     AppSettings settings;
     settings.gamePath = game.Folder();
-    CFaceEditDlg dlg(settings);
+    MainWindow dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
     const std::filesystem::path small = test::GameFile(game.Path(), FaceFileId::BaseSmall);

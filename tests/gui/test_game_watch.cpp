@@ -12,16 +12,18 @@
 #include <filesystem>
 
 #include "OtherProgram.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/PathText.h"
 #include "app/ViewZoomControl.h"
 #include "facedata/Bitmap.h"
 #include "GuiTestSupport.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 #include "ui/ConflictDialog.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using guitest::GameWindow;
 using guitest::Translated;
 using guitest::WhenShown;
 
@@ -38,7 +40,7 @@ std::vector<uint8_t> OnDisk(const guitest::GameDir& game, FaceSize size, int slo
     return std::vector<uint8_t>(at, at + FacePixelBytes(size));
 }
 
-void SelectFace(CFaceEditDlg& dlg, int slot) {
+void SelectFace(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
     QCOMPARE(dlg.Document().CurrentSlot(), slot);
@@ -58,12 +60,12 @@ class GameWatchTest : public guitest::WindowTest {
                              Filled(FaceSize::Small, value));
     }
     // 编辑 › 指定 › 小头像 from a bitmap of one value, then Replace.
-    void ReplaceSmall(CFaceEditDlg& dlg, uint8_t value) {
+    void ReplaceSmall(MainWindow& dlg, uint8_t value) {
         const std::string path = m_files.Folder() + "small.bmp";
         QVERIFY(WriteBitmapFile(path, Filled(FaceSize::Small, value).data(), BuiltInPalette(), 64, 80));
         m_prompts->AnswerOpenFile(FromPathString(path));
-        QVERIFY(guitest::TriggerMenuCommand(dlg, "OpenSmall"));
-        QVERIFY(guitest::TriggerMenuCommand(dlg, "Replace"));
+        QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::OpenSmall));
+        QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::Replace));
     }
 
 private slots:
@@ -85,7 +87,7 @@ void GameWatchTest::aNewExpansionIsReadByItself() {
     test::GameDirOptions baseOnly;
     baseOnly.withExpansion = false;
     guitest::GameDir game(baseOnly);
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 40);
     QCOMPARE(dlg->ItemCount(), kBaseFaceCount);
     for (FaceFileId id : {FaceFileId::ExpansionLarge, FaceFileId::ExpansionSmall, FaceFileId::ExpansionTiny,
@@ -100,8 +102,8 @@ void GameWatchTest::aNewExpansionIsReadByItself() {
 
 void GameWatchTest::replacedWithNothingPendingIsReadAgainKeepingTheView() {
     SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));  // room for 2x
-    MainWindow dlg(m_game->Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom2"));
+    GameWindow dlg(m_game->Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Zoom2));
     QCoreApplication::processEvents();
     SetScreenAreaForTesting(std::nullopt);
     QCOMPARE(dlg->ZoomControl()->Zoom(), 2);
@@ -129,7 +131,7 @@ void GameWatchTest::replacedWithNothingPendingIsReadAgainKeepingTheView() {
 // with face 48 changed, Ctrl+S: the change is in the file at the path, and
 // the other program's face 48 with it.
 void GameWatchTest::replacedWithAChangePendingGoesIntoTheNewFile() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     SelectFace(*dlg, 1);
     ReplaceSmall(*dlg, 7);
     QVERIFY(!test::ReplaceByRename(File(FaceFileId::BaseSmall), SmallWith(48, 51)));
@@ -138,7 +140,7 @@ void GameWatchTest::replacedWithAChangePendingGoesIntoTheNewFile() {
                              kNoticeTimeout);
     QCOMPARE(dlg->Document().StoredImage(1, FaceSize::Small), Filled(FaceSize::Small, 7));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(m_prompts->messages.empty());
     QVERIFY(dlg->StatusText().startsWith(Said("已先读入其它程序改动的游戏文件 %1。").arg(QStringLiteral("G_FaceS.S9"))));
     QCOMPARE(OnDisk(*m_game, FaceSize::Small, 1), Filled(FaceSize::Small, 7));
@@ -157,7 +159,7 @@ void GameWatchTest::rewrittenInPlaceOnTheSameFaceIsAsked_data() {
 
 void GameWatchTest::rewrittenInPlaceOnTheSameFaceIsAsked() {
     QFETCH(QString, answer);
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     SelectFace(*dlg, 0);
     ReplaceSmall(*dlg, 7);
     QVERIFY(test::RewriteInPlace(File(FaceFileId::BaseSmall), RecordPixelOffset(FaceSize::Small, 0),
@@ -169,7 +171,7 @@ void GameWatchTest::rewrittenInPlaceOnTheSameFaceIsAsked() {
         if (answer == QLatin1String("mine")) dialog.KeepAllMineButton()->click();
         dialog.accept();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(reply.ran);
     QCOMPARE(asked.size(), 1);
     QVERIFY(asked[0].startsWith(QStringLiteral("[000] ")));
@@ -195,7 +197,7 @@ void GameWatchTest::rewrittenInPlaceOnTheSameFaceIsAsked() {
 // window says the file is not the game's, and lists only the faces the
 // files hold whole.
 void GameWatchTest::aFileCutShortIsReadAgainAndSaidSo() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     SelectFace(*dlg, 50);
     std::filesystem::resize_file(File(FaceFileId::BaseSmall), uint64_t(RecordPixelOffset(FaceSize::Small, 100)));
     test::TouchLater(File(FaceFileId::BaseSmall));
@@ -213,7 +215,7 @@ void GameWatchTest::aFileCutShortIsReadAgainAndSaidSo() {
 // rename over one is refused, and so is opening one to write it in place.
 // The window goes on as before and saves into the same files.
 void GameWatchTest::heldFilesRefuseTheOtherProgram() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     SelectFace(*dlg, 1);
     ReplaceSmall(*dlg, 7);
     const std::vector<uint8_t> before = test::ReadBytes(File(FaceFileId::BaseSmall));
@@ -223,7 +225,7 @@ void GameWatchTest::heldFilesRefuseTheOtherProgram() {
     QCOMPARE(test::ReadBytes(File(FaceFileId::BaseSmall)), before);
     QVERIFY(!dlg->Document().ChangedOnDisk().Any());
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(m_prompts->messages.empty());
     QCOMPARE(OnDisk(*m_game, FaceSize::Small, 1), Filled(FaceSize::Small, 7));
     QCOMPARE(OnDisk(*m_game, FaceSize::Small, 48), test::PatternImage(FaceSize::Small, 48));
