@@ -52,10 +52,14 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
         m_cellEntries.insert(m_cellEntries.end(), cell.begin(), cell.end());
     }
     m_cellStart.push_back(uint32_t(m_cellEntries.size()));
+    m_occupied.assign((kCells + 63) / 64, 0);
+    for (size_t cell = 0; cell < kCells; ++cell)
+        if (m_cellStart[cell] != m_cellStart[cell + 1]) m_occupied[cell / 64] |= uint64_t(1) << (cell % 64);
 }
 
 int EntryColours::Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const {
     const size_t cell = CellOf(r, g, b);
+    if (!(m_occupied[cell / 64] >> (cell % 64) & 1)) return -1;
     // The cells hold what kOwnPixelTolerance reaches, and no more.
     int kept = -1, nearest = std::clamp(rule.tolerance, 0, kOwnPixelTolerance) + 1;
     // The cell lists its entries lowest first: the first of equal ones stays.

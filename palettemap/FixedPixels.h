@@ -39,6 +39,9 @@ private:
     // tolerance of any of its colours.
     std::vector<uint32_t> m_cellStart;  // one past the last cell too
     std::vector<uint8_t> m_cellEntries;
+    // A bit a cell, set where it lists any entry: most colours of a
+    // photograph are no entry's, and this says so from the first cache.
+    std::vector<uint64_t> m_occupied;
     std::vector<RgbColour> m_colours;
     std::vector<bool> m_choosable;
 };

@@ -20,6 +20,14 @@ inline Float4 Load4(const float* p) {
     return v;
 }
 
+// Whether any lane is below bound.
+inline bool AnyBelow(Float4 v, float bound) {
+    using Int4 = int __attribute__((vector_size(16)));
+    const Int4 below = v < bound;
+    const Int4 pairs = below | __builtin_shufflevector(below, below, 2, 3, 0, 1);
+    return (pairs[0] | pairs[1]) != 0;
+}
+
 // The lane (0-7) of the least of eight values, the first of equals.
 inline int LeastLane(Float4 a, Float4 b) {
     const Float4 low = a < b ? a : b;

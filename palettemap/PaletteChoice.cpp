@@ -239,7 +239,7 @@ uint8_t ChoiceTables::ChooseOnGrid(Float4 linear) const {
     int level[3];
     Levels(linear, level);
     const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
-    std::atomic_ref<uint16_t> slot(m_gridChoice[(size_t(r) << (2 * kGridBits)) | (size_t(g) << kGridBits) | size_t(b)]);
+    std::atomic_ref<uint16_t> slot(m_gridChoice[GridSlot(r, g, b)]);
     const uint16_t known = slot.load(std::memory_order_relaxed);
     if (known) return uint8_t(known - 1);
     // Two threads may both make it: they make the same.

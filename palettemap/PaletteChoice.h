@@ -120,6 +120,14 @@ private:
         void operator()(uint16_t* p) const;
     };
     std::unique_ptr<uint16_t[], FreeMemory> m_gridChoice;
+    // The grid's steps in blocks of 2 x 4 x 4 (red, green, blue), one cache
+    // line each: the targets of neighbouring pixels differ by their errors,
+    // a few levels each way, and mostly meet in one block.
+    static size_t GridSlot(int r, int g, int b) {
+        constexpr int kBlockBits = kGridBits - 2;
+        const size_t block = (size_t(r >> 1) << (2 * kBlockBits)) | (size_t(g >> 2) << kBlockBits) | size_t(b >> 2);
+        return block << 5 | size_t(r & 1) << 4 | size_t(g & 3) << 2 | size_t(b & 3);
+    }
 
     std::array<Float4, 256> m_linear{};
     std::vector<uint8_t> m_choosable;

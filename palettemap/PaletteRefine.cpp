@@ -220,8 +220,9 @@ void Convolve(const Plane& error, const float* kernel, int radius, int rowLength
 }
 
 // The lane (0-7) of the least of eight values, if it is below bound; -1
-// otherwise.
+// otherwise. Most visits move nothing: one comparison of the eight says so.
 int Least(Float4 a, Float4 b, float bound) {
+    if (!AnyBelow(a < b ? a : b, bound)) return -1;
     const int lane = LeastLane(a, b);
     return (lane < 4 ? a[lane] : b[lane - 4]) < bound ? lane : -1;
 }
