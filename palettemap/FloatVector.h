@@ -14,11 +14,36 @@ inline float Dot3(Float4 a, Float4 b) {
     return p[0] + p[1] + p[2];
 }
 
+// Eight floats: on processors with AVX2 one register (in the functions
+// built for it, VectorPath.h), elsewhere two of Float4.
+using Float8 = float __attribute__((vector_size(32)));
+
 inline Float4 Load4(const float* p) {
     Float4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Inline always, so that each function built for a processor builds them
+// its own way (no Float8 passes through a call, whose way of passing one
+// would differ between the two).
+#define MORVEX_VECTOR_INLINE inline __attribute__((always_inline))
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+MORVEX_VECTOR_INLINE Float8 Load8(const float* p) {
+    Float8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+MORVEX_VECTOR_INLINE void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
+
+MORVEX_VECTOR_INLINE Float4 Low4(Float8 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3); }
+MORVEX_VECTOR_INLINE Float4 High4(Float8 v) { return __builtin_shufflevector(v, v, 4, 5, 6, 7); }
+#pragma GCC diagnostic pop
 
 // Whether any lane is below bound.
 inline bool AnyBelow(Float4 v, float bound) {

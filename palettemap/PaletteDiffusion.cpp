@@ -76,19 +76,19 @@ const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_
 struct ErrorShares {
     float ahead, behindBelow, below, aheadBelow;
 };
+constexpr ErrorShares kFloydSteinberg{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16};
 
 // The shares around (x, y) of the row mapped in the direction step, the
 // next row to be mapped being nextY (-1 after the last).
 ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrdiff_t step, int nextY) {
-    constexpr ErrorShares kAll{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16};
-    if (!fixed.Any()) return kAll;
+    if (!fixed.Any()) return kFloydSteinberg;
     auto isFixed = [&](ptrdiff_t px, int py) {
         return py >= 0 && px >= 0 && px < width && fixed.IsFixed(size_t(py) * size_t(width) + size_t(px));
     };
     const float ahead = isFixed(x + step, y) ? 0.0f : 7.0f, behindBelow = isFixed(x - step, nextY) ? 0.0f : 3.0f;
     const float below = isFixed(x, nextY) ? 0.0f : 5.0f, aheadBelow = isFixed(x + step, nextY) ? 0.0f : 1.0f;
     const float total = ahead + behindBelow + below + aheadBelow;
-    if (total == 16.0f) return kAll;
+    if (total == 16.0f) return kFloydSteinberg;
     if (total == 0.0f) return ErrorShares{0, 0, 0, 0};
     return ErrorShares{ahead / total, behindBelow / total, below / total, aheadBelow / total};
 }
@@ -98,9 +98,9 @@ ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrd
 Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
     const float l = Dot3(f.lightness, passed), a = Dot3(f.redGreen, passed), b = Dot3(f.yellowBlue, passed);
     const float length = std::sqrt(l * l + a * a + b * b);
-    if (length <= knee) return passed;
+    // Without a branch: which way it goes depends on the picture.
     const float bounded = length < 3 * knee ? knee + 0.5f * (length - knee) : 2 * knee;
-    return passed * (bounded / length);
+    return passed * (length <= knee ? 1.0f : bounded / length);
 }
 
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
@@ -155,7 +155,8 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
             Float4 error = wanted - choice.Linear(index);
             error = error < mostBelow ? mostBelow : error;
             error = error > mostAbove ? mostAbove : error;
-            const ErrorShares shares = SharesAround(fixed, width, int(x), y, step, nextY);
+            const ErrorShares shares =
+                fixed.Any() ? SharesAround(fixed, width, int(x), y, step, nextY) : kFloydSteinberg;
             carry = error * shares.ahead;
             below[size_t(x + 1 - step)] += error * shares.behindBelow;
             below[size_t(x + 1)] += error * shares.below;
@@ -253,12 +254,16 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     std::vector<Float4>& sources = *sourceScratch;
     sources.resize(count);
     const std::array<float, 256>& toLinear = LinearLevels();
+    bool anyMoved = false;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
-        sources[i] = tables.gamut.Reachable(p, Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0});
+        const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+        sources[i] = tables.gamut.Reachable(p, linear);
+        anyMoved = anyMoved || AnyBelow(sources[i] - linear, 0.0f) || AnyBelow(linear - sources[i], 0.0f);
     }
     FixedPixels withFlats;
-    const bool flats = FixFlatsBeyondGamut(tables.choice, rgbx, sources.data(), width, height, given, withFlats);
+    const bool flats =
+        anyMoved && FixFlatsBeyondGamut(tables.choice, rgbx, sources.data(), width, height, given, withFlats);
     const FixedPixels& fixed = flats ? withFlats : given;
     Scratch<PixelChoices> scratch;
     PixelChoices& pixels = *scratch;
