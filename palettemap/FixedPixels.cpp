@@ -55,11 +55,35 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
     m_occupied.assign((kCells + 63) / 64, 0);
     for (size_t cell = 0; cell < kCells; ++cell)
         if (m_cellStart[cell] != m_cellStart[cell + 1]) m_occupied[cell / 64] |= uint64_t(1) << (cell % 64);
+    // The lowest entry of each colour, and the lowest choosable one, from
+    // the highest down.
+    for (size_t i = colours.size(); i-- > 0;) {
+        Exact& slot = ExactSlot(Key(colours[i].r, colours[i].g, colours[i].b));
+        slot.key = Key(colours[i].r, colours[i].g, colours[i].b);
+        slot.any = int16_t(i);
+        if (m_choosable[i]) slot.choosable = int16_t(i);
+    }
+}
+
+EntryColours::Exact& EntryColours::ExactSlot(uint32_t key) {
+    return const_cast<Exact&>(static_cast<const EntryColours*>(this)->ExactSlot(key));
+}
+
+const EntryColours::Exact& EntryColours::ExactSlot(uint32_t key) const {
+    // Open addressing, one step on at a time: twice the slots of the
+    // largest palette, so an absent colour mostly meets an empty slot at once.
+    size_t slot = (key * 0x9E3779B1u) >> (32 - kExactBits);
+    while (m_exact[slot].key != 0 && m_exact[slot].key != key) slot = (slot + 1) & (kExactSlots - 1);
+    return m_exact[slot];
 }
 
 int EntryColours::Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const {
     const size_t cell = CellOf(r, g, b);
     if (!(m_occupied[cell / 64] >> (cell % 64) & 1)) return -1;
+    if (rule.tolerance <= 0) {
+        const Exact& exact = ExactSlot(Key(r, g, b));
+        return exact.key == 0 ? -1 : rule.anyEntry ? exact.any : exact.choosable;
+    }
     // The cells hold what kOwnPixelTolerance reaches, and no more.
     int kept = -1, nearest = std::clamp(rule.tolerance, 0, kOwnPixelTolerance) + 1;
     // The cell lists its entries lowest first: the first of equal ones stays.

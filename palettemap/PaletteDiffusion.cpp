@@ -98,9 +98,9 @@ ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrd
 Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
     const float l = Dot3(f.lightness, passed), a = Dot3(f.redGreen, passed), b = Dot3(f.yellowBlue, passed);
     const float length = std::sqrt(l * l + a * a + b * b);
-    // Without a branch: which way it goes depends on the picture.
+    if (length <= knee) return passed;
     const float bounded = length < 3 * knee ? knee + 0.5f * (length - knee) : 2 * knee;
-    return passed * (length <= knee ? 1.0f : bounded / length);
+    return passed * (bounded / length);
 }
 
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
