@@ -19,6 +19,16 @@ size_t CellOf(int r, int g, int b) {
            size_t(b >> kCellShift);
 }
 
+// Finer cells of 4 levels a channel, for the bitmap of those near an entry.
+constexpr int kNearShift = 2;
+constexpr int kNearPerChannel = 256 >> kNearShift;
+constexpr size_t kNearCells = size_t(kNearPerChannel) * kNearPerChannel * kNearPerChannel;
+
+size_t NearCell(int r, int g, int b) {
+    return (size_t(r >> kNearShift) * kNearPerChannel + size_t(g >> kNearShift)) * kNearPerChannel +
+           size_t(b >> kNearShift);
+}
+
 int Difference(RgbColour a, uint8_t r, uint8_t g, uint8_t b) {
     return std::max({std::abs(int(a.r) - r), std::abs(int(a.g) - g), std::abs(int(a.b) - b)});
 }
@@ -52,9 +62,22 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
         m_cellEntries.insert(m_cellEntries.end(), cell.begin(), cell.end());
     }
     m_cellStart.push_back(uint32_t(m_cellEntries.size()));
-    m_occupied.assign((kCells + 63) / 64, 0);
-    for (size_t cell = 0; cell < kCells; ++cell)
-        if (m_cellStart[cell] != m_cellStart[cell + 1]) m_occupied[cell / 64] |= uint64_t(1) << (cell % 64);
+    m_near.assign((kNearCells + 63) / 64, 0);
+    for (const RgbColour c : colours) {
+        auto range = [](uint8_t v) {
+            return std::pair{std::max(0, v - kOwnPixelTolerance) >> kNearShift,
+                             std::min(255, v + kOwnPixelTolerance) >> kNearShift};
+        };
+        const auto [r0, r1] = range(c.r);
+        const auto [g0, g1] = range(c.g);
+        const auto [b0, b1] = range(c.b);
+        for (int r = r0; r <= r1; ++r)
+            for (int g = g0; g <= g1; ++g)
+                for (int b = b0; b <= b1; ++b) {
+                    const size_t near = NearCell(r << kNearShift, g << kNearShift, b << kNearShift);
+                    m_near[near / 64] |= uint64_t(1) << (near % 64);
+                }
+    }
     // The lowest entry of each colour, and the lowest choosable one, from
     // the highest down.
     for (size_t i = colours.size(); i-- > 0;) {
@@ -78,8 +101,9 @@ const EntryColours::Exact& EntryColours::ExactSlot(uint32_t key) const {
 }
 
 int EntryColours::Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const {
+    const size_t near = NearCell(r, g, b);
+    if (!(m_near[near / 64] >> (near % 64) & 1)) return -1;
     const size_t cell = CellOf(r, g, b);
-    if (!(m_occupied[cell / 64] >> (cell % 64) & 1)) return -1;
     if (rule.tolerance <= 0) {
         const Exact& exact = ExactSlot(Key(r, g, b));
         return exact.key == 0 ? -1 : rule.anyEntry ? exact.any : exact.choosable;

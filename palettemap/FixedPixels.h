@@ -40,9 +40,10 @@ private:
     // tolerance of any of its colours.
     std::vector<uint32_t> m_cellStart;  // one past the last cell too
     std::vector<uint8_t> m_cellEntries;
-    // A bit a cell, set where it lists any entry: most colours of a
-    // photograph are no entry's, and this says so from the first cache.
-    std::vector<uint64_t> m_occupied;
+    // A bit for each finer cell (4 levels a channel) that holds a colour
+    // within the largest tolerance of an entry: most colours of a photograph
+    // are no entry's, and this says so from the nearest caches.
+    std::vector<uint64_t> m_near;
     // The entries of each colour of the palette, for a rule of no
     // tolerance: a scaled picture's pixels keep only an entry's very colour.
     struct Exact {
