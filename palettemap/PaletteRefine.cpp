@@ -209,14 +209,46 @@ MORVEX_HOT void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x,
 // taps each side, as the lightness kernel, which is no product of a row and
 // a column): each output vector sums its taps in registers, each tap's
 // weight in every lane.
+// Two rows of output at once, which share all but one of their rows of
+// input: each input vector is loaded once for both (each output still sums
+// its taps in the same order).
 MORVEX_HOT void Convolve(const Plane& error, const float* kernel, int radius, int width, int height, Plane& seen) {
     const int side = 2 * radius + 1;
-    for (int y = 0; y < height; ++y) {
+    int y = 0;
+    for (; y + 1 < height; y += 2) {
+        float* o0 = seen.Row(y);
+        float* o1 = seen.Row(y + 1);
+        for (int x = 0; x < width; x += 8) {
+            Float8 sum0{}, sum1{};
+            // Whole vectors: the row has room beyond its end.
+            {
+                const float* e = error.Row(y - radius) + x - radius;
+                for (int dx = 0; dx < side; ++dx) sum0 += kernel[dx] * Load8(e + dx);
+            }
+            for (int dy = 1; dy < side; ++dy) {
+                const float* e = error.Row(y + dy - radius) + x - radius;
+                const float* k0 = kernel + size_t(dy) * size_t(kKernelRow);
+                const float* k1 = k0 - kKernelRow;
+                for (int dx = 0; dx < side; ++dx) {
+                    const Float8 v = Load8(e + dx);
+                    sum0 += k0[dx] * v;
+                    sum1 += k1[dx] * v;
+                }
+            }
+            {
+                const float* e = error.Row(y + side - radius) + x - radius;
+                const float* k1 = kernel + size_t(side - 1) * size_t(kKernelRow);
+                for (int dx = 0; dx < side; ++dx) sum1 += k1[dx] * Load8(e + dx);
+            }
+            Store8(o0 + x, sum0);
+            Store8(o1 + x, sum1);
+        }
+    }
+    for (; y < height; ++y) {
         float* o = seen.Row(y);
         for (int x = 0; x < width; x += 8) {
             Float8 sum{};
             for (int dy = 0; dy < side; ++dy) {
-                // Whole vectors: the row has room beyond its end.
                 const float* e = error.Row(y + dy - radius) + x - radius;
                 const float* k = kernel + size_t(dy) * size_t(kKernelRow);
                 for (int dx = 0; dx < side; ++dx) sum += k[dx] * Load8(e + dx);
