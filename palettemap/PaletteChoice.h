@@ -113,20 +113,24 @@ private:
     static constexpr int kGridBits = 7;
     static constexpr int kGridShift = 8 - kGridBits;
     std::array<float, 1 << kGridBits> m_gridLinear{};  // each grid step's middle, linear
-    // Each grid step's choice plus one (0: not made yet), set by whichever
-    // thread needs it first. Zeroed pages from the system: only the
-    // colours pictures reach take memory.
+    // Each grid step's choice, or m_unmade where it is not made yet, set by
+    // whichever thread needs it first: a byte a step, so that the colours a
+    // picture reaches stay in the processor's nearer caches. m_unmade is an
+    // entry that is never chosen (where every entry may be, the last, whose
+    // steps are then decided afresh each time). Zeroed pages from the system
+    // where it is 0: only the colours pictures reach take memory.
     struct FreeMemory {
-        void operator()(uint16_t* p) const;
+        void operator()(uint8_t* p) const;
     };
-    std::unique_ptr<uint16_t[], FreeMemory> m_gridChoice;
-    // The grid's steps in blocks of 2 x 4 x 4 (red, green, blue), one cache
-    // line each: the targets of neighbouring pixels differ by their errors,
-    // a few levels each way, and mostly meet in one block.
+    std::unique_ptr<uint8_t[], FreeMemory> m_gridChoice;
+    uint8_t m_unmade = 0;
+    // The grid's steps in blocks of 4 x 4 x 4, one cache line each: the
+    // targets of neighbouring pixels differ by their errors, a few levels
+    // each way, and mostly meet in one block.
     static size_t GridSlot(int r, int g, int b) {
         constexpr int kBlockBits = kGridBits - 2;
-        const size_t block = (size_t(r >> 1) << (2 * kBlockBits)) | (size_t(g >> 2) << kBlockBits) | size_t(b >> 2);
-        return block << 5 | size_t(r & 1) << 4 | size_t(g & 3) << 2 | size_t(b & 3);
+        const size_t block = (size_t(r >> 2) << (2 * kBlockBits)) | (size_t(g >> 2) << kBlockBits) | size_t(b >> 2);
+        return block << 6 | size_t(r & 3) << 4 | size_t(g & 3) << 2 | size_t(b & 3);
     }
 
     std::array<Float4, 256> m_linear{};
