@@ -57,7 +57,9 @@ uint32_t PlaceHash(int x, int y) {
     return h ^ (h >> 15);
 }
 
-const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_t* rgb, int x, int y) {
+// Inline, as the diffusion asks for every pixel's.
+[[gnu::always_inline]] inline const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_t* rgb,
+                                                                      int x, int y) {
     const uint32_t h = PlaceHash(x, y);
     uint8_t moved[3];
     for (int c = 0; c < 3; ++c) {
@@ -80,7 +82,8 @@ constexpr ErrorShares kFloydSteinberg{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16
 
 // The shares around (x, y) of the row mapped in the direction step, the
 // next row to be mapped being nextY (-1 after the last).
-ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrdiff_t step, int nextY) {
+[[gnu::always_inline]] inline ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y,
+                                                      ptrdiff_t step, int nextY) {
     if (!fixed.Any()) return kFloydSteinberg;
     auto isFixed = [&](ptrdiff_t px, int py) {
         return py >= 0 && px >= 0 && px < width && fixed.IsFixed(size_t(py) * size_t(width) + size_t(px));
@@ -137,17 +140,17 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
         for (int i = 0; i < width; ++i, x += step) {
             const uint8_t* p = in + kPixelBytes * size_t(x);
             const size_t at = size_t(y) * size_t(width) + size_t(x);
+            const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
             if (kept && r >= 0) {
                 kept->cells[at] = &CandidateCell(choice, p, int(x), y);
-                kept->frames[at] = &choice.FrameAt(p[0], p[1], p[2]);
+                kept->frames[at] = &frame;
             }
             if (fixed.IsFixed(at)) {
                 to[x] = fixed.Entry(at);
                 carry = Float4{};
                 continue;
             }
-            const Float4 wanted =
-                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), choice.FrameAt(p[0], p[1], p[2]), knee);
+            const Float4 wanted = sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
             const uint8_t index = choice.ChooseOnGrid(target);
@@ -190,6 +193,13 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
             if (given.IsFixed(i)) continue;
+            // Flat first: in a photograph the first neighbour mostly says no.
+            const uint32_t own = colour(i);
+            bool flat = true;
+            for (int v = std::max(0, y - kFlatReach); flat && v <= std::min(height - 1, y + kFlatReach); ++v)
+                for (int u = std::max(0, x - kFlatReach); flat && u <= std::min(width - 1, x + kFlatReach); ++u)
+                    flat = colour(size_t(v) * size_t(width) + size_t(u)) == own;
+            if (!flat) continue;
             const uint8_t* p = rgbx + kPixelBytes * i;
             const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
             const Float4 moved = sources[i] - linear;
@@ -197,12 +207,6 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
             const PerceptualFrame& f = choice.FrameAt(p[0], p[1], p[2]);
             const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
             if (l * l + a * a + b * b <= least) continue;
-            const uint32_t own = colour(i);
-            bool flat = true;
-            for (int v = std::max(0, y - kFlatReach); flat && v <= std::min(height - 1, y + kFlatReach); ++v)
-                for (int u = std::max(0, x - kFlatReach); flat && u <= std::min(width - 1, x + kFlatReach); ++u)
-                    flat = colour(size_t(v) * size_t(width) + size_t(u)) == own;
-            if (!flat) continue;
             if (!any) fixed = given;
             any = true;
             fixed.Fix(i, choice.Choose(choice.CellOf(p[0], p[1], p[2]), linear), count);
