@@ -256,7 +256,10 @@ uint8_t ChoiceTables::ChooseOnGrid(Float4 linear) const {
 void ChoiceTables::Levels(Float4 linear, int* out) const {
     const Float4 none{}, full{1, 1, 1, 1};
     const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
-    for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(c[k])];
+    // All four lanes truncated at once (within 0.5 to kLevelSteps + 0.5).
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    const Int4 steps = __builtin_convertvector(c, Int4);
+    for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(steps[k])];
 }
 
 const PerceptualFrame& ChoiceTables::FrameAt(Float4 linear) const {
