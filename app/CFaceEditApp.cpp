@@ -5,6 +5,7 @@
 #include "toolkit/Look.h"
 #include "app/WindowPlace.h"
 #include "app/Language.h"
+#include "facedata/SaveJournal.h"
 
 CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
     morvex::tk::ApplyLook();
@@ -12,6 +13,9 @@ CFaceEditApp::CFaceEditApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CFaceEditApp::Run() {
+    // Parts of journals a cut-off save left, and journals set aside, go
+    // once a week old or when their game directory is gone.
+    morvex::RemoveJournalLeftovers();
     morvex::RunEditorSession();
     return 0;
 }

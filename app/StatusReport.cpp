@@ -74,13 +74,29 @@ QString CheckMessage(const char* message, const CheckResult& check, const std::s
                                                        qsizetype(FaceFileName(failure.file).size()))));
 }
 
+namespace {
+QString LabelList(const std::vector<int>& labels) {
+    QStringList shown;
+    for (int label : labels) shown << QStringLiteral("[%1]").arg(label, 3, 10, QLatin1Char('0'));
+    return shown.join(QLatin1Char(' '));
+}
+}  // namespace
+
 QString JournalMessage(const JournalOutcome& journal) {
     const QString path = FromPathString(journal.path);
-    if (journal.problem != JournalProblem::Moved || journal.faceLabels.empty())
-        return text::JournalText(int(journal.state)).arg(path);
-    QStringList labels;
-    for (int label : journal.faceLabels) labels << QStringLiteral("[%1]").arg(label, 3, 10, QLatin1Char('0'));
-    return text::JournalOfMovedFolder().arg(path, FromPathString(journal.movedFrom), labels.join(QLatin1Char(' ')));
+    const QString movedFrom = FromPathString(journal.movedFrom);
+    QString message;
+    if (journal.state == JournalState::Completed && !journal.movedFrom.empty())
+        message = text::JournalOfMovedFolderCompleted().arg(path, movedFrom);
+    else if (journal.state == JournalState::NotApplied && !journal.movedFrom.empty())
+        return text::JournalOfMovedFolder().arg(path, movedFrom, LabelList(journal.faceLabels));
+    else if (journal.state == JournalState::SetAside && !journal.otherLabels.empty())
+        message = text::JournalOfOtherFiles().arg(path, LabelList(journal.otherLabels));
+    else
+        message = text::JournalText(int(journal.state)).arg(path);
+    if (journal.state != JournalState::Completed && !journal.faceLabels.empty())
+        message += QLatin1Char('\n') + text::JournalHalfWrittenFaces().arg(LabelList(journal.faceLabels));
+    return message;
 }
 
 QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,19 @@ public:
 
 private:
     struct Block;
+    // One write a save plans: a slot's image or face point at its place.
+    struct PlannedWrite {
+        int slot;
+        uint8_t bit;
+        FaceFileId file;
+        int64_t offset;
+        const void* data;
+        size_t len;
+    };
+    // The journal's hashes of each write (SaveJournalWriter::HashRecord;
+    // empty where its place cannot be read in full), or nothing when
+    // memory is short.
+    std::optional<std::vector<std::vector<uint64_t>>> HashWrites(const std::vector<PlannedWrite>& writes) const;
     // Labels follow the slots' addresses, which depend on the counts.
     void BuildLabels();
     void ReadFacePoints(FaceSet set, int firstEntry);

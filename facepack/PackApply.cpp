@@ -6,7 +6,7 @@
 
 #include "facedata/FaceStore.h"
 #include "facepack/FaceDiff.h"
-#include "facepack/OnAllCores.h"
+#include "platform/OnProcessors.h"
 
 namespace morvex::facepack {
 namespace {
@@ -73,7 +73,7 @@ std::vector<FaceStatus> ClassifyPack(const FacePack& pack, const FaceSource& tar
             part.state = PointState(*face.point, target.Point(status.slot));
         }
     }
-    OnAllCores(pending.size(), [] { return 0; }, [&](int, size_t i) {
+    OnProcessors(pending.size(), [] { return 0; }, [&](int, size_t i) {
         Pending& p = pending[i];
         p.part->state = HashImage(p.pixels.data(), p.pixels.size()) == p.image->base ? PartState::New : PartState::Conflict;
     });

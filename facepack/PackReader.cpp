@@ -9,7 +9,7 @@
 
 #include "facedata/Bitmap.h"
 #include "facepack/PackFormat.h"
-#include "facepack/OnAllCores.h"
+#include "platform/OnProcessors.h"
 #include "facepack/PackJson.h"
 #include "facepack/QuietQt.h"
 #include "facepack/ZipDirectory.h"
@@ -229,7 +229,7 @@ void ReadImages(const uint8_t* data, size_t size, const std::map<std::string, Zi
     std::vector<Task> tasks;
     for (PackFace& face : pack->faces)
         for (PackImage& image : face.images) tasks.push_back({face.number, &image, {}});
-    OnAllCores(
+    OnProcessors(
         tasks.size(), [&] { return std::make_unique<ImageWorker>(data, size, byName); },
         [&](std::unique_ptr<ImageWorker>& worker, size_t i) {
             Task& task = tasks[i];

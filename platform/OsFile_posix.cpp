@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -269,6 +270,34 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
     return true;
 }
 
+bool OsFile::WriteGatheredAt(int64_t offset, const ByteRange* ranges, size_t count, size_t total) {
+    std::vector<iovec> parts;
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (ranges[i].len > 0) parts.push_back(iovec{const_cast<void*>(ranges[i].data), ranges[i].len});
+    size_t first = 0;
+    for (size_t done = 0; done < total;) {
+        const int take = int(std::min(parts.size() - first, size_t(IOV_MAX)));
+        const ssize_t put = ::pwritev(m_fd, parts.data() + first, take, off_t(offset + int64_t(done)));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (put == 0) return false;
+        done += size_t(put);
+        // Past the parts written whole; into the one written in part.
+        for (size_t left = size_t(put); left > 0;) {
+            iovec& part = parts[first];
+            const size_t step = std::min(left, part.iov_len);
+            part.iov_base = static_cast<char*>(part.iov_base) + step;
+            part.iov_len -= step;
+            left -= step;
+            if (part.iov_len == 0) ++first;
+        }
+    }
+    return true;
+}
+
 bool OsFile::Flush() {
     if (m_fd < 0) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
@@ -295,6 +324,12 @@ bool EntryExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return int64_t(info.st_mtime);
 }
 
 FolderProblem CheckFolder(const std::string& path, bool listing) {

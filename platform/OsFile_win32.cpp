@@ -313,6 +313,22 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
     return true;
 }
 
+// WriteFileGather takes only whole pages of unbuffered files: a write a range.
+bool OsFile::WriteGatheredAt(int64_t offset, const ByteRange* ranges, size_t count, size_t) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto* source = static_cast<const unsigned char*>(ranges[i].data);
+        for (size_t done = 0; done < ranges[i].len;) {
+            const DWORD chunk = DWORD(std::min(ranges[i].len - done, kMaxTransferBytes));
+            OVERLAPPED position = At(offset);
+            DWORD put = 0;
+            if (!WriteFile(AsHandle(m_handle), source + done, chunk, &put, &position) || put == 0) return false;
+            done += put;
+            offset += int64_t(put);
+        }
+    }
+    return true;
+}
+
 bool OsFile::Flush() {
     if (!IsOpen()) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
@@ -335,6 +351,18 @@ bool IsDirectory(const std::string& path) {
     if (!wide || wide->empty()) return false;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!wide || wide->empty() || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    // 100-nanosecond steps since 1601-01-01, the Unix epoch this many seconds later.
+    constexpr int64_t kTicksPerSecond = 10000000;
+    constexpr int64_t kEpochSeconds = 11644473600;
+    const uint64_t ticks = uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+    return int64_t(ticks / kTicksPerSecond) - kEpochSeconds;
 }
 
 FolderProblem CheckFolder(const std::string& path, bool listing) {

@@ -89,35 +89,59 @@ std::string FaceLabels(const std::vector<int>& labels) {
     return text;
 }
 
+// "made while this game directory was '/old'" for a journal of a folder
+// renamed since, else nothing.
+std::string MadeWhere(const JournalOutcome& journal) {
+    return journal.movedFrom.empty() ? std::string()
+                                     : " made while this game directory was " + Shown(journal.movedFrom);
+}
+
+// "; these faces may be half written: [001] [002]", or nothing.
+std::string HalfWritten(const JournalOutcome& journal) {
+    return journal.faceLabels.empty() ? std::string()
+                                      : "; these faces may be half written: " + FaceLabels(journal.faceLabels);
+}
+
 // What became of an interrupted save's journal, in one line; false when a
 // journal is left that a save must not write over.
 bool PrintJournal(const JournalOutcome& journal, std::ostream& out, std::ostream& err) {
     switch (journal.state) {
         case JournalState::None: return true;
         case JournalState::Completed:
-            out << "Completed an interrupted save: rewrote " << Count(journal.records, "record") << " from its journal "
-                << Shown(journal.path) << "\n";
+            out << "Completed an interrupted save" << MadeWhere(journal) << ": ";
+            if (journal.records == 0)
+                out << "it had written everything; removed its journal " << Shown(journal.path) << "\n";
+            else
+                out << "rewrote " << Count(journal.records, "record") << " from its journal " << Shown(journal.path)
+                    << "\n";
             return true;
         case JournalState::SetAside:
-            if (journal.problem == JournalProblem::Moved) {
-                err << "morvex-tool: warning: a save made while this game directory was " << Shown(journal.movedFrom)
-                    << " was cut off";
-                if (!journal.faceLabels.empty())
-                    err << ", so these faces may be half written: " << FaceLabels(journal.faceLabels);
-                err << "; its journal is not applied here, set aside as " << Shown(journal.path) << "\n";
-                return true;
-            }
-            err << "morvex-tool: warning: the journal of an interrupted save "
-                << (journal.problem == JournalProblem::Torn ? "is damaged" : "does not match the game files")
-                << "; not applied, set aside as " << Shown(journal.path) << "\n";
+            err << "morvex-tool: warning: the journal of an interrupted save" << MadeWhere(journal);
+            if (journal.problem == JournalProblem::Torn)
+                err << " is damaged";
+            else if (!journal.otherLabels.empty())
+                err << " belongs to other files: these faces hold neither what it replaces nor what it writes, "
+                       "so something else wrote them since: "
+                    << FaceLabels(journal.otherLabels);
+            else
+                err << " belongs to other files (another folder's, or files of other identities or sizes)";
+            err << "; not applied, set aside as " << Shown(journal.path) << HalfWritten(journal) << "\n";
             return true;
         case JournalState::NotApplied: break;
     }
-    err << "morvex-tool: the journal of an interrupted save cannot be applied now ("
+    err << "morvex-tool: the journal of an interrupted save" << MadeWhere(journal) << " cannot be applied now ("
         << (journal.problem == JournalProblem::FilesHeld ? "a game file is held by another program"
                                                          : "a game file cannot be written")
-        << "); it is kept at " << Shown(journal.path) << "\n";
+        << "); it is kept at " << Shown(journal.path) << HalfWritten(journal) << "\n";
     return false;
+}
+
+// "3 days", "5 hours", "12 minutes".
+std::string Age(int64_t seconds) {
+    constexpr int64_t kMinute = 60, kHour = 60 * kMinute, kDay = 24 * kHour;
+    if (seconds >= 2 * kDay) return Count(int(seconds / kDay), "day");
+    if (seconds >= 2 * kHour) return Count(int(seconds / kHour), "hour");
+    return Count(int(std::max<int64_t>(seconds / kMinute, 1)), "minute");
 }
 
 std::string CheckLine(const char* message, const std::string& gameDir, const CheckResult& check) {
@@ -264,7 +288,11 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << "The " << kNoFaces << Shown(gameDir) << "\n";
         return kExitFailed;
     }
-    const bool tornFaces = opened.journal.problem == JournalProblem::Moved && !opened.journal.faceLabels.empty();
+    // Journals set aside stay for a week unless their folder goes: named
+    // here, so that nothing set aside goes unseen.
+    for (const SetAsideJournal& aside : SetAsideJournals(gameDir))
+        out << "Set aside " << Age(aside.ageSeconds) << " ago: the journal " << Shown(aside.path) << "\n";
+    const bool tornFaces = !opened.journal.faceLabels.empty();
     return journalOk && !tornFaces ? kExitOk : kExitFailed;
 }
 

@@ -1416,14 +1416,6 @@ Please choose a 64×80 bitmap with 256 colors.</translation>
 Please choose a 32×40 bitmap with 256 colors.</translation>
     </message>
     <message>
-        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动,其保存日志没有使用。
-下列头像可能只写入了一部分,请检查: %3
-日志已移到: %1</source>
-        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved, so its save journal was not used.
-These faces may be only partly written; please check them: %3
-The journal was moved to: %1</translation>
-    </message>
-    <message>
         <source>保存日志保留在: %1
 下次保存或重新载入游戏目录时将按日志补写。</source>
         <translation>The save journal is kept at: %1
@@ -1436,6 +1428,30 @@ The next save, or reloading the game folder, completes the save from it.</transl
         <translation>The game folder holds %1 + %2 faces, not %3 + %4.
 Imported by file number, the files numbered %1 and on would go to expansion faces, not to the faces their numbers name.
 Import anyway?</translation>
+    </message>
+    <message>
+        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动。已按保存日志把其余数据写入游戏文件,所有头像都已是保存后的内容。
+(日志 %1 已删除)</source>
+        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved. The rest of its data was written into the game files from its save journal: every face is now as that save left it.
+(The journal %1 was removed.)</translation>
+    </message>
+    <message>
+        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动。游戏文件被其它程序占用或无法写入,保存日志暂时无法使用。
+下列头像可能只写入了一部分: %3
+日志保留在: %1</source>
+        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved. Its save journal cannot be used now: a game file is in use by another program or cannot be written.
+These faces may be only partly written: %3
+The journal is kept at: %1</translation>
+    </message>
+    <message>
+        <source>上次保存没有完成,但游戏文件中下列头像的数据既不是那次保存前的,也不是它要写入的,已被其它程序改写。保存日志属于别的文件,没有使用,游戏文件未作改动: %2
+日志已移到: %1</source>
+        <translation>The last save did not finish, but the game files hold data for these faces that is neither what that save found nor what it was writing: another program has written them since. The save journal belongs to other files; it was not used, and the game files were not changed: %2
+The journal was moved to: %1</translation>
+    </message>
+    <message>
+        <source>下列头像可能只写入了一部分: %1</source>
+        <translation>These faces may be only partly written: %1</translation>
     </message>
 </context>
 <context>
