@@ -121,6 +121,11 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
         lines << Texts::tr("比较基准中没有这些头像,没有放入头像包: %1").arg(LabelRanges(built.notInBase));
     if (!unreadable.empty())
         lines << Texts::tr("这些头像无法完整读取,没有放入头像包: %1").arg(LabelRanges(unreadable));
+    if (!built.pointOutOfReach.empty())
+        lines << Texts::tr("这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3")
+                     .arg(kFacePointMaxX)
+                     .arg(kFacePointMaxY)
+                     .arg(LabelRanges(built.pointOutOfReach));
     if (!lines.isEmpty()) c.Tell(lines.join(QLatin1Char('\n')), MessageIcon::Warning);
 }
 

@@ -65,13 +65,17 @@ QString ShownFolder(const std::string& folder) {
 
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {
     const CheckFailure& failure = check.failure;
-    const QString line = QCoreApplication::translate(text::kCheckContext, text::CheckDetailFormat(failure.problem));
+    const QString line = QCoreApplication::translate(text::kCheckContext, text::CheckDetailFormat(failure));
     const QString folder = ShownFolder(gameDir);
-    return QCoreApplication::translate(text::kCheckContext, message) + QLatin1Char('\n') +
-           (failure.problem == CheckProblem::None
-                ? line.arg(folder)
-                : line.arg(folder, QString::fromLatin1(FaceFileName(failure.file).data(),
-                                                       qsizetype(FaceFileName(failure.file).size()))));
+    auto name = [](FaceFileId id) {
+        return QString::fromLatin1(FaceFileName(id).data(), qsizetype(FaceFileName(id).size()));
+    };
+    if (failure.problem == CheckProblem::None) return QCoreApplication::translate(text::kCheckContext, message) +
+                                                      QLatin1Char('\n') + line.arg(folder);
+    const QString filled = failure.problem == CheckProblem::SameFile
+                               ? line.arg(folder, name(failure.file), name(failure.sameAs))
+                               : line.arg(folder, name(failure.file));
+    return QCoreApplication::translate(text::kCheckContext, message) + QLatin1Char('\n') + filled;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/GameFileLock.h"
 #include "facedata/SaveJournal.h"
 #include "platform/OnProcessors.h"
 
@@ -89,11 +90,9 @@ void FaceStore::OpenFiles(const std::string& gameDir) {
 void FaceStore::LockFiles(const std::string& gameDir) {
     CloseFiles();
     m_gameDir = gameDir;
-    for (int i = 0; i < kFaceFileCount; ++i) {
-        OsFile& file = m_files[size_t(i)];
-        const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
-        m_openFailures[size_t(i)] = file.Open(path, OpenMode::Working) ? OpenFailure::None : file.LastFailure();
-    }
+    const GameFileLock lock = TakeGameFiles(gameDir, m_files);
+    m_openFailures = lock.failures;
+    m_sameAs = lock.sameAs;
 }
 
 JournalOutcome FaceStore::CompleteInterruptedSave() {
@@ -129,10 +128,21 @@ void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
 void FaceStore::CloseFiles() {
     for (OsFile& file : m_files) file.Close();
     m_openFailures.fill(OpenFailure::Missing);
+    m_sameAs.fill(-1);
     m_journalKept = false;
 }
 
 bool FaceStore::IsFileOpen(FaceFileId id) const { return m_files[size_t(id)].IsOpen(); }
+
+CheckFailure FaceStore::FileProblem(FaceFileId id) const {
+    if (m_files[size_t(id)].IsOpen()) return CheckFailure{};
+    CheckFailure failure = CheckFailure{ProblemOfOpen(m_openFailures[size_t(id)], m_gameDir), id};
+    if (m_sameAs[size_t(id)] >= 0) {
+        failure.problem = CheckProblem::SameFile;
+        failure.sameAs = FaceFileId(m_sameAs[size_t(id)]);
+    }
+    return failure;
+}
 bool FaceStore::IsFileWritable(FaceFileId id) const { return m_files[size_t(id)].IsWritable(); }
 
 // --- counts and addressing --------------------------------------------------------

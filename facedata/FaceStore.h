@@ -27,12 +27,19 @@ enum class CheckProblem {
     FolderDenied,  // the game directory cannot be entered (no permission)
     LinkLoop,      // symbolic links on the way lead round in a circle
     NameTooLong,   // the path is longer than the system allows
+    // The file is another game file of the folder (sameAs) under a second
+    // name: a link between them.
+    SameFile,
 };
 
 struct CheckFailure {
     CheckProblem problem = CheckProblem::None;
     FaceFileId file = FaceFileId::BaseLarge;
+    FaceFileId sameAs = FaceFileId::BaseLarge;  // SameFile
 };
+
+// The check's problem for a file that did not open that way.
+CheckProblem ProblemOfOpen(OpenFailure failure, const std::string& gameDir);
 
 struct CheckResult {
     bool baseOpened = false;      // the three base archives could be opened
@@ -100,6 +107,10 @@ public:
     void LoadFacePoints();
     void CloseFiles();
     bool IsFileOpen(FaceFileId id) const;
+    // Why a file LockFiles could not take is not open (problem None for an
+    // open file): missing, held by another program, the same file as
+    // another game file (a link), unreadable, ...
+    CheckFailure FileProblem(FaceFileId id) const;
     bool IsFileWritable(FaceFileId id) const;
 
     // --- counts and addressing ----------------------------------------------
@@ -190,6 +201,8 @@ private:
     std::array<OsFile, kFaceFileCount> m_files;
     // Why each file that LockFiles could not take failed.
     std::array<OpenFailure, kFaceFileCount> m_openFailures{};
+    // GameFileLock::sameAs of each file.
+    std::array<int, kFaceFileCount> m_sameAs{};
     // A save of this store left its journal behind (a game file write or flush failed).
     bool m_journalKept = false;
     std::string m_gameDir;  // of the last LockFiles

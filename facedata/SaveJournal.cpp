@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "facedata/GameFileLock.h"
 #include "facedata/SaveJournalFiles.h"
 
 namespace morvex {
@@ -291,12 +292,7 @@ JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFil
 
 JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
     std::array<OsFile, kFaceFileCount> files;
-    HeldGameFiles held{&files, {}};
-    for (int i = 0; i < kFaceFileCount; ++i) {
-        const std::string name = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
-        if (!files[size_t(i)].Open(name, OpenMode::Working)) held.failures[size_t(i)] = files[size_t(i)].LastFailure();
-    }
-    return CompleteSaveJournal(gameDir, held);
+    return CompleteSaveJournal(gameDir, HeldGameFiles{&files, TakeGameFiles(gameDir, files).failures});
 }
 
 JournalOutcome SetAsideSaveJournal(const std::string& gameDir) {

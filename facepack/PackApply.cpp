@@ -98,12 +98,13 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
         const FaceOutcome whole{status.number, status.label, 0};
         switch (status.State()) {
             case FaceState::Missing:
-                report.refused.push_back({status.number, status.label, "this installation has no such face"});
+                report.refused.push_back({status.number, status.label, "this installation has no such face", true});
                 continue;
             case FaceState::Unreadable:
                 report.refused.push_back({status.number, status.label,
                                           "it cannot be read in full here (" +
-                                              DescribeParts(status.Parts(PartState::Unreadable)) + ")"});
+                                              DescribeParts(status.Parts(PartState::Unreadable)) + ")",
+                                          false, status.Parts(PartState::Unreadable)});
                 continue;
             case FaceState::AlreadyThere: report.alreadyThere.push_back(whole); continue;
             case FaceState::New:

@@ -1,10 +1,11 @@
 // Reading a face pack: outside input, checked whole before anything of it
 // is used. The archive's directory is checked first (ZipDirectory.h), then
-// every member's name and declared size, and only then are members read
-// through Qt's ZIP reader, each compared with its size and checksum;
-// pack.json must name the format and a version this program knows, and
-// every face image must be an indexed PNG of its size with the game's
-// palette whose pixels have the hash pack.json gives.
+// every member's name and declared size, and only then are members taken
+// out (ZipMembers.h), each within its declared size and compared with its
+// checksum; pack.json must name the format and a version this program
+// knows, every face image must be an indexed PNG of its size with the game's
+// palette whose pixels have the hash pack.json gives, and preview.png an
+// indexed PNG of the sheet of the pack's faces of the hash it gives.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,10 @@ struct PackReadResult {
     // where their member failed).
     FacePack pack;
     bool described = false;
-    // Every problem found: the first structural one ends the reading; each
-    // face member is checked, so every failing image is named.
+    // Every problem found: the first structural one ends the reading, and
+    // so does the first damaged member; each face member before it is
+    // checked, so every failing image is named. Memory running short is a
+    // problem too (OutOfMemory), never a crash.
     std::vector<PackProblem> problems;
     bool Ok() const { return problems.empty(); }
 };

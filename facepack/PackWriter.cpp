@@ -118,7 +118,10 @@ PackBuildReport BuildPack(const FaceSource& source, const FaceSource& base, cons
         if (readable && choice.point) {
             const std::optional<FacePoint> own = source.Point(choice.slot), was = base.Point(inBase->second);
             readable = own && was;
-            if (readable) face.point = PackPoint{*was, *own};
+            if (readable && IsFacePointInReach(own->x, own->y))
+                face.point = PackPoint{*was, *own};
+            else if (readable)
+                report.pointOutOfReach.push_back(face.label);
         }
         if (!readable) {
             report.unreadable.push_back(face.label);

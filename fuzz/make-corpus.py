@@ -163,7 +163,8 @@ def face_pack(compression=zipfile.ZIP_STORED, extra=None, own_hash=None):
     """A pack of face 12's tiny image; extra members may be added, and its hash replaced."""
     pixels = bytes(1 + (i * 7) % 250 for i in range(32 * 40))
     base = bytes(1 + (i * 3) % 250 for i in range(32 * 40))
-    preview = indexed_png(4, 4, bytes(16))
+    # The sheet of one small face under its label (drawing/ContactSheet.cpp): 72 x 99 pixels.
+    preview = indexed_png(72, 99, bytes(72 * 99))
     doc = {"format": "Morvex face pack", "version": 1, "title": "seed", "author": "", "note": "",
            "created": "2024-01-01T00:00:00Z", "faceCounts": {"base": 786, "expansion": 50},
            "preview": {"sha256": hashlib.sha256(preview).hexdigest()},
@@ -178,6 +179,35 @@ def face_pack(compression=zipfile.ZIP_STORED, extra=None, own_hash=None):
         for name, data in members:
             z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data, compress_type=compression)
     return out.getvalue()
+
+
+def central_entry(archive, name):
+    """The offset of the member's directory entry."""
+    at = archive.index(b"PK\x01\x02")
+    while archive[at + 46:at + 46 + len(name)] != name:
+        at = archive.index(b"PK\x01\x02", at + 1)
+    return at
+
+
+def with_shared_header(archive):
+    """preview.png's directory entry made to point at the face image's local header, with its sizes and
+    checksum and name: two entries reading the same bytes (as a hostile pack's thousands would)."""
+    face, preview = central_entry(archive, b"faces/012T.png"), central_entry(archive, b"preview.png")
+    entry = archive[face:face + 46 + 14]
+    return archive[:preview] + entry + archive[preview + 46 + 11:]
+
+
+def with_local_name(archive, name):
+    """The face image's local header naming another path of the same length than its directory entry."""
+    local = struct.unpack("<I", archive[central_entry(archive, b"faces/012T.png") + 42:][:4])[0]
+    return archive[:local + 30] + name + archive[local + 30 + len(name):]
+
+
+def fix_directory_size(archive):
+    """The end record's directory size made to agree with an edited directory."""
+    end = archive.rindex(b"PK\x05\x06")
+    start = struct.unpack("<I", archive[end + 16:end + 20])[0]
+    return archive[:end + 12] + struct.pack("<I", end - start) + archive[end + 16:]
 
 
 def with_lying_size(archive):
@@ -271,6 +301,8 @@ def main():
     write("pack_read", "path-leaving.mvxpack", face_pack(extra=[("../evil.png", b"x")]))
     write("pack_read", "wrong-hash.mvxpack", face_pack(own_hash="00" * 32))
     write("pack_read", "lying-size.mvxpack", with_lying_size(face_pack(zipfile.ZIP_DEFLATED)))
+    write("pack_read", "shared-local-header.mvxpack", fix_directory_size(with_shared_header(face_pack())))
+    write("pack_read", "local-name-differs.mvxpack", with_local_name(face_pack(), b"../../evil.png"))
 
     write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 32 | 15, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
 

@@ -174,6 +174,33 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, s
     return true;
 }
 
+std::string FileProblemReason(const CheckFailure& failure) {
+    switch (failure.problem) {
+        case CheckProblem::None: return "";
+        case CheckProblem::Missing: return "it is not there";
+        case CheckProblem::InUse: return "another program holds it";
+        case CheckProblem::SameFile:
+            return "it is the same file as " + std::string(FaceFileName(failure.sameAs)) + ", a link between game files";
+        case CheckProblem::WrongSize: return "its size or header is not the game's";
+        case CheckProblem::FolderDenied: return "the game directory may not be entered";
+        case CheckProblem::LinkLoop: return "symbolic links on the way lead round in a circle";
+        case CheckProblem::NameTooLong: return "its path is longer than the system allows";
+        case CheckProblem::Unreadable: break;
+    }
+    return "it cannot be opened for reading";
+}
+
+std::vector<UnusableFile> UnusableFiles(const FaceStore& store) {
+    std::vector<UnusableFile> files;
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const CheckFailure failure = store.FileProblem(FaceFileId(i));
+        // A file that is not there is a game without it (no expansion).
+        if (failure.problem == CheckProblem::None || failure.problem == CheckProblem::Missing) continue;
+        files.push_back({FaceFileId(i), FileProblemReason(failure)});
+    }
+    return files;
+}
+
 bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, std::ostream& err) {
     const int lastFace = store.FaceCount() - 1;
     range->first = args.from.value_or(0);
@@ -225,8 +252,16 @@ void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
             << ", so nothing was written into the game files\n";
         return;
     }
-    for (const SaveFailure& failure : saved.failures)
-        out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+    // Runs of faces in one line: a folder that cannot be written fails them all.
+    for (size_t i = 0; i < saved.failures.size();) {
+        size_t j = i;
+        while (j + 1 < saved.failures.size() && saved.failures[j + 1].slot == saved.failures[j].slot + 1) ++j;
+        out << "Not saved: "
+            << (j == i ? "face " + std::to_string(saved.failures[i].slot)
+                       : "faces " + std::to_string(saved.failures[i].slot) + "-" + std::to_string(saved.failures[j].slot))
+            << " could not be written into the game files\n";
+        i = j + 1;
+    }
     if (saved.journalKept)
         out << "Kept: the save journal " << Shown(saved.journalPath)
             << "; the next command on this game directory writes what it holds into the game files\n";
@@ -288,12 +323,22 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << "The " << kNoFaces << Shown(gameDir) << "\n";
         return kExitFailed;
     }
+    // A file the counts or face points could not come from is named once.
+    const std::vector<UnusableFile> unusable = UnusableFiles(store);
+    for (const UnusableFile& file : unusable) {
+        const FaceFileId id = file.file;
+        const bool points = id == FaceFileId::BasePoints || id == FaceFileId::ExpansionPoints;
+        const bool expansion = id == FaceFileId::ExpansionPoints || (int(id) >= 3 && !points);
+        out << "Not used: " << FaceFileName(id) << " (" << file.reason << "), so the "
+            << (expansion ? "expansion's " : "base game's ") << (points ? "face points are" : "faces are")
+            << " not read\n";
+    }
     // Journals set aside stay for a week unless their folder goes: named
     // here, so that nothing set aside goes unseen.
     for (const SetAsideJournal& aside : SetAsideJournals(gameDir))
         out << "Set aside " << Age(aside.ageSeconds) << " ago: the journal " << Shown(aside.path) << "\n";
     const bool tornFaces = !opened.journal.faceLabels.empty();
-    return journalOk && !tornFaces ? kExitOk : kExitFailed;
+    return journalOk && !tornFaces && unusable.empty() ? kExitOk : kExitFailed;
 }
 
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {

@@ -684,6 +684,10 @@ It is best to close any other program that has the face files open.</translation
         <source>查找目录: %1, %2 无法访问: 路径超出系统允许的长度</source>
         <translation>Folder searched: %1; %2 cannot be reached: the path is longer than the system allows</translation>
     </message>
+    <message>
+        <source>查找目录: %1, %2 与 %3 是同一个文件(游戏文件之间的链接)</source>
+        <translation>Folder searched: %1; %2 is the same file as %3 (a link between game files)</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -971,6 +975,10 @@ Make sure that place can be written (disk space, permissions).</translation>
             <numerusform>Applied %n faces from the face pack %1; Save writes them into the game files</numerusform>
         </translation>
     </message>
+    <message>
+        <source>这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3</source>
+        <translation>These faces' face points lie outside the large image (0–%1 across, 0–%2 down), so they were not put into the face pack: %3</translation>
+    </message>
 </context>
 <context>
     <name>PackFaceModel</name>
@@ -1118,10 +1126,6 @@ Make sure that place can be written (disk space, permissions).</translation>
         <translation>The pack lists one face twice.</translation>
     </message>
     <message>
-        <source>其中有头像图片不是大小正确、用游戏调色板的 256 色 PNG 图片。</source>
-        <translation>A face image in it is not a 256-color PNG picture of its size with the game&apos;s palette.</translation>
-    </message>
-    <message>
         <source>其中有图片与说明文件记下的校验值对不上(头像包被改过或已损坏)。</source>
         <translation>A picture in it does not match the checksum its description records (the pack was changed or damaged).</translation>
     </message>
@@ -1145,6 +1149,18 @@ Make sure that place can be written (disk space, permissions).</translation>
     <message>
         <source>无法读取这个文件(它不存在、不是普通文件,或不允许读取)。</source>
         <translation>The file cannot be read (it is missing, it is not a plain file, or reading it is not allowed).</translation>
+    </message>
+    <message>
+        <source>其中有图片不是大小正确、用游戏调色板的 256 色 PNG 图片。</source>
+        <translation>A picture in it is not a 256-color PNG picture of its size with the game's palette.</translation>
+    </message>
+    <message>
+        <source>头像包中有脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2)。</source>
+        <translation>The pack moves a face point outside the large image (0–%1 across, 0–%2 down).</translation>
+    </message>
+    <message>
+        <source>可用内存不足,无法读取这个头像包。</source>
+        <translation>There is not enough free memory to read this face pack.</translation>
     </message>
 </context>
 <context>
