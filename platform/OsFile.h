@@ -157,6 +157,9 @@ bool PathExists(const std::string& path);
 // Does not follow a link at the last part: true for a dangling link too.
 bool EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// The last part of the path is a symbolic link (or, on Windows, any
+// reparse point: a junction too), whatever it leads to.
+bool IsLink(const std::string& path);
 // When the entry (a link itself, not followed) was last written, in seconds
 // since 1970-01-01 UTC; nothing when it cannot be reached.
 std::optional<int64_t> ModifiedTime(const std::string& path);
@@ -166,6 +169,8 @@ enum class FolderProblem {
     None,
     Missing,      // nothing of that name (or a part of the path is missing)
     NotAFolder,   // a file
+    Special,      // a device, a pipe or a socket
+    PartIsAFile,  // a part of the path before its last is a file, not a folder
     Denied,       // no permission to enter it (or, when listing is asked, to list it)
     LinkLoop,     // symbolic links that lead round in a circle
     NameTooLong,  // longer than the system allows

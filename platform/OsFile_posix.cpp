@@ -326,6 +326,11 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::optional<int64_t> ModifiedTime(const std::string& path) {
     struct stat info;
     if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
@@ -338,8 +343,15 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0) {
         switch (errno) {
-            case ENOENT:
-            case ENOTDIR: return FolderProblem::Missing;
+            case ENOENT: return FolderProblem::Missing;
+            case ENOTDIR: {
+                // "/dev/null/", "a-file/": the name itself is something
+                // else than a folder, or a part on the way is.
+                std::string name = folder;
+                while (name.size() > 1 && name.back() == '/') name.pop_back();
+                if (::stat(name.c_str(), &info) != 0) return FolderProblem::PartIsAFile;
+                return S_ISREG(info.st_mode) ? FolderProblem::NotAFolder : FolderProblem::Special;
+            }
             case EACCES:
             case EPERM: return FolderProblem::Denied;
             case ELOOP: return FolderProblem::LinkLoop;
@@ -347,7 +359,7 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
             default: return FolderProblem::Other;
         }
     }
-    if (!S_ISDIR(info.st_mode)) return FolderProblem::NotAFolder;
+    if (!S_ISDIR(info.st_mode)) return S_ISREG(info.st_mode) ? FolderProblem::NotAFolder : FolderProblem::Special;
     // Its own "." can be looked at only from inside: a folder that may not
     // be entered says so here.
     if (::stat((folder + "/.").c_str(), &info) != 0)

@@ -353,6 +353,13 @@ bool IsDirectory(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsLink(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    if (!wide || wide->empty()) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 std::optional<int64_t> ModifiedTime(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -370,7 +377,14 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
     if (!wide) return FolderProblem::Missing;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        switch (GetLastError()) {
+        const DWORD error = GetLastError();
+        // "a-file\": the name itself is a file.
+        std::wstring name = *wide;
+        while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/')) name.pop_back();
+        const DWORD itself = name.size() < wide->size() ? GetFileAttributesW(name.c_str()) : INVALID_FILE_ATTRIBUTES;
+        if (itself != INVALID_FILE_ATTRIBUTES && !(itself & FILE_ATTRIBUTE_DIRECTORY)) return FolderProblem::NotAFolder;
+        switch (error) {
+            case ERROR_DIRECTORY: return FolderProblem::PartIsAFile;
             case ERROR_FILE_NOT_FOUND:
             case ERROR_PATH_NOT_FOUND:
             case ERROR_INVALID_NAME:

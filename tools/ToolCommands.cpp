@@ -38,6 +38,8 @@ std::string FolderReason(FolderProblem problem) {
         case FolderProblem::None: return "";
         case FolderProblem::Missing: return " (it does not exist)";
         case FolderProblem::NotAFolder: return " (it is a file)";
+        case FolderProblem::Special: return " (it is a device or a pipe, not a folder)";
+        case FolderProblem::PartIsAFile: return " (a part of its path is a file, not a folder)";
         case FolderProblem::Denied: return " (permission denied)";
         case FolderProblem::LinkLoop: return " (symbolic links on the way lead round in a circle)";
         case FolderProblem::NameTooLong: return " (the path is longer than the system allows)";
@@ -58,6 +60,8 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
             break;
         case FolderProblem::Missing:
         case FolderProblem::NotAFolder:
+        case FolderProblem::Special:
+        case FolderProblem::PartIsAFile:
             err << "morvex-tool: " << what << " is not a folder: " << Shown(path) << FolderReason(problem) << "\n";
             return false;
         default: break;

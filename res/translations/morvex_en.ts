@@ -73,6 +73,22 @@ Save the changes before the backup?</translation>
         <source>没有还原: 还原前的自动备份失败。</source>
         <translation>Nothing restored: the automatic backup before the restore failed.</translation>
     </message>
+    <message>
+        <source>备份失败!
+无法创建备份目录: %1
+这个名字处有一个链接,没有改动它,也没有经由它写入。</source>
+        <translation>Backup failed.
+The backup folder could not be created: %1
+A link stands under that name; it was left alone, and nothing was written through it.</translation>
+    </message>
+    <message>
+        <source>备份失败!
+无法创建备份目录: %1
+这个名字处有一个文件,没有改动它。</source>
+        <translation>Backup failed.
+The backup folder could not be created: %1
+A file stands under that name; it was left alone.</translation>
+    </message>
 </context>
 <context>
     <name>BatchCommands</name>
@@ -977,7 +993,7 @@ Make sure that place can be written (disk space, permissions).</translation>
     </message>
     <message>
         <source>这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3</source>
-        <translation>These faces' face points lie outside the large image (0–%1 across, 0–%2 down), so they were not put into the face pack: %3</translation>
+        <translation>These faces&apos; face points lie outside the large image (0–%1 across, 0–%2 down), so they were not put into the face pack: %3</translation>
     </message>
 </context>
 <context>
@@ -1152,7 +1168,7 @@ Make sure that place can be written (disk space, permissions).</translation>
     </message>
     <message>
         <source>其中有图片不是大小正确、用游戏调色板的 256 色 PNG 图片。</source>
-        <translation>A picture in it is not a 256-color PNG picture of its size with the game's palette.</translation>
+        <translation>A picture in it is not a 256-color PNG picture of its size with the game&apos;s palette.</translation>
     </message>
     <message>
         <source>头像包中有脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2)。</source>

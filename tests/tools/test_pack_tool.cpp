@@ -236,6 +236,58 @@ TEST_F(PackToolTest, AFacePointOutsideTheImageIsNotPacked) {
                         "cannot be dragged)\nWrote " + pack + ": 1 face (1 image, 0 face points)\n");
 }
 
+// ZIP's and PNG's CRC-32.
+uint32_t Crc32(const uint8_t* data, size_t len) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < len; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value, bool bigEndian = false) {
+    for (int b = 0; b < 4; ++b) bytes[at + size_t(b)] = uint8_t(value >> (8 * (bigEndian ? 3 - b : b)));
+}
+
+// A stored member's PNG given a header no PNG may have (a bit depth of 7),
+// every checksum made to agree, so that only the PNG reader finds it out.
+std::vector<uint8_t> WithBadPngHeader(std::vector<uint8_t> pack, const std::string& member) {
+    const std::string signature = "PK\x01\x02";
+    size_t entry = 0;
+    for (auto at = pack.begin();; ++at) {
+        at = std::search(at, pack.end(), signature.begin(), signature.end());
+        entry = size_t(at - pack.begin());
+        if (std::equal(member.begin(), member.end(), pack.begin() + long(entry + 46))) break;
+    }
+    const size_t local = U32At(pack, entry + 42), size = U32At(pack, entry + 24);
+    const size_t data = local + 30 + (pack[local + 26] | pack[local + 27] << 8) + (pack[local + 28] | pack[local + 29] << 8);
+    pack[data + 24] = 7;  // IHDR's bit depth
+    PutU32At(pack, data + 29, Crc32(pack.data() + data + 12, 17), true);
+    const uint32_t crc = Crc32(pack.data() + data, size);
+    PutU32At(pack, local + 14, crc);
+    PutU32At(pack, entry + 16, crc);
+    return pack;
+}
+
+// Every message is one line: a PNG the reader refuses says so in the line
+// that names it, and nothing of the PNG library's reaches the terminal.
+TEST_F(PackToolTest, APngThePngReaderRefusesIsNamedInOneLine) {
+    const std::string pack = MakePack();
+    const fs::path bad = m_work.Path() / "bad.mvxpack";
+    test::WriteBytes(bad, WithBadPngHeader(test::ReadBytes(pack), "faces/012L.png"));
+    const Outcome info = RunTool({"info", bad.string()});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.err, "");
+    EXPECT_TRUE(Has(info.out, "Does not check: member 'faces/012L.png' is a truncated or corrupt PNG (")) << info.out;
+    const Outcome applied = RunTool({"apply", Game("target"), bad.string()});
+    EXPECT_EQ(applied.exitCode, 1);
+    EXPECT_EQ(LineCount(applied.err), 1) << applied.err;
+    EXPECT_FALSE(Has(applied.err, "libpng")) << applied.err;
+}
+
 // A damaged pack, or a file that is none, is refused whole before the game
 // directory is touched, in one line naming the pack and the reason.
 TEST_F(PackToolTest, ARefusedPackChangesNothing) {

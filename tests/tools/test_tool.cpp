@@ -673,6 +673,66 @@ TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
     EXPECT_EQ(again.out, "Base faces: 786\nExpansion faces: 50\n");
 }
 
+#ifndef _WIN32
+// Every message is one line: the TIFF library's own warnings about a file it
+// cannot read never reach the terminal, the refusal names the file. (The
+// Windows build has no TIFF reader.)
+TEST_F(ToolTest, ATiffTheReaderWarnsAboutIsNamedInOneLine) {
+    const std::string in = m_work.SubFolder("in");
+    // A TIFF of one unknown tag and no pixels.
+    const std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 64, 0, 0, 0,
+                                       0xFF, 0xFF, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+    test::WriteBytes(in + "002S.tif", tiff);
+    const Outcome outcome = RunTool({"import", GameDir(), in, "--size", "small", "--fit"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_NE(outcome.out.find("Refused: 002S.tif ("), std::string::npos) << outcome.out;
+}
+#endif
+
+// Each refusal says what is so: what stands where a folder was expected,
+// an empty list of faces, a bitmap whose header gives no size at all.
+TEST_F(ToolTest, ReasonsSayWhatIsSo) {
+    const fs::path file = m_work.Path() / "a-file";
+    test::WriteBytes(file, {1});
+    const std::string in = m_work.SubFolder("in");
+    {
+        const std::vector<uint8_t> face(kLargePixelBytes, 5);
+        ASSERT_TRUE(WriteBitmapFile(in + "000L.bmp", face.data(), BuiltInPalette(), 240, 240));
+        std::vector<uint8_t> bitmap = test::ReadBytes(in + "000L.bmp");
+        const uint32_t width = 0x80000000u;  // -2147483648
+        for (int b = 0; b < 4; ++b) bitmap[18 + size_t(b)] = uint8_t(width >> (8 * b));
+        test::WriteBytes(in + "000L.bmp", bitmap);
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* words;
+    };
+    std::vector<Case> cases = {
+        {"an output folder that is a file", {"export", GameDir(), file.string(), "--size", "tiny"}, "(it is a file)"},
+        {"an output folder inside a file", {"export", GameDir(), (file / "out").string(), "--size", "tiny"},
+         "(a part of its path is a file, not a folder)"},
+        {"an empty list of faces", {"pack", GameDir(), (m_work.Path() / "p.mvxpack").string(), "--base", GameDir(), "--faces", ""},
+         "--faces is empty: it names no face"},
+        {"a bitmap of no possible size", {"import", GameDir(), in, "--size", "large", "--fit"},
+         "a bitmap whose header gives no possible size (a width of -2147483648 and a height of 240)"},
+    };
+#ifndef _WIN32
+    const fs::path fifo = m_work.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({"a device as a folder", {"check", "/dev/null/"}, "(it is a device or a pipe, not a folder)"});
+    cases.push_back({"a pipe as a folder", {"import", GameDir(), fifo.string(), "--size", "tiny"},
+                     "(it is a device or a pipe, not a folder)"});
+#endif
+    for (const Case& c : cases) {
+        const Outcome outcome = RunTool(c.args);
+        EXPECT_NE(outcome.exitCode, 0) << c.what;
+        EXPECT_NE((outcome.out + outcome.err).find(c.words), std::string::npos) << c.what << ": " << outcome.out << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), outcome.err.empty() ? 0 : 1) << c.what;
+    }
+}
+
 // Files the import passes over are named with the names it looks for, and
 // make the exit status 1.
 TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
