@@ -2,6 +2,7 @@
 // apply and info.
 #include <algorithm>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -371,8 +372,18 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
     FaceStore store;
     if (!OpenForPack(dir, store, out, err)) return kExitFailed;
     const FacePack& pack = read.pack;
-    const std::vector<FaceStatus> statuses = ClassifyPack(pack, StoreFaces(store));
-    const ApplyPlan plan = PlanApply(pack, statuses, EveryFace(statuses, args.force));
+    // Comparing holds a copy of the installation's images: memory running
+    // short refuses the pack, as reading it would have.
+    ApplyPlan plan;
+    try {
+        const std::vector<FaceStatus> statuses = ClassifyPack(pack, StoreFaces(store));
+        plan = PlanApply(pack, statuses, EveryFace(statuses, args.force));
+    } catch (const std::bad_alloc&) {
+        err << "morvex-tool: "
+            << RefusalMessage(packPath, {PackProblemKind::OutOfMemory, "there is not memory enough free to apply it"})
+            << "\n";
+        return kExitFailed;
+    }
     const ApplyReport& report = plan.report;
 
     for (const FaceOutcome& face : report.conflicts)

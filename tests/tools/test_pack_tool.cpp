@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "HostilePack.h"
 #include "TestGameDir.h"
 #include "ToolRun.h"
 #include "facedata/FaceFormat.h"
@@ -452,6 +453,32 @@ TEST_F(PackToolTest, AnUnusableGameFileIsNamedOnce) {
     EXPECT_EQ(same.exitCode, 0) << same.err;
     EXPECT_EQ(same.out, "The faces are the same (B's game files are A's under other names: hard links)\n");
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// Under a limit of the address space (1 GB), a pack is applied as without
+// one, and the hostile pack (thousands of entries at one local header, a
+// stream inflating to 64 MiB) is refused by name instead of aborting. (Not
+// under AddressSanitizer, which needs far more address space; no such
+// limit on Windows.)
+TEST_F(PackToolTest, PacksAreAppliedAndRefusedUnderAMemoryLimit) {
+    const std::string pack = MakePack();
+    const std::string limit = "ulimit -v 1048576; exec timeout 120 ";
+    const Outcome applied = RunTool({"apply", Game("target"), pack}, false, limit);
+    EXPECT_EQ(applied.exitCode, 0) << applied.out << applied.err;
+    EXPECT_TRUE(Has(applied.out, "Applied 3 faces")) << applied.out;
+
+    const fs::path hostile = m_work.Path() / "hostile.mvxpack";
+    const QByteArray bytes = test::HostilePack();
+    test::WriteBytes(hostile, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    for (const char* command : {"info", "apply"}) {
+        const Outcome refused = command == std::string("info") ? RunTool({"info", hostile.string()}, false, limit)
+                                                               : RunTool({"apply", Game("other"), hostile.string()}, false, limit);
+        EXPECT_EQ(refused.exitCode, 1) << command << ": " << refused.out << refused.err;
+        EXPECT_TRUE(Has(refused.err, "the pack '" + hostile.string() + "' is refused: ")) << refused.err;
+        EXPECT_EQ(LineCount(refused.err), 1) << refused.err;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace morvex
