@@ -20,7 +20,7 @@ BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-base-pr
                qt6-l10n-tools qt6-image-formats-plugins libpng-dev libjpeg-dev libgl-dev xvfb xauth fonts-wqy-microhei)
 # The picture benchmark's peers and its photographs (python3-skimage ships them).
 BENCH_PACKAGES=(libbenchmark-dev imagemagick python3-pil python3-skimage python3-scipy)
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils dpkg-dev libz-mingw-w64-dev
                   xvfb xdotool imagemagick python3-pil fontconfig)
 PACKAGE_PACKAGES=(dpkg-dev file unzip desktop-file-utils appstream)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

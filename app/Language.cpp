@@ -10,8 +10,6 @@ namespace morvex {
 namespace {
 constexpr const char* kChineseValue = "zh_CN";
 constexpr const char* kEnglishValue = "en";
-// The editor's English texts (res/translations/morvex_en.ts).
-constexpr const char* kEnglishTranslation = ":/morvex/translations/morvex_en.qm";
 
 Language& CurrentLanguage() {
     static Language language = Language::Chinese;  // the language of the sources
@@ -35,12 +33,6 @@ std::optional<Language> LanguageFromSetting(const std::string& value) {
     if (value == kEnglishValue) return Language::English;
     return std::nullopt;
 }
-
-Language LanguageOfName(const QString& name) {
-    return name.startsWith(QLatin1String("zh"), Qt::CaseInsensitive) ? Language::Chinese : Language::English;
-}
-
-Language SystemLanguage() { return LanguageOfName(tk::SystemUiLanguage()); }
 
 Language ChosenLanguage(const std::string& setting) { return LanguageFromSetting(setting).value_or(SystemLanguage()); }
 

@@ -3,24 +3,19 @@
 // user chose one (the setting "Language").
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <string>
 
-namespace morvex {
+#include "res/UiLanguage.h"
 
-enum class Language { Chinese, English };
+namespace morvex {
 
 // The value the setting keeps: "zh_CN" or "en".
 std::string LanguageSettingValue(Language language);
 // The language a setting names, or nothing for an empty or unknown value.
 std::optional<Language> LanguageFromSetting(const std::string& value);
 
-// Chinese for a language name that starts with "zh" ("zh-CN", "zh_TW",
-// "zh-Hant-HK"), English for any other.
-Language LanguageOfName(const QString& name);
-Language SystemLanguage();
-// The setting's language, else the system's.
+// The setting's language, else the system's (res/UiLanguage.h).
 Language ChosenLanguage(const std::string& setting);
 
 // Puts the language into use at once: the editor's texts and Qt's own

@@ -2,7 +2,8 @@
 #
 # Each executable gets a manifest (UTF-8 code page, per-monitor DPI awareness,
 # common controls 6), the program icon and version information. Programs that
-# link Qt Gui get the windows platform plugin and the image formats; tests
+# link Qt Gui get the windows platform plugin and the image formats (those of
+# qtbase, and WebP and TIFF built on top of it by scripts/windows-qt.sh); tests
 # and benchmarks get the offscreen platform as well. The plugins are imported
 # only as properties, so a program without Qt stays without it.
 #
@@ -11,7 +12,8 @@
 # program may set the property MORVEX_DESCRIPTION for its version text.
 
 set(MORVEX_WINDOWS_RES ${CMAKE_CURRENT_LIST_DIR}/../res/windows)
-set(MORVEX_WINDOWS_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QICOPlugin Qt6::QJpegPlugin Qt6::QGifPlugin)
+set(MORVEX_WINDOWS_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QICOPlugin Qt6::QJpegPlugin Qt6::QGifPlugin
+    Qt6::QWebpPlugin Qt6::QTiffPlugin)
 set(MORVEX_WINDOWS_TEST_PLUGINS Qt6::QOffscreenIntegrationPlugin)
 
 function(morvex_windows_program target)

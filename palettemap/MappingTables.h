@@ -12,6 +12,8 @@
 
 namespace morvex::detail {
 
+class FixedPixels;
+
 struct MappingPalette {
     std::vector<RgbColour> colours;  // every entry, up to 256
     // The entries that may be chosen, lowest first: usable, and no repeat of
@@ -27,8 +29,9 @@ void NearestEntries(NearestTables& tables, const uint8_t* rgb, size_t count, uin
 std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palette);
 // Maps a fitted picture (red, green, blue and a byte that is not read, a
 // pixel) onto the palette by error diffusion of a strength above 0 (to 1),
-// with the refinement after it or without.
+// with the refinement after it or without. The fixed pixels take their
+// entries and are left out of both.
 void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, float strength,
-                        bool refine, uint8_t* out);
+                        bool refine, const FixedPixels& fixed, uint8_t* out);
 
 }  // namespace morvex::detail

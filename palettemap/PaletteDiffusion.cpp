@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "palettemap/ColourSpace.h"
+#include "palettemap/FixedPixels.h"
 #include "palettemap/MappingTables.h"
 #include "palettemap/PaletteChoice.h"
 #include "palettemap/PaletteRefine.h"
@@ -68,15 +69,42 @@ const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_
     return choice.CellOf(moved[0], moved[1], moved[2]);
 }
 
+// Floyd-Steinberg's shares of a pixel's error (7, 3, 5 and 1 sixteenths)
+// for the neighbours not yet mapped: ahead in the row, and behind, below and
+// ahead in the next. Neighbours that keep their entry take none: their
+// shares go to the others in proportion, and with none free the error is
+// dropped. Beyond the picture's edges a share is lost, as without fixed
+// pixels.
+struct ErrorShares {
+    float ahead, behindBelow, below, aheadBelow;
+};
+
+// The shares around (x, y) of the row mapped in the direction step, the
+// next row to be mapped being nextY (-1 after the last).
+ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrdiff_t step, int nextY) {
+    constexpr ErrorShares kAll{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16};
+    if (!fixed.Any()) return kAll;
+    auto isFixed = [&](ptrdiff_t px, int py) {
+        return py >= 0 && px >= 0 && px < width && fixed.IsFixed(size_t(py) * size_t(width) + size_t(px));
+    };
+    const float ahead = isFixed(x + step, y) ? 0.0f : 7.0f, behindBelow = isFixed(x - step, nextY) ? 0.0f : 3.0f;
+    const float below = isFixed(x, nextY) ? 0.0f : 5.0f, aheadBelow = isFixed(x + step, nextY) ? 0.0f : 1.0f;
+    const float total = ahead + behindBelow + below + aheadBelow;
+    if (total == 16.0f) return kAll;
+    if (total == 0.0f) return ErrorShares{0, 0, 0, 0};
+    return ErrorShares{ahead / total, behindBelow / total, below / total, aheadBelow / total};
+}
+
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
 // nearest by CIEDE2000 to its colour plus the error its neighbours passed
 // on (scaled by the strength; chosen for within the range of light), and
 // passes its own error (within kCarriedError) on to the neighbours not yet
 // mapped, the direction of the rows changing every row. One rule for every colour: a rule that
 // changed with the distance to the palette would change the mixture of
-// entries abruptly where a gradient crosses that distance.
-void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength, uint8_t* out,
-             PixelChoices* kept) {
+// entries abruptly where a gradient crosses that distance. A fixed pixel
+// takes its entry and neither takes nor passes on any error.
+void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength,
+             const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const ptrdiff_t line = ptrdiff_t(width) + 2;  // a pixel of margin at each end
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
@@ -86,6 +114,7 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
     const int warm = std::min(kWarmRows, height - 1);
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
+        const int nextY = r + 1 >= height ? -1 : std::abs(r + 1);
         const uint8_t* in = rgbx + kPixelBytes * size_t(y) * size_t(width);
         uint8_t* to = r < 0 ? dropped.data() : out + size_t(y) * size_t(width);
         const bool forward = (r + warm) % 2 == 0;
@@ -95,23 +124,30 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
         Float4 carry{};
         for (int i = 0; i < width; ++i, x += step) {
             const uint8_t* p = in + kPixelBytes * size_t(x);
+            const size_t at = size_t(y) * size_t(width) + size_t(x);
+            if (kept && r >= 0) {
+                kept->cells[at] = &CandidateCell(choice, p, int(x), y);
+                kept->frames[at] = &choice.FrameAt(p[0], p[1], p[2]);
+            }
+            if (fixed.IsFixed(at)) {
+                to[x] = fixed.Entry(at);
+                carry = Float4{};
+                continue;
+            }
             const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
             const Float4 wanted = source + strength * (above[size_t(x + 1)] + carry);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
             const uint8_t index = choice.ChooseOnGrid(target);
-            if (kept && r >= 0) {
-                kept->cells[size_t(y) * size_t(width) + size_t(x)] = &CandidateCell(choice, p, x, y);
-                kept->frames[size_t(y) * size_t(width) + size_t(x)] = &choice.FrameAt(p[0], p[1], p[2]);
-            }
             to[x] = index;
             Float4 error = wanted - choice.Linear(index);
             error = error < mostBelow ? mostBelow : error;
             error = error > mostAbove ? mostAbove : error;
-            carry = error * (7.0f / 16);
-            below[size_t(x + 1 - step)] += error * (3.0f / 16);
-            below[size_t(x + 1)] += error * (5.0f / 16);
-            below[size_t(x + 1 + step)] += error * (1.0f / 16);
+            const ErrorShares shares = SharesAround(fixed, width, int(x), y, step, nextY);
+            carry = error * shares.ahead;
+            below[size_t(x + 1 - step)] += error * shares.behindBelow;
+            below[size_t(x + 1)] += error * shares.below;
+            below[size_t(x + 1 + step)] += error * shares.aheadBelow;
         }
         above.swap(below);
     }
@@ -150,8 +186,9 @@ void MixFace(const ChoiceTables& choice, const uint8_t* face, int width, int hei
 
 // What the refinement works towards: the picture, but where a colour is
 // beyond the palette's reach, the diffusion's mixture of colours there.
+// A fixed pixel's reference is its entry: it has no error to make up.
 void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, const uint8_t* diffused,
-                   PixelChoices& pixels, std::vector<Float4>& reference) {
+                   const FixedPixels& fixed, PixelChoices& pixels, std::vector<Float4>& reference) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const float clean = kCleanReach * choice.Spacing(), beyond = kBeyondReach * choice.Spacing();
     const size_t count = size_t(width) * size_t(height);
@@ -160,6 +197,10 @@ void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, i
     std::vector<Float4>& mixed = *mixedScratch;
     bool mixedMade = false;
     for (size_t i = 0; i < count; ++i) {
+        if (fixed.IsFixed(i)) {
+            reference[i] = choice.Linear(fixed.Entry(i));
+            continue;
+        }
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
         const float far = std::clamp((pixels.cells[i]->reach[0] - clean) / (beyond - clean), 0.0f, 1.0f);
@@ -187,20 +228,20 @@ std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palet
 }
 
 void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, float strength,
-                        bool refine, uint8_t* out) {
+                        bool refine, const FixedPixels& fixed, uint8_t* out) {
     Scratch<PixelChoices> scratch;
     PixelChoices& pixels = *scratch;
     if (refine) {
         pixels.cells.resize(size_t(width) * size_t(height));
         pixels.frames.resize(pixels.cells.size());
     }
-    Diffuse(tables.choice, rgbx, width, height, strength, out, refine ? &pixels : nullptr);
+    Diffuse(tables.choice, rgbx, width, height, strength, fixed, out, refine ? &pixels : nullptr);
     if (!refine) return;
     Scratch<std::vector<Float4>> referenceScratch;
     std::vector<Float4>& reference = *referenceScratch;
-    MakeReference(tables.choice, rgbx, width, height, out, pixels, reference);
+    MakeReference(tables.choice, rgbx, width, height, out, fixed, pixels, reference);
 
-    Refine(tables.choice, reference.data(), pixels, width, height, strength, out);
+    Refine(tables.choice, reference.data(), pixels, fixed, width, height, strength, out);
 }
 
 }  // namespace morvex::detail

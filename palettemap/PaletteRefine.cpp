@@ -24,6 +24,7 @@
 #include <cstring>
 #include <vector>
 
+#include "palettemap/FixedPixels.h"
 #include "palettemap/ScratchPool.h"
 
 namespace morvex::detail {
@@ -233,8 +234,8 @@ SeenShares LonePixelShares() {
             f.chroma[kChromaRadius] * f.chroma[kChromaRadius]};
 }
 
-void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, int width, int height,
-            float strength, uint8_t* out) {
+void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, const FixedPixels& fixed,
+            int width, int height, float strength, uint8_t* out) {
     const Filters& filters = EyeFilters();
     const size_t count = size_t(width) * size_t(height);
     // The kernels at this strength: the neighbours' share scaled by it.
@@ -323,7 +324,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
 
     Scratch<VisitingOrder> visiting;
     const std::vector<VisitingOrder::Place>& order = visiting->For(width, height);
-    // What each visit reads, in the order of the visits.
+    // What each visit reads, in the order of the visits; fixed pixels are
+    // not visited.
     struct Visit {
         const ChoiceTables::Cell* cell;
         const PerceptualFrame* frame;
@@ -332,20 +334,22 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     };
     Scratch<std::vector<Visit>> visitScratch;
     std::vector<Visit>& visits = *visitScratch;
-    visits.resize(count);
+    visits.clear();
     for (size_t k = 0; k < count; ++k) {
         const VisitingOrder::Place place = order[k];
-        visits[k] = {cells[place.index], frames[place.index], place.index, place.x, place.y};
+        if (!fixed.IsFixed(place.index))
+            visits.push_back({cells[place.index], frames[place.index], place.index, place.x, place.y});
     }
+    const size_t visitCount = visits.size();
 
     constexpr int n = ChoiceTables::kCandidates;
     const int sweeps = count <= kFewPixels ? kFewPixelSweeps : kSweeps;
     for (int sweep = 0; sweep < sweeps; ++sweep) {
         size_t moved = 0;
-        for (size_t k = 0; k < count; ++k) {
+        for (size_t k = 0; k < visitCount; ++k) {
             // What a visit a few ahead will read, asked for now: the order
             // has no locality to lean on.
-            if (k + kAhead < count) {
+            if (k + kAhead < visitCount) {
                 const Visit& ahead = visits[k + kAhead];
                 for (const Plane& plane : seen) __builtin_prefetch(plane.Row(ahead.y) + ahead.x);
                 __builtin_prefetch(ahead.cell);

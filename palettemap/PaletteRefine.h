@@ -24,10 +24,12 @@ struct PixelChoices {
     std::vector<const PerceptualFrame*> frames;
 };
 
+class FixedPixels;
+
 // reference: what the face is to look like, linear red, green, blue a
-// pixel; out: the diffused face, refined in place.
-// strength 0-1: how far the neighbours of a pixel make up its error.
-void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, int width, int height,
-            float strength, uint8_t* out);
+// pixel; out: the diffused face, refined in place; fixed pixels are never
+// moved. strength 0-1: how far the neighbours of a pixel make up its error.
+void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, const FixedPixels& fixed,
+            int width, int height, float strength, uint8_t* out);
 
 }  // namespace morvex::detail

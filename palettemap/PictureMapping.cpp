@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "palettemap/ColourSpace.h"
+#include "palettemap/FixedPixels.h"
 #include "palettemap/MappingTables.h"
 
 namespace morvex {
@@ -206,6 +207,7 @@ PaletteMapper::PaletteMapper(const std::vector<RgbColour>& colours, int firstUsa
         for (const uint8_t j : m_palette->choosable) repeat = repeat || m_palette->colours[j] == c;
         if (!repeat) m_palette->choosable.push_back(uint8_t(i));
     }
+    m_entryColours = std::make_unique<detail::EntryColours>(m_palette->colours, m_palette->choosable);
 }
 
 PaletteMapper::~PaletteMapper() = default;
@@ -226,6 +228,10 @@ uint8_t PaletteMapper::Nearest(RgbColour colour) const {
     return detail::NearestEntry(Nearest(), colour.r, colour.g, colour.b);
 }
 
+int PaletteMapper::KeptEntry(RgbColour colour) const {
+    return m_entryColours->Kept(colour.r, colour.g, colour.b, detail::KeepRule{kOwnPixelTolerance, true});
+}
+
 void PaletteMapper::MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) const {
     detail::NearestEntries(Nearest(), rgb, pixelCount, out);
 }
@@ -235,16 +241,22 @@ std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int o
     if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
     const float strength = float(std::clamp(options.strength, 0.0, 1.0));
+    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
+    const bool oneToOne = IsWholePicture(frame, picture, outWidth, outHeight);
+    // The picture's own pixels keep any entry of their colour, a scaled
+    // picture's only a choosable entry of its very colour (kOwnPixelTolerance).
+    const detail::KeepRule keep = oneToOne ? detail::KeepRule{kOwnPixelTolerance, true} : detail::KeepRule{0, false};
     if (options.dither == DitherMode::Diffuse && strength > 0) {
         // An opaque picture of the image's own size, unmoved, is read as it is.
-        const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
-        const bool whole = IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture);
+        const bool whole = oneToOne && IsOpaque(picture);
         const std::vector<uint8_t> fitted = whole ? std::vector<uint8_t>{} : FitBytes(picture, outWidth, outHeight, options, 4);
-        detail::DiffuseOntoPalette(Diffusion(), whole ? picture.pixels : fitted.data(), outWidth, outHeight, strength,
-                                   !options.draft, out.data());
+        const uint8_t* rgbx = whole ? picture.pixels : fitted.data();
+        const detail::FixedPixels fixed(*m_entryColours, keep, rgbx, 4, out.size());
+        detail::DiffuseOntoPalette(Diffusion(), rgbx, outWidth, outHeight, strength, !options.draft, fixed, out.data());
     } else {
         const std::vector<uint8_t> fitted = FitBytes(picture, outWidth, outHeight, options, 3);
         MapNearest(fitted.data(), out.size(), out.data());
+        detail::FixedPixels(*m_entryColours, keep, fitted.data(), 3, out.size()).Apply(out.data());
     }
     return out;
 }

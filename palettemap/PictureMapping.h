@@ -1,8 +1,9 @@
 // Turning a true-colour picture of any size into an image of palette
 // indices: fitting (cover or contain, offset and zoom), downscaling in linear
 // light and mapping onto a palette it is given, with or without error
-// diffusion. It knows no game: the palette and the entries it may choose
-// come from the caller.
+// diffusion. Pixels of an entry's own colour keep that entry (FixedPixels.h).
+// It knows no game: the palette and the entries it may choose come from the
+// caller.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,15 @@ struct FitOptions {
 };
 
 inline constexpr double kMinZoom = 0.1;
+
+// Where the frame shows the picture 1:1 (its own pixels are the image's),
+// a pixel within this many levels in each channel of an entry's colour is
+// that entry (what an editor's rounding leaves of it), whichever entry it
+// is: a face exported and touched up comes back as it was, its key colour
+// too. A scaled picture's pixels are blends: only those of a choosable
+// entry's very colour keep it, since a blend a level off an entry is just a
+// colour near it, and a smooth gradient would turn to bands.
+inline constexpr int kOwnPixelTolerance = 1;
 inline constexpr double kMaxZoom = 32.0;
 
 // The part of the picture that becomes the image, in picture pixels (it may
@@ -62,6 +72,7 @@ std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int ou
 
 namespace detail {
 struct MappingPalette;
+class EntryColours;
 struct NearestTables;
 struct DiffusionTables;
 }  // namespace detail
@@ -81,7 +92,8 @@ public:
     const std::vector<RgbColour>& Colours() const;
 
     // The image of outWidth x outHeight palette indices; empty when the
-    // picture is empty.
+    // picture is empty. Pixels of an entry's colour keep it (see
+    // kOwnPixelTolerance); the others are mapped.
     std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,
                                     const FitOptions& options) const;
 
@@ -89,12 +101,16 @@ public:
     // usable entry by CIEDE2000, without fitting or diffusion.
     void MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* out) const;
     uint8_t Nearest(RgbColour colour) const;
+    // The entry a picture's own pixel of the colour keeps (kOwnPixelTolerance),
+    // or -1 when the colour is no entry's.
+    int KeptEntry(RgbColour colour) const;
 
 private:
     detail::NearestTables& Nearest() const;
     const detail::DiffusionTables& Diffusion() const;
 
     std::unique_ptr<detail::MappingPalette> m_palette;
+    std::unique_ptr<detail::EntryColours> m_entryColours;
     mutable std::once_flag m_nearestBuilt, m_diffusionBuilt;
     mutable std::shared_ptr<detail::NearestTables> m_nearest;
     mutable std::shared_ptr<detail::DiffusionTables> m_diffusion;

@@ -26,6 +26,8 @@ const FormatReader* OwnReader(const std::string& format) {
 
 }  // namespace
 
+bool BuildReads(const std::string& format) { return OwnReader(format) != nullptr || QtReads(format); }
+
 PictureDecoder::PictureDecoder() = default;
 PictureDecoder::~PictureDecoder() = default;
 

@@ -17,6 +17,11 @@ namespace morvex::picture {
 
 struct FormatReader;
 
+// Whether this build decodes pictures of the format as Qt names it ("png",
+// "webp", "tiff"): PNG, JPEG and GIF always, the others where Qt has a
+// reader for them.
+bool BuildReads(const std::string& format);
+
 struct PictureHeader {
     std::string format;  // "png", "jpeg", "gif", "bmp", "webp", "tiff", ... as Qt names them
     int storedWidth = 0;

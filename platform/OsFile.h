@@ -132,8 +132,8 @@ private:
 
 // True when an OsFile of this process holds a file of that identity for working.
 bool IsHeldForWorking(const FileIdentity& identity);
-// The identity of the file a path leads to (links followed, as an open
-// would); nothing when it cannot be reached.
+// The identity of the file or folder a path leads to (links followed, as an
+// open would); nothing when it cannot be reached.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // --- whole output files --------------------------------------------------------

@@ -133,7 +133,9 @@ HANDLE OpenOwnFileToReplace(const std::wstring& path, OpenFailure* failure) {
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return std::nullopt;
-    HANDLE handle = OpenWide(*wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    // Backup semantics: a folder opens too, as stat takes one on POSIX.
+    HANDLE handle = OpenWide(*wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(handle, &info) != 0;

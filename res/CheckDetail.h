@@ -45,11 +45,15 @@ inline std::string FillPlaceholders(std::string_view format, std::string_view fi
 }
 
 // "查找目录: <folder>, G_FaceL.S9 文件不存在"; only the folder when the
-// check named no file. folder is a path string as the file layer takes it.
-inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure) {
+// check named no file. folder is a path string as the file layer takes it;
+// format is CheckDetailFormat's text for the problem, translated or not.
+inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure, std::string_view format) {
     const std::string_view file =
         failure.problem == CheckProblem::None ? std::string_view() : FaceFileName(failure.file);
-    return FillPlaceholders(CheckDetailFormat(failure), folder, file, FaceFileName(failure.sameAs));
+    return FillPlaceholders(format, folder, file, FaceFileName(failure.sameAs));
+}
+inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure) {
+    return CheckDetailLine(folder, failure, CheckDetailFormat(failure));
 }
 
 }  // namespace morvex::text

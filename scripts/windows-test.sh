@@ -3,7 +3,8 @@
 # with MinGW-w64 and a static Qt, and runs it under Wine: every test program,
 # a morvex-tool session, and one session of the editor's real window on Xvfb.
 # Needs g++-mingw-w64-x86-64-posix, googletest (the sources in
-# /usr/src/googletest), wine64, qt6-base-dev-tools, xvfb, xdotool, imagemagick.
+# /usr/src/googletest), wine64, qt6-base-dev-tools, xvfb, xdotool, imagemagick,
+# and what scripts/windows-qt.sh needs.
 #   scripts/windows-test.sh           build in build-windows/ and test
 # Environment: MORVEX_WINDOWS_BUILD (build folder), MORVEX_JOBS (parallel
 # build jobs; default: all cores), WINE (the 64-bit loader),

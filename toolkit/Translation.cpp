@@ -1,7 +1,6 @@
 #include "toolkit/Translation.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QPushButton>
 #include <QTranslator>
 #include <memory>
@@ -44,11 +43,6 @@ bool UseTranslations(const QStringList& files) {
 }
 
 QStringList TranslationsInUse() { return InstalledTranslations().files; }
-
-QString SystemUiLanguage() {
-    const QStringList languages = QLocale::system().uiLanguages();
-    return languages.isEmpty() ? QLocale::system().name() : languages.first();
-}
 
 QString StandardButtonText(QDialogButtonBox::StandardButton button) {
     const QDialogButtonBox box(button);

@@ -22,10 +22,6 @@ bool UseTranslations(const QStringList& files);
 // The files the last call installed.
 QStringList TranslationsInUse();
 
-// The first of the user's interface languages as the system names it
-// ("zh-CN", "en-US", ...).
-QString SystemUiLanguage();
-
 // Qt's own text of a standard button in the language in use ("OK",
 // "确定"), for buttons placed by hand.
 QString StandardButtonText(QDialogButtonBox::StandardButton button);

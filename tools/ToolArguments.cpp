@@ -1,5 +1,6 @@
 #include "tools/ToolArguments.h"
 
+#include "picture/PictureImport.h"
 #include "tools/PackArguments.h"
 #include "tools/PictureArguments.h"
 
@@ -9,6 +10,14 @@
 
 namespace morvex::tool {
 namespace {
+
+// "/?" asks for help as Windows programs are asked, anywhere before "--";
+// elsewhere it could name a folder, so only where the command is expected.
+#ifdef _WIN32
+constexpr bool kSlashHelpAnywhere = true;
+#else
+constexpr bool kSlashHelpAnywhere = false;
+#endif
 
 struct CommandForm {
     const char* name;
@@ -87,6 +96,27 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A paragraph of the usage text under the commands: words wrapped into
+// lines of the text's width, indented as the commands' descriptions are.
+std::string Wrapped(const std::string& paragraph) {
+    constexpr size_t kIndent = 28, kWidth = 82;
+    std::string text, line;
+    size_t start = 0;
+    while (start < paragraph.size()) {
+        size_t end = paragraph.find(' ', start);
+        if (end == std::string::npos) end = paragraph.size();
+        const std::string word = paragraph.substr(start, end - start);
+        if (!line.empty() && kIndent + line.size() + 1 + word.size() > kWidth) {
+            text += std::string(kIndent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty()) text += std::string(kIndent, ' ') + line + "\n";
+    return text;
+}
+
 // Fills the typed fields from the options given; false with the error.
 bool ReadOptionValues(Arguments& parsed, std::string* error) {
     for (const auto& [name, value] : parsed.options) {
@@ -159,7 +189,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
             optionsEnded = true;  // everything after is a command or folder, even "-x"
             continue;
         }
-        if ((dashed && (arg == "--help" || arg == "-h")) || (arg == "help" && parsed.command.empty() && !optionsEnded)) {
+        if ((dashed && (arg == "--help" || arg == "-h")) || (arg == "help" && parsed.command.empty() && !optionsEnded) ||
+            (arg == "/?" && !optionsEnded && (kSlashHelpAnywhere || parsed.command.empty()))) {
             parsed.help = true;
             continue;
         }
@@ -242,8 +273,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* out, std::s
     return true;
 }
 
-const char* UsageText() {
-    return "Usage: morvex-tool COMMAND ARGUMENTS\n"
+std::string UsageText() {
+    return std::string("Usage: morvex-tool COMMAND ARGUMENTS\n"
            "\n"
            "Works on the face files of a game directory (G_FaceL.S9 and the seven others).\n"
            "\n"
@@ -258,14 +289,11 @@ const char* UsageText() {
            "                            read the bitmap files \"%03d\" + letter + \".bmp\" found\n"
            "                            in IN into the faces and save them in the game files;\n"
            "                            pictures in IN it does not look for are named\n"
-           "      [--fit] [--dither none|diffuse] [--strength P]\n"
-           "                            --fit also takes \".png\", \".jpg\", \".jpeg\", \".gif\",\n"
-           "                            \".webp\", \".tif\" and \".tiff\" files of any size: fitted\n"
-           "                            (cover, centred) and mapped onto the palette (diffuse\n"
-           "                            by default); a 256-colour bitmap of the exact size\n"
-           "                            still goes in as it is; --strength 0-100 sets how far\n"
-           "                            diffusion makes up each pixel's error (default 100;\n"
-           "                            0 is none)\n"
+           "      [--fit] [--dither none|diffuse] [--strength P]\n") +
+           Wrapped("--fit also takes " + picture::ReadablePictureExtensionsText(true) +
+                   " files of any size: fitted (cover, centred) and mapped onto the palette (diffuse by default); "
+                   "a 256-colour bitmap of the exact size still goes in as it is; --strength 0-100 sets how far "
+                   "diffusion makes up each pixel's error (default 100; 0 is none)") +
            "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
            "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
            "                            one PNG showing the faces in a grid under their labels\n"
@@ -290,7 +318,7 @@ const char* UsageText() {
            "  --from N, --to M          the first and last face number (default: all faces);\n"
            "                            numbers are positions 0-835, so the face labelled [800]\n"
            "                            is number 786\n"
-           "  -h, --help                show this text\n"
+           "  -h, --help, /?            show this text\n"
            "  --                        end of the options: what follows are the command\n"
            "                            and its folders, even when they begin with '-'\n"
            "\n"

@@ -53,6 +53,7 @@ std::optional<FaceSize> ParseSize(const std::string& text);
 // inside a folder name) written as escapes, so every message stays one line.
 std::string Shown(const std::string& text);
 
-const char* UsageText();
+// The help text; the pictures a fitting import takes are those this build reads.
+std::string UsageText();
 
 }  // namespace morvex::tool

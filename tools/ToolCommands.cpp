@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "facedata/Batch.h"
 #include "res/CheckDetail.h"
 #include "res/CheckTexts.h"
+#include "res/UiLanguage.h"
 #include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
 #include "facedata/GameDirectory.h"
@@ -71,13 +73,31 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
     return false;
 }
 
+bool SameFolderAs(const std::string& a, const std::string& b) {
+    const std::optional<FileIdentity> first = IdentityOf(a);
+    return first && first == IdentityOf(b);
+}
+
 namespace {
+// The file check's texts in the system's language, as the editor starts in
+// it (English on any but a Chinese system); the tool's own messages are
+// English.
+std::string CheckText(const char* source) {
+    static const Language language = SystemLanguage();
+    return TranslatedText(language, text::kCheckContext, source);
+}
+
 // The file check's message as one line.
-std::string OneLine(const char* text) {
-    std::string line = text;
+std::string OneLine(const char* source) {
+    std::string line = CheckText(source);
     for (char& c : line)
         if (c == '\n') c = ' ';
     return line;
+}
+
+// The line under it: the folder looked in and the file at fault.
+std::string CheckDetail(const std::string& gameDir, const CheckFailure& failure) {
+    return text::CheckDetailLine(Shown(gameDir), failure, CheckText(text::CheckDetailFormat(failure)));
 }
 
 // "[001] [784] [800]", at most a screen line of them.
@@ -149,7 +169,7 @@ std::string Age(int64_t seconds) {
 }
 
 std::string CheckLine(const char* message, const std::string& gameDir, const CheckResult& check) {
-    return OneLine(message) + " " + text::CheckDetailLine(Shown(gameDir), check.failure);
+    return OneLine(message) + " " + CheckDetail(gameDir, check.failure);
 }
 
 // A store of no faces (archives without a whole record) has nothing to work on.
@@ -318,13 +338,19 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << "Expansion faces: " << store.ExpansionCount() << "\n";
     }
     if (!check.baseOpened) {
-        out << OneLine(text::kCannotOpenFiles) << "\n" << text::CheckDetailLine(Shown(gameDir), check.failure) << "\n";
+        out << OneLine(text::kCannotOpenFiles) << "\n" << CheckDetail(gameDir, check.failure) << "\n";
         return kExitFailed;
     }
     if (check.formatMismatch)
-        out << OneLine(text::kFormatMismatch) << "\n" << text::CheckDetailLine(Shown(gameDir), check.failure) << "\n";
+        out << OneLine(text::kFormatMismatch) << "\n" << CheckDetail(gameDir, check.failure) << "\n";
     if (store.FaceCount() == 0) {
         out << "The " << kNoFaces << Shown(gameDir) << "\n";
+        return kExitFailed;
+    }
+    // The base game's faces are the game's own: without one whole face
+    // there the directory is no game to work on, whatever its expansion holds.
+    if (store.BaseCount() == 0) {
+        out << "The base game's face files hold no whole face: " << Shown(gameDir) << "\n";
         return kExitFailed;
     }
     // A file the counts or face points could not come from is named once.
@@ -350,6 +376,11 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
+    if (SameFolderAs(outDir, gameDir)) {
+        err << "morvex-tool: cannot export into the game directory " << Shown(outDir)
+            << " (the exported files would mix with the game's files); choose another folder\n";
+        return kExitUsage;
+    }
     FaceStore store;
     bool journalOk = true;
     if (!OpenGame(gameDir, store, out, err, &journalOk)) return kExitFailed;

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "facedata/SaveJournal.h"
+#include "tools/CommandLine.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolCommands.h"
 
 int main(int argc, char** argv) {
     using namespace morvex::tool;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
     Arguments parsed;
     std::string error;
     if (!ParseArguments(args, &parsed, &error)) {

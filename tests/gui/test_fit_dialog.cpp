@@ -495,7 +495,8 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
     QCOMPARE(filters.size(), 3);
     QCOMPARE(filters.mid(1), (QStringList{guitest::Translated("OpenPicture", "Bitmap fils (*.bmp; *.dib)"),
                                           guitest::Translated("OpenPicture", "All files (*.*)")}));
-    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.dib"})
+    // WebP and TIFF too: both builds carry Qt's readers for them.
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.dib", "*.webp", "*.tif", "*.tiff"})
         QVERIFY2(filters[0].contains(QLatin1String(pattern)), qPrintable(filters[0]));
     struct Visit {
         QString startedOn;

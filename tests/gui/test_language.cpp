@@ -496,7 +496,7 @@ void LanguageTest::languageFollowsTheSettingOrTheSystem() {
         QVERIFY(!LanguageFromSetting(value));
         QCOMPARE(ChosenLanguage(value), SystemLanguage());
     }
-    QCOMPARE(SystemLanguage(), LanguageOfName(tk::SystemUiLanguage()));
+    QCOMPARE(SystemLanguage(), LanguageOfName(SystemUiLanguageName()));
 }
 
 QTEST_MAIN(LanguageTest)

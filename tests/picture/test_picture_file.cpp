@@ -63,10 +63,6 @@ TEST(PictureFile, DecodesEveryFormat) {
         {"tiff", QImage::Format_RGB32, 0},
     };
     for (const Case& c : cases) {
-#ifdef _WIN32
-        // The Windows build's Qt has no WebP or TIFF plugins (they are not part of qtbase).
-        if (std::strcmp(c.format, "webp") == 0 || std::strcmp(c.format, "tiff") == 0) continue;
-#endif
         const QImage source = Sample(90, 70).convertToFormat(c.depth);
         DecodedPicture decoded;
         DecodeFailure failure;
@@ -84,6 +80,50 @@ TEST(PictureFile, DecodesEveryFormat) {
     ASSERT_TRUE(DecodePictureBytes(Gif(300, 20), &gif, &failure)) << DescribeFailure(failure);
     EXPECT_EQ(gif.width, 300);
     EXPECT_EQ(gif.rgba[(10 * 300 + 270) * 4], 280 % 256);
+}
+
+// TIFF files as cameras, scanners and image editors write them: the codecs
+// beyond Qt's own writer's (none, LZW) that the TIFF reader is built with.
+TEST(PictureFile, DecodesTiffOfEachCompression) {
+    const QImage source = Sample(64, 48).convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < source.height(); ++y)
+        rgb.insert(rgb.end(), source.constScanLine(y), source.constScanLine(y) + source.width() * 3);
+    // qCompress puts the length before a zlib stream.
+    const QByteArray zlib = qCompress(reinterpret_cast<const uchar*>(rgb.data()), int(rgb.size())).mid(4);
+    const std::vector<uint8_t> deflated(zlib.begin(), zlib.end());
+    struct Case {
+        const char* name;
+        uint16_t compression;
+        uint16_t photometric;  // 2 RGB, 6 YCbCr
+        std::vector<uint8_t> strip;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"Deflate", 8, 2, deflated, 0},
+        {"Adobe Deflate", 32946, 2, deflated, 0},
+        // A whole JPEG stream in the strip, its tables with it.
+        {"JPEG", 7, 6, Encoded(source, "jpg"), 12},
+    };
+    const uint32_t w = uint32_t(source.width()), h = uint32_t(source.height());
+    for (const Case& c : cases) {
+        std::vector<test::TiffTag> tags = {{256, 4, {w}}, {257, 4, {h}},  {258, 3, {8, 8, 8}},      {259, 3, {c.compression}},
+                                           {262, 3, {c.photometric}}, {277, 3, {3}}, {278, 4, {h}}, {284, 3, {1}}};
+        if (c.photometric == 6) tags.push_back({530, 3, {2, 2}});
+        DecodedPicture decoded;
+        DecodeFailure failure;
+        ASSERT_TRUE(DecodePictureBytes(test::OneStripTiff(tags, c.strip), &decoded, &failure))
+            << c.name << " " << DescribeFailure(failure);
+        EXPECT_EQ(decoded.width, int(w)) << c.name;
+        EXPECT_EQ(decoded.height, int(h)) << c.name;
+        for (const auto& [x, y] : {std::pair{5, 5}, std::pair{40, 30}}) {
+            const QRgb expected = source.pixel(x, y);
+            const uint8_t* got = &decoded.rgba[size_t(y * int(w) + x) * 4];
+            EXPECT_NEAR(got[0], qRed(expected), c.tolerance) << c.name << " at " << x << "," << y;
+            EXPECT_NEAR(got[1], qGreen(expected), c.tolerance) << c.name << " at " << x << "," << y;
+            EXPECT_NEAR(got[2], qBlue(expected), c.tolerance) << c.name << " at " << x << "," << y;
+        }
+    }
 }
 
 std::vector<uint8_t> Png(uint32_t width, uint32_t height) {

@@ -268,6 +268,54 @@ inline std::vector<uint8_t> FlatGreyJpeg(int width, int height) {
     return out;
 }
 
+// A tag of a TIFF file: SHORT (3) or LONG (4) values.
+struct TiffTag {
+    uint16_t tag;
+    uint16_t type;
+    std::vector<uint32_t> values;
+};
+
+// A little-endian TIFF file of one strip: the tags (the strip's offset and
+// byte count are added) and the strip's bytes. Values that do not fit in
+// their entry follow the directory.
+inline std::vector<uint8_t> OneStripTiff(std::vector<TiffTag> tags, const std::vector<uint8_t>& strip) {
+    tags.push_back({273, 4, {0}});  // the strip's offset, filled below
+    tags.push_back({279, 4, {uint32_t(strip.size())}});
+    std::sort(tags.begin(), tags.end(), [](const TiffTag& a, const TiffTag& b) { return a.tag < b.tag; });
+    auto bytes = [](const TiffTag& t) { return uint32_t(t.values.size()) * (t.type == 3 ? 2 : 4); };
+    const uint32_t ifdEnd = 8 + 2 + uint32_t(tags.size()) * 12 + 4;
+    uint32_t extra = 0;
+    for (const TiffTag& t : tags)
+        if (bytes(t) > 4) extra += bytes(t);
+    const uint32_t stripOffset = ifdEnd + extra;
+    std::vector<uint8_t> out = {'I', 'I', 42, 0};
+    PutLe32(out, 8);
+    PutLe16(out, uint32_t(tags.size()));
+    std::vector<uint8_t> after;
+    auto put = [](std::vector<uint8_t>& to, const TiffTag& t) {
+        for (uint32_t v : t.values) t.type == 3 ? PutLe16(to, v) : PutLe32(to, v);
+    };
+    for (TiffTag& t : tags) {
+        if (t.tag == 273) t.values = {stripOffset};
+        PutLe16(out, t.tag);
+        PutLe16(out, t.type);
+        PutLe32(out, uint32_t(t.values.size()));
+        if (bytes(t) > 4) {
+            PutLe32(out, ifdEnd + uint32_t(after.size()));
+            put(after, t);
+        } else {
+            std::vector<uint8_t> value;
+            put(value, t);
+            value.resize(4, 0);
+            out.insert(out.end(), value.begin(), value.end());
+        }
+    }
+    PutLe32(out, 0);
+    out.insert(out.end(), after.begin(), after.end());
+    out.insert(out.end(), strip.begin(), strip.end());
+    return out;
+}
+
 // A width x height white page in a TIFF file with Group 4 compression: each
 // row is coded as the same as the (white) row above, one bit a row.
 inline std::vector<uint8_t> WhiteG4Tiff(int width, int height) {
@@ -289,27 +337,9 @@ inline std::vector<uint8_t> WhiteG4Tiff(int width, int height) {
     put(1, 12);
     put(1, 12);
     if (count) codes.push_back(uint8_t(bits << (8 - count)));
-    std::vector<uint8_t> out = {'I', 'I', 42, 0};
-    PutLe32(out, 8);
-    const struct Tag {
-        uint16_t tag, type;
-        uint32_t value;
-    } tags[] = {
-        {256, 4, uint32_t(width)}, {257, 4, uint32_t(height)}, {258, 3, 1}, {259, 3, 4}, {262, 3, 0},
-        {273, 4, 0},  // the strip's offset, filled below
-        {277, 3, 1}, {278, 4, uint32_t(height)}, {279, 4, uint32_t(codes.size())},
-    };
-    const uint32_t ifdBytes = 2 + uint32_t(std::size(tags)) * 12 + 4;
-    PutLe16(out, uint32_t(std::size(tags)));
-    for (const Tag& t : tags) {
-        PutLe16(out, t.tag);
-        PutLe16(out, t.type);
-        PutLe32(out, 1);
-        PutLe32(out, t.tag == 273 ? 8 + ifdBytes : t.value);
-    }
-    PutLe32(out, 0);
-    out.insert(out.end(), codes.begin(), codes.end());
-    return out;
+    return OneStripTiff({{256, 4, {uint32_t(width)}}, {257, 4, {uint32_t(height)}}, {258, 3, {1}}, {259, 3, {4}},
+                         {262, 3, {0}}, {277, 3, {1}}, {278, 4, {uint32_t(height)}}},
+                        codes);
 }
 
 // A width x height 256-colour bitmap with RLE8 compression: runs of 255

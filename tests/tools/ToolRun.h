@@ -57,10 +57,12 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs morvex-tool with the arguments, collecting its exit code and output;
-// unprivileged runs it as a user whom file modes bind (root is not), and
-// prefix (POSIX shell words: a limit, say) comes before the tool's path.
-inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged = false, const std::string& prefix = {}) {
+// Runs morvex-tool with the arguments as written on the command line (the
+// shell's or cmd.exe's words, quoted as the caller quotes them), collecting
+// its exit code and output; unprivileged runs it as a user whom file modes
+// bind (root is not), and prefix (POSIX shell words: a limit, say) comes
+// before the tool's path.
+inline Outcome RunToolLine(const std::string& arguments, bool unprivileged = false, const std::string& prefix = {}) {
     static TempDir capture;
     std::string command = Quoted(std::filesystem::path(MORVEX_TOOL_PATH).make_preferred().string());
 #ifndef _WIN32
@@ -68,8 +70,7 @@ inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged =
 #else
     (void)unprivileged;
 #endif
-    command = prefix + command;
-    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command = prefix + command + arguments;
     command += " >" + Quoted((capture.Path() / "out").string()) + " 2>" + Quoted((capture.Path() / "err").string());
     // A run that never started leaves no output of an earlier one behind.
     std::filesystem::remove(capture.Path() / "out");
@@ -89,6 +90,13 @@ inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged =
     outcome.out = ReadText(capture.Path() / "out");
     outcome.err = ReadText(capture.Path() / "err");
     return outcome;
+}
+
+// Runs morvex-tool with each argument quoted so that it arrives as it is.
+inline Outcome RunTool(const std::vector<std::string>& args, bool unprivileged = false, const std::string& prefix = {}) {
+    std::string arguments;
+    for (const std::string& arg : args) arguments += " " + Quoted(arg);
+    return RunToolLine(arguments, unprivileged, prefix);
 }
 
 }  // namespace morvex::test

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,9 @@
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
+#include "res/CheckDetail.h"
 #include "res/CheckTexts.h"
+#include "res/UiLanguage.h"
 #include "picture/PictureFile.h"
 #include "StoreTestFiles.h"
 #include "PictureFixtures.h"
@@ -42,17 +45,26 @@ std::vector<uint8_t> BitmapPixels(const fs::path& path) {
     return std::vector<uint8_t>(bytes.begin() + kBitmapPixelOffset, bytes.end());
 }
 
+// A file check's text as the tool prints it, in the system's language (the
+// tool runs on the same system as its test).
+std::string CheckText(const char* source) { return TranslatedText(SystemLanguage(), text::kCheckContext, source); }
+
 // The file check's message as the tool prints it: on one line.
 std::string OneLineCheckMessage() {
-    std::string line = text::kCannotOpenFiles;
+    std::string line = CheckText(text::kCannotOpenFiles);
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
 }
 
 // What a check line says is wrong: the part of its format after the file ("%2 ").
 std::string CheckReason(const char* format) {
-    const std::string line = format;
+    const std::string line = CheckText(format);
     return line.substr(line.find("%2 ") + 3);
+}
+
+// The line under a check's message.
+std::string CheckLine(const char* format, const std::string& folder, const std::string& file) {
+    return text::FillPlaceholders(CheckText(format), folder, file);
 }
 
 std::string ArchiveName(FaceSet set, FaceSize size) { return std::string(FaceFileName(ArchiveFile(set, size))); }
@@ -146,6 +158,81 @@ TEST_F(ToolTest, DoubleDashEndsTheOptions) {
     EXPECT_EQ(fine.exitCode, 0) << fine.err;
 }
 
+// "/?" is help, as Windows programs are asked (anywhere there, elsewhere
+// where the command goes, since a folder may be named so).
+TEST_F(ToolTest, SlashQuestionMarkIsHelp) {
+    std::vector<std::vector<std::string>> asked = {{"/?"}};
+#ifdef _WIN32
+    asked.push_back({"check", GameDir(), "/?"});
+#endif
+    for (const auto& args : asked) {
+        const Outcome help = RunTool(args);
+        EXPECT_EQ(help.exitCode, 0) << args.size();
+        EXPECT_EQ(help.out.rfind("Usage: morvex-tool", 0), 0u) << help.out;
+        EXPECT_TRUE(help.err.empty()) << help.err;
+    }
+    EXPECT_EQ(RunTool({"--", "/?"}).exitCode, 2);
+}
+
+#ifdef _WIN32
+// Typed into cmd.exe: a quoted folder ending in a backslash is the folder,
+// not a quote that takes the rest of the line with it.
+TEST_F(ToolTest, AQuotedFolderEndingInABackslashIsTheFolder) {
+    const std::string game = fs::path(GameDir()).make_preferred().string();
+    const Outcome checked = test::RunToolLine(" check \"" + game + "\\\"");
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    EXPECT_EQ(checked.out, "Base faces: 786\nExpansion faces: 50\n");
+    const fs::path out = m_work.Path() / "out dir";
+    const Outcome exported = test::RunToolLine(" export \"" + game + "\\\" \"" + out.string() +
+                                               "\\\" --size tiny --from 3 --to 4");
+    EXPECT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    EXPECT_TRUE(fs::exists(out / "004T.bmp")) << exported.out;
+    // The rest of the line is still there to be refused.
+    const Outcome extra = test::RunToolLine(" check \"" + game + "\\\" more");
+    EXPECT_EQ(extra.exitCode, 2);
+    EXPECT_NE(extra.err.find("check takes 1 folder"), std::string::npos) << extra.err;
+}
+#endif
+
+// An export into the game directory, however it is named, is refused as the
+// editor refuses it: the files would mix with the game's own.
+TEST_F(ToolTest, AnExportIntoTheGameDirectoryIsRefused) {
+    const std::vector<std::string> spellings = {
+        GameDir(),
+        GameDir() + kPathSeparator,
+        (GamePath() / ".").string(),
+        (m_work.Path() / ".." / GamePath().parent_path().filename() / "game").string(),
+    };
+    std::vector<std::string> names = spellings;
+#ifdef _WIN32
+    std::string upper = GameDir();
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    names.push_back(upper);  // Windows' names know no case
+#else
+    const fs::path link = m_work.Path() / "link";
+    fs::create_directory_symlink(GamePath(), link);
+    names.push_back(link.string());
+#endif
+    const std::vector<std::string> before = [] {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(GamePath())) entries.push_back(entry.path().filename().string());
+        return entries;
+    }();
+    for (const std::string& out : names) {
+        const Outcome refused = RunTool({"export", GameDir(), out, "--size", "tiny", "--from", "0", "--to", "1"});
+        EXPECT_EQ(refused.exitCode, 2) << out << refused.out;
+        EXPECT_NE(refused.err.find("cannot export into the game directory"), std::string::npos) << out << refused.err;
+        EXPECT_TRUE(refused.out.empty()) << refused.out;
+    }
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(GamePath())) after.push_back(entry.path().filename().string());
+    EXPECT_EQ(after, before);
+    // A folder beside it is no game directory.
+    const Outcome beside = RunTool({"export", GameDir(), (m_work.Path() / "beside").string(), "--size", "tiny",
+                                    "--from", "0", "--to", "1"});
+    EXPECT_EQ(beside.exitCode, 0) << beside.err;
+}
+
 // A directory whose face files cannot be opened (absent, or held by another
 // program) gets the file check's message in one line and exit code 1, for
 // every command; one whose archives hold no whole record says so.
@@ -201,7 +288,7 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome none = RunTool({"check", m_work.Folder()});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "Base faces: 0\nExpansion faces: 0\n" + OneLineCheckMessage() + "\n" +
-                            "查找目录: " + m_work.Folder() + ", G_FaceL.S9 文件不存在\n");
+                            CheckLine(text::kCheckMissing, m_work.Folder(), "G_FaceL.S9") + "\n");
 
     // A base small archive one record short: a warning, and the counts follow the file.
     const fs::path game = m_work.Path() / "short";
@@ -211,9 +298,54 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
                            size == FaceSize::Small ? kBaseFaceCount - 1 : kBaseFaceCount);
     const Outcome warned = RunTool({"check", game.string()});
     EXPECT_EQ(warned.exitCode, 0);
-    EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n部分文件格式与预期不符！\n查找目录: " + game.string() +
-                              std::string(1, kPathSeparator) + ", G_FaceS.S9 文件大小与预期不符\n");
+    EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n" + CheckText(text::kFormatMismatch) + "\n" +
+                              CheckLine(text::kCheckWrongSize, AsFolderString(game.string()), "G_FaceS.S9") + "\n");
+
+    // Base archives of no whole face, an expansion of all its faces: no game to work on.
+    const fs::path noBase = m_work.Path() / "nobase";
+    fs::copy(GamePath(), noBase);
+    for (FaceSize size : kAllFaceSizes) test::WriteArchive(noBase / ArchiveName(FaceSet::Base, size), size, 0);
+    const Outcome baseless = RunTool({"check", noBase.string()});
+    EXPECT_EQ(baseless.exitCode, 1) << baseless.out;
+    EXPECT_NE(baseless.out.find("Base faces: 0\nExpansion faces: 50\n"), std::string::npos) << baseless.out;
+    EXPECT_NE(baseless.out.find("The base game's face files hold no whole face: " + AsFolderString(noBase.string())),
+              std::string::npos)
+        << baseless.out;
 }
+
+#ifndef _WIN32
+// The file check's texts follow the system's language as the editor's start
+// language does: Chinese on a Chinese system, English on any other. (Not on
+// Windows: a child's interface language follows the user's, which a test
+// under Wine cannot set; the tests above check the language of that system.)
+TEST_F(ToolTest, TheCheckSpeaksTheSystemLanguage) {
+    const struct {
+        const char* locale;
+        const char* message;
+        const char* line;
+    } cases[] = {
+        {"zh_CN.UTF-8", "无法打开图像文件！请确认游戏目录设置正确。 最好再关闭其它已打开头像文件的程序。",
+         "查找目录: %1, G_FaceL.S9 文件不存在"},
+        {"zh_TW.UTF-8", "无法打开图像文件！", "查找目录: %1, G_FaceL.S9 文件不存在"},
+        {"en_US.UTF-8", "The face files cannot be opened. Please check that the game folder is set correctly.",
+         "Folder searched: %1; G_FaceL.S9 is missing"},
+        {"de_DE.UTF-8", "The face files cannot be opened.", "Folder searched: %1; G_FaceL.S9 is missing"},
+        {"C", "The face files cannot be opened.", "Folder searched: %1; G_FaceL.S9 is missing"},
+    };
+    for (const auto& c : cases) {
+        const std::string environment = std::string("env -u LANGUAGE -u LC_MESSAGES LANG=") + c.locale +
+                                        " LC_ALL=" + c.locale + " ";
+        const Outcome checked = RunTool({"check", m_work.Folder()}, false, environment);
+        EXPECT_EQ(checked.exitCode, 1) << c.locale;
+        EXPECT_NE(checked.out.find(c.message), std::string::npos) << c.locale << "\n" << checked.out;
+        EXPECT_NE(checked.out.find(text::FillPlaceholders(c.line, m_work.Folder(), "")),
+                  std::string::npos)
+            << c.locale << "\n" << checked.out;
+        // The tool's own lines stay English.
+        EXPECT_EQ(checked.out.rfind("Base faces: 0\n", 0), 0u) << c.locale << "\n" << checked.out;
+    }
+}
+#endif
 
 // Any command on a game directory first completes a save that was cut off
 // there, or sets its torn journal aside, and says so in one line.
@@ -298,13 +430,14 @@ TEST_F(ToolTest, ExportThenImportSession) {
     EXPECT_EQ(int64_t(fs::file_size(out / "786T.bmp")), BitmapFileBytes(32, 40));
 
     // 785 edited, 786 replaced by a bitmap of the wrong size, 784 exported as
-    // it was, 787 absent (its place is a folder).
+    // it was (it changes nothing), 787 absent (its place is a folder).
     const std::vector<uint8_t> edited(kTinyPixelBytes, 200);
     ASSERT_TRUE(WriteBitmapFile((out / "785T.bmp").string(), edited.data(), BuiltInPalette(), 32, 40));
     ASSERT_TRUE(WriteBitmapFile((out / "786T.bmp").string(), edited.data(), BuiltInPalette(), 40, 32));
     const Outcome imported = RunTool({"import", GameDir(), out.string(), "--size", "tiny", "--from", "784", "--to", "787"});
     EXPECT_EQ(imported.exitCode, 1);
-    EXPECT_NE(imported.out.find("Imported 2 tiny faces"), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("Imported 1 tiny face from "), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("; 1 file held what the face holds already\n"), std::string::npos) << imported.out;
     EXPECT_NE(imported.out.find("Refused: 786T.bmp"), std::string::npos) << imported.out;
 
     std::vector<uint8_t> expected = baseTiny;
@@ -733,8 +866,8 @@ TEST_F(ToolTest, ReasonsSayWhatIsSo) {
     }
 }
 
-// Files the import passes over are named with the names it looks for, and
-// make the exit status 1.
+// Files the import passes over are named with the names it looks for; an
+// import that took every face it looked for still exits 0.
 TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
     const std::string in = m_work.SubFolder("in");
     const std::vector<uint8_t> pixels(40 * 30, 77);
@@ -744,7 +877,7 @@ TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
     ASSERT_TRUE(WriteBitmapFile(in + "013L.bmp", face.data(), BuiltInPalette(), 240, 240));
 
     const Outcome fitted = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
-    EXPECT_EQ(fitted.exitCode, 1);
+    EXPECT_EQ(fitted.exitCode, 0);
     EXPECT_NE(fitted.out.find("Imported 2 large faces"), std::string::npos) << fitted.out;
     for (const char* name : {"12L.png", "012.png", "012 L.png"})
         EXPECT_NE(fitted.out.find(std::string("Passed over: ") + name +
@@ -755,11 +888,47 @@ TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
     EXPECT_EQ(std::count(fitted.out.begin(), fitted.out.end(), '\n'), 4) << fitted.out;
 
     const Outcome bitmaps = RunTool({"import", GameDir(), in, "--size", "large"});
-    EXPECT_EQ(bitmaps.exitCode, 1);
+    EXPECT_EQ(bitmaps.exitCode, 0);
     EXPECT_NE(bitmaps.out.find("Passed over: 012L.png (not looked for: without fitting only bitmaps are imported, "
                                "000L.bmp to 835L.bmp; --fit takes pictures)"),
               std::string::npos)
         << bitmaps.out;
+}
+
+// A bitmap whose palette another program rewrote goes in by its colours
+// when they are all the game's, is refused without fitting when they are
+// not, and is mapped with it; each is named, and a face the files leave as
+// it was is counted apart.
+TEST_F(ToolTest, ImportNamesTheFacesTakenByTheirColours) {
+    const std::string in = m_work.SubFolder("in");
+    std::vector<uint8_t> reordered(kPaletteBytes), negated(kPaletteBytes);
+    for (int i = 0; i < kPaletteEntries; ++i) std::copy_n(BuiltInPalette() + 4 * i, 4, &reordered[size_t(4 * (255 - i))]);
+    for (int i = 0; i < kPaletteBytes; ++i) negated[size_t(i)] = i % 4 == 3 ? 0 : uint8_t(255 - BuiltInPalette()[i]);
+    const std::vector<uint8_t> face(kLargePixelBytes, 250);
+    const std::vector<uint8_t> placed(kLargePixelBytes, 255 - 250);
+    ASSERT_TRUE(WriteBitmapFile(in + "012L.bmp", placed.data(), reordered.data(), 240, 240));
+    ASSERT_TRUE(WriteBitmapFile(in + "013L.bmp", face.data(), negated.data(), 240, 240));
+
+    const Outcome bitmaps = RunTool({"import", GameDir(), in, "--size", "large"});
+    EXPECT_EQ(bitmaps.exitCode, 1);
+    EXPECT_NE(bitmaps.out.find("Imported 1 large face from "), std::string::npos) << bitmaps.out;
+    EXPECT_NE(bitmaps.out.find("By colour: 012L.bmp (its palette is not the game's; each of its colours is the game's)\n"),
+              std::string::npos)
+        << bitmaps.out;
+    EXPECT_NE(bitmaps.out.find("Refused: 013L.bmp (a 256-colour bitmap whose colour table is not the game's palette"),
+              std::string::npos)
+        << bitmaps.out;
+    EXPECT_EQ(RecordOf(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), FaceSize::Large, 12),
+              face);
+
+    const Outcome fitted = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
+    EXPECT_EQ(fitted.exitCode, 0) << fitted.out;
+    EXPECT_NE(fitted.out.find("Imported 1 large face from "), std::string::npos) << fitted.out;
+    EXPECT_NE(fitted.out.find(" (1 fitted); 1 file held what the face holds already\n"), std::string::npos) << fitted.out;
+    EXPECT_NE(fitted.out.find("Mapped: 013L.bmp (its palette is not the game's, and some of its colours the game's "
+                              "palette lacks)\n"),
+              std::string::npos)
+        << fitted.out;
 }
 
 // Damaged pictures of every kind are refused by name, each for what it is;

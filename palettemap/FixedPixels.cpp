@@ -1,0 +1,91 @@
+#include "palettemap/FixedPixels.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "palettemap/PictureMapping.h"
+
+namespace morvex::detail {
+namespace {
+
+// Cells of 8 levels a channel: an entry within the tolerance of a colour
+// lies in the colour's cell or, near its edge, in the next one.
+constexpr int kCellShift = 3;
+constexpr int kCellsPerChannel = 256 >> kCellShift;
+constexpr size_t kCells = size_t(kCellsPerChannel) * kCellsPerChannel * kCellsPerChannel;
+
+size_t CellOf(int r, int g, int b) {
+    return (size_t(r >> kCellShift) * kCellsPerChannel + size_t(g >> kCellShift)) * kCellsPerChannel +
+           size_t(b >> kCellShift);
+}
+
+int Difference(RgbColour a, uint8_t r, uint8_t g, uint8_t b) {
+    return std::max({std::abs(int(a.r) - r), std::abs(int(a.g) - g), std::abs(int(a.b) - b)});
+}
+
+}  // namespace
+
+EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vector<uint8_t>& choosable)
+    : m_colours(colours), m_choosable(colours.size(), false) {
+    for (const uint8_t index : choosable)
+        if (index < m_choosable.size()) m_choosable[index] = true;
+    // Each entry goes into every cell that holds a colour within the largest
+    // tolerance of it.
+    std::vector<std::vector<uint8_t>> cells(kCells);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const RgbColour c = colours[i];
+        auto range = [](uint8_t v) {
+            return std::pair{std::max(0, v - kOwnPixelTolerance) >> kCellShift,
+                             std::min(255, v + kOwnPixelTolerance) >> kCellShift};
+        };
+        const auto [r0, r1] = range(c.r);
+        const auto [g0, g1] = range(c.g);
+        const auto [b0, b1] = range(c.b);
+        for (int r = r0; r <= r1; ++r)
+            for (int g = g0; g <= g1; ++g)
+                for (int b = b0; b <= b1; ++b)
+                    cells[CellOf(r << kCellShift, g << kCellShift, b << kCellShift)].push_back(uint8_t(i));
+    }
+    m_cellStart.reserve(kCells + 1);
+    for (const std::vector<uint8_t>& cell : cells) {
+        m_cellStart.push_back(uint32_t(m_cellEntries.size()));
+        m_cellEntries.insert(m_cellEntries.end(), cell.begin(), cell.end());
+    }
+    m_cellStart.push_back(uint32_t(m_cellEntries.size()));
+}
+
+int EntryColours::Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const {
+    const size_t cell = CellOf(r, g, b);
+    // The cells hold what kOwnPixelTolerance reaches, and no more.
+    int kept = -1, nearest = std::clamp(rule.tolerance, 0, kOwnPixelTolerance) + 1;
+    // The cell lists its entries lowest first: the first of equal ones stays.
+    for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+        const uint8_t index = m_cellEntries[k];
+        if (!rule.anyEntry && !m_choosable[index]) continue;
+        const int difference = Difference(m_colours[index], r, g, b);
+        if (difference < nearest) {
+            nearest = difference;
+            kept = index;
+        }
+    }
+    return kept;
+}
+
+FixedPixels::FixedPixels(const EntryColours& entries, const KeepRule& rule, const uint8_t* pixels, size_t pixelBytes,
+                         size_t count) {
+    bool any = false;
+    std::vector<int16_t> kept(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = pixels + i * pixelBytes;
+        kept[i] = int16_t(entries.Kept(p[0], p[1], p[2], rule));
+        any = any || kept[i] >= 0;
+    }
+    if (any) m_entries = std::move(kept);
+}
+
+void FixedPixels::Apply(uint8_t* image) const {
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i] >= 0) image[i] = uint8_t(m_entries[i]);
+}
+
+}  // namespace morvex::detail

@@ -1,0 +1,64 @@
+// Pixels a mapping leaves as they are. A pixel whose colour is an entry's
+// keeps that entry, whatever the diffusion or its refinement would choose,
+// and no error is carried into it: a face touched up in another program and
+// saved in true colour changes only where it was touched, and a whole face
+// comes back as it was. The diffusion and the refinement take the set as an
+// input and skip its pixels; nothing else of them depends on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "palettemap/ColourSpace.h"
+
+namespace morvex::detail {
+
+// Which entries a pixel may keep, and how near its colour must be.
+struct KeepRule {
+    // Levels each channel may differ from the entry's (at most
+    // kOwnPixelTolerance).
+    int tolerance = 0;
+    // Any entry of the palette, or only those the mapping may choose.
+    bool anyEntry = false;
+};
+
+// The palette's entries by their colours, to find the entry of a colour
+// at once.
+class EntryColours {
+public:
+    // choosable: the entries a mapping may choose, lowest first.
+    EntryColours(const std::vector<RgbColour>& colours, const std::vector<uint8_t>& choosable);
+
+    // The entry a pixel of the colour keeps by the rule: the nearest entry
+    // within the tolerance (of equal ones the lowest), or -1 when none is.
+    int Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const;
+
+private:
+    // Cells of the colour cube, each listing the entries within the largest
+    // tolerance of any of its colours.
+    std::vector<uint32_t> m_cellStart;  // one past the last cell too
+    std::vector<uint8_t> m_cellEntries;
+    std::vector<RgbColour> m_colours;
+    std::vector<bool> m_choosable;
+};
+
+// The pixels of one picture that keep an entry, and which entry each keeps.
+class FixedPixels {
+public:
+    FixedPixels() = default;  // none
+    // count pixels of pixelBytes bytes each, red, green and blue first.
+    FixedPixels(const EntryColours& entries, const KeepRule& rule, const uint8_t* pixels, size_t pixelBytes,
+                size_t count);
+
+    bool Any() const { return !m_entries.empty(); }
+    bool IsFixed(size_t pixel) const { return !m_entries.empty() && m_entries[pixel] >= 0; }
+    uint8_t Entry(size_t pixel) const { return uint8_t(m_entries[pixel]); }
+    // Sets every fixed pixel of an image of the picture's size to its entry.
+    void Apply(uint8_t* image) const;
+
+private:
+    std::vector<int16_t> m_entries;  // -1 for a free pixel; empty when none is fixed
+};
+
+}  // namespace morvex::detail
