@@ -204,7 +204,8 @@ bool ReadImage(const MemberReader& members, int number, PackImage* image, PackPr
 // Every image of the pack, on the processors there are; each failing one
 // is named, up to the first damaged member, where the reading stops (a
 // damaged archive holds nothing further worth the time).
-void ReadImages(const MemberReader& members, FacePack* pack, std::vector<PackProblem>* problems) {
+void ReadImages(const MemberReader& members, FacePack* pack, const PackReadControl& control,
+                std::vector<PackProblem>* problems, std::atomic<bool>* stopped) {
     struct Task {
         int number;
         PackImage* image;
@@ -216,13 +217,20 @@ void ReadImages(const MemberReader& members, FacePack* pack, std::vector<PackPro
     for (PackFace& face : pack->faces)
         for (PackImage& image : face.images) tasks.push_back({face.number, &image, {}});
     std::atomic<size_t> firstDamaged{tasks.size()};
+    std::atomic<int> done{1};  // the preview is checked already
+    const int total = int(tasks.size()) + 1;
     OnProcessors(
         tasks.size(), [] { return std::make_unique<QuietQt>(); },
         [&](std::unique_ptr<QuietQt>&, size_t i) {
             if (i > firstDamaged.load()) return;
+            if (control.stop && control.stop->load()) {
+                stopped->store(true);
+                return;
+            }
             Task& task = tasks[i];
             task.ok = ReadImage(members, task.number, task.image, &task.problem);
             task.done = true;
+            if (control.progressed) control.progressed(++done, total);
             if (!task.ok && task.problem.kind == PackProblemKind::DamagedMember) {
                 for (size_t seen = firstDamaged.load(); i < seen && !firstDamaged.compare_exchange_weak(seen, i);) {
                 }
@@ -236,7 +244,7 @@ void ReadImages(const MemberReader& members, FacePack* pack, std::vector<PackPro
 
 namespace {
 
-PackReadResult ReadWholePack(const uint8_t* data, size_t size) {
+PackReadResult ReadWholePack(const uint8_t* data, size_t size, const PackReadControl& control) {
     PackReadResult result;
     QuietQt quiet;  // the readers' own warnings would only repeat what the problems say
     auto refuse = [&](const PackProblem& problem) {
@@ -260,15 +268,17 @@ PackReadResult ReadWholePack(const uint8_t* data, size_t size) {
         result.problems.push_back(problem);
         if (problem.kind == PackProblemKind::DamagedMember) return result;
     }
-    ReadImages(members, &result.pack, &result.problems);
+    std::atomic<bool> stopped{false};
+    ReadImages(members, &result.pack, control, &result.problems, &stopped);
+    result.stopped = stopped.load();
     return result;
 }
 
 }  // namespace
 
-PackReadResult ReadPackBytes(const uint8_t* data, size_t size) {
+PackReadResult ReadPackBytes(const uint8_t* data, size_t size, const PackReadControl& control) {
     try {
-        return ReadWholePack(data, size);
+        return ReadWholePack(data, size, control);
     } catch (const std::bad_alloc&) {
         PackReadResult result;
         result.problems.push_back(OutOfMemory());
@@ -276,7 +286,7 @@ PackReadResult ReadPackBytes(const uint8_t* data, size_t size) {
     }
 }
 
-PackReadResult ReadPack(const std::string& path) {
+PackReadResult ReadPack(const std::string& path, const PackReadControl& control) {
     OsFile file;
     PackReadResult result;
     if (!file.Open(path, OpenMode::ReadShared)) {
@@ -304,7 +314,7 @@ PackReadResult ReadPack(const std::string& path) {
         }
         done += got;
     }
-    return ReadPackBytes(bytes.data(), bytes.size());
+    return ReadPackBytes(bytes.data(), bytes.size(), control);
 }
 
 std::string RefusalMessage(const std::string& packName, const PackProblem& problem) {

@@ -8,7 +8,9 @@
 // indexed PNG of the sheet of the pack's faces of the hash it gives.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,16 @@
 #include "facepack/PackProblem.h"
 
 namespace morvex::facepack {
+
+// Following and stopping a reading from another thread (the editor reads a
+// pack off its window's thread).
+struct PackReadControl {
+    // Called from the reading's threads, any of them, as the members are
+    // checked: how many of the images and the preview so far, and in all.
+    std::function<void(int done, int total)> progressed;
+    // Set from anywhere: the reading stops at the next member.
+    const std::atomic<bool>* stop = nullptr;
+};
 
 struct PackReadResult {
     // Complete when Ok(); otherwise what could be read: once pack.json was
@@ -29,13 +41,16 @@ struct PackReadResult {
     // checked, so every failing image is named. Memory running short is a
     // problem too (OutOfMemory), never a crash.
     std::vector<PackProblem> problems;
-    bool Ok() const { return problems.empty(); }
+    // The reading was stopped (PackReadControl::stop) before it checked
+    // every member: nothing of the pack may be used.
+    bool stopped = false;
+    bool Ok() const { return problems.empty() && !stopped; }
 };
 
 // Reads the file at path (a path string of the file layer), at most
 // kMaxPackFileBytes, whole into memory first.
-PackReadResult ReadPack(const std::string& path);
+PackReadResult ReadPack(const std::string& path, const PackReadControl& control = {});
 // The same for a pack's bytes (the fuzz target and tests).
-PackReadResult ReadPackBytes(const uint8_t* data, size_t size);
+PackReadResult ReadPackBytes(const uint8_t* data, size_t size, const PackReadControl& control = {});
 
 }  // namespace morvex::facepack

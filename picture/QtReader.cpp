@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QtGlobal>
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -21,7 +20,7 @@
 
 #include "facedata/BitmapHeader.h"
 #include "picture/FormatReaders.h"
-#include "platform/LoadedLibraries.h"
+#include "picture/TiffMessages.h"
 
 namespace morvex::picture {
 namespace {
@@ -59,26 +58,15 @@ void CatchDecodeWarnings(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 // libtiff, inside Qt's TIFF reader, writes its warnings and errors straight
-// to the console ("TIFFReadDirectory: Warning, ..."); once it is loaded they
-// go with the other decode warnings instead.
+// to the console ("TIFFReadDirectory: Warning, ..."); they go with the other
+// decode warnings instead (TiffMessages.h).
 void KeepTiffMessage(const char* module, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     if (t_decodeWarnings) t_decodeWarnings->push_back((module ? std::string(module) + ": " : std::string()) + text);
 }
 
-void KeepTiffMessages() {
-    using Handler = void (*)(const char*, const char*, va_list);
-    using SetHandler = Handler (*)(Handler);
-    static std::atomic<bool> kept{false};
-    if (kept) return;
-    const auto setWarning = reinterpret_cast<SetHandler>(LoadedFunction("libtiff", "TIFFSetWarningHandler"));
-    const auto setError = reinterpret_cast<SetHandler>(LoadedFunction("libtiff", "TIFFSetErrorHandler"));
-    if (!setWarning || !setError) return;
-    setWarning(KeepTiffMessage);
-    setError(KeepTiffMessage);
-    kept = true;
-}
+void KeepTiffMessages() { KeepTiffMessagesWith(KeepTiffMessage); }
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));

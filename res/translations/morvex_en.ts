@@ -999,6 +999,10 @@ Make sure that place can be written (disk space, permissions).</translation>
         <source>这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3</source>
         <translation>These faces&apos; face points lie outside the large image (0–%1 across, 0–%2 down), so they were not put into the face pack: %3</translation>
     </message>
+    <message>
+        <source>没有导入头像包: 读取已取消。</source>
+        <translation>No face pack imported: the reading was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>PackFaceModel</name>
@@ -1069,6 +1073,21 @@ Make sure that place can be written (disk space, permissions).</translation>
     <message>
         <source>%1:%2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PackReading</name>
+    <message>
+        <source>正在读取头像包 %1...</source>
+        <translation>Reading the face pack %1...</translation>
+    </message>
+    <message>
+        <source>正在检查头像包 %1: 已检查 %2 / %3 个图片</source>
+        <translation>Checking the face pack %1: %2 of %3 pictures checked</translation>
+    </message>
+    <message>
+        <source>正在停止读取头像包...</source>
+        <translation>Stopping the reading of the face pack...</translation>
     </message>
 </context>
 <context>

@@ -494,6 +494,31 @@ TEST(PackReader, TheFirstDamagedMemberStopsTheRead) {
     EXPECT_EQ(read.problems[0].member, "faces/012L.png");
 }
 
+// A reading tells how far it is, and stops when asked: nothing of a pack
+// stopped may be used.
+TEST(PackReader, AReadingTellsItsProgressAndStops) {
+    SmallPack pack;
+    const QByteArray zip = pack.Archive();
+    std::atomic<int> last{0}, total{0};
+    PackReadControl follow;
+    follow.progressed = [&](int done, int all) {
+        last = std::max(last.load(), done);
+        total = all;
+    };
+    const PackReadResult read = ReadPackBytes(reinterpret_cast<const uint8_t*>(zip.constData()), size_t(zip.size()), follow);
+    EXPECT_TRUE(read.Ok());
+    EXPECT_EQ(total.load(), 4);  // the preview and three images
+    EXPECT_EQ(last.load(), 4);
+
+    const std::atomic<bool> stop{true};
+    PackReadControl stopped;
+    stopped.stop = &stop;
+    const PackReadResult none = ReadPackBytes(reinterpret_cast<const uint8_t*>(zip.constData()), size_t(zip.size()), stopped);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_FALSE(none.Ok());
+    EXPECT_TRUE(none.problems.empty());
+}
+
 // A thread the system will not start is done without: the pack is read all
 // the same, on the threads there are.
 TEST(PackReader, APackIsReadOnTheThreadsThereAre) {

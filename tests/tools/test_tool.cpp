@@ -806,10 +806,8 @@ TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
     EXPECT_EQ(again.out, "Base faces: 786\nExpansion faces: 50\n");
 }
 
-#ifndef _WIN32
 // Every message is one line: the TIFF library's own warnings about a file it
-// cannot read never reach the terminal, the refusal names the file. (The
-// Windows build has no TIFF reader.)
+// cannot read never reach the terminal, the refusal names the file.
 TEST_F(ToolTest, ATiffTheReaderWarnsAboutIsNamedInOneLine) {
     const std::string in = m_work.SubFolder("in");
     // A TIFF of one unknown tag and no pixels.
@@ -821,7 +819,6 @@ TEST_F(ToolTest, ATiffTheReaderWarnsAboutIsNamedInOneLine) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_NE(outcome.out.find("Refused: 002S.tif ("), std::string::npos) << outcome.out;
 }
-#endif
 
 // Each refusal says what is so: what stands where a folder was expected,
 // an empty list of faces, a bitmap whose header gives no size at all.
