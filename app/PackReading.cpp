@@ -12,7 +12,7 @@
 #include "app/PathText.h"
 #include "toolkit/Translation.h"
 
-namespace morvex::pack {
+namespace morvex::app::pack {
 namespace {
 
 struct Texts {
@@ -104,4 +104,4 @@ std::optional<facepack::PackReadResult> ReadPackWithProgress(EditorContext& c, c
 void SetPackReadProgressDelayForTesting(int milliseconds) { ProgressDelay() = milliseconds; }
 void SetPackReadHookForTesting(std::function<void(const std::atomic<bool>&)> hook) { ReadHook() = std::move(hook); }
 
-}  // namespace morvex::pack
+}  // namespace morvex::app::pack

@@ -11,7 +11,7 @@
 
 #include "facepack/PackReader.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -30,4 +30,4 @@ void SetPackReadProgressDelayForTesting(int milliseconds);
 void SetPackReadHookForTesting(std::function<void(const std::atomic<bool>& stop)> hook);
 
 }  // namespace pack
-}  // namespace morvex
+}  // namespace morvex::app

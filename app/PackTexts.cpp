@@ -6,7 +6,7 @@
 
 #include "facedata/FaceFormat.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 struct Texts {
@@ -97,4 +97,4 @@ QString LabelRanges(const std::vector<std::string>& labels) {
            Texts::tr("...(共%n个)", nullptr, int(labels.size()));
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -18,7 +18,12 @@
 #include "toolkit/Prompts.h"
 #include "toolkit/Translation.h"
 
-namespace morvex {
+namespace morvex::app {
+
+// Unqualified below: lupdate reads a definition whose return type names another
+// namespace as one of that namespace, and then misses this file's texts.
+using picture::PictureImportReport;
+
 namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(PictureBatch)
@@ -111,7 +116,7 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
     }
 }
 
-picture::PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::string& folder, FaceSize size,
+PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::string& folder, FaceSize size,
                                                         int first, int last, picture::OtherPictures others,
                                                         int files) {
     // What is under way replaces what the last command did, at once.
@@ -214,4 +219,4 @@ QString PictureImportReportText(const picture::PictureImportReport& report, cons
 
 void SetImportProgressDelayForTesting(int milliseconds) { ProgressDelay() = milliseconds; }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -1,5 +1,7 @@
 // A fast 64-bit hash of bytes, for telling whether bytes are the ones
-// expected (the save journal's checks), never for security.
+// expected: the save journal's checks, and what the store remembers of a
+// part it read or wrote, to tell later whether another program changed it.
+// Not cryptographic: a change of any byte changes it.
 #pragma once
 
 #include <cstddef>

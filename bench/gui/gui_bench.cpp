@@ -4,7 +4,9 @@
 // converting them with a plain loop, with the memory the list and the store
 // hold meanwhile against what the page shown needs; undoing a batch import of
 // every large face in the window (the list following each face) versus the
-// import; and the main window's start-up versus showing an empty window.
+// import; the main window's start-up versus showing an empty window; and
+// noticing a game file replaced by another program (GameWatchBench.cpp)
+// against one second.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,8 +20,8 @@
 
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
-#include "app/CFaceEditDlg.h"
-#include "ui/CFaceListCtrl.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
 #include "toolkit/Look.h"
@@ -27,6 +29,8 @@
 #include "TestGameDir.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -52,12 +56,12 @@ const test::TempDir& DemoDir() {
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Lets the list paint what the scrolling exposed, as the event loop does for a user.
-void PaintNow(CFaceListCtrl*) { QCoreApplication::processEvents(); }
+void PaintNow(FaceListView*) { QCoreApplication::processEvents(); }
 
 // The images the store caches and the thumbnails the list keeps, against
 // what the range the list last asked for needs: its faces' three images and
 // their thumbnails. Nothing else may stay in memory (no changes are pending).
-double HeldMemoryRatio(const CFaceEditDlg& dlg) {
+double HeldMemoryRatio(const MainWindow& dlg) {
     const FaceListModel& model = *dlg.FaceList()->Model();
     const FaceStore& store = dlg.Document().Store();
     const FaceSize mode = model.DisplayMode();
@@ -74,8 +78,8 @@ double HeldMemoryRatio(const CFaceEditDlg& dlg) {
 // Pages through the whole list from the first face to the last; returns the
 // ranges the list asked thumbnails for, and the largest HeldMemoryRatio of a
 // page when asked.
-std::vector<std::pair<int, int>> PageThrough(CFaceEditDlg& dlg, double* heldRatio = nullptr) {
-    CFaceListCtrl* list = dlg.FaceList();
+std::vector<std::pair<int, int>> PageThrough(MainWindow& dlg, double* heldRatio = nullptr) {
+    FaceListView* list = dlg.FaceList();
     QScrollBar* bar = list->verticalScrollBar();
     std::vector<std::pair<int, int>> ranges;
     for (int value = 0;; value += bar->pageStep()) {
@@ -112,10 +116,10 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     const FaceSize mode = FaceSize(state.range(0));
     AppSettings settings;
     settings.gamePath = DemoDir().Folder();
-    CFaceEditDlg dlg(settings);
+    MainWindow dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
-    static const char* const kShowMode[] = {"ShowLarge", "ShowSmall", "ShowTiny"};
+    static constexpr CommandId kShowMode[] = {CommandId::ShowLarge, CommandId::ShowSmall, CommandId::ShowTiny};
     dlg.RunCommand(kShowMode[SizeIndex(mode)]);
     double heldRatio = 0;
     std::vector<std::pair<int, int>> ranges = PageThrough(dlg, &heldRatio);  // warm-up and the ranges to replay
@@ -163,7 +167,7 @@ BENCHMARK(BM_ThumbnailPaging)
 void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
     AppSettings settings;
     settings.gamePath = DemoDir().Folder();
-    CFaceEditDlg dlg(settings);
+    MainWindow dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
     static test::TempDir files;
@@ -181,7 +185,7 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
             dlg.Document().ImportPictures(files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
-        dlg.RunCommand("Undo");
+        dlg.RunCommand(CommandId::Undo);
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
         if (imported != size_t(kSlotCount) || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
@@ -206,7 +210,7 @@ void BM_StartUp(benchmark::State& state) {
         auto t0 = Clock::now();
         QSize size;
         {
-            CFaceEditDlg dlg(settings);
+            MainWindow dlg(settings);
             dlg.show();
             dlg.repaint();
             dlg.FaceList()->viewport()->repaint();
@@ -239,9 +243,11 @@ int main(int argc, char** argv) {
     tk::ApplyLook();  // measured in the look the editor has
     const auto kept = morvex::bench::RunMedians(argc, argv);
     if (!kept) return 1;
-    std::map<std::string, double> ratios, memory;
+    std::map<std::string, double> ratios, memory, notice;
     for (const auto& run : *kept) {
         if (auto it = run.counters.find("ratio"); it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
+        if (auto it = run.counters.find("notice_ratio"); it != run.counters.end())
+            notice[run.run_name.str()] = it->second.value;
         if (auto it = run.counters.find("memory_ratio"); it != run.counters.end())
             memory[run.run_name.str()] = it->second.value;
     }
@@ -266,6 +272,12 @@ int main(int argc, char** argv) {
     for (const auto& [name, ratio] : ratios) {
         if (name.find("UndoOfLargeImport") == std::string::npos) continue;
         const bool ok = ratio <= kUndoRatioGoal;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
+    }
+    std::printf("Noticing a game file replaced by another program, against one second (goal: at most 1.00):\n");
+    for (const auto& [name, ratio] : notice) {
+        const bool ok = ratio <= 1.0;
         over += ok ? 0 : 1;
         std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
     }
