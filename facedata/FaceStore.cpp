@@ -125,6 +125,7 @@ CheckFailure FaceStore::FileProblem(FaceFileId id) const {
     }
     return failure;
 }
+
 bool FaceStore::IsFileWritable(FaceFileId id) const { return m_files[size_t(id)].IsWritable(); }
 
 // --- counts and addressing --------------------------------------------------------

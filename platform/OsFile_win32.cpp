@@ -382,6 +382,20 @@ bool IsLink(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+namespace {
+// A part of the path before its last is a file, not a folder ("a-file\\out").
+bool RunsThroughAFile(std::wstring path) {
+    for (;;) {
+        const size_t cut = path.find_last_of(L"\\/");
+        if (cut == std::wstring::npos || cut == 0) return false;
+        path.resize(cut);
+        if (path.size() == 2 && path[1] == L':') return false;  // the drive itself
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+}
+}  // namespace
+
 std::optional<int64_t> ModifiedTime(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -405,8 +419,9 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
         while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/')) name.pop_back();
         const DWORD itself = name.size() < wide->size() ? GetFileAttributesW(name.c_str()) : INVALID_FILE_ATTRIBUTES;
         if (itself != INVALID_FILE_ATTRIBUTES && !(itself & FILE_ATTRIBUTE_DIRECTORY)) return FolderProblem::NotAFolder;
+        if (error == ERROR_DIRECTORY || (error == ERROR_PATH_NOT_FOUND && RunsThroughAFile(name)))
+            return FolderProblem::PartIsAFile;
         switch (error) {
-            case ERROR_DIRECTORY: return FolderProblem::PartIsAFile;
             case ERROR_FILE_NOT_FOUND:
             case ERROR_PATH_NOT_FOUND:
             case ERROR_INVALID_NAME:
