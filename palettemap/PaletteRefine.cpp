@@ -166,8 +166,10 @@ public:
         m_stride = size_t(width) + 2 * kMargin + kChromaRow;
         m_data.assign(m_stride * (size_t(height) + 2 * kMargin), 0.0f);
     }
-    float* Row(int y) { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
-    const float* Row(int y) const { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
+    float* Row(int y) { return m_data.data() + (ptrdiff_t(y) + kMargin) * ptrdiff_t(m_stride) + kMargin; }
+    const float* Row(int y) const { return m_data.data() + (ptrdiff_t(y) + kMargin) * ptrdiff_t(m_stride) + kMargin; }
+    // Floats from one row to the next.
+    ptrdiff_t Stride() const { return ptrdiff_t(m_stride); }
 
 private:
     size_t m_stride = 0;
@@ -193,14 +195,17 @@ static_assert(kLightnessRow == kKernelRow && kChromaRow == kKernelRow);
 
 template <size_t N>
 MORVEX_HOT void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x, int y, const float* kernel, int radius) {
+    float* rows[N];
+    for (size_t p = 0; p < N; ++p) rows[p] = planes[p]->Row(y - radius) + x - radius;
     for (int dy = -radius; dy <= radius; ++dy) {
         const float* k = kernel + size_t(dy + radius) * size_t(kKernelRow);
         const Float8 w8 = Load8(k);
         const Float4 w4 = Load4(k + 8);
         for (size_t p = 0; p < N; ++p) {
-            float* row = planes[p]->Row(y + dy) + x - radius;
+            float* row = rows[p];
             Store8(row, Load8(row) + d[p] * w8);
             Store4(row + 8, Load4(row + 8) + d[p] * w4);
+            rows[p] += planes[p]->Stride();
         }
     }
 }
