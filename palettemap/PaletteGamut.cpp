@@ -137,17 +137,19 @@ PaletteGamut::PaletteGamut(const std::vector<Float4>& entries) {
             for (int b = 0; b < kCells; ++b) {
                 m_cellStart.push_back(uint32_t(m_cellSides.size()));
                 std::vector<size_t> beyondSides;
+                // The corner farthest along a side's normal takes, in each
+                // channel, the end with the larger product: as a sum of
+                // rounded products grows with each of them, it is the
+                // corner whose sum is the largest, to the bit.
+                const int last = (1 << kShift) - 1;
+                const Float4 low{toLinear[size_t(r << kShift)], toLinear[size_t(g << kShift)], toLinear[size_t(b << kShift)], 0};
+                const Float4 high{toLinear[size_t((r << kShift) + last)], toLinear[size_t((g << kShift) + last)],
+                                  toLinear[size_t((b << kShift) + last)], 0};
                 for (size_t k = 0; k < m_sides.size(); ++k) {
                     const Float4 side = m_sides[k];
-                    bool beyond = false;
-                    for (int corner = 0; corner < 8 && !beyond; ++corner) {
-                        const int levels[3] = {(r << kShift) + (corner >> 2 ? (1 << kShift) - 1 : 0),
-                                               (g << kShift) + ((corner >> 1) & 1 ? (1 << kShift) - 1 : 0),
-                                               (b << kShift) + (corner & 1 ? (1 << kShift) - 1 : 0)};
-                        const Float4 c{toLinear[size_t(levels[0])], toLinear[size_t(levels[1])], toLinear[size_t(levels[2])], 0};
-                        beyond = Dot3(side, c) - side[3] > kOnSide;
-                    }
-                    if (beyond) beyondSides.push_back(k);
+                    const Float4 atLow = side * low, atHigh = side * high;
+                    const Float4 farthest = atLow > atHigh ? atLow : atHigh;
+                    if (farthest[0] + farthest[1] + farthest[2] - side[3] > kOnSide) beyondSides.push_back(k);
                 }
                 for (size_t first = 0; first < beyondSides.size(); first += 4) {
                     SideGroup group{Float4{}, Float4{}, Float4{}, Float4{} + std::numeric_limits<float>::infinity()};
