@@ -57,15 +57,35 @@ uint32_t PlaceHash(int x, int y) {
     return h ^ (h >> 15);
 }
 
+// Each pixel's move of its colour (red, green, blue and a 0), made once
+// for the size it was last made for: the same for every picture of a size.
+struct CandidateJitter {
+    std::vector<int8_t> shifts;
+    int width = 0, height = 0;
+
+    const int8_t* For(int w, int h) {
+        if (width != w || height != h) {
+            shifts.resize(size_t(w) * size_t(h) * 4);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t hash = PlaceHash(x, y);
+                    int8_t* shift = &shifts[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                    for (int c = 0; c < 3; ++c)
+                        shift[c] = int8_t(int((hash >> (8 * c)) & 0xFF) % (2 * kCandidateJitter + 1) - kCandidateJitter);
+                    shift[3] = 0;
+                }
+            width = w;
+            height = h;
+        }
+        return shifts.data();
+    }
+};
+
 // Inline, as the diffusion asks for every pixel's.
 [[gnu::always_inline]] inline const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_t* rgb,
-                                                                      int x, int y) {
-    const uint32_t h = PlaceHash(x, y);
+                                                                      const int8_t* shift) {
     uint8_t moved[3];
-    for (int c = 0; c < 3; ++c) {
-        const int shift = int((h >> (8 * c)) & 0xFF) % (2 * kCandidateJitter + 1) - kCandidateJitter;
-        moved[c] = uint8_t(std::clamp(int(rgb[c]) + shift, 0, 255));
-    }
+    for (int c = 0; c < 3; ++c) moved[c] = uint8_t(std::clamp(int(rgb[c]) + shift[c], 0, 255));
     return choice.CellOf(moved[0], moved[1], moved[2]);
 }
 
@@ -80,18 +100,38 @@ struct ErrorShares {
 };
 constexpr ErrorShares kFloydSteinberg{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16};
 
+// The fixed pixels a byte each (1: fixed), with a margin of free pixels
+// round the picture: a row above and below (the row after the last is -1)
+// and a pixel each side.
+class FixedMap {
+public:
+    FixedMap(const FixedPixels& fixed, int width, int height)
+        : m_line(size_t(width) + 2), m_bytes(fixed.Any() ? m_line * (size_t(height) + 2) : 0, 0) {
+        if (m_bytes.empty()) return;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                m_bytes[(size_t(y) + 1) * m_line + size_t(x) + 1] = fixed.IsFixed(size_t(y) * size_t(width) + size_t(x));
+    }
+    bool Any() const { return !m_bytes.empty(); }
+    // x from -1 to width, y from -1 to height.
+    uint8_t At(ptrdiff_t x, int y) const { return m_bytes[size_t(y + 1) * m_line + size_t(x + 1)]; }
+
+private:
+    size_t m_line;
+    std::vector<uint8_t> m_bytes;
+};
+
 // The shares around (x, y) of the row mapped in the direction step, the
 // next row to be mapped being nextY (-1 after the last).
-[[gnu::always_inline]] inline ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y,
-                                                      ptrdiff_t step, int nextY) {
+[[gnu::always_inline]] inline ErrorShares SharesAround(const FixedMap& fixed, ptrdiff_t x, int y, ptrdiff_t step,
+                                                      int nextY) {
     if (!fixed.Any()) return kFloydSteinberg;
-    auto isFixed = [&](ptrdiff_t px, int py) {
-        return py >= 0 && px >= 0 && px < width && fixed.IsFixed(size_t(py) * size_t(width) + size_t(px));
-    };
-    const float ahead = isFixed(x + step, y) ? 0.0f : 7.0f, behindBelow = isFixed(x - step, nextY) ? 0.0f : 3.0f;
-    const float below = isFixed(x, nextY) ? 0.0f : 5.0f, aheadBelow = isFixed(x + step, nextY) ? 0.0f : 1.0f;
+    const uint8_t fixedAhead = fixed.At(x + step, y), fixedBehindBelow = fixed.At(x - step, nextY);
+    const uint8_t fixedBelow = fixed.At(x, nextY), fixedAheadBelow = fixed.At(x + step, nextY);
+    if ((fixedAhead | fixedBehindBelow | fixedBelow | fixedAheadBelow) == 0) return kFloydSteinberg;
+    const float ahead = fixedAhead ? 0.0f : 7.0f, behindBelow = fixedBehindBelow ? 0.0f : 3.0f;
+    const float below = fixedBelow ? 0.0f : 5.0f, aheadBelow = fixedAheadBelow ? 0.0f : 1.0f;
     const float total = ahead + behindBelow + below + aheadBelow;
-    if (total == 16.0f) return kFloydSteinberg;
     if (total == 0.0f) return ErrorShares{0, 0, 0, 0};
     return ErrorShares{ahead / total, behindBelow / total, below / total, aheadBelow / total};
 }
@@ -127,6 +167,9 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
     const Float4 mostBelow = Float4{} - kCarriedError, mostAbove = Float4{} + kCarriedError;
     const int warm = std::min(kWarmRows, height - 1);
     const float knee = kErrorKnee * choice.Spacing();
+    const FixedMap fixedMap(fixed, width, height);
+    Scratch<CandidateJitter> jitterScratch;
+    const int8_t* jitter = kept ? jitterScratch->For(width, height) : nullptr;
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
         const int nextY = r + 1 >= height ? -1 : std::abs(r + 1);
@@ -142,7 +185,7 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
             const size_t at = size_t(y) * size_t(width) + size_t(x);
             const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
             if (kept && r >= 0) {
-                kept->cells[at] = &CandidateCell(choice, p, int(x), y);
+                kept->cells[at] = &CandidateCell(choice, p, jitter + 4 * at);
                 kept->frames[at] = &frame;
             }
             if (fixed.IsFixed(at)) {
@@ -158,8 +201,7 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
             Float4 error = wanted - choice.Linear(index);
             error = error < mostBelow ? mostBelow : error;
             error = error > mostAbove ? mostAbove : error;
-            const ErrorShares shares =
-                fixed.Any() ? SharesAround(fixed, width, int(x), y, step, nextY) : kFloydSteinberg;
+            const ErrorShares shares = SharesAround(fixedMap, x, y, step, nextY);
             carry = error * shares.ahead;
             below[size_t(x + 1 - step)] += error * shares.behindBelow;
             below[size_t(x + 1)] += error * shares.below;
