@@ -475,26 +475,30 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     Plane (&seen)[3] = planes->seen;
     for (Plane& plane : error) plane.Reset(width, height);
     for (Plane& plane : seen) plane.Reset(width, height);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        float* const parts[3] = {error[0].Row(y), error[1].Row(y), error[2].Row(y)};
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
             const Float4 e = choice.Linear(out[i]) - reference[i];
-            error[0].Row(y)[x] = Dot3(frames[i]->lightness, e);
-            error[1].Row(y)[x] = Dot3(frames[i]->redGreen, e);
-            error[2].Row(y)[x] = Dot3(frames[i]->yellowBlue, e);
+            parts[0][x] = Dot3(frames[i]->lightness, e);
+            parts[1][x] = Dot3(frames[i]->redGreen, e);
+            parts[2][x] = Dot3(frames[i]->yellowBlue, e);
         }
+    }
 
     Scratch<VisitingOrder> visiting;
     const std::vector<VisitingOrder::Place>& order = visiting->For(width, height);
     // Fixed pixels are not visited.
     Scratch<std::vector<Visit>> visitScratch;
     std::vector<Visit>& visits = *visitScratch;
-    visits.clear();
+    visits.resize(count);
+    size_t visitCount = 0;
     for (size_t k = 0; k < count; ++k) {
         const VisitingOrder::Place place = order[k];
-        if (!fixed.IsFixed(place.index))
-            visits.push_back({cells[place.index], frames[place.index], place.index, place.x, place.y});
+        visits[visitCount] = {cells[place.index], frames[place.index], place.index, place.x, place.y};
+        visitCount += fixed.Any() && fixed.IsFixed(place.index) ? 0 : 1;
     }
+    visits.resize(visitCount);
     Scratch<std::vector<float>> across;
     RefineWork work{&choice,
                     error,
