@@ -17,6 +17,7 @@
 #include "app/StatusReport.h"
 #include "facedata/Backup.h"
 #include "facedata/FaceFormat.h"
+#include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
@@ -43,12 +44,6 @@ QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
     for (const std::string& name : names) lines << FromPathString(name);
     return lines.join(QLatin1Char('\n'));
-}
-
-bool HoldsAnyGameFile(const std::string& folder) {
-    for (std::string_view name : kFaceFileNames)
-        if (PathExists(ResolveNoCase(folder, std::string(name)))) return true;
-    return false;
 }
 
 // The folder that receives the backup a restore makes first: the user's

@@ -39,7 +39,8 @@ std::vector<MenuItem> ItemsOf(Menu which, bool withHelp) {
 }
 }  // namespace
 
-CommandSet::CommandSet(EditorContext& context, QWidget& window) : m_context(context) {
+CommandSet::CommandSet(EditorContext& context, QWidget& window, StepRunner runStep)
+    : m_context(context), m_runStep(std::move(runStep)) {
     for (const Command& command : EditorCommands()) {
         auto* action = new QAction(TranslatedText(command.text), &window);
         action->setShortcuts(QList<QKeySequence>(command.keys.begin(), command.keys.end()));
@@ -63,10 +64,12 @@ bool CommandSet::Applies(const Command& command) const {
 }
 
 void CommandSet::Run(CommandId id) {
-    const Command& command = FindCommand(id);
-    if (Applies(command) && command.run) command.run(m_context);
-    // The display mode, the zoom and the mask change no document: their marks follow here.
-    UpdateStates();
+    m_runStep([this, id] {
+        const Command& command = FindCommand(id);
+        if (Applies(command) && command.run) command.run(m_context);
+        // The display mode, the zoom and the mask change no document: their marks follow here.
+        UpdateStates();
+    });
 }
 
 QString CommandSet::TextOf(const Command& command) const {

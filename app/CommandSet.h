@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <map>
 
 #include "app/Command.h"
@@ -19,7 +20,10 @@ namespace morvex::app {
 
 class CommandSet {
 public:
-    CommandSet(EditorContext& context, QWidget& window);
+    // Runs one step of the user's (a command) in the window's frame: what the
+    // window does around every step (the status line, the settings).
+    using StepRunner = std::function<void(const std::function<void()>& step)>;
+    CommandSet(EditorContext& context, QWidget& window, StepRunner runStep);
 
     QAction* Action(CommandId id) const;
     // Runs the command when it applies now; one that does not apply does nothing.
@@ -46,6 +50,7 @@ private:
     void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const;
 
     EditorContext& m_context;
+    StepRunner m_runStep;
     std::map<CommandId, QAction*> m_actions;
     bool m_available = false;
     int m_stateUpdates = 0;

@@ -8,6 +8,7 @@
 #include "app/PathText.h"
 #include "app/SaveReport.h"
 #include "app/StatusReport.h"
+#include "facedata/GameDirectory.h"
 #include "res/CheckTexts.h"
 #include "res/Strings.h"
 
@@ -63,6 +64,13 @@ void TellOpened(EditorContext& c, const OpenReport& report) {
 }
 
 void OpenGame(EditorContext& c, const std::string& gameDir) { TellOpened(c, c.document.Open(gameDir)); }
+
+void OpenGameAtStart(EditorContext& c) {
+    const std::string& gameDir = c.settings.gamePath;
+    const OpenReport report = c.document.Open(gameDir);
+    if (!report.check.baseOpened && gameDir.empty() && !HoldsAnyGameFile(gameDir)) return;
+    TellOpened(c, report);
+}
 
 bool SaveAndReport(EditorContext& c) {
     const SaveReport report = c.document.Save();

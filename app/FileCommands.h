@@ -25,6 +25,11 @@ void Exit(EditorContext& context);
 // Opens the game directory and says what was found: a save completed or set
 // aside, the file check's message, the faces read (the status line).
 void OpenGame(EditorContext& context, const std::string& gameDir);
+// The window's first opening, of the game folder the settings name: as
+// OpenGame, except that the working folder (no folder named) without any
+// of the game's files is a first start, not an error; the window then shows
+// its empty list's hint and no message.
+void OpenGameAtStart(EditorContext& context);
 void TellOpened(EditorContext& context, const OpenReport& report);
 // Saves and shows what could not be written; true when all was written.
 bool SaveAndReport(EditorContext& context);

@@ -127,6 +127,21 @@ The exported pictures would mix with the game&apos;s files; choose another folde
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>编辑游戏的头像。不给目录时，打开上次的游戏目录；从没有选过目录时，打开工作目录。</source>
+        <translation>Edits the game&apos;s faces. Without a folder it opens the game folder used last, or the working folder when none was ever chosen.</translation>
+    </message>
+    <message>
+        <source>要打开的游戏目录（存放 G_FaceL.S9 等八个头像文件的目录）。它也会被记住，如同用“指定游戏目录”选择的一样。</source>
+        <translation>The game folder to open (the folder that holds G_FaceL.S9 and the other seven face files). It is remembered, as a folder chosen with Set Game Folder is.</translation>
+    </message>
+    <message>
+        <source>只能给一个游戏目录：%1</source>
+        <translation>Give one game folder only: %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandTable</name>
     <message>
         <source>撤销 %1(&amp;U)</source>

@@ -370,7 +370,8 @@ void BackupCommandsTest::failedCopiesAreNamed() {
 }
 
 // With no game directory set the files are looked for in the working
-// folder, and the message says which folder that is.
+// folder, and the message says which folder that is. (A working folder
+// without game files is a first start: no message before the backup's.)
 void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     test::TempDir empty;
     const QString before = QDir::currentPath();
@@ -379,14 +380,11 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     {
         ScriptedPrompts prompts;
         GameWindow dlg("");
-        QCOMPARE(prompts.messages.size(), size_t(1));  // the file check
-        QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录: ") + shown +
-                                                   QString::fromUtf8(", G_FaceL.S9 文件不存在")),
-                 qPrintable(prompts.messages[0].text));
+        QCOMPARE(prompts.messages.size(), size_t(0));
         BackupFolders backups;
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
-        QCOMPARE(prompts.messages.size(), size_t(2));
-        QCOMPARE(prompts.messages[1].text,
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        QCOMPARE(prompts.messages[0].text,
                  guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
         QVERIFY(backups.Made().empty());
     }

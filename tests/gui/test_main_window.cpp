@@ -1,6 +1,9 @@
 // The main window: menus, its layout as it grows, keys that must not close it,
 // the reopen sequence, closing with unsaved changes, and saves that fail.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaEnum>
@@ -75,7 +78,6 @@ class TestMainWindow : public guitest::WindowTest {
 private slots:
     void menuBarCarriesEveryCommand() {
         GameWindow dlg(m_game->Folder());
-        QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));
         QVERIFY(!dlg->isWindowModified());
         const QList<QAction*> top = dlg->menuBar()->actions();
         QStringList titles;
@@ -109,16 +111,32 @@ private slots:
         }
     }
 
+    // About and the title show the project's version; the title names the
+    // game folder open, with its mark while anything is unsaved.
     void aboutBoxOpensFromItsMenu() {
         GameWindow dlg(m_game->Folder());
         bool seen = false;
-        QTimer::singleShot(0, [&seen] {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
             auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
-            if (about) about->accept();
+            if (!about) return;
+            for (const QLabel* label : about->findChildren<QLabel*>()) texts << label->text();
+            about->accept();
         });
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::About));
         QVERIFY(seen);
+        QVERIFY2(texts.contains(QStringLiteral("Morvex Version " MORVEX_PROJECT_VERSION)), qPrintable(texts.join('|')));
+
+        const QString program = QStringLiteral("Morvex " MORVEX_PROJECT_VERSION);
+        const QString folderName = QFileInfo(QDir::cleanPath(QString::fromStdString(m_game->Path().string()))).fileName();
+        QCOMPARE(dlg->windowTitle(), program + QString::fromUtf8(" – ") + folderName + QStringLiteral("[*]"));
+        QVERIFY(!dlg->isWindowModified());
+        ChangeFacePoint(*dlg, 2);
+        QVERIFY(dlg->isWindowModified());
+        dlg->Document().Close();
+        QCOMPARE(dlg->windowTitle(), program + QStringLiteral("[*]"));
+        QVERIFY(!dlg->isWindowModified());
     }
 
     void layoutFollowsTheWindow() {
@@ -395,6 +413,39 @@ private slots:
         QVERIFY(m_prompts->messages.empty());
         QVERIFY(!dlg->Document().Store().IsModified());
         QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Document().Store().FacePointOf(3)->x);
+    }
+
+    // A first start (no folder remembered, a working folder without any of
+    // the game's files) is no error: the window opens with its hint. A
+    // working folder with some of the eight files gets the file check's
+    // message, as a remembered folder does (below).
+    void firstStartShowsNoMessage_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no game files") << QStringList{} << QString();
+        QTest::newRow("some game files") << QStringList{"G_FaceS.S9", "D_FacPnt.S9"}
+                                         << QString::fromUtf8(", G_FaceL.S9 文件不存在");
+    }
+    void firstStartShowsNoMessage() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, message);
+        test::TempDir working;
+        for (const QString& file : files) test::WriteBytes(working.Path() / file.toStdString(), {1, 2, 3});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(working.Path().string())));
+        {
+            GameWindow dlg("");
+            QCOMPARE(dlg->ItemCount(), 0);
+            QCOMPARE(dlg->FaceList()->EmptyText(), file::EmptyListText());
+            if (message.isEmpty()) {
+                QVERIFY2(m_prompts->messages.empty(), qPrintable(m_prompts->messageTexts().join('|')));
+            } else {
+                QCOMPARE(m_prompts->messages.size(), size_t(1));
+                QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+                QVERIFY2(m_prompts->messages[0].text.endsWith(message), qPrintable(m_prompts->messages[0].text));
+            }
+        }
+        QDir::setCurrent(before);
     }
 
     void missingGameFilesOpenAnEmptyWindow() {

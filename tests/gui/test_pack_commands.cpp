@@ -140,7 +140,8 @@ QString Row(const char* label, FaceState state, bool checked) {
     return QStringLiteral("%1 %2 %3").arg(label, PackFaceModel::StateText(state), checked ? "x" : "-");
 }
 
-// Drags one file onto the window's large view and drops it there.
+// Drags one file onto the window's large view and drops it there; what the
+// drop opens comes once the drop has returned.
 bool DropFile(MainWindow& dlg, const QString& path) {
     auto* view = dlg.findChild<LargeFaceView*>();
     if (!view) return false;
@@ -294,7 +295,9 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
         dialog.reject();
     });
     QVERIFY(DropFile(*dlg, pack));
-    QVERIFY(cancel.ran);
+    // The drop returned to the drag's source before the dialog opened.
+    QVERIFY(!cancel.ran);
+    QTRY_VERIFY(cancel.ran);
     QVERIFY(!dlg->Document().IsModified());
     const int right = PackFaceModel::kBoxWidth + PackFaceModel::kBoxGap, middle = PackFaceModel::kBoxHeight / 2;
     QCOMPARE(conflict.pixel(middle, middle), Colour(0xC3));
@@ -314,7 +317,7 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
         dialog.ApplyButton()->click();
     });
     QVERIFY(DropFile(*dlg, pack));
-    QVERIFY(takeConflict.ran);
+    QTRY_VERIFY(takeConflict.ran);
     QVERIFY(checked);
     QCOMPARE(dlg->Document().StoredImage(4, FaceSize::Small), SenderImage(FaceSize::Small, 4));
     QCOMPARE(dlg->Document().StoredImage(9, FaceSize::Small), SenderImage(FaceSize::Small, 9));
@@ -330,8 +333,9 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     GameWindow dlg(m_game->Folder());
     WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
     QVERIFY(DropFile(*dlg, FromPathString(path.string())));
+    QVERIFY(m_prompts->messages.empty());  // said once the drop has returned
+    QTRY_COMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(!never.ran);
-    QCOMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.contains(QStringLiteral("broken.mvxpack")), qPrintable(text));
