@@ -77,6 +77,11 @@ QString CommandSet::TextOf(const Command& command) const {
     return now.isEmpty() ? TranslatedText(command.text) : now;
 }
 
+QString CommandSet::TitleOf(const SubMenu& subMenu, const char* title) const {
+    const QString now = subMenu.titleNow ? subMenu.titleNow(m_context) : QString();
+    return now.isEmpty() ? TranslatedText(title) : now;
+}
+
 void CommandSet::UpdateStates() {
     ++m_stateUpdates;
     for (const Command& command : EditorCommands()) {
@@ -85,12 +90,13 @@ void CommandSet::UpdateStates() {
         if (command.checked) action->setChecked(command.checked(m_context));
         if (command.textNow) action->setText(TextOf(command));
     }
+    for (const auto& [menu, subMenu] : m_changingTitles) menu->setTitle(TitleOf(*subMenu, nullptr));
 }
 
 // Items of a group stand together; a separator goes between groups. The menu
 // bar shows the shared actions; a context menu is made afresh each time, its
 // items in the commands' present states.
-void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const {
+void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) {
     bool first = true;
     int group = 0;
     for (const MenuItem& item : ItemsOf(which, withHelp)) {
@@ -102,8 +108,9 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
         first = false;
         group = item.place.group;
         if (item.subMenu) {
-            auto* sub = new QMenu(TranslatedText(item.place.text), &menu);
+            auto* sub = new QMenu(TitleOf(*item.subMenu, item.place.text), &menu);
             sub->menuAction()->setProperty(kTitleSource, QByteArray(item.place.text));
+            if (shared && item.subMenu->titleNow) m_changingTitles.emplace_back(sub, item.subMenu);
             FillMenu(*sub, item.subMenu->menu, shared, withHelp);
             menu.addAction(sub->menuAction());
             continue;
@@ -124,7 +131,7 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
     }
 }
 
-void CommandSet::FillMenuBar(QMenuBar& bar, bool withHelp) const { FillMenu(bar, Menu::Bar, true, withHelp); }
+void CommandSet::FillMenuBar(QMenuBar& bar, bool withHelp) { FillMenu(bar, Menu::Bar, true, withHelp); }
 
 namespace {
 void RetranslateTitles(const QList<QAction*>& actions) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/Command.h"
 
@@ -38,7 +40,7 @@ public:
     int StateUpdates() const { return m_stateUpdates; }
 
     // The menu bar's menus; the help menu only when asked for.
-    void FillMenuBar(QMenuBar& bar, bool withHelp) const;
+    void FillMenuBar(QMenuBar& bar, bool withHelp);
     // Every action's text and the bar's menu titles anew, in the language
     // now in use.
     void Retranslate(QMenuBar& bar);
@@ -47,11 +49,14 @@ public:
 
 private:
     QString TextOf(const Command& command) const;
-    void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const;
+    QString TitleOf(const SubMenu& subMenu, const char* title) const;
+    void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp);
 
     EditorContext& m_context;
     StepRunner m_runStep;
     std::map<CommandId, QAction*> m_actions;
+    // The menu bar's sub-menus whose titles follow things as they are.
+    std::vector<std::pair<QMenu*, const SubMenu*>> m_changingTitles;
     bool m_available = false;
     int m_stateUpdates = 0;
 };

@@ -45,7 +45,11 @@ void ReloadFiles(EditorContext& c) {
     OpenGame(c, c.settings.gamePath);
 }
 
-void SaveFiles(EditorContext& c) { SaveAndReport(c); }
+// As closing's Yes: what is shown is saved, edits not yet replaced included.
+void SaveFiles(EditorContext& c) {
+    c.document.Replace();
+    SaveAndReport(c);
+}
 
 void Exit(EditorContext& c) { c.window.close(); }
 

@@ -18,6 +18,7 @@ namespace file {
 // Asks for the game folder, then offers to read it at once.
 void SetGameDir(EditorContext& context);
 void ReloadFiles(EditorContext& context);
+// Replaces edits not yet replaced, then saves (as closing's Yes does).
 void SaveFiles(EditorContext& context);
 // Closes the window, which asks about unsaved work first.
 void Exit(EditorContext& context);

@@ -27,4 +27,8 @@ int DefaultSheetColumns(FaceSize size);
 
 SheetImage MakeContactSheet(const std::vector<SheetFace>& faces, FaceSize size, int columns);
 
+// Sheets one above the other, in order, on the sheets' background; a sheet
+// narrower than the widest keeps to the left.
+SheetImage StackSheets(const std::vector<SheetImage>& sheets);
+
 }  // namespace morvex

@@ -73,6 +73,13 @@ Save the changes before the backup?</translation>
         <source>没有还原: 还原前的自动备份失败。</source>
         <translation>Nothing restored: the automatic backup before the restore failed.</translation>
     </message>
+    <message numerus="yes">
+        <source>未保存的修改在 %n 个头像中：%1</source>
+        <translation>
+            <numerusform>The unsaved changes are in %n face: %1</numerusform>
+            <numerusform>The unsaved changes are in %n faces: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BatchCommands</name>
@@ -359,6 +366,30 @@ The exported pictures would mix with the game&apos;s files; choose another folde
         <source>导出为PNG图片(&amp;N)</source>
         <translation>As P&amp;NG Pictures</translation>
     </message>
+    <message>
+        <source>批量导入大头像(&amp;I)...</source>
+        <translation>&amp;Import Large Images...</translation>
+    </message>
+    <message>
+        <source>批量导入小头像(&amp;I)...</source>
+        <translation>&amp;Import Small Images...</translation>
+    </message>
+    <message>
+        <source>批量导入微头像(&amp;I)...</source>
+        <translation>&amp;Import Tiny Images...</translation>
+    </message>
+    <message>
+        <source>导出大头像(&amp;E)</source>
+        <translation>&amp;Export Large Images</translation>
+    </message>
+    <message>
+        <source>导出小头像(&amp;E)</source>
+        <translation>&amp;Export Small Images</translation>
+    </message>
+    <message>
+        <source>导出微头像(&amp;E)</source>
+        <translation>&amp;Export Tiny Images</translation>
+    </message>
 </context>
 <context>
     <name>EditCommands</name>
@@ -373,6 +404,14 @@ The exported pictures would mix with the game&apos;s files; choose another folde
     <message>
         <source>%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。</source>
         <translation>%1 has a palette of its own, not the game&apos;s; its colors were taken as the game palette&apos;s same colors.</translation>
+    </message>
+    <message>
+        <source>已打开 %1：选择“替换”（%2）才会把它放进头像 %3。</source>
+        <translation>Opened %1: choose Replace (%2) to put it into face %3.</translation>
+    </message>
+    <message>
+        <source>已从 %1 生成三种头像：选择“替换”（%2）才会把它们放进头像 %3。</source>
+        <translation>Made the three images from %1: choose Replace (%2) to put them into face %3.</translation>
     </message>
 </context>
 <context>
@@ -419,6 +458,10 @@ It is best to close any other program that has the face files open.</translation
         <source>查找目录: %1, %2 无法访问: 路径超出系统允许的长度</source>
         <translation>Folder searched: %1; %2 cannot be reached: the path is longer than the system allows</translation>
     </message>
+    <message>
+        <source>查找目录: %1, %2 文件头与文件大小不符</source>
+        <translation>Folder searched: %1; the header of %2 does not match the file&apos;s size</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -460,6 +503,30 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
     <message>
         <source>请选择备份文件所在目录</source>
         <translation>Choose the folder that holds the backup</translation>
+    </message>
+    <message>
+        <source>请选择要导入的大头像图片所在目录</source>
+        <translation>Choose the folder that holds the large images to import</translation>
+    </message>
+    <message>
+        <source>请选择要导入的小头像图片所在目录</source>
+        <translation>Choose the folder that holds the small images to import</translation>
+    </message>
+    <message>
+        <source>请选择要导入的微头像图片所在目录</source>
+        <translation>Choose the folder that holds the tiny images to import</translation>
+    </message>
+    <message>
+        <source>请选择导出大头像图片的存放目录</source>
+        <translation>Choose the folder to export the large images to</translation>
+    </message>
+    <message>
+        <source>请选择导出小头像图片的存放目录</source>
+        <translation>Choose the folder to export the small images to</translation>
+    </message>
+    <message>
+        <source>请选择导出微头像图片的存放目录</source>
+        <translation>Choose the folder to export the tiny images to</translation>
     </message>
 </context>
 <context>
@@ -688,13 +755,6 @@ Base: %1</translation>
         <translation>The face pack could not be written: %1
 Make sure that place can be written (disk space, permissions).</translation>
     </message>
-    <message numerus="yes">
-        <source>已导出头像包 %1: %n 个头像</source>
-        <translation>
-            <numerusform>Wrote the face pack %1: %n face</numerusform>
-            <numerusform>Wrote the face pack %1: %n faces</numerusform>
-        </translation>
-    </message>
     <message>
         <source>没有打开游戏目录,不能导入头像包。</source>
         <translation>No game folder is open, so a face pack cannot be imported.</translation>
@@ -704,6 +764,13 @@ Make sure that place can be written (disk space, permissions).</translation>
         <translation>
             <numerusform>Applied %n face from the face pack %1; Save writes it into the game files</numerusform>
             <numerusform>Applied %n faces from the face pack %1; Save writes them into the game files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出头像包 %1：%n 个头像（%2）</source>
+        <translation>
+            <numerusform>Wrote the face pack %1: %n face (%2)</numerusform>
+            <numerusform>Wrote the face pack %1: %n faces (%2)</numerusform>
         </translation>
     </message>
 </context>

@@ -207,6 +207,8 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
         ExportPack(*sender, *m_prompts, fromBackups ? MakeBackup() : base.Folder(), fromBackups, selected, texts, pack);
         QVERIFY2(m_prompts->messages.empty(), qPrintable(m_prompts->messageTexts().join('\n')));
         QVERIFY(fs::is_regular_file(out.Path() / "faces.mvxpack"));
+        // The status line names the faces packed, consecutive ones as a range.
+        QVERIFY2(sender->StatusText().contains(QStringLiteral("（[003]-[005]")), qPrintable(sender->StatusText()));
     }
 
     WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
@@ -240,6 +242,9 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     // One step of pending changes, marked in the list; nothing written yet.
     const FaceDocument& document = dlg->Document();
     QCOMPARE(document.HistoryCount(), steps + 1);
+    // The first face applied is shown.
+    QCOMPARE(document.CurrentSlot(), applied.front());
+    QCOMPARE(dlg->FaceList()->FirstSelected(), applied.front());
     for (int slot = 0; slot < 12; ++slot) {
         const bool isApplied = std::find(applied.begin(), applied.end(), slot) != applied.end();
         const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_LARGE) : FACE_DIRTY_SMALL;

@@ -136,6 +136,12 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QVERIFY(m_prompts->messages.empty());
+    // The status line says how the picture gets into the face ...
+    QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "已打开 %1：选择“替换”（%2）才会把它放进头像 %3。")
+                                    .arg("photo.png", QStringLiteral("Ctrl+R"), QStringLiteral("[000]")));
+    // ... until a later step changes things and says nothing of its own.
+    dlg->RunCommand(CommandId::FlipLargeH);
+    QCOMPARE(dlg->StatusText(), QString());
 }
 
 void PicturesTest::cancelChangesNothing() {
@@ -248,8 +254,12 @@ void PicturesTest::openTakesAFilesOwnColours() {
     m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "reordered.bmp"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QCOMPARE(Current(*dlg, FaceSize::Small), touched);
+    // What happened to its colours, then that Replace puts it into the face.
     QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
-                                    .arg("reordered.bmp"));
+                                        .arg("reordered.bmp") +
+                                    QLatin1Char(' ') +
+                                    guitest::Translated("EditCommands", "已打开 %1：选择“替换”（%2）才会把它放进头像 %3。")
+                                        .arg("reordered.bmp", QStringLiteral("Ctrl+R"), QStringLiteral("[000]")));
     QVERIFY(!unexpected.ran);
     QVERIFY(m_prompts->messages.empty());
 }
