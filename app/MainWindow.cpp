@@ -13,6 +13,7 @@
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
+#include "app/GameFileWatch.h"
 #include "app/PackCommands.h"
 #include "app/SystemMenu.h"
 #include "app/ViewState.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
     m_placeTimer.setSingleShot(true);
     m_placeTimer.setInterval(kPlaceSettleMs);
     connect(&m_placeTimer, &QTimer::timeout, this, [this] { KeepWindowPlace(); });
+    m_context->watch = new GameFileWatch(*m_context, *this);
     // The view as the last session left it, then the game and the face it showed.
     RunStep([this] {
         ApplyViewSettings(*m_context);
