@@ -43,7 +43,15 @@ std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, QStri
 }
 
 std::string FolderArgument(const QString& typed) {
-    QString folder = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(typed).absoluteFilePath()));
+    QString given = typed;
+#ifdef _WIN32
+    // Windows' rule for splitting a command line reads "D:\My Game\" (a
+    // quoted folder ending in a backslash, as a drive's root comes when it is
+    // dropped on the program) as D:\My Game" : the quote stands for that
+    // backslash.
+    if (given.endsWith(QLatin1Char('"'))) given.back() = QLatin1Char('\\');
+#endif
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
     std::string path = ToPathString(folder);
     if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
     return path;

@@ -26,7 +26,8 @@ void DescribeCommandLine(QCommandLineParser& parser);
 std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, QString* error = nullptr);
 
 // A folder as typed, as a folder string: absolute (against the working
-// folder), with native separators and one separator at its end.
+// folder), with native separators and one separator at its end. On Windows
+// a quote at its end is the backslash a quoted folder ended with.
 std::string FolderArgument(const QString& typed);
 
 }  // namespace morvex::app

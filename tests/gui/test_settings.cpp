@@ -448,6 +448,10 @@ private slots:
         const std::string relative = FolderArgument(QString::fromStdString(given.Path().filename().string()));
         QDir::setCurrent(before);
         QCOMPARE(relative, *options->gameDir);
+#ifdef _WIN32
+        // "C:\Games\Game\" comes in as C:\Games\Game" .
+        QCOMPARE(FolderArgument(QStringLiteral("C:\\Games\\Game\"")), std::string("C:\\Games\\Game\\"));
+#endif
         QVERIFY(ParseCommandLine({QStringLiteral("Morvex")})->gameDir == std::nullopt);
         QVERIFY(!ParseCommandLine({QStringLiteral("Morvex"), QStringLiteral("a"), QStringLiteral("b")}, &error));
         QVERIFY2(error.contains(QStringLiteral("a b")), qPrintable(error));
