@@ -53,6 +53,17 @@ CommandId OpenCommandOf(FaceSize size) {
     return CommandId::OpenSmall;
 }
 
+// Whether a notice tells of a change to the game's faces, the edits or the
+// history; a face only shown (its images and point loaded) is none: what
+// the status line said stays true.
+bool ChangesThings(const FaceChanges& changes) {
+    if (changes.HistoryChanged() || changes.EveryFace()) return true;
+    constexpr unsigned kShown = FaceChange::kCurrentFace | FaceChange::kWorkingImages | FaceChange::kFacePoint;
+    for (const FaceChange& face : changes.Faces())
+        if (face.what & ~(face.Touches(FaceChange::kCurrentFace) ? kShown : 0u)) return true;
+    return false;
+}
+
 QString AboutText() { return TranslatedText(FindCommand(CommandId::About).text); }
 
 Menu ContextMenuOf(FaceSize size) {
@@ -234,9 +245,9 @@ void MainWindow::DocumentChanged(const FaceChanges& changes) {
     if (changes.HistoryChanged() || changes.Any(FaceChange::kPending | FaceChange::kCurrentFace))
         UpdateCommandStates();
     if (m_stepDepth > 0) {
-        m_changedInStep = true;
+        m_changedInStep = m_changedInStep || ChangesThings(changes);
     } else {
-        statusBar()->clearMessage();
+        if (ChangesThings(changes)) statusBar()->clearMessage();
         KeepSettings();
     }
 }

@@ -82,9 +82,10 @@ private:
     void DocumentChanged(const FaceChanges& changes);
     // The commands' states, and the title with its mark of pending work.
     void UpdateCommandStates();
-    // Runs one step of the user's: a step that changed things and said
-    // nothing clears what an earlier one said in the status line; once it is
-    // done the view goes into the settings (settingsChanged).
+    // Runs one step of the user's: a step that changed things (the faces,
+    // the edits, the history; not a face only shown) and said nothing clears
+    // what an earlier one said in the status line; once it is done the view
+    // goes into the settings (settingsChanged).
     void RunStep(const std::function<void()>& step);
     // A drop returns to the drag's source before what it asks for runs: a
     // dialog or a message from inside the drop would hold the source (and
