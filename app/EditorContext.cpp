@@ -11,7 +11,7 @@ FaceSize EditorContext::DisplayMode() const { return Faces().DisplayMode(); }
 int EditorContext::FaceCount() const { return list.ItemCount(); }
 
 void EditorContext::ShowStatus(const QString& text) const {
-    ++m_statusCount;
+    ++statusTexts;
     statusLine.showMessage(text);
 }
 

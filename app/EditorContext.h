@@ -46,13 +46,12 @@ struct EditorContext {
 
     // What the last command did.
     void ShowStatus(const QString& text) const;
-    // How many texts the status line was given: whether a step said anything.
-    int StatusCount() const { return m_statusCount; }
     // A message box owned by the window.
     tk::MessageResult Ask(const QString& text, tk::MessageIcon icon, tk::MessageButtons buttons) const;
     void Tell(const QString& text, tk::MessageIcon icon) const;
 
-    mutable int m_statusCount = 0;
+    // How many texts ShowStatus gave the status line: whether a step said anything.
+    mutable int statusTexts = 0;
 };
 
 }  // namespace morvex::app

@@ -261,11 +261,11 @@ void MainWindow::UpdateCommandStates() {
 void MainWindow::RunStep(const std::function<void()>& step) {
     if (m_stepDepth++ == 0) {
         m_changedInStep = false;
-        m_statusCountAtStep = m_context->StatusCount();
+        m_statusTextsAtStep = m_context->statusTexts;
     }
     step();
     if (--m_stepDepth > 0) return;
-    if (m_changedInStep && m_context->StatusCount() == m_statusCountAtStep) statusBar()->clearMessage();
+    if (m_changedInStep && m_context->statusTexts == m_statusTextsAtStep) statusBar()->clearMessage();
     KeepSettings();
 }
 

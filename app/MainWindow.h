@@ -113,7 +113,7 @@ private:
     // changed and how many status texts there were when it began.
     int m_stepDepth = 0;
     bool m_changedInStep = false;
-    int m_statusCountAtStep = 0;
+    int m_statusTextsAtStep = 0;
     QTimer m_placeTimer;
 };
 
