@@ -7,6 +7,7 @@
 #include "app/SettingsKeeper.h"
 #include "app/Version.h"
 #include "app/WindowPlace.h"
+#include "facedata/SaveJournal.h"
 #include "toolkit/AppName.h"
 #include "toolkit/Look.h"
 #include "toolkit/Prompts.h"
@@ -36,6 +37,9 @@ int EditorApplication::Run() {
         tk::ShowMessage(nullptr, error, tk::MessageIcon::Error);
         return kExitBadCommandLine;
     }
+    // Parts of journals a cut-off save left, and journals set aside, go
+    // once a week old or when their game directory is gone.
+    RemoveJournalLeftovers();
     RunEditorSession(*options);
     return 0;
 }
