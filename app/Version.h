@@ -1,5 +1,5 @@
 // The program's version, as the build names it (the project's version in
-// CMakeLists.txt), and the main window's title made from it.
+// CMakeLists.txt), and the main window's title.
 #pragma once
 
 #include <QString>
