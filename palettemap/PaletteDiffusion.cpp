@@ -256,21 +256,6 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
     return any;
 }
 
-// What the refinement works towards: the picture itself, in linear light
-// (the eye model weighs what the gamut takes from a colour against what a
-// mixture can give back); a fixed pixel's reference is its entry: it has no
-// error to make up.
-void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, const FixedPixels& fixed,
-                   std::vector<Float4>& reference) {
-    const std::array<float, 256>& toLinear = LinearLevels();
-    const size_t count = size_t(width) * size_t(height);
-    reference.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = rgbx + kPixelBytes * i;
-        reference[i] = fixed.IsFixed(i) ? choice.Linear(fixed.Entry(i)) : Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-    }
-}
-
 std::vector<Float4> ChoosableLinear(const MappingPalette& palette) {
     const std::array<float, 256>& toLinear = LinearLevels();
     std::vector<Float4> entries;
@@ -319,11 +304,8 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     }
     Diffuse(tables.choice, sources.data(), rgbx, width, height, strength, fixed, out, refine ? &pixels : nullptr);
     if (!refine) return;
-    Scratch<std::vector<Float4>> referenceScratch;
-    std::vector<Float4>& reference = *referenceScratch;
-    MakeReference(tables.choice, rgbx, width, height, fixed, reference);
 
-    Refine(tables.choice, reference.data(), pixels, fixed, width, height, strength, out);
+    Refine(tables.choice, rgbx, pixels, fixed, width, height, strength, out);
 }
 
 }  // namespace morvex::detail

@@ -21,13 +21,15 @@
 #include "palettemap/PaletteRefine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "palettemap/ColourSpace.h"
 #include "palettemap/FixedPixels.h"
-#include "palettemap/VectorPath.h"
 #include "palettemap/ScratchPool.h"
+#include "palettemap/VectorPath.h"
 
 // Float8 values live only within the loops built for each processor,
 // never passed through a call: GCC's note on passing them differently with
@@ -451,7 +453,7 @@ void RefineLoops(RefineWork& w) {
 
 }  // namespace
 
-void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, const FixedPixels& fixed,
+void Refine(const ChoiceTables& choice, const uint8_t* rgbx, const PixelChoices& pixels, const FixedPixels& fixed,
             int width, int height, float strength, uint8_t* out) {
     const Filters& filters = EyeFilters();
     const size_t count = size_t(width) * size_t(height);
@@ -475,11 +477,15 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     Plane (&seen)[3] = planes->seen;
     for (Plane& plane : error) plane.Reset(width, height);
     for (Plane& plane : seen) plane.Reset(width, height);
+    const std::array<float, 256>& toLinear = LinearLevels();
     for (int y = 0; y < height; ++y) {
         float* const parts[3] = {error[0].Row(y), error[1].Row(y), error[2].Row(y)};
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
-            const Float4 e = choice.Linear(out[i]) - reference[i];
+            const uint8_t* p = rgbx + 4 * i;
+            const Float4 reference = fixed.IsFixed(i) ? choice.Linear(fixed.Entry(i))
+                                                      : Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+            const Float4 e = choice.Linear(out[i]) - reference;
             parts[0][x] = Dot3(frames[i]->lightness, e);
             parts[1][x] = Dot3(frames[i]->redGreen, e);
             parts[2][x] = Dot3(frames[i]->yellowBlue, e);
