@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -63,6 +64,30 @@ QString FileNameFor(const QString& title) {
     for (QChar& c : name)
         if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
     return name + QString::fromLatin1(facepack::kPackExtension);
+}
+
+// Where the pack's save dialog starts: the folder the last pack was saved
+// in, else the last export folder, else the user's documents folder; never
+// the game folder.
+std::string PackSaveStart(const EditorContext& c) {
+    for (const std::string& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
+        if (!folder.empty() && IsDirectory(folder) && !SameFolder(folder, c.settings.gamePath)) return AsFolder(folder);
+    const std::string documents =
+        AsFolder(ToPathString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    return SameFolder(documents, c.settings.gamePath) ? std::string() : documents;
+}
+
+// Where the pack's open dialog starts: where the last pack was saved, else
+// the last import folder.
+QString PackOpenStart(const EditorContext& c) {
+    const std::string& saved = c.settings.recentPackPath;
+    return FromPathString(!saved.empty() && IsDirectory(saved) ? saved : c.settings.recentImportPath);
+}
+
+// The folder of a file, with its separator.
+std::string FolderOf(const std::string& path) {
+    const size_t at = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
+    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
 // The name without its folder and extension: the title of a pack given none.
@@ -159,8 +184,9 @@ void ExportPack(EditorContext& c) {
                MessageIcon::Warning);
         return;
     }
-    const QString suggested = FromPathString(c.settings.recentExportPath) + FileNameFor(dialog.Title());
-    const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, PackFilter(), suggested, QString::fromLatin1(kPackSuffix));
+    const QString suggested = FromPathString(PackSaveStart(c)) + FileNameFor(dialog.Title());
+    const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, Texts::tr("保存头像包"), PackFilter(), suggested,
+                                                             QString::fromLatin1(kPackSuffix));
     if (!chosen || chosen->isEmpty()) return;
     std::string path = ToPathString(*chosen);
     if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
@@ -195,6 +221,7 @@ void ExportPack(EditorContext& c) {
                MessageIcon::Error);
         return;
     }
+    c.settings.recentPackPath = FolderOf(path);
     c.ShowStatus(Texts::tr("已导出头像包 %1: %n 个头像", nullptr, int(built.pack.faces.size())).arg(FromPathString(path)));
     TellLeftOut(c, built, unreadable);
 }
@@ -202,7 +229,7 @@ void ExportPack(EditorContext& c) {
 void ImportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     const std::optional<QString> chosen =
-        tk::ChooseOpenFile(&c.window, {PackFilter()}, FromPathString(c.settings.recentImportPath));
+        tk::ChooseOpenFile(&c.window, {PackFilter()}, PackOpenStart(c));
     if (chosen && !chosen->isEmpty()) ImportPackFile(c, *chosen);
 }
 

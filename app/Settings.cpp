@@ -24,6 +24,7 @@ constexpr const char* kCurrentFace = "CurrentFace";
 constexpr const char* kCurrentFaceGamePath = "CurrentFaceGamePath";
 constexpr const char* kExportFormat = "ExportFormat";
 constexpr const char* kOpenFilter = "OpenFilter";
+constexpr const char* kRecentPackPath = "RecentPackPath";
 
 // The settings written only once they hold something, with their fields.
 struct OptionalSetting {
@@ -39,6 +40,7 @@ constexpr OptionalSetting kOptionalSettings[] = {
     {kCurrentFaceGamePath, &AppSettings::currentFaceGamePath, true},
     {kExportFormat, &AppSettings::exportFormat, false},
     {kOpenFilter, &AppSettings::openFilter, false},
+    {kRecentPackPath, &AppSettings::recentPackPath, true},
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "toolkit/OpenFileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QRegularExpression>
 
@@ -33,6 +34,19 @@ void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleName
     const QString start = visibleNames.contains(first) ? first : visibleNames.first();
     dialog.selectNameFilter(start);
     apply(start);
+}
+
+void ConfigureSaveFileDialog(QFileDialog& dialog, const QString& title, const QString& filter,
+                             const QString& suggested, const QString& suffix) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    const QFileInfo start(suggested);
+    if (!start.path().isEmpty()) dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
 }
 
 }  // namespace morvex::tk

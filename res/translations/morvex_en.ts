@@ -691,6 +691,10 @@ Make sure that place can be written (disk space, permissions).</translation>
             <numerusform>Applied %n faces from the face pack %1; Save writes them into the game files</numerusform>
         </translation>
     </message>
+    <message>
+        <source>保存头像包</source>
+        <translation>Save Face Pack</translation>
+    </message>
 </context>
 <context>
     <name>PackTexts</name>

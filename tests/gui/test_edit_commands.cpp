@@ -163,7 +163,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     QStringList filtersAsked;
-    tk::SetOpenFileHandler([&](const QStringList& filters) -> std::optional<QString> {
+    tk::SetOpenFileHandler([&](const QStringList& filters, const QString&) -> std::optional<QString> {
         filtersAsked = filters;
         if (fileWidth < 0) return std::nullopt;
         if (fileWidth == 0) {

@@ -164,6 +164,7 @@ private slots:
     void packFromOneGameAppliedToAnother();
     void droppedPackOpensTheDialog();
     void damagedPackIsRefusedByName();
+    void packDialogsStartWhereTheLastPackWasSaved();
 };
 
 // The sender packs its faces (the selected ones against any folder, or all
@@ -337,6 +338,28 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     QVERIFY2(text.contains(QStringLiteral("broken.mvxpack")), qPrintable(text));
     QVERIFY2(text.contains(PackProblemText(facepack::PackProblemKind::NotZip)), qPrintable(text));
     QVERIFY(!dlg->Document().IsModified());
+}
+
+// The save dialog starts in the last export folder until a pack is saved,
+// then where the last pack went (remembered as "RecentPackPath"), and so
+// does the import's open dialog.
+void PackCommandsTest::packDialogsStartWhereTheLastPackWasSaved() {
+    guitest::GameDir base;
+    test::TempDir exported, packs;
+    GameWindow dlg(m_game->Folder());
+    dlg.settings.recentExportPath = exported.Folder();
+    ChangeSenderFaces(dlg->Document());
+    const QString pack = FromPathString(packs.Folder() + "faces.mvxpack");
+    ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {QStringLiteral("第一辑"), {}, {}}, pack);
+    ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {}, pack + QStringLiteral("2"));
+    QCOMPARE(m_prompts->saveSuggestions.size(), qsizetype(2));
+    QCOMPARE(m_prompts->saveSuggestions[0], FromPathString(exported.Folder()) + QStringLiteral("第一辑.mvxpack"));
+    QVERIFY2(m_prompts->saveSuggestions[1].startsWith(FromPathString(packs.Folder())),
+             qPrintable(m_prompts->saveSuggestions[1]));
+    QCOMPARE(dlg.settings.recentPackPath, packs.Folder());
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportPack));
+    QCOMPARE(m_prompts->openStarts, QStringList{FromPathString(packs.Folder())});
 }
 
 QTEST_MAIN(PackCommandsTest)
