@@ -39,7 +39,7 @@ QRect ViewZoomControl::ScreenArea() const {
 }
 
 QSize ViewZoomControl::ClientSizeFor(int zoom) const {
-    return ui::ClientSizeForZoom(zoom, m_metrics).expandedTo(m_initialMinimum);
+    return ui::ClientSizeForZoom(zoom, m_metrics, m_window.devicePixelRatioF()).expandedTo(m_initialMinimum);
 }
 
 // The menu bar and the status line around the client area.
@@ -58,7 +58,7 @@ ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
     if (mode == ui::kZoomFit) {
         m_mode = mode;
         SetMinimumClientSize(m_initialMinimum);
-        ApplyZoom(ui::FitZoom(m_client.size(), m_metrics));
+        ApplyZoom(ui::FitZoom(m_client.size(), m_metrics, m_window.devicePixelRatioF()));
         return Outcome::Applied;
     }
     // The window must hold the views at this factor, frame and all, inside
@@ -108,10 +108,14 @@ void ViewZoomControl::SetMaskShown(bool shown) {
 bool ViewZoomControl::IsMaskShown() const { return m_large->IsMaskShown(); }
 
 bool ViewZoomControl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == &m_client && m_mode == ui::kZoomFit) {
-        const int zoom = ui::FitZoom(m_client.size(), m_metrics);
+    if (watched != &m_client) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize && m_mode == ui::kZoomFit) {
+        const int zoom = ui::FitZoom(m_client.size(), m_metrics, m_window.devicePixelRatioF());
         if (zoom != m_zoom) ApplyZoom(zoom);
     }
+    // On a screen of another scale the views take other sizes: the window's least size follows.
+    if (event->type() == QEvent::ScreenChangeInternal && m_mode != ui::kZoomFit)
+        SetMinimumClientSize(ClientSizeFor(m_mode));
     return QObject::eventFilter(watched, event);
 }
 

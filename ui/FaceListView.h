@@ -54,6 +54,7 @@ signals:
     void contextMenuRequested(const QPoint& screenPoint);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
