@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "toolkit/ScreenFit.h"
 #include "ui/PackFaceModel.h"
 
 using morvex::facepack::FaceState;
@@ -134,13 +135,15 @@ PackImportDialog::PackImportDialog(const morvex::facepack::FacePack& pack, const
     connect(m_faces, &PackFaceModel::checksChanged, this, [this] { UpdateChecked(); });
     UpdateChecked();
 
-    // Room for a few rows of faces beside the texts.
+    // Room for a few rows of faces beside the texts, as far as the screen holds them.
     const QSize cell = m_grid->gridSize();
     const int scrollBar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int gridWidth = cell.width() * kShownColumns + scrollBar + 2 * m_grid->frameWidth() + 2;
     const QMargins margins = layout->contentsMargins();
-    resize(gridWidth + margins.left() + margins.right(),
-           sizeHint().height() - m_grid->sizeHint().height() + cell.height() * kShownRows + 2 * m_grid->frameWidth());
+    const QSize wanted(gridWidth + margins.left() + margins.right(),
+                       sizeHint().height() - m_grid->sizeHint().height() + cell.height() * kShownRows +
+                           2 * m_grid->frameWidth());
+    resize(wanted.boundedTo(tk::RoomOnScreen(*this, parent)).expandedTo(minimumSizeHint()));
     m_grid->setFocus();
 }
 

@@ -125,8 +125,11 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
         fit = dialog.FitChoice()->currentIndex();
         dither = dialog.DitherChoice()->currentIndex();
         QVERIFY(!dialog.SizeChoice()->isVisible());
-        QVERIFY(!dialog.ActualView()->pixmap().isNull());
-        QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
+        QCOMPARE(dialog.ActualView()->Image().size(), QSize(240, 240));
+        // Enlarged twice where the dialog has room for it.
+        dialog.resize(dialog.sizeHint());
+        QApplication::processEvents();
+        QCOMPARE(dialog.EnlargedView()->Span(), 2);
         Press(dialog, Qt::Key_Return);
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
@@ -317,7 +320,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
         for (int side : {500, 900, 700}) {
             dialog.resize(side + 300, side);
             QApplication::processEvents();
-            QVERIFY(!dialog.ActualView()->pixmap().isNull());
+            QVERIFY(!dialog.ActualView()->Image().isNull());
         }
         Press(dialog, Qt::Key_Return);
     });
