@@ -19,6 +19,7 @@
 #include "app/ViewZoomControl.h"
 #include "res/Strings.h"
 #include "toolkit/DialogUnits.h"
+#include "toolkit/StatusLine.h"
 #include "ui/FaceListView.h"
 #include "ui/FaceView.h"
 #include "ui/DroppedFile.h"
@@ -67,7 +68,8 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
 
     QWidget* client = CreateCentralWidget();
     setCentralWidget(client);
-    m_context.reset(new EditorContext{m_document, m_settings, *this, *statusBar(), *m_faceList,
+    m_statusLine = CreateStatusLine();
+    m_context.reset(new EditorContext{m_document, m_settings, *this, *m_statusLine, *m_faceList,
                                       {m_largeView, m_smallView, m_tinyView}});
     m_commands = std::make_unique<CommandSet>(*m_context, *this);
     CreateMenus();
@@ -127,6 +129,13 @@ QWidget* MainWindow::CreateCentralWidget() {
     columns->addWidget(m_faceList, 1);
     columns->addLayout(views);
     return client;
+}
+
+// The status line at the bottom, beside the size grip.
+tk::StatusLine* MainWindow::CreateStatusLine() {
+    auto* line = new tk::StatusLine(statusBar());
+    statusBar()->addWidget(line, 1);
+    return line;
 }
 
 // The views and the list announce what the user asks of them; the window
@@ -190,7 +199,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::RunCommand(CommandId id) { m_commands->Run(id); }
 QAction* MainWindow::CommandAction(CommandId id) const { return m_commands->Action(id); }
 int MainWindow::CommandStateUpdates() const { return m_commands->StateUpdates(); }
-QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
+QString MainWindow::StatusText() const { return m_statusLine->text(); }
 FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }
 int MainWindow::ItemCount() const { return m_faceList->ItemCount(); }
 ui::FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }

@@ -14,6 +14,9 @@
 #include "document/FaceDocument.h"
 
 class QAction;
+namespace morvex::tk {
+class StatusLine;
+}
 namespace morvex::ui {
 class FaceListView;
 class FaceView;
@@ -68,6 +71,7 @@ protected:
 private:
     void CreateMenus();
     QWidget* CreateCentralWidget();
+    tk::StatusLine* CreateStatusLine();
     void WireViews();
     void DocumentChanged(const FaceChanges& changes);
     // The commands' states and the title's mark of pending work.
@@ -82,6 +86,7 @@ private:
     ui::LargeFaceView* m_largeView = nullptr;
     ui::SmallFaceView* m_smallView = nullptr;
     ui::TinyFaceView* m_tinyView = nullptr;
+    tk::StatusLine* m_statusLine = nullptr;
     ViewZoomControl* m_zoomControl = nullptr;
     std::unique_ptr<EditorContext> m_context;
     std::unique_ptr<CommandSet> m_commands;

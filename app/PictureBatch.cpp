@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStringList>
 #include <algorithm>
 
 #include "app/EditorContext.h"
 #include "app/OpenPicture.h"
+#include "toolkit/StatusLine.h"
 #include "app/PathText.h"
 #include "app/StatusReport.h"
 #include "document/FaceDocument.h"
