@@ -20,6 +20,11 @@ QStringList FilterPatterns(const QString& visibleName);
 // filter named first (or on the first filter when that is none of them).
 void ConfigureOpenFileDialog(QFileDialog& dialog, const QStringList& visibleNames, const QString& first = {});
 
+// Every column of the dialog's detail view wide enough for its heading and
+// contents, the names taking the rest; the side bar wide enough for its
+// places. Done by the set-ups here and by the folder browser.
+void ShowWholeColumns(QFileDialog& dialog);
+
 // Sets up a save dialog for one new or replaced file, titled title, with one
 // filter, starting on suggested (a folder and a file name) and giving a name
 // typed without an extension suffix; it asks before replacing a file.
