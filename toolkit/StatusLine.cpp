@@ -10,16 +10,16 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
-// The width it has, so that the status bar asks for the lines the text
-// needs there (a word-wrapped label would ask for a narrow, tall box);
-// before it is laid out, the width of its text on one line.
+// As tall as the text needs at the width it has, computed here rather than
+// by the layouts: a status bar asks its items' height for the width it
+// would like, not for the one it gives them. Before it is laid out, one line.
 QSize StatusLine::sizeHint() const {
     const QSize least = minimumSizeHint();
-    const int wide = isVisible() ? std::max(width(), least.width())
-                                 : fontMetrics().horizontalAdvance(text()) + 2 * margin() + contentsMargins().left() +
-                                       contentsMargins().right();
-    return QSize(wide, std::max(least.height(), heightForWidth(wide)));
+    if (!isVisible()) return least;
+    return QSize(std::max(width(), least.width()), std::max(least.height(), heightForWidth(width())));
 }
+
+bool StatusLine::hasHeightForWidth() const { return false; }
 
 void StatusLine::Show(const QString& text) {
     const int before = sizeHint().height();

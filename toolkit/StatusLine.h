@@ -16,6 +16,7 @@ public:
     void Show(const QString& text);
     // As wide as the line is, and as tall as the text needs there.
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
