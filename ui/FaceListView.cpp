@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "document/FaceDocument.h"
+#include "ui/BalancedText.h"
 #include "ui/ViewZoom.h"
 
 namespace morvex::ui {
@@ -224,11 +225,22 @@ void FaceListView::paintEvent(QPaintEvent* event) {
     if (m_model->rowCount() == 0 && !m_emptyText.isEmpty()) {
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        const int margin = fontMetrics().height();
-        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+        const QRect room = EmptyTextRoom();
+        const int lineHeight = fontMetrics().lineSpacing();
+        int y = room.top();
+        for (const QString& line : EmptyTextLines()) {
+            painter.drawText(QRect(room.left(), y, room.width(), lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
+            y += lineHeight;
+        }
     }
 }
+
+QRect FaceListView::EmptyTextRoom() const {
+    const int margin = fontMetrics().height();
+    return viewport()->rect().adjusted(margin, margin, -margin, -margin);
+}
+
+QStringList FaceListView::EmptyTextLines() const { return BalancedLines(m_emptyText, font(), EmptyTextRoom().width()); }
 
 void FaceListView::SetEmptyText(const QString& text) {
     m_emptyText = text;

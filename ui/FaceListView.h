@@ -44,6 +44,8 @@ public:
     // What the list says while it has no faces (what to do to get some).
     void SetEmptyText(const QString& text);
     const QString& EmptyText() const { return m_emptyText; }
+    // Its lines as the empty list draws them (ui/BalancedText.h).
+    QStringList EmptyTextLines() const;
 
 signals:
     // The user's selection moved to this face.
@@ -59,6 +61,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QRect EmptyTextRoom() const;
     void ApplyDisplayMode();
     void DocumentChanged(const morvex::FaceChanges& changes);
     void SelectionChanged();
