@@ -129,11 +129,11 @@ std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog
 // Where a pack may not be written: under a game file's name or in a folder's place.
 bool RefuseOutputPath(EditorContext& c, const std::string& path) {
     if (IsGameFileName(path)) {
-        c.Tell(Texts::tr("头像包不能用游戏文件的名字,没有写入: %1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("头像包不能用游戏文件的名字，没有写入：%1").arg(FromPathString(path)), MessageIcon::Error);
         return true;
     }
     if (IsDirectory(path)) {
-        c.Tell(Texts::tr("这个名字是一个目录,没有写入头像包: %1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("这个名字是一个目录，没有写入头像包：%1").arg(FromPathString(path)), MessageIcon::Error);
         return true;
     }
     return false;
@@ -143,9 +143,9 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
     unreadable.insert(unreadable.end(), built.unreadable.begin(), built.unreadable.end());
     QStringList lines;
     if (!built.notInBase.empty())
-        lines << Texts::tr("比较基准中没有这些头像,没有放入头像包: %1").arg(LabelRanges(built.notInBase));
+        lines << Texts::tr("比较基准中没有这些头像，没有放入头像包：%1").arg(LabelRanges(built.notInBase));
     if (!unreadable.empty())
-        lines << Texts::tr("这些头像无法完整读取,没有放入头像包: %1").arg(LabelRanges(unreadable));
+        lines << Texts::tr("这些头像无法完整读取，没有放入头像包：%1").arg(LabelRanges(unreadable));
     if (!lines.isEmpty()) c.Tell(lines.join(QLatin1Char('\n')), MessageIcon::Warning);
 }
 
@@ -180,7 +180,7 @@ void ExportPack(EditorContext& c) {
 
     const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
     if (CanonicalFolder(base) == CanonicalFolder(c.document.GameDir())) {
-        c.Tell(Texts::tr("比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1").arg(ShownFolder(base)),
+        c.Tell(Texts::tr("比较基准就是打开的游戏目录，请选择一个备份或另一个游戏目录：%1").arg(ShownFolder(base)),
                MessageIcon::Warning);
         return;
     }
@@ -206,7 +206,7 @@ void ExportPack(EditorContext& c) {
     }
     if (built.pack.faces.empty()) {
         TellLeftOut(c, built, unreadable);
-        c.Tell(Texts::tr("没有与比较基准不同的头像,没有写入头像包。\n比较基准: %1").arg(ShownFolder(base)),
+        c.Tell(Texts::tr("没有与比较基准不同的头像，没有写入头像包。\n比较基准：%1").arg(ShownFolder(base)),
                MessageIcon::Information);
         return;
     }
@@ -217,12 +217,12 @@ void ExportPack(EditorContext& c) {
         written = facepack::WritePack(path, built.pack, &error);
     }
     if (!written) {
-        c.Tell(Texts::tr("头像包未能写入: %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+        c.Tell(Texts::tr("头像包未能写入：%1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
                MessageIcon::Error);
         return;
     }
     c.settings.recentPackPath = FolderOf(path);
-    c.ShowStatus(Texts::tr("已导出头像包 %1: %n 个头像", nullptr, int(built.pack.faces.size())).arg(FromPathString(path)));
+    c.ShowStatus(Texts::tr("已导出头像包 %1：%n 个头像", nullptr, int(built.pack.faces.size())).arg(FromPathString(path)));
     TellLeftOut(c, built, unreadable);
 }
 
@@ -235,7 +235,7 @@ void ImportPack(EditorContext& c) {
 
 void ImportPackFile(EditorContext& c, const QString& file) {
     if (c.FaceCount() <= 0) {
-        c.Tell(Texts::tr("没有打开游戏目录,不能导入头像包。"), MessageIcon::Warning);
+        c.Tell(Texts::tr("没有打开游戏目录，不能导入头像包。"), MessageIcon::Warning);
         return;
     }
     const QString shown = QDir::toNativeSeparators(file);
@@ -255,7 +255,7 @@ void ImportPackFile(EditorContext& c, const QString& file) {
     const facepack::ApplyPlan plan = facepack::PlanApply(pack, statuses, dialog.Choices());
     const int faces = int(plan.report.applied.size());
     if (!c.document.SetFaceParts(PartsOf(plan), QString::fromUtf8(kApplyStepName))) return;
-    c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
+    c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像，保存后写入游戏文件", nullptr, faces).arg(shown));
 }
 
 }  // namespace morvex::app::pack

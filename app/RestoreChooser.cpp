@@ -113,7 +113,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     list->header()->setStretchLastSection(true);
     list->header()->setSectionResizeMode(kDifferenceColumn, QHeaderView::ResizeToContents);
     layout->addWidget(list, 1);
-    auto* note = new QLabel(Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 以便撤销这次还原。"),
+    auto* note = new QLabel(Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录，以便撤销这次还原。"),
                             &dialog);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
@@ -181,7 +181,7 @@ QString BackupTimeText(const std::string& folder) {
 
 QString BackupComparisonText(const BackupComparison& comparison) {
     if (!comparison.unreadable.empty())
-        return Texts::tr("无法比较: %1 无法读取").arg(QString::fromStdString(comparison.unreadable.front()));
+        return Texts::tr("无法比较：%1 无法读取").arg(QString::fromStdString(comparison.unreadable.front()));
     if (comparison.filesCompared == 0) return Texts::tr("没有头像文件");
     if (comparison.differingFaces == 0) return Texts::tr("与当前文件相同");
     return Texts::tr("%n 个头像不同", nullptr, comparison.differingFaces);

@@ -17,16 +17,16 @@ inline constexpr const char* kFormatMismatch = QT_TRANSLATE_NOOP("FileCheck", "�
 // check names one, the file (%2) with what is wrong with it: missing, in
 // use, unreadable, wrong size, a game directory that cannot be entered,
 // links in a circle, a path too long.
-inline constexpr const char* kCheckFolder = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1");
-inline constexpr const char* kCheckMissing = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件不存在");
-inline constexpr const char* kCheckInUse = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件正被其它程序使用");
-inline constexpr const char* kCheckUnreadable = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件无法读取");
-inline constexpr const char* kCheckWrongSize = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件大小与预期不符");
+inline constexpr const char* kCheckFolder = QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1");
+inline constexpr const char* kCheckMissing = QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 文件不存在");
+inline constexpr const char* kCheckInUse = QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 文件正被其它程序使用");
+inline constexpr const char* kCheckUnreadable = QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 文件无法读取");
+inline constexpr const char* kCheckWrongSize = QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 文件大小与预期不符");
 inline constexpr const char* kCheckFolderDenied =
-    QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 无法访问: 没有进入游戏目录的权限");
+    QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 无法访问：没有进入游戏目录的权限");
 inline constexpr const char* kCheckLinkLoop =
-    QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 无法访问: 路径中的符号链接形成循环");
+    QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 无法访问：路径中的符号链接形成循环");
 inline constexpr const char* kCheckNameTooLong =
-    QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 无法访问: 路径超出系统允许的长度");
+    QT_TRANSLATE_NOOP("FileCheck", "查找目录：%1，%2 无法访问：路径超出系统允许的长度");
 
 }  // namespace morvex::text

@@ -89,7 +89,7 @@ bool ResolveFaceList(const std::string& text, const FaceStore& store, std::vecto
             std::snprintf(label, sizeof label, "[%03d]", end.value);
             const auto it = byLabel.find(label);
             if (it == byLabel.end()) {
-                err << "morvex-tool: --faces: there is no face labelled " << label << "\n";
+                err << "morvex-tool: --faces: there is no face labeled " << label << "\n";
                 return false;
             }
             *slot = it->second;

@@ -113,7 +113,7 @@ void FitDialog::BuildControls() {
     m_sourceView = new FitSourceView(m_picture.Width(), m_picture.Height(), m_picture.Preview(), this);
     m_subjectText = new QLabel(this);
     m_pictureText = new QLabel(
-        tr("图片: %1, %2×%3 像素").arg(m_subject.fileName).arg(m_picture.Width()).arg(m_picture.Height()), this);
+        tr("图片：%1，%2×%3 像素").arg(m_subject.fileName).arg(m_picture.Width()).arg(m_picture.Height()), this);
     for (QLabel* label : {m_subjectText, m_pictureText}) label->setTextFormat(Qt::PlainText);
     // The results hold the largest of the sizes, so switching sizes moves nothing.
     std::vector<FacePreview::Shown> actual, enlarged;
@@ -165,7 +165,7 @@ void FitDialog::BuildControls() {
 QLayout* FitDialog::BuildLayout() {
     auto* colours = new QHBoxLayout;
     colours->addWidget(m_ditherChoice, 1);
-    auto* strengthLabel = new QLabel(tr("强度(&T):"), this);
+    auto* strengthLabel = new QLabel(tr("强度(&T)："), this);
     strengthLabel->setBuddy(m_strengthChoice);
     colours->addWidget(strengthLabel);
     colours->addWidget(m_strengthChoice);
@@ -178,14 +178,14 @@ QLayout* FitDialog::BuildLayout() {
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_sizeChoice);
-    form->addRow(tr("适配(&F):"), m_fitChoice);
+    if (m_sizes.size() > 1) form->addRow(tr("调整(&S)："), m_sizeChoice);
+    form->addRow(tr("适配(&F)："), m_fitChoice);
     // A row of a layout gets no buddy from the form, so its mnemonic needs its own label.
-    auto* coloursLabel = new QLabel(tr("颜色(&D):"), this);
+    auto* coloursLabel = new QLabel(tr("颜色(&D)："), this);
     coloursLabel->setBuddy(m_ditherChoice);
     form->addRow(coloursLabel, colours);
-    form->addRow(tr("背景色(&B):"), m_backgroundButton);
-    form->addRow(tr("缩放:"), m_zoomText);
+    form->addRow(tr("背景色(&B)："), m_backgroundButton);
+    form->addRow(tr("缩放："), m_zoomText);
     form->addRow(QString(), frameButtons);
 
     // The choices over the result at 1:1, beside the result enlarged.
@@ -198,7 +198,7 @@ QLayout* FitDialog::BuildLayout() {
     results->addWidget(m_enlargedView, 0, Qt::AlignLeft | Qt::AlignTop);
 
     // Under the picture what its frame does: the warning, how to move it.
-    auto* hint = new QLabel(tr("拖动图片上的框可移动, 滚轮可缩放."), this);
+    auto* hint = new QLabel(tr("拖动图片上的框可移动，滚轮可缩放。"), this);
     hint->setWordWrap(true);
     auto* picture = new QVBoxLayout;
     picture->addWidget(m_sourceView, 1);
@@ -343,7 +343,7 @@ void FitDialog::ShowFrameTexts() {
     const double scale = fit::FaceScale(m_picture.Width(), m_picture.Height(), size, options);
     m_enlargementText->setText(
         fit::Enlarges(scale)
-            ? tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+            ? tr("图片被放大到 %1 倍：取景框只有 %2×%3 像素，头像为 %4×%5 像素。")
                   .arg(Factor(scale))
                   .arg(frameWidth)
                   .arg(frameHeight)

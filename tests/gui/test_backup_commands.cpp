@@ -188,7 +188,7 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
     const QString folderExists = guitest::Translated(
-        "BackupCommands", "备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+        "BackupCommands", "备份失败！\n无法创建备份目录：%1\n该目录已经存在，同一秒内只能备份一次，请稍后再试！");
     QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && guitest::FillsFormat(prompts.messages[0].text, folderExists),
              qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
@@ -380,14 +380,14 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
         ScriptedPrompts prompts;
         GameWindow dlg("");
         QCOMPARE(prompts.messages.size(), size_t(1));  // the file check
-        QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录: ") + shown +
-                                                   QString::fromUtf8(", G_FaceL.S9 文件不存在")),
+        QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录：") + shown +
+                                                   QString::fromUtf8("，G_FaceL.S9 文件不存在")),
                  qPrintable(prompts.messages[0].text));
         BackupFolders backups;
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
         QCOMPARE(prompts.messages.size(), size_t(2));
         QCOMPARE(prompts.messages[1].text,
-                 guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
+                 guitest::Translated("BackupCommands", "备份失败！\n游戏目录中没有找到头像文件：%1").arg(shown));
         QVERIFY(backups.Made().empty());
     }
     QDir::setCurrent(before);

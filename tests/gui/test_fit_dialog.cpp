@@ -310,12 +310,12 @@ void FitDialogTest::namesFaceSizeAndPicture() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
     QVERIFY(answer.ran);
     QCOMPARE(subject, FitDialog::tr("头像 %1 的%2").arg("[012]", sizeName));
-    QCOMPARE(pictureText, FitDialog::tr("图片: %1, %2×%3 像素").arg("tiny.gif").arg(width).arg(height));
+    QCOMPARE(pictureText, FitDialog::tr("图片：%1，%2×%3 像素").arg("tiny.gif").arg(width).arg(height));
     if (factor.isEmpty()) {
         QCOMPARE(enlargement, QString());
     } else {
         QCOMPARE(enlargement,
-                 FitDialog::tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+                 FitDialog::tr("图片被放大到 %1 倍：取景框只有 %2×%3 像素，头像为 %4×%5 像素。")
                      .arg(factor)
                      .arg(frame.width())
                      .arg(frame.height())

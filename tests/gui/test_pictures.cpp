@@ -349,9 +349,9 @@ void PicturesTest::batchImportNamesWhatItPassedOver() {
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("010S.png: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("010S.png：")), qPrintable(text));
     const QString passedOver =
-        guitest::Translated("PictureBatch", "%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
+        guitest::Translated("PictureBatch", "%1：未被查找，导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
             .arg("12S.png", "010S.bmp", "020S.bmp");
     QVERIFY2(text.contains(passedOver), qPrintable(text));
 }
@@ -367,8 +367,8 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         const char* reportHeading;  // the part of the report that names 011 and 012, or none
     };
     const Case cases[] = {
-        {tk::MessageResult::Yes, {10, 11, 12}, "下列图片已适配成头像(铺满, 居中):\n%1"},
-        {tk::MessageResult::No, {10}, "下列图片不是%1×%2、只用游戏调色板中颜色的256色位图, 已跳过, 头像没有改变:\n%3"},
+        {tk::MessageResult::Yes, {10, 11, 12}, "下列图片已适配成头像(铺满，居中)：\n%1"},
+        {tk::MessageResult::No, {10}, "下列图片不是%1×%2、只用游戏调色板中颜色的256色位图，已跳过，头像没有改变：\n%3"},
         {tk::MessageResult::Cancel, {}, nullptr},
     };
     test::TempDir in;
@@ -396,7 +396,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         }
         if (!c.reportHeading) {
             QCOMPARE(m_prompts->messages.size(), size_t(1));
-            QCOMPARE(dlg->StatusText(), guitest::Translated("PictureBatch", "没有导入头像: 导入已取消。"));
+            QCOMPARE(dlg->StatusText(), guitest::Translated("PictureBatch", "没有导入头像：导入已取消。"));
             continue;
         }
         QCOMPARE(m_prompts->messages.size(), size_t(2));
@@ -457,7 +457,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     QCOMPARE(dlg->StatusText(), ImportStoppedStatus(imported, FaceSize::Small, in.Folder()));
     QCOMPARE(m_prompts->messages.size(), size_t(2));  // the question, then the report
     QVERIFY2(m_prompts->messages[1].text.startsWith(
-                 guitest::Translated("PictureBatch", "导入已取消; 取消前已导入%n个头像.", imported)),
+                 guitest::Translated("PictureBatch", "导入已取消；取消前已导入%n个头像。", imported)),
              qPrintable(m_prompts->messages[1].text));
 }
 
