@@ -48,6 +48,8 @@
 #include "toolkit/Look.h"
 #include "toolkit/OpenFileDialog.h"
 #include "toolkit/ScreenFit.h"
+#include "toolkit/Translation.h"
+#include "ui/ConflictDialog.h"
 #include "ui/FaceLabels.h"
 #include "ui/FaceListView.h"
 #include "ui/FaceView.h"
@@ -307,6 +309,22 @@ private slots:
         CheckLaidOut(dialog, QStringLiteral("pack import"));
     }
 
+    // Faces another program changed too, before a save.
+    void conflictDialog() {
+        const RowLanguage language;
+        std::vector<ConflictDialog::Face> faces;
+        for (int slot = 0; slot < 6; ++slot) {
+            QImage mine(64, 80, QImage::Format_RGB32), theirs(64, 80, QImage::Format_RGB32);
+            mine.fill(Qt::darkRed);
+            theirs.fill(Qt::darkBlue);
+            faces.push_back({QStringLiteral("[%1] large image, small image, face point").arg(slot, 3, 10, QLatin1Char('0')),
+                             mine, theirs});
+        }
+        ConflictDialog dialog(faces, nullptr);
+        Show(dialog);
+        CheckLaidOut(dialog, QStringLiteral("conflict"));
+    }
+
     // The list of backups to restore from, with the folders' whole names.
     void restoreList() {
         const RowLanguage language;
@@ -552,6 +570,8 @@ int main(int argc, char** argv) {
             DenseScreenTest test;
             failures += QTest::qExec(&test, argc, argv);
         }
+        // The translations go with this application; the next one installs its own.
+        tk::UseTranslations({});
     }
     return failures == 0 ? 0 : 1;
 }
