@@ -513,6 +513,25 @@ private slots:
         }
     }
 
+    // The fitting dialog's results, at 1:1 and enlarged, are blocks of whole device pixels.
+    void fittingResultsShowWholePixelBlocks() {
+        test::TempDir files;
+        const auto picture = Picture(files, 300, 200);
+        FitDialog dialog(*picture, {FaceSize::Large, FaceSize::Small}, FitSubject{QStringLiteral("[000]"), QString()},
+                         FitOptions{}, nullptr);
+        Show(dialog);
+        for (int size = 0; size < 2; ++size) {
+            dialog.SizeChoice()->setCurrentIndex(size);
+            QCoreApplication::processEvents();
+            for (FacePreview* preview : {dialog.ActualView(), dialog.EnlargedView()}) {
+                QVERIFY(preview->Span() >= FacePixelSpan(1, preview->devicePixelRatioF()));
+                const std::optional<QString> uneven =
+                    UnevenBlock(preview->grab().toImage(), QPoint(0, 0), preview->Span(), preview->Image());
+                QVERIFY2(!uneven, qPrintable(uneven.value_or(QString())));
+            }
+        }
+    }
+
     // The list's thumbnails, in each size, are blocks of whole device pixels.
     void thumbnailsShowWholePixelBlocks() {
         GameWindow dlg(m_game->Folder());
