@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "toolkit/Prompts.h"
+#include "toolkit/ScreenFit.h"
 
 namespace morvex::ui {
 
@@ -96,7 +98,12 @@ PackExportDialog::PackExportDialog(const QStringList& backups, const QString& br
     connect(m_browse, &QPushButton::clicked, this, [this] { Browse(); });
     connect(m_base, &QComboBox::currentIndexChanged, this, [this] { UpdateOk(); });
     UpdateOk();
-    resize(fontMetrics().averageCharWidth() * kWidthChars, sizeHint().height());
+    // Wide enough for the bases' whole names where the screen has room.
+    m_base->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int whole = sizeHint().width();
+    m_base->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    resize(QSize(std::max(fontMetrics().averageCharWidth() * kWidthChars, whole), sizeHint().height())
+               .boundedTo(morvex::tk::RoomOnScreen(*this, parent)));
 }
 
 bool PackExportDialog::SelectedFacesChosen() const { return m_selected->isChecked(); }

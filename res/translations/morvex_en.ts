@@ -66,7 +66,7 @@ Save the changes before the backup?</translation>
     <message>
         <source>头像文件数据已经被修改过，还原将放弃这些修改，要继续还原吗？
 (还原前会先把游戏目录中现在的文件自动备份到用户数据目录，未保存的修改不在其中。)</source>
-        <translation>The face files have unsaved changes, and a restore discards them. Restore all the same?
+        <translation>The face files have unsaved changes, and a restore discards them. Restore anyway?
 (Before the restore, the files now in the game folder are backed up automatically into the user data folder; unsaved changes are not in that backup.)</translation>
     </message>
     <message>
@@ -536,7 +536,7 @@ Labels: %1</translation>
     </message>
     <message>
         <source>文件无法读取(无法取得文件的大小)。</source>
-        <translation>The file cannot be read (its size cannot be taken).</translation>
+        <translation>The file cannot be read (its size cannot be determined).</translation>
     </message>
     <message>
         <source>文件无法读取(未能读完整个文件)。</source>
@@ -726,7 +726,7 @@ Base: %1</translation>
         <source>头像包未能写入：%1
 请确认该位置可以写入(磁盘空间、权限)。</source>
         <translation>The face pack could not be written: %1
-Make sure that place can be written (disk space, permissions).</translation>
+Please make sure this place can be written to (disk space, permissions).</translation>
     </message>
     <message numerus="yes">
         <source>已导出头像包 %1：%n 个头像</source>
@@ -783,7 +783,7 @@ Make sure that place can be written (disk space, permissions).</translation>
     </message>
     <message>
         <source>其中有同名的文件出现了两次。</source>
-        <translation>It holds two files of one name.</translation>
+        <translation>It holds two files of the same name.</translation>
     </message>
     <message>
         <source>其中有文件比同类文件能有的大得多(可能是解压后会撑满内存的压缩包)。</source>
