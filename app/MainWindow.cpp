@@ -90,6 +90,7 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
     m_zoomControl = new ViewZoomControl(*this, *client, m_largeView, m_smallView, m_tinyView,
                                         {kMargin, kListToViewGap, kViewGap, ui::FaceView::kClientEdge, listWidth});
     m_context->zoom = m_zoomControl;
+    connect(m_statusLine, &tk::StatusLine::extraHeightChanged, m_zoomControl, &ViewZoomControl::SetStatusExtraHeight);
 
     m_faceList->SetEmptyText(file::EmptyListText());
     m_context->watch = new GameFileWatch(*m_context, *this);

@@ -38,8 +38,19 @@ QRect ViewZoomControl::ScreenArea() const {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QSize ViewZoomControl::LeastClientSize() const {
+    const QSize views = ui::ClientSizeForZoom(ui::kMinZoom, m_metrics, m_window.devicePixelRatioF());
+    return QSize(m_initialMinimum.width(), std::max(views.height(), m_initialMinimum.height() - m_statusExtra));
+}
+
 QSize ViewZoomControl::ClientSizeFor(int zoom) const {
-    return ui::ClientSizeForZoom(zoom, m_metrics, m_window.devicePixelRatioF()).expandedTo(m_initialMinimum);
+    return ui::ClientSizeForZoom(zoom, m_metrics, m_window.devicePixelRatioF()).expandedTo(LeastClientSize());
+}
+
+void ViewZoomControl::SetStatusExtraHeight(int pixels) {
+    if (pixels == m_statusExtra) return;
+    m_statusExtra = std::max(0, pixels);
+    SetMinimumClientSize(m_mode == ui::kZoomFit ? LeastClientSize() : ClientSizeFor(m_mode));
 }
 
 // The menu bar and the status line around the client area.
@@ -57,7 +68,7 @@ ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
     if (mode != ui::kZoomFit) mode = std::clamp(mode, ui::kMinZoom, ui::kMaxZoom);
     if (mode == ui::kZoomFit) {
         m_mode = mode;
-        SetMinimumClientSize(m_initialMinimum);
+        SetMinimumClientSize(LeastClientSize());
         ApplyZoom(ui::FitZoom(m_client.size(), m_metrics, m_window.devicePixelRatioF()));
         return Outcome::Applied;
     }

@@ -37,6 +37,7 @@ void StatusLine::resizeEvent(QResizeEvent* event) {
 void StatusLine::HeightChanged() {
     updateGeometry();
     if (QWidget* bar = parentWidget()) bar->updateGeometry();
+    emit extraHeightChanged(sizeHint().height() - minimumSizeHint().height());
 }
 
 }  // namespace morvex::tk

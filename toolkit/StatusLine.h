@@ -18,6 +18,10 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;
 
+signals:
+    // The line now takes this much more height than one line.
+    void extraHeightChanged(int pixels);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -403,6 +403,7 @@ private slots:
         const test::OwnUserDataFolder userData;
         GameWindow dlg(m_game->Folder());
         CheckLaidOut(*dlg, QStringLiteral("main window"));
+        const QSize first = dlg->size();
         const std::string backup = UserDataFolder() + "BACKUP-2999-12-31-23.59.59";
         test::MakeGameDir(fs::path(backup));
         m_prompts->AnswerRestoreList(0);
@@ -410,6 +411,9 @@ private slots:
         const QString status = dlg->StatusText();
         QVERIFY2(status.contains(QStringLiteral("-before-restore")), qPrintable(status));
         CheckLaidOut(*dlg, QStringLiteral("main window after a restore"));
+        // The status line's further lines come out of the list's room: the window keeps its size.
+        QCOMPARE(dlg->size(), first);
+        QVERIFY(dlg->statusBar()->height() > 2 * dlg->statusBar()->fontMetrics().height());
     }
 };
 
