@@ -78,10 +78,10 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
         return true;
     }
     const QString problem = report.folderFailed
-                                ? Texts::tr("无法创建备份目录: %1").arg(FromPathString(report.folder))
-                                : Texts::tr("下列文件未能备份到 %1:\n%2")
+                                ? Texts::tr("无法创建备份目录：%1").arg(FromPathString(report.folder))
+                                : Texts::tr("下列文件未能备份到 %1：\n%2")
                                       .arg(FromPathString(report.folder), FileLines(report.failed));
-    if (c.Ask(Texts::tr("还原前的自动备份失败!\n%1\n\n不备份就还原, 游戏目录中现在的文件将无法找回。要不备份就还原吗?")
+    if (c.Ask(Texts::tr("还原前的自动备份失败！\n%1\n\n不备份就还原，游戏目录中现在的文件将无法找回。要不备份就还原吗？")
                   .arg(problem),
               tk::MessageIcon::Warning, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return false;
@@ -101,8 +101,8 @@ QString PendingFacesLine(const EditorContext& c) {
 // they are on disk. False when the user cancelled or the save failed.
 bool OfferSaveBeforeBackup(EditorContext& c) {
     if (!c.document.HasPendingWork()) return true;
-    switch (c.Ask(Texts::tr("有尚未保存的修改, 备份只包含游戏目录中已保存的文件, 不包含这些修改。\n"
-                            "要先保存修改再备份吗?"),
+    switch (c.Ask(Texts::tr("有尚未保存的修改，备份只包含游戏目录中已保存的文件，不包含这些修改。\n"
+                            "要先保存修改再备份吗？"),
                   tk::MessageIcon::Question, tk::MessageButtons::YesNoCancel)) {
         case tk::MessageResult::Yes:
             // What is shown is saved, edits not yet replaced included.
@@ -126,29 +126,29 @@ void BackupFiles(EditorContext& c) {
         QString text;
         switch (report.nameTaken) {
         case BackupNameTaken::Folder:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n该目录已经存在，同一秒内只能备份一次，请稍后再试！");
             break;
         case BackupNameTaken::Link:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n这个名字处有一个链接,没有改动它,也没有经由它写入。");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n这个名字处有一个链接，没有改动它，也没有经由它写入。");
             break;
         case BackupNameTaken::File:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n这个名字处有一个文件,没有改动它。");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n这个名字处有一个文件，没有改动它。");
             break;
         case BackupNameTaken::None:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n请确认该位置可以写入!");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n请确认该位置可以写入！");
             break;
         }
         c.Tell(text.arg(FromPathString(report.folder)), tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
         QDir().rmdir(FromPathString(report.folder));
-        c.Tell(Texts::tr("备份失败!\n游戏目录中没有找到头像文件: %1").arg(ShownFolder(c.settings.gamePath)),
+        c.Tell(Texts::tr("备份失败！\n游戏目录中没有找到头像文件：%1").arg(ShownFolder(c.settings.gamePath)),
                tk::MessageIcon::Error);
     } else {
         c.ShowStatus(BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
     }
     if (!report.folderFailed && !report.failed.empty())
-        c.Tell(Texts::tr("下列文件未能备份到 %1:\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
+        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
                tk::MessageIcon::Error);
 }
 
@@ -158,19 +158,19 @@ void RestoreFiles(EditorContext& c) {
     if (!chosen) return;
     const std::string& folder = *chosen;
     if (!HoldsAnyGameFile(folder)) {
-        c.Tell(Texts::tr("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(FromPathString(folder)),
+        c.Tell(Texts::tr("所选目录中没有头像文件，没有还原任何文件！\n%1").arg(FromPathString(folder)),
                tk::MessageIcon::Warning);
         return;
     }
     if (c.document.HasPendingWork() &&
-        c.Ask(Texts::tr("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?\n"
-                        "(还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 未保存的修改不在其中。)") +
+        c.Ask(Texts::tr("头像文件数据已经被修改过，还原将放弃这些修改，要继续还原吗？\n"
+                        "(还原前会先把游戏目录中现在的文件自动备份到用户数据目录，未保存的修改不在其中。)") +
                   QLatin1Char('\n') + PendingFacesLine(c),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
     std::string beforeRestore;
     if (!BackUpBeforeRestore(c, beforeRestore)) {
-        c.ShowStatus(Texts::tr("没有还原: 还原前的自动备份失败。"));
+        c.ShowStatus(Texts::tr("没有还原：还原前的自动备份失败。"));
         return;
     }
 
@@ -189,7 +189,7 @@ void RestoreFiles(EditorContext& c) {
     c.ShowStatus(RestoredStatus(int(report.copy.copied.size()), int(report.copy.failed.size()), folder,
                                 c.settings.gamePath, beforeRestore));
     if (!report.copy.failed.empty())
-        c.Tell(Texts::tr("下列文件未能还原到游戏目录 %1:\n%2")
+        c.Tell(Texts::tr("下列文件未能还原到游戏目录 %1：\n%2")
                    .arg(ShownFolder(c.settings.gamePath), FileLines(report.copy.failed)),
                tk::MessageIcon::Error);
 }
