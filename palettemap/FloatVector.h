@@ -60,11 +60,12 @@ inline int LeastLane(Float4 a, Float4 b) {
     const Float4 low2 = low < pairs ? low : pairs;
     const Float4 halves = __builtin_shufflevector(low2, low2, 2, 3, 0, 1);
     const float least = low2[0] < halves[0] ? low2[0] : halves[0];
-    for (int k = 0; k < 4; ++k)
-        if (a[k] == least) return k;
-    for (int k = 0; k < 4; ++k)
-        if (b[k] == least) return 4 + k;
-    return 0;  // a NaN
+    // The first lane equal to it, from a bit a lane (without a branch a lane).
+    using Int4 = int __attribute__((vector_size(16)));
+    const Int4 inA = a == least, inB = b == least;
+    unsigned bits = 0;
+    for (int k = 0; k < 4; ++k) bits |= unsigned(inA[k] & 1) << k | unsigned(inB[k] & 1) << (4 + k);
+    return bits ? __builtin_ctz(bits) : 0;  // none: a NaN
 }
 
 }  // namespace morvex::detail

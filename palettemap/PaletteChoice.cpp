@@ -239,13 +239,8 @@ uint8_t ChoiceTables::Choose(const Cell& cell, Float4 target) const {
     return cell.index[size_t(best)];
 }
 
-uint8_t ChoiceTables::ChooseOnGrid(Float4 linear) const {
-    int level[3];
-    Levels(linear, level);
-    const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
+uint8_t ChoiceTables::MakeGridChoice(int r, int g, int b) const {
     std::atomic_ref<uint8_t> slot(m_gridChoice[GridSlot(r, g, b)]);
-    const uint8_t known = slot.load(std::memory_order_relaxed);
-    if (known != m_unmade) return known;
     // Two threads may both make it: they make the same.
     const Float4 point{m_gridLinear[size_t(r)], m_gridLinear[size_t(g)], m_gridLinear[size_t(b)], 0};
     const uint8_t chosen = Choose(CellOf(point), point);
@@ -253,14 +248,6 @@ uint8_t ChoiceTables::ChooseOnGrid(Float4 linear) const {
     return chosen;
 }
 
-void ChoiceTables::Levels(Float4 linear, int* out) const {
-    const Float4 none{}, full{1, 1, 1, 1};
-    const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
-    // All four lanes truncated at once (within 0.5 to kLevelSteps + 0.5).
-    using Int4 = int32_t __attribute__((vector_size(16)));
-    const Int4 steps = __builtin_convertvector(c, Int4);
-    for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(steps[k])];
-}
 
 const PerceptualFrame& ChoiceTables::FrameAt(Float4 linear) const {
     int level[3];

@@ -72,7 +72,13 @@ public:
     // what a level or two of sRGB makes (up to 2 units of CIEDE2000 at a
     // near grey, where it counts a step of a and b most); the error the
     // diffusion passes on is still the colour's own.
-    uint8_t ChooseOnGrid(Float4 linear) const;
+    uint8_t ChooseOnGrid(Float4 linear) const {
+        int level[3];
+        Levels(linear, level);
+        const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
+        const uint8_t known = std::atomic_ref<uint8_t>(m_gridChoice[GridSlot(r, g, b)]).load(std::memory_order_relaxed);
+        return known != m_unmade ? known : MakeGridChoice(r, g, b);
+    }
     const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
         constexpr int shift = 8 - kCellBits;
         return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));
@@ -104,7 +110,16 @@ private:
     static constexpr int kLevelSteps = 1 << 12;
     std::array<uint8_t, kLevelSteps + 1> m_levels{};
     // Each lane's level (clamped to 0-1) into the first three ints.
-    void Levels(Float4 linear, int* out) const;
+    void Levels(Float4 linear, int* out) const {
+        const Float4 none{}, full{1, 1, 1, 1};
+        const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
+        // All four lanes truncated at once (within 0.5 to kLevelSteps + 0.5).
+        using Int4 = int32_t __attribute__((vector_size(16)));
+        const Int4 steps = __builtin_convertvector(c, Int4);
+        for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(steps[k])];
+    }
+    // Makes and keeps the choice of a grid step not made yet.
+    uint8_t MakeGridChoice(int r, int g, int b) const;
     static constexpr int kFrameBits = 4;
     static constexpr int kFrameShift = 8 - kFrameBits;
 
