@@ -126,7 +126,8 @@ inline constexpr int kPaletteBytes = kPaletteEntries * 4;  // blue, green, red, 
 // (shown as transparent) and 255 repeats 254.
 inline constexpr int kFirstPictureEntry = 1;
 inline constexpr int kLastPictureEntry = 254;
-// The index that fills the current-face buffers when nothing has been read.
+// The index of every pixel of an image that could not be read (and of the
+// editor's working images before any face is shown).
 inline constexpr uint8_t kNeutralIndex = 127;
 
 }  // namespace morvex

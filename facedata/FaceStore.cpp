@@ -1,5 +1,5 @@
 // The face store: the block of fixed tables, the image cache with its
-// change flags, the current face and the writing back of changes.
+// change flags and the writing back of changes.
 #include "facedata/FaceStore.h"
 
 #include <algorithm>
@@ -19,20 +19,9 @@ struct FaceStore::Block {
     std::array<std::array<char, kLabelBytes>, kSlotCount> labels;
     std::array<FacePoint, kSlotCount> points;
     std::array<uint8_t, kPaletteBytes> palette;
-    std::array<uint8_t, kLargePixelBytes> currentLarge;
-    std::array<uint8_t, kSmallPixelBytes> currentSmall;
-    std::array<uint8_t, kTinyPixelBytes> currentTiny;
     std::array<std::array<std::unique_ptr<uint8_t[]>, kSlotCount>, kFaceSizeCount> cache;
     std::array<uint8_t, kSlotCount> dirty;
 
-    uint8_t* Current(FaceSize size) {
-        switch (size) {
-            case FaceSize::Large: return currentLarge.data();
-            case FaceSize::Small: return currentSmall.data();
-            case FaceSize::Tiny: break;
-        }
-        return currentTiny.data();
-    }
     std::unique_ptr<uint8_t[]>& Cached(int slot, FaceSize size) { return cache[SizeIndex(size)][size_t(slot)]; }
 
     void ReleaseCache() {
@@ -61,9 +50,6 @@ bool FaceStore::Initialize() {
     if (!block) return false;
     block->points.fill(FacePoint{0, 0});
     std::memcpy(block->palette.data(), BuiltInPalette(), kPaletteBytes);
-    block->currentLarge.fill(kNeutralIndex);
-    block->currentSmall.fill(kNeutralIndex);
-    block->currentTiny.fill(kNeutralIndex);
     block->dirty.fill(0);
     m_block = std::move(block);
     BuildLabels();
@@ -301,7 +287,6 @@ void FaceStore::DiscardChanges() {
         m_block->dirty.fill(0);
         m_block->ReleaseCache();
     }
-    m_currentSlot = -1;
 }
 
 // --- images --------------------------------------------------------------------------
@@ -347,25 +332,6 @@ bool FaceStore::ReadImages(uint8_t* target, int first, int count, FaceSize size,
     return true;
 }
 
-void FaceStore::SelectFace(int slot) {
-    m_currentSlot = slot;
-    if (!m_block) return;
-    for (FaceSize size : kAllFaceSizes) {
-        uint8_t* current = m_block->Current(size);
-        const size_t len = size_t(FacePixelBytes(size));
-        const uint8_t* cached = InTable(slot) ? m_block->Cached(slot, size).get() : nullptr;
-        if (cached)
-            std::memcpy(current, cached, len);
-        else if (!ReadRecord(current, slot, size))
-            std::memset(current, kNeutralIndex, len);  // never show the previous face under this one's number
-    }
-}
-
-void FaceStore::CommitCurrent() {
-    if (!m_block || !IsValidSlot(m_currentSlot)) return;
-    for (FaceSize size : kAllFaceSizes) StoreImage(m_currentSlot, size, m_block->Current(size));
-}
-
 void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!m_block || !pixels || !IsValidSlot(slot)) return;
     std::unique_ptr<uint8_t[]>& image = m_block->Cached(slot, size);
@@ -373,11 +339,6 @@ void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!image) return;
     std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
     m_block->dirty[size_t(slot)] |= DirtyBit(size);
-}
-
-void FaceStore::MarkFacePointChanged() {
-    if (!m_block || !IsValidSlot(m_currentSlot)) return;
-    m_block->dirty[size_t(m_currentSlot)] |= FACE_DIRTY_POINT;
 }
 
 void FaceStore::SetDirtyFlags(int slot, uint8_t bits) {
@@ -417,12 +378,6 @@ void FaceStore::RefillCache(int first, int last) {
 }
 
 // --- access ------------------------------------------------------------------------
-
-uint8_t* FaceStore::CurrentImage(FaceSize size) { return m_block ? m_block->Current(size) : nullptr; }
-
-const uint8_t* FaceStore::CurrentImage(FaceSize size) const {
-    return m_block ? m_block->Current(size) : nullptr;
-}
 
 const uint8_t* FaceStore::Palette() const { return m_block ? m_block->palette.data() : BuiltInPalette(); }
 

@@ -1,6 +1,6 @@
 // The in-memory model of every face of one game directory: the eight open
-// files, counts, labels, face points, palette, current-face buffers, the
-// image cache and the change flags.
+// files, counts, labels, face points, palette, the image cache and the
+// change flags. Which face is shown and edited is the document's business.
 #pragma once
 
 #include <array>
@@ -76,7 +76,7 @@ public:
     FaceStore& operator=(const FaceStore&) = delete;
 
     // Makes the block: labels, zeroed face points, the built-in palette,
-    // current-face buffers of kNeutralIndex, empty caches, clear flags.
+    // empty caches, clear flags.
     // False when the allocation fails.
     bool Initialize();
     bool IsInitialized() const;
@@ -130,10 +130,7 @@ public:
     // record, RecordBytes(size), they are read in place, the record headers
     // landing between them. Comparing whole archives goes this way.
     bool ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const;
-    void SelectFace(int slot);
-    void CommitCurrent();
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
-    void MarkFacePointChanged();
     void RefillCache(int first, int last);
     // Sets the slot's dirty byte as a whole (undo puts back the flags a step
     // found). An image bit is only set where the slot has that cached image.
@@ -143,10 +140,6 @@ public:
     void StoredImage(int slot, FaceSize size, uint8_t* target) const;
 
     // --- access ----------------------------------------------------------------
-    int CurrentSlot() const { return m_currentSlot; }
-    void SetCurrentSlot(int slot) { m_currentSlot = slot; }
-    uint8_t* CurrentImage(FaceSize size);
-    const uint8_t* CurrentImage(FaceSize size) const;
     const uint8_t* Palette() const;
     const char* Label(int slot) const;
     // The slot's entry of the face-point table (x, then y at the next byte).
@@ -181,7 +174,6 @@ private:
     std::string m_gameDir;  // of the last LockFiles
     int m_baseCount = 0;
     int m_expansionCount = 0;
-    int m_currentSlot = 0;
 };
 
 }  // namespace morvex

@@ -1,6 +1,7 @@
 // The face document's history: undoing a batch import of every large face
 // against the import itself (goal: at most 1.25 times as long), and the
-// bytes the history keeps per step of each kind.
+// bytes the history keeps per step of each kind; showing a face that is not
+// cached.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -113,6 +114,18 @@ void BM_HistoryBytesPerStep(benchmark::State& state) {
     for (const auto& [name, bytes] : perStep) state.counters[name + "_bytes"] = bytes;
 }
 BENCHMARK(BM_HistoryBytesPerStep)->Iterations(1);
+
+// Showing a face whose images the list has not read ahead: its three records.
+void BM_ShowUncachedFace(benchmark::State& state) {
+    FaceDocument doc;
+    Open(doc);
+    int slot = 0;
+    for (auto _ : state) {
+        doc.ShowFace(slot);
+        slot = (slot + 97) % kSlotCount;
+    }
+}
+BENCHMARK(BM_ShowUncachedFace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 // after it; a save in between leaves what the undo touched flagged. Each
 // step sends its notices once; the life cycle's steps say what they did.
 // Parts of many faces set at once (a face pack) are one step of their own.
+// Showing a face loads the images the store holds for it.
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -74,6 +76,11 @@ FacePart PointPart(int slot, uint8_t x, uint8_t y) {
 }
 const QString kPartsName = QStringLiteral("导入头像包");
 
+// The current face's working image of a size, as bytes.
+std::vector<uint8_t> Shown(const FaceDocument& doc, FaceSize size) {
+    return std::vector<uint8_t>(doc.CurrentImage(size), doc.CurrentImage(size) + FacePixelBytes(size));
+}
+
 std::vector<uint8_t> Flipped(const FaceDocument& doc, FaceSize size) {
     std::vector<uint8_t> image(doc.CurrentImage(size), doc.CurrentImage(size) + FacePixelBytes(size));
     FlipHorizontal(image.data(), FaceWidth(size), FaceHeight(size));
@@ -122,6 +129,9 @@ private slots:
     void noFaceNoPointDrag();
     void lifeCycleReportsWhatItDid();
     void facePartsBecomePendingAndKeepEdits();
+    void showFaceReadsTheRecordsAndLeavesTheCache();
+    void showFaceTakesWhatTheStoreHolds();
+    void showFaceIsNeutralWhereARecordCannotBeReadInFull();
 };
 
 void DocumentTest::undoAndRedoPutBackTheStore_data() {
@@ -470,6 +480,60 @@ void DocumentTest::facePartsBecomePendingAndKeepEdits() {
     const std::vector<uint8_t> points = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BasePoints));
     QCOMPARE(int(points[size_t(FacePointOffset(6))]), 20);
     QCOMPARE(int(points[size_t(FacePointOffset(6)) + 1]), 21);
+}
+
+// The current face's working images are its records, read without caching
+// them: the list's read-ahead stays as it was.
+void DocumentTest::showFaceReadsTheRecordsAndLeavesTheCache() {
+    FaceDocument blank;
+    QCOMPARE(blank.CurrentSlot(), -1);
+    for (FaceSize size : kAllFaceSizes)
+        QCOMPARE(std::vector<uint8_t>(blank.CurrentImage(size), blank.CurrentImage(size) + FacePixelBytes(size)),
+                 Filled(size, kNeutralIndex));
+
+    FaceDocument& doc = *m_doc;
+    doc.ReadAhead(0, 1);
+    const int cached = doc.Store().CachedImageCount();
+    QCOMPARE(cached, 6);
+    const std::pair<int, int> faces[] = {{785, 785}, {787, 1}};  // slot, record of its set
+    for (const auto& [slot, record] : faces) {
+        doc.ShowFace(slot);
+        QCOMPARE(doc.CurrentSlot(), slot);
+        for (FaceSize size : kAllFaceSizes) QCOMPARE(Shown(doc, size), test::PatternImage(size, record));
+        QCOMPARE(doc.Store().CachedImageCount(), cached);
+        QCOMPARE(doc.Store().CachedImage(slot, FaceSize::Large), nullptr);
+    }
+}
+
+// A face shows the image the store holds for a size it was given, and its
+// records for the others.
+void DocumentTest::showFaceTakesWhatTheStoreHolds() {
+    FaceDocument& doc = *m_doc;
+    doc.ShowFace(1);
+    QVERIFY(doc.SetFaceParts({ImagePart(2, FaceSize::Small, 0x42)}, kPartsName));
+    QCOMPARE(Shown(doc, FaceSize::Small), test::PatternImage(FaceSize::Small, 1));
+    doc.ShowFace(2);
+    QCOMPARE(Shown(doc, FaceSize::Small), Filled(FaceSize::Small, 0x42));
+    QCOMPARE(Shown(doc, FaceSize::Large), test::PatternImage(FaceSize::Large, 2));
+    QVERIFY(!doc.HasUnreplacedEdits());
+}
+
+// A record the file no longer holds in full shows neutral pixels, never the
+// face shown before it; the face's other images are its records.
+void DocumentTest::showFaceIsNeutralWhereARecordCannotBeReadInFull() {
+#ifdef _WIN32
+    QSKIP("Windows refuses to shorten a file another handle holds for working");
+#endif
+    FaceDocument& doc = *m_doc;
+    std::filesystem::resize_file(test::GameFile(m_game->Path(), FaceFileId::BaseSmall),
+                                 uint64_t(RecordPixelOffset(FaceSize::Small, 2) + 100));
+    for (int slot : {2, 785}) {
+        doc.ShowFace(0);  // a readable face first, so leftovers would show
+        doc.ShowFace(slot);
+        QCOMPARE(Shown(doc, FaceSize::Small), Filled(FaceSize::Small, kNeutralIndex));
+        QCOMPARE(Shown(doc, FaceSize::Large), test::PatternImage(FaceSize::Large, slot));
+        QCOMPARE(Shown(doc, FaceSize::Tiny), test::PatternImage(FaceSize::Tiny, slot));
+    }
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

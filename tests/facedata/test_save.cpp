@@ -33,11 +33,9 @@ protected:
     }
     // Every image of the slot replaced by `value`, and its face point moved.
     void ChangeFace(int slot, uint8_t value) {
-        store.SelectFace(slot);
-        for (FaceSize size : kAllFaceSizes) std::fill_n(store.CurrentImage(size), FacePixelBytes(size), value);
+        test::FillFace(store, slot, value);
         *store.FacePointOf(slot) = FacePoint{uint8_t(value % 79), uint8_t(value % 58)};
-        store.MarkFacePointChanged();
-        store.CommitCurrent();
+        test::FlagFacePoint(store, slot);
     }
     void ExpectSaved(int slot, uint8_t value) const {
         for (FaceSize size : kAllFaceSizes) EXPECT_EQ(RecordOnDisk(slot, size), Filled(size, value)) << SizeIndex(size);
@@ -85,9 +83,8 @@ TEST_F(SaveTest, WritesEachChangeAtItsFixedPosition) {
 
 TEST_F(SaveTest, AMovedFacePointAloneIsOneTwoByteWrite) {
     Open();
-    store.SelectFace(3);
     *store.FacePointOf(3) = FacePoint{78, 57};
-    store.MarkFacePointChanged();
+    test::FlagFacePoint(store, 3);
     test::WriteRecorder recorder;
     ASSERT_TRUE(store.Save().Ok());
     ASSERT_EQ(recorder.writes.size(), 1u);
@@ -153,9 +150,7 @@ TEST_F(SaveTest, AReadOnlyArchiveStillShowsItsFacesButKeepsTheirChanges) {
     ASSERT_TRUE(store.IsFileOpen(FaceFileId::BaseTiny));
     EXPECT_FALSE(store.IsFileWritable(FaceFileId::BaseTiny));
 
-    store.SelectFace(48);
-    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Tiny), store.CurrentImage(FaceSize::Tiny) + kTinyPixelBytes),
-              test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
+    EXPECT_EQ(test::StoredBytes(store, 48, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
     ChangeFace(48, 0x55);
     const SaveResult result = store.Save();
     ASSERT_EQ(result.failures.size(), 1u);

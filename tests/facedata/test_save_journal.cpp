@@ -207,8 +207,7 @@ TEST_F(JournalTest, ARestoreSetsAPendingJournalAside) {
 
 TEST_F(JournalTest, ASaveLeavesNoJournalBehind) {
     Open();
-    store.SelectFace(1);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 1);
     ASSERT_TRUE(store.Save().Ok());
     EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
     EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder()) + ".part"));
@@ -368,9 +367,9 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         else
             fs::create_hard_link(large, part);
         Open();
-        store.SelectFace(1);
-        std::fill_n(store.CurrentImage(FaceSize::Large), kLargePixelBytes, 9);
-        store.CommitCurrent();
+        test::ReplaceFace(store, 1, [](FaceSize size, uint8_t* image) {
+            if (size == FaceSize::Large) std::fill_n(image, FacePixelBytes(size), 9);
+        });
         EXPECT_TRUE(store.Save().Ok());
         store.CloseFiles();
         EXPECT_EQ(int64_t(fs::file_size(large)), ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large));
@@ -402,9 +401,9 @@ TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        store.SelectFace(785);
-        std::fill_n(store.CurrentImage(FaceSize::Small), kSmallPixelBytes, 3);
-        store.CommitCurrent();
+        test::ReplaceFace(store, 785, [](FaceSize size, uint8_t* image) {
+            if (size == FaceSize::Small) std::fill_n(image, FacePixelBytes(size), 3);
+        });
         const std::string small = FaceFileName(FaceFileId::BaseSmall).data();
         auto isSmall = [&](const std::string& path) { return test::FileNameOf(path) == small; };
         if (c.failFlush)
@@ -444,8 +443,7 @@ TEST_F(JournalTest, AJournalWaitsWhileTheFilesAreHeld) {
     EXPECT_EQ(held.problem, JournalProblem::FilesHeld);
     EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
 
-    store.SelectFace(2);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 2);
     const SaveResult refused = store.Save();
     EXPECT_TRUE(refused.journalFailed);
     ASSERT_EQ(refused.failures.size(), 1u);
@@ -466,9 +464,9 @@ TEST_F(JournalTest, WithoutAJournalNothingIsWrittenInPlace) {
     fs::create_directories(journals);
     fs::rename(journals, moved);
     test::WriteBytes(journals, {1});
-    store.SelectFace(1);
-    std::fill_n(store.CurrentImage(FaceSize::Large), kLargePixelBytes, 9);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 1, [](FaceSize size, uint8_t* image) {
+        if (size == FaceSize::Large) std::fill_n(image, FacePixelBytes(size), 9);
+    });
     const SaveResult result = store.Save();
     fs::remove(journals);
     fs::rename(moved, journals);
@@ -490,9 +488,9 @@ TEST_F(JournalTest, AJournalLeftAfterACompleteSaveChangesNothing) {
         if (kept.empty() && path.rfind(UserDataFolder(), 0) != 0) kept = test::ReadBytes(journal);
         return false;
     });
-    store.SelectFace(785);
-    std::fill_n(store.CurrentImage(FaceSize::Small), kSmallPixelBytes, 3);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 785, [](FaceSize size, uint8_t* image) {
+        if (size == FaceSize::Small) std::fill_n(image, FacePixelBytes(size), 3);
+    });
     const bool saved = store.Save().Ok();
     SetWriteFaultHookForTesting(nullptr);
     ASSERT_TRUE(saved);
@@ -541,9 +539,8 @@ protected:
                 for (FaceSize size : sizes)
                     saver.StoreImage(slot, size, std::vector<uint8_t>(size_t(FacePixelBytes(size)), NewValue(slot)).data());
                 if (!MovesPoints(sizes)) continue;
-                saver.SetCurrentSlot(slot);
                 *saver.FacePointOf(slot) = FacePoint{NewValue(slot), uint8_t(slot % 50)};
-                saver.MarkFacePointChanged();
+                test::FlagFacePoint(saver, slot);
             }
             int count = 0;
             bool faulted = false;

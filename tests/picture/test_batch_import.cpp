@@ -69,10 +69,7 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     test::MakeGameDir(game.Path());
     FaceStore store;
     Open(store, game);
-    store.SelectFace(10);
-    store.MarkFacePointChanged();
-    const std::vector<uint8_t> shownBefore(store.CurrentImage(FaceSize::Small),
-                                           store.CurrentImage(FaceSize::Small) + kSmallPixelBytes);
+    store.SetDirtyFlags(10, FACE_DIRTY_POINT);  // a moved face point stays flagged
 
     const std::vector<uint8_t> ten = FilledImage(FaceSize::Small, 10), twelve = FilledImage(FaceSize::Small, 12);
     ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
@@ -98,9 +95,6 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     }
     EXPECT_EQ(std::vector<uint8_t>(store.CachedImage(12, FaceSize::Small), store.CachedImage(12, FaceSize::Small) + kSmallPixelBytes),
               twelve);
-    // The current face's buffers keep what they showed.
-    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Small), store.CurrentImage(FaceSize::Small) + kSmallPixelBytes),
-              shownBefore);
 
     ASSERT_TRUE(store.Save().Ok());
     const std::vector<uint8_t> archive = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BaseSmall));
