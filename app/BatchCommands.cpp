@@ -120,8 +120,8 @@ bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
 void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
     const FaceSize size = c.DisplayMode();
     const std::string& folder = c.settings.recentExportPath;
-    const picture::ExportFormat format = ExportFormatInUse(c);
-    const std::string extension = picture::ExportExtension(format);
+    const FaceFileFormat& format = picture::FilesOf(ExportFormatInUse(c));
+    const std::string extension = format.Extension();
     if (!ConfirmExportOverwrite(&c.window, folder, size, faces, extension)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
@@ -129,7 +129,7 @@ void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
     ExportReport report;
     {
         tk::WaitCursor wait;
-        report = picture::ExportFaceFiles(c.document.Store(), folder, size, faces, format);
+        report = ExportFaces(c.document.Store(), folder, size, faces, format);
     }
     c.ShowStatus(ExportedStatus(report.written,
                                 int(report.unreadable.size() + report.unwritable.size() + report.refused.size()), size,
@@ -187,8 +187,8 @@ void ExportCurrent(EditorContext& c) {
     const FaceSize size = c.DisplayMode();
     if (!ChooseExportFolder(c)) return;
     const std::string& folder = c.settings.recentExportPath;
-    const picture::ExportFormat format = ExportFormatInUse(c);
-    const std::string extension = picture::ExportExtension(format);
+    const FaceFileFormat& format = picture::FilesOf(ExportFormatInUse(c));
+    const std::string extension = format.Extension();
     if (!ConfirmExportOverwrite(&c.window, folder, size, slot, slot, extension)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
@@ -196,9 +196,7 @@ void ExportCurrent(EditorContext& c) {
     bool written = false;
     {
         tk::WaitCursor wait;
-        const WriteResult result =
-            picture::ExportFaceImage(folder, slot, size, c.document.CurrentImage(size), c.document.Palette(), format);
-        written = result == WriteResult::Created || result == WriteResult::Replaced;
+        written = Written(ExportImage(folder, slot, size, c.document.CurrentImage(size), c.document.Palette(), format));
     }
     c.ShowStatus(ExportedStatus(written ? 1 : 0, written ? 0 : 1, size, folder));
     if (!written)

@@ -1,5 +1,5 @@
 // The picture commands of morvex-tool: fitted import of pictures of any
-// kind, export as indexed PNG files and the contact sheet.
+// kind and the contact sheet.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -10,7 +10,6 @@
 #include "drawing/ContactSheet.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
-#include "picture/FaceExport.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
 #include "tools/ToolCommands.h"
@@ -52,10 +51,6 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
             << (passed.why == picture::PassedOver::Why::NotPicturesToo ? "; --fit takes pictures" : "") << ")\n";
     // Files passed over are named, but the import did all it looked for.
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
-}
-
-ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {
-    return picture::ExportFaceFiles(store, outDir, size, first, last, picture::ExportFormat::Png);
 }
 
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {

@@ -14,6 +14,7 @@
 #include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
+#include "picture/FaceExport.h"
 #include "tools/ToolShared.h"
 
 namespace morvex::tool {
@@ -315,10 +316,9 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
 
-    const bool png = args.format == "png";
-    const ExportReport report = png ? ExportPngFaces(store, outDir, size, range.first, range.last)
-                                    : ExportFaces(store, outDir, size, range.first, range.last);
-    PrintExported(report, size, outDir, png ? kPngExtension : kBitmapExtension, out);
+    const FaceFileFormat& format = args.format == "png" ? picture::IndexedPngFiles() : BitmapFiles();
+    const ExportReport report = ExportFaces(store, outDir, size, range.first, range.last, format);
+    PrintExported(report, size, outDir, format.Extension(), out);
     return report.Ok() && journalOk ? kExitOk : kExitFailed;
 }
 

@@ -173,9 +173,9 @@ TEST_F(BatchTest, RecordsThatCannotBeReadGetNoFile) {
 
 TEST_F(BatchTest, ExportImageWritesOneBufferUnderItsBatchName) {
     const std::vector<uint8_t> image = Filled(FaceSize::Large, 200);
-    EXPECT_TRUE(ExportImage(m_out.Folder(), 786, FaceSize::Large, image.data(), BuiltInPalette()));
+    EXPECT_TRUE(Written(ExportImage(m_out.Folder(), 786, FaceSize::Large, image.data(), BuiltInPalette())));
     EXPECT_EQ(FilePixels(m_out.Path() / "786L.bmp"), image);
-    EXPECT_FALSE(ExportImage(m_out.Folder() + "none" + kPathSeparator, 1, FaceSize::Large, image.data(), BuiltInPalette()));
+    EXPECT_FALSE(Written(ExportImage(m_out.Folder() + "none" + kPathSeparator, 1, FaceSize::Large, image.data(), BuiltInPalette())));
 }
 
 // File numbers are positions in a complete game: in one whose base set is
