@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 #include "picture/PictureFile.h"
 
 class QWidget;

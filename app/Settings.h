@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 
 class QSettings;
 

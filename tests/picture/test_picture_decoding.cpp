@@ -122,18 +122,17 @@ TEST(LargePictures, MapFromTheFramesPartAsFromTheWhole) {
         options.offsetX = c.offsetX;
         options.offsetY = c.offsetY;
         options.background = RgbColour{10, 20, 30};
-        const DecodeRequest request = FaceDecodeRequest(decoder, c.size, options);
+        const FitFrame frame = ComputeFitFrame(6000, 4000, FaceWidth(c.size), FaceHeight(c.size), options);
+        const DecodeRequest request = FaceDecodeRequest(decoder, c.size, frame);
         EXPECT_LT(int64_t(request.region.width) * request.region.height / request.reduce / request.reduce,
                   int64_t(6000) * 4000 / 4)
             << c.name;
         DecodedPicture part;
         PixelRect decoded;
         ASSERT_TRUE(decoder.Decode(request, &part, &failure, kDecodeBudgetBytes, &decoded)) << c.name;
-        const FitOptions placed =
-            PartOptions(options, 6000, 4000, decoded, request.reduce, part.width, part.height, c.size);
-        const std::vector<uint8_t> fromPart = FitPicture(part.View(), FaceWidth(c.size), FaceHeight(c.size), placed);
-        const std::vector<uint8_t> fromWhole =
-            FitPicture(whole.View(), FaceWidth(c.size), FaceHeight(c.size), options);
+        const std::vector<uint8_t> fromPart = FitPicture(part.View(), FrameInPart(frame, decoded, request.reduce),
+                                                         FaceWidth(c.size), FaceHeight(c.size), options);
+        const std::vector<uint8_t> fromWhole = FitPicture(whole.View(), frame, FaceWidth(c.size), FaceHeight(c.size), options);
         ASSERT_EQ(fromPart.size(), fromWhole.size()) << c.name;
         double difference = 0;
         for (size_t i = 0; i < fromPart.size(); ++i) difference += std::abs(int(fromPart[i]) - int(fromWhole[i]));
