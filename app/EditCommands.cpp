@@ -1,6 +1,7 @@
 #include "app/EditCommands.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/OpenPicture.h"
 #include "app/SaveReport.h"
 #include "facedata/ImageEdits.h"
+#include "picture/FaceMapping.h"
 #include "res/Strings.h"
 
 namespace morvex::edit {
@@ -51,13 +53,18 @@ void Open::operator()(EditorContext& c) const {
 // One step of the history: the picture as it went into the working image.
 void OpenPictureInto(EditorContext& c, FaceSize size, const QString& path) {
     if (!c.document.HasCurrentFace()) return;
-    const OpenedPicture opened = OpenPictureForSizes(&c.window, path, {size}, FitStartFor(c));
+    OpenedPicture opened = OpenPictureForSizes(&c.window, path, {size}, FitStartFor(c));
     if (opened.outcome == OpenedPicture::Outcome::Failed) {
         c.Tell(opened.error, tk::MessageIcon::Error);
         return;
     }
     if (opened.outcome != OpenedPicture::Outcome::Image) return;
-    c.document.EditCurrentImage(size, opened.images.front().data(), text::OpenStepName(SizeIndex(size)));
+    std::vector<uint8_t>& image = opened.images.front();
+    if (!opened.verbatim) KeepHeldEntries(c.document.CurrentImage(size), image.data(), image.size());
+    c.document.EditCurrentImage(size, image.data(), text::OpenStepName(SizeIndex(size)));
+    if (opened.byColour)
+        c.ShowStatus(Texts::tr("%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
+                         .arg(QFileInfo(path).fileName()));
 }
 
 // All three sizes in one step.
@@ -65,13 +72,16 @@ void OpenAllSizes(EditorContext& c) {
     if (!c.document.HasCurrentFace()) return;
     const std::optional<QString> chosen = AskPictureFile(&c.window, c.settings.openFilter);
     if (!chosen) return;
-    const OpenedPicture opened =
+    OpenedPicture opened =
         OpenPictureForSizes(&c.window, *chosen, {FaceSize::Large, FaceSize::Small}, FitStartFor(c));
     if (opened.outcome == OpenedPicture::Outcome::Failed) {
         c.Tell(opened.error, tk::MessageIcon::Error);
         return;
     }
     if (opened.outcome != OpenedPicture::Outcome::Image) return;
+    for (FaceSize size : {FaceSize::Large, FaceSize::Small})
+        KeepHeldEntries(c.document.CurrentImage(size), opened.images[size_t(SizeIndex(size))].data(),
+                        size_t(FacePixelBytes(size)));
     std::vector<uint8_t> tiny(static_cast<size_t>(kTinyPixelBytes));
     MakeTinyFromSmall(opened.images[1].data(), tiny.data());
     c.document.EditCurrentImages({opened.images[0].data(), opened.images[1].data(), tiny.data()},

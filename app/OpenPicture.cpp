@@ -1,7 +1,7 @@
-// How a picture file goes into a face size: verbatim for a 256-colour bitmap
-// of the size, through the fitting dialog for anything else. The open
-// commands, the command that makes all three sizes and pictures dropped on
-// the views use it (app/EditCommands.cpp).
+// How a picture file goes into a face size: as it is for a 256-colour bitmap
+// (or PNG or GIF of indices) of the size, through the fitting dialog for
+// anything else. The open commands, the command that makes all three sizes
+// and pictures dropped on the views use it (app/EditCommands.cpp).
 #include "app/OpenPicture.h"
 
 #include <QCoreApplication>
@@ -182,6 +182,8 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
     if (file.kind == picture::OpenedFacePicture::Kind::FaceBitmap) {
         opened.outcome = OpenedPicture::Outcome::Image;
         opened.images.push_back(std::move(file.image));
+        opened.verbatim = !file.ownPalette;
+        opened.byColour = file.ownPalette;
         return opened;
     }
     picture::DecodeFailure failure = file.failure;

@@ -1,6 +1,7 @@
-// Opening a picture file for a face size: a 256-colour bitmap of the exact
-// size goes in verbatim; any other picture goes through the fitting dialog
-// (the rule is the picture layer's OpenFacePicture).
+// Opening a picture file for a face size: a 256-colour bitmap (or PNG or GIF
+// of indices) of the exact size goes in verbatim, or by its colours when its
+// palette is its own; any other picture goes through the fitting dialog (the
+// rule is the picture layer's OpenFacePicture).
 #pragma once
 
 #include <QString>
@@ -31,6 +32,10 @@ struct OpenedPicture {
     Outcome outcome = Outcome::Failed;
     std::vector<std::vector<uint8_t>> images;  // one per size asked for, in order
     QString error;                             // Failed: the message to show
+    // Image: the file's indices went in as they are; else its colours were
+    // mapped (byColour: those of its own palette, each a game colour).
+    bool verbatim = false;
+    bool byColour = false;
 };
 
 // What the fitting dialog names and starts with.
@@ -41,7 +46,7 @@ struct FitStart {
     FitOptions* choices = nullptr;
 };
 
-// The face images of the sizes from the picture at path: verbatim for a
+// The face images of the sizes from the picture at path: as it is for a
 // single size and a bitmap that fits it exactly, else from the fitting
 // dialog (each size by its own frame). Changes nothing itself but the
 // choices kept.

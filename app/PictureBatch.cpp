@@ -97,9 +97,9 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
         if (found.otherPicture) others << FromPathString(found.name);
     if (others.isEmpty()) return picture::OtherPictures::Fit;
     const QString question =
-        Texts::tr("要导入的文件中有 %n 个不是%1×%2的256色位图:\n%3\n\n"
-                  "“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满, 居中);"
-                  "“跳过”不导入它们, 只导入大小正确的256色位图。",
+        Texts::tr("要导入的文件中有 %n 个不是%1×%2、只用游戏调色板中颜色的256色位图:\n%3\n\n"
+                  "“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满, 居中), 游戏调色板中有的颜色保持不变;"
+                  "“跳过”不导入它们, 只导入其余的文件。",
                   nullptr, int(others.size()))
             .arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)),
                  Capped(others).join(QLatin1Char('\n')));
@@ -160,8 +160,13 @@ void RunPictureImport(EditorContext& c, const std::string& folder, FaceSize size
     }
     const picture::PictureImportReport report =
         ImportPicturesWithProgress(c, folder, size, first, last, *others, int(survey.found.size()));
-    c.ShowStatus(report.cancelled ? ImportStoppedStatus(report.imported, size, folder)
-                                  : ImportedStatus(report.imported, int(report.refused.size()), size, folder));
+    QString status = report.cancelled ? ImportStoppedStatus(report.imported, size, folder)
+                                      : ImportedStatus(report.imported, int(report.refused.size()), size, folder);
+    // Files of the image a face holds already change nothing and are counted apart.
+    if (!report.unchangedSlots.empty())
+        status += Texts::tr("；另有 %n 个文件与头像现有的图像相同，头像没有改变", nullptr,
+                            int(report.unchangedSlots.size()));
+    c.ShowStatus(status);
     const QString text = PictureImportReportText(report, c.document.Store(), size, first, last);
     if (text.isEmpty()) return;
     const bool trouble = !report.refused.empty() || !report.passedOver.empty();
@@ -184,11 +189,18 @@ QString PictureImportReportText(const picture::PictureImportReport& report, cons
             if (imported.fitted) lines << FileAndFace(imported.name, imported.slot, store);
         parts << Texts::tr("下列图片已适配成头像(铺满, 居中):\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
     }
+    if (report.byColour > 0) {
+        QStringList lines;
+        for (const picture::ImportedPicture& imported : report.importedFiles)
+            if (imported.ownPalette && !imported.fitted) lines << FileAndFace(imported.name, imported.slot, store);
+        parts << Texts::tr("下列图片的调色板不是游戏的调色板, 已按其颜色换成游戏调色板中的同样颜色:\n%1")
+                     .arg(Capped(lines).join(QLatin1Char('\n')));
+    }
     if (!report.skipped.empty()) {
         QStringList lines;
         for (size_t i = 0; i < report.skipped.size() && i < report.skippedSlots.size(); ++i)
             lines << FileAndFace(report.skipped[i], report.skippedSlots[i], store);
-        parts << Texts::tr("下列图片不是%1×%2的256色位图, 已跳过, 头像没有改变:\n%3")
+        parts << Texts::tr("下列图片不是%1×%2、只用游戏调色板中颜色的256色位图, 已跳过, 头像没有改变:\n%3")
                      .arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)),
                           Capped(lines).join(QLatin1Char('\n')));
     }

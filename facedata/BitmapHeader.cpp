@@ -1,5 +1,6 @@
 #include "facedata/BitmapHeader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,23 @@ bool BitmapBytesToImage(const uint8_t* bytes, size_t size, int width, int height
     std::memcpy(image, bytes + info.pixelOffset, pixelBytes);
     if (info.bottomUp) FlipVertical(image, width, height);
     return true;
+}
+
+std::vector<uint8_t> BitmapColourTable(const uint8_t* bytes, size_t size) {
+    BitmapHeaderInfo info;
+    if (!ParseBitmapHeader(bytes, size, &info) || info.bitCount < 1 || info.bitCount > 8) return {};
+    const uint8_t* header = bytes + kBitmapFileHeaderBytes;
+    const uint32_t headerBytes = Get32(header);
+    // A header shorter than the one of 40 bytes lists its colours in three bytes.
+    if (headerBytes < uint32_t(kBitmapInfoHeaderBytes)) return {};
+    const uint32_t listed = Get32(header + 32);
+    const uint64_t most = uint64_t(1) << info.bitCount;
+    const uint64_t entries = listed == 0 || listed > most ? most : listed;
+    const uint64_t start = uint64_t(kBitmapFileHeaderBytes) + headerBytes;
+    const uint64_t end = std::min<uint64_t>({start + entries * 4, uint64_t(size),
+                                             info.pixelOffset > 0 ? uint64_t(info.pixelOffset) : uint64_t(size)});
+    if (end <= start) return {};
+    return std::vector<uint8_t>(bytes + start, bytes + start + (end - start) / 4 * 4);
 }
 
 std::string CompressionName(uint32_t compression) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace morvex {
 
@@ -25,6 +26,12 @@ bool ParseBitmapHeader(const uint8_t* bytes, size_t size, BitmapHeaderInfo* info
 // height into image, top row first, with the checks ReadBitmapFile makes
 // (a file that ends inside its pixels is refused). Image is untouched on false.
 bool BitmapBytesToImage(const uint8_t* bytes, size_t size, int width, int height, uint8_t* image);
+
+// The colour table of a bitmap of 8 bits a pixel or fewer: blue, green,
+// red and a byte that is not read for each entry listed (as many as the
+// header says, all of them when it says 0), as far as the file holds them
+// before its pixels. Empty when there is none (or no such bitmap).
+std::vector<uint8_t> BitmapColourTable(const uint8_t* bytes, size_t size);
 
 // "RLE8", "RLE4", "bit fields", ... for a bitmap's compression field.
 std::string CompressionName(uint32_t compression);

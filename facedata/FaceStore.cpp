@@ -357,6 +357,14 @@ void FaceStore::StoredImage(int slot, FaceSize size, uint8_t* target) const {
         std::memset(target, kNeutralIndex, len);
 }
 
+bool FaceStore::ReadHeldImage(int slot, FaceSize size, uint8_t* target) const {
+    if (const uint8_t* cached = CachedImage(slot, size)) {
+        std::memcpy(target, cached, size_t(FacePixelBytes(size)));
+        return true;
+    }
+    return ReadImage(target, slot, size);
+}
+
 void FaceStore::RefillCache(int first, int last) {
     if (!m_block) return;
     for (int slot = 0; slot < kSlotCount; ++slot)

@@ -138,6 +138,8 @@ public:
     // The image the store holds for the slot: its cached image, else its
     // record; a record that cannot be read gives kNeutralIndex pixels.
     void StoredImage(int slot, FaceSize size, uint8_t* target) const;
+    // The same, but false when the record cannot be read in full.
+    bool ReadHeldImage(int slot, FaceSize size, uint8_t* target) const;
 
     // --- access ----------------------------------------------------------------
     const uint8_t* Palette() const;

@@ -15,4 +15,10 @@ const PaletteMapper& GamePaletteMapper() {
     return mapper;
 }
 
+void KeepHeldEntries(const uint8_t* held, uint8_t* image, size_t pixelCount) {
+    const std::vector<RgbColour>& colours = GamePaletteMapper().Colours();
+    for (size_t i = 0; i < pixelCount; ++i)
+        if (image[i] != held[i] && colours[image[i]] == colours[held[i]]) image[i] = held[i];
+}
+
 }  // namespace morvex

@@ -26,4 +26,10 @@ inline std::vector<uint8_t> MapFacePicture(const RgbaPicture& picture, FaceSize 
                           size, options);
 }
 
+// Where a mapped image shows the colour the face holds at a pixel, the
+// pixel keeps the face's entry: of the two entries of one colour (the two
+// whites) the one the face had, so that a face mapped from its own colours
+// comes back byte for byte.
+void KeepHeldEntries(const uint8_t* held, uint8_t* image, size_t pixelCount);
+
 }  // namespace morvex

@@ -26,6 +26,15 @@ extern const FormatReader kJpegReader;
 extern const FormatReader kGifReader;
 extern const FormatReader kQtReader;  // the format named in the header
 
+struct IndexedPicture;
+// The indices and table of a PNG of palette colours (8 bits a pixel or
+// fewer), its colours converted to sRGB from the profile it is tagged with;
+// false for any other PNG.
+bool ReadPngIndices(const PictureBytes& bytes, IndexedPicture* out);
+// The indices, table and transparent index of a GIF's first picture where
+// it covers the whole screen; false otherwise.
+bool ReadGifIndices(const PictureBytes& bytes, IndexedPicture* out);
+
 // What the first bytes say the file is: "png", "jpeg", "gif", "bmp",
 // "webp", "tiff", "ico" (icons and cursors whose directory holds up),
 // "tga", or empty.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/FormatReaders.h"
+#include "picture/IndexedPicture.h"
 
 namespace morvex::picture {
 namespace {
@@ -130,6 +131,20 @@ private:
     bool m_done = false;
 };
 
+// The index'th row of the data: interlaced pictures give every eighth row
+// from 0, from 4, every fourth from 2, every second from 1.
+int RowOf(const GifImage& image, int index) {
+    if (!image.interlaced) return index;
+    const int h = image.height;
+    const int pass1 = (h + 7) / 8, pass2 = (h + 3) / 8, pass3 = (h + 1) / 4;
+    if (index < pass1) return index * 8;
+    index -= pass1;
+    if (index < pass2) return 4 + index * 8;
+    index -= pass2;
+    if (index < pass3) return 2 + index * 4;
+    return 1 + (index - pass3) * 2;
+}
+
 // Turns rows of colour indices into RGBA and hands them to the grid.
 class RowSink {
 public:
@@ -142,25 +157,12 @@ public:
         }
         if (image.transparent >= 0) m_palette[size_t(image.transparent)] = {0, 0, 0, 0};
     }
-    // The index'th row of the data: interlaced pictures give every eighth
-    // row from 0, from 4, every fourth from 2, every second from 1.
-    int RowOf(int index) const {
-        if (!m_image.interlaced) return index;
-        const int h = m_image.height;
-        const int pass1 = (h + 7) / 8, pass2 = (h + 3) / 8, pass3 = (h + 1) / 4;
-        if (index < pass1) return index * 8;
-        index -= pass1;
-        if (index < pass2) return 4 + index * 8;
-        index -= pass2;
-        if (index < pass3) return 2 + index * 4;
-        return 1 + (index - pass3) * 2;
-    }
     void Put(const uint8_t* indices, int index) {
         for (int i = 0; i < m_image.width; ++i) {
             const std::array<uint8_t, 4>& c = m_palette[indices[i]];
             std::copy(c.begin(), c.end(), m_row.begin() + std::ptrdiff_t(i) * 4);
         }
-        m_grid.Add(m_image.top + RowOf(index), m_image.left, 1, m_row.data(), m_image.width);
+        m_grid.Add(m_image.top + RowOf(m_image, index), m_image.left, 1, m_row.data(), m_image.width);
     }
 
 private:
@@ -170,8 +172,24 @@ private:
     std::array<std::array<uint8_t, 4>, 256> m_palette{};
 };
 
-// Decodes the LZW data into its first rows; false with the reason.
-bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, RowSink& sink, Cause* problem) {
+// Keeps rows of colour indices as they are.
+class IndexSink {
+public:
+    IndexSink(const GifImage& image, std::vector<uint8_t>& indices) : m_image(image), m_indices(indices) {}
+    void Put(const uint8_t* indices, int index) {
+        std::copy(indices, indices + m_image.width,
+                  m_indices.begin() + std::ptrdiff_t(RowOf(m_image, index)) * m_image.width);
+    }
+
+private:
+    const GifImage& m_image;
+    std::vector<uint8_t>& m_indices;
+};
+
+// Decodes the LZW data into its first rows, handing each to the sink;
+// false with the reason.
+template <class Sink>
+bool DecodeLzw(ByteReader& in, const GifImage& image, int rows, Sink& sink, Cause* problem) {
     uint8_t minimum = 0;
     if (!in.Byte(&minimum) || minimum < 1 || minimum > 11) {
         *problem = Cause::GifBadCodeSize;
@@ -299,6 +317,25 @@ bool Decode(const PictureBytes& bytes, const PictureHeader&, const PixelRect& re
 }
 
 }  // namespace
+
+bool ReadGifIndices(const PictureBytes& bytes, IndexedPicture* out) {
+    ByteReader in(bytes);
+    GifImage image;
+    Cause cause = Cause::None;
+    if (!FindImage(in, &image, &cause) || image.left != 0 || image.top != 0 || image.width != image.screenWidth ||
+        image.height != image.screenHeight || image.width <= 0 || image.height <= 0 ||
+        image.width > kMaxSide || image.height > kMaxSide)
+        return false;
+    IndexedPicture picture;
+    picture.indices.resize(size_t(image.width) * size_t(image.height));
+    IndexSink sink(image, picture.indices);
+    if (!DecodeLzw(in, image, image.height, sink, &cause)) return false;
+    for (size_t at = 0; at + 2 < image.colours.size(); at += 3)
+        picture.colours.push_back({image.colours[at], image.colours[at + 1], image.colours[at + 2], 255});
+    picture.transparent = image.transparent;
+    *out = std::move(picture);
+    return true;
+}
 
 const FormatReader kGifReader = {ReadHeader, Decode};
 

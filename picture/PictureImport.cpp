@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
@@ -13,8 +14,10 @@
 #include <thread>
 
 #include "facedata/Batch.h"
+#include "facedata/Bitmap.h"
 #include "facedata/BitmapHeader.h"
 #include "facedata/FaceStore.h"
+#include "picture/FaceMapping.h"
 #include "picture/FormatReaders.h"
 #include "picture/MemoryBudget.h"
 #include "picture/OpenFacePicture.h"
@@ -39,18 +42,55 @@ bool IsPictureExtension(const std::string& extension) {
     return false;
 }
 
-// What the file's first bytes say: a 256-colour bitmap of the size, or
-// another picture (of a kind a reader is known for).
+// Whether the file's first bytes are a PNG's or a GIF's of the face's
+// size: a picture of indices, perhaps, which only its whole bytes tell.
+bool MayBeIndexedFace(const uint8_t* head, size_t size, FaceSize face) {
+    const auto big32 = [&](size_t at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    const auto little16 = [&](size_t at) { return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8; };
+    const uint32_t w = uint32_t(FaceWidth(face)), h = uint32_t(FaceHeight(face));
+    if (size >= 24 && std::memcmp(head, "\x89PNG", 4) == 0) return big32(16) == w && big32(20) == h;
+    if (size >= 10 && std::memcmp(head, "GIF8", 4) == 0) return little16(6) == w && little16(8) == h;
+    return false;
+}
+
+// Whether each entry a bitmap's colour table lists (blue, green, red and a
+// byte not read) is the game's entry of that index.
+bool ListsGameColours(const std::vector<uint8_t>& table) {
+    const uint8_t* game = BuiltInPalette();
+    for (size_t i = 0; i + 3 < table.size(); i += 4)
+        if (!std::equal(&table[i], &table[i] + 3, game + i)) return false;
+    return true;
+}
+
+// What the file is for the import: a face image as it is (a 256-colour
+// bitmap of the size, or a PNG or GIF of its indices, whose colours are the
+// game's), or another picture (of a kind a reader is known for). The whole
+// file is read only where its first bytes leave it open.
 void ReadKind(const std::string& path, FaceSize size, FoundPicture& found) {
     OsFile file;
     if (!file.Open(path, OpenMode::ReadShared)) return;
-    uint8_t head[64];
+    // Enough for the headers and colour table of any bitmap.
+    uint8_t head[2048];
     const int64_t got = file.ReadAt(0, head, sizeof head);
     if (got <= 0) return;
     BitmapHeaderInfo info;
-    found.faceBitmap = ParseBitmapHeader(head, size_t(got), &info) && info.bitCount == 8 && info.compression == 0 &&
-                       info.width == FaceWidth(size) && info.height == FaceHeight(size);
-    if (found.faceBitmap) return;
+    const bool faceBitmap = ParseBitmapHeader(head, size_t(got), &info) && info.bitCount == 8 &&
+                            info.compression == 0 && info.width == FaceWidth(size) && info.height == FaceHeight(size);
+    // A table of the game's colours (as Morvex exports it) needs no look at the pixels.
+    if (faceBitmap && ListsGameColours(BitmapColourTable(head, size_t(got)))) {
+        found.faceBitmap = true;
+        return;
+    }
+    if (faceBitmap || MayBeIndexedFace(head, size_t(got), size)) {
+        const OpenedFacePicture opened = OpenFacePicture(path, size);
+        // A bitmap that cannot be read whole is refused by the import for what it is.
+        found.faceBitmap = opened.kind == OpenedFacePicture::Kind::FaceBitmap ||
+                           (faceBitmap && opened.kind == OpenedFacePicture::Kind::Refused);
+        found.otherPicture = opened.kind == OpenedFacePicture::Kind::Picture;
+        return;
+    }
     PictureBytes bytes;
     bytes.Use(head, size_t(got));
     const std::string format = SniffFormat(bytes);
@@ -80,6 +120,7 @@ struct Outcome {
     enum class Kind { Pending, Imported, Refused, Skipped };
     Kind kind = Kind::Pending;
     bool fitted = false;
+    bool ownPalette = false;
     bool notFaceBitmap = false;
     bool refusedForKind = false;  // refused for not being a face bitmap, not for a fault of its own
     std::vector<uint8_t> image;
@@ -99,6 +140,7 @@ void Refuse(Outcome& outcome, const DecodeFailure& failure) {
 void ImportOne(const std::string& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
                const std::atomic<bool>& stop, Outcome& outcome) {
     OpenedFacePicture opened = OpenFacePicture(path, size);
+    outcome.ownPalette = opened.ownPalette;
     if (opened.kind == OpenedFacePicture::Kind::FaceBitmap) {
         outcome.kind = Outcome::Kind::Imported;
         outcome.image = std::move(opened.image);
@@ -109,7 +151,7 @@ void ImportOne(const std::string& path, FaceSize size, const PictureImportOption
     if (options.others == OtherPictures::Refuse) {
         Refuse(outcome, opened.picture->Decoder().Failure(Problem::None));
         outcome.refusedForKind = true;
-        outcome.reason = NotFaceBitmapReason(outcome.failure, size);
+        outcome.reason = opened.ownPalette ? OwnPaletteReason(outcome.failure) : NotFaceBitmapReason(outcome.failure, size);
         return;
     }
     if (options.others == OtherPictures::Skip) {
@@ -282,6 +324,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
     if (progress && !stop.load()) progress(total, total);
     report.cancelled = stop.load();
 
+    std::vector<uint8_t> held(size_t(FacePixelBytes(size)));
     for (size_t i = 0; i < found.size(); ++i) {
         Outcome& outcome = outcomes[i];
         const FoundPicture& file = found[i];
@@ -296,11 +339,21 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
                 report.skippedSlots.push_back(file.slot);
                 break;
             case Outcome::Kind::Imported:
+                // An image the face holds already changes nothing and marks nothing.
+                if (store.ReadHeldImage(file.slot, size, held.data())) {
+                    if (outcome.fitted || outcome.ownPalette)
+                        KeepHeldEntries(held.data(), outcome.image.data(), held.size());
+                    if (held == outcome.image) {
+                        report.unchangedSlots.push_back(file.slot);
+                        break;
+                    }
+                }
                 store.StoreImage(file.slot, size, outcome.image.data());
                 ++report.imported;
                 if (outcome.fitted) ++report.fitted;
+                if (outcome.ownPalette && !outcome.fitted) ++report.byColour;
                 report.importedSlots.push_back(file.slot);
-                report.importedFiles.push_back({file.slot, file.name, outcome.fitted});
+                report.importedFiles.push_back({file.slot, file.name, outcome.fitted, outcome.ownPalette});
                 break;
         }
     }
@@ -357,6 +410,11 @@ std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int firs
             return "not used: " + passed.taken + " was taken for face " + Number(passed.slot);
     }
     return {};
+}
+
+std::string OwnPaletteReason(const DecodeFailure& failure) {
+    return "a " + (failure.bitmap ? std::string("256-colour bitmap") : failure.format + " picture") +
+           " whose colour table is not the game's palette and holds colours the palette lacks, which only fitting maps";
 }
 
 std::string NotFaceBitmapReason(const DecodeFailure& failure, FaceSize size) {

@@ -1,13 +1,15 @@
 // The batch import of one face size, of bitmaps and pictures alike. The
 // file of a face is "012L.bmp", or with fitting also ".png", ".jpg",
 // ".jpeg", ".gif", ".webp", ".tif" or ".tiff" (the first found, names
-// matched regardless of case). A 256-colour bitmap of the exact size goes
-// in as it is; any other picture is fitted (cover, centred) and mapped onto
-// the palette, refused or skipped, as asked. Files are decoded and mapped
-// on the processors the process may use, admitted by the memory they take;
-// the store is changed on the calling thread only. The report names every
-// file: imported, fitted, refused, skipped, and those the folder holds that
-// look meant for the import but were passed over.
+// matched regardless of case). A 256-colour bitmap (or PNG or GIF of
+// indices) of the exact size goes in as it is, or by its colours where its
+// table is its own (OpenFacePicture.h); any other picture is fitted (cover,
+// centred) and mapped onto the palette, refused or skipped, as asked. An
+// image the face holds already is left out. Files are decoded and mapped on
+// the processors the process may use, admitted by the memory they take; the
+// store is changed on the calling thread only. The report names every file:
+// imported, fitted, refused, skipped, and those the folder holds that look
+// meant for the import but were passed over.
 #pragma once
 
 #include <functional>
@@ -53,7 +55,9 @@ struct PictureImportOptions {
 struct FoundPicture {
     int slot;
     std::string name;
-    bool faceBitmap = false;  // its header is that of a 256-colour bitmap of the size
+    // A face image as it is: a 256-colour bitmap of the size (or a PNG or
+    // GIF of indices) whose colours are all the game's.
+    bool faceBitmap = false;
     // Not such a bitmap, but a picture by its first bytes of a kind this
     // build reads: what a fitting import would fit (a file that is no
     // picture, or one of a kind without a reader, is refused either way).
@@ -90,6 +94,7 @@ struct ImportedPicture {
     int slot;
     std::string name;
     bool fitted;
+    bool ownPalette;  // a picture of indices whose table is not the game's palette (OpenedFacePicture)
 };
 
 struct RefusedPicture {
@@ -101,9 +106,12 @@ struct RefusedPicture {
 };
 
 struct PictureImportReport {
-    int imported = 0;
-    int fitted = 0;  // of the imported, those that were fitted and mapped
+    int imported = 0;  // faces whose image changed
+    int fitted = 0;    // of the imported, those that were fitted and mapped
+    int byColour = 0;  // of the imported, those taken by their own table's colours, not fitted
     std::vector<int> importedSlots;
+    // The faces whose files hold the image the face holds: nothing was stored.
+    std::vector<int> unchangedSlots;
     std::vector<ImportedPicture> importedFiles;
     std::vector<RefusedPicture> refused;
     std::vector<std::string> skipped;
@@ -132,6 +140,8 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
 // One line in English: why the file was passed over, and what the import
 // looks for instead.
 std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int first, int last, bool picturesToo);
+// Why a picture of indices with colours of its own was not fitted.
+std::string OwnPaletteReason(const DecodeFailure& failure);
 // "not an uncompressed 256-colour bitmap of 64x80", with what the file is.
 std::string NotFaceBitmapReason(const DecodeFailure& failure, FaceSize size);
 

@@ -8,12 +8,14 @@
 
 #include <QByteArray>
 #include <QColorSpace>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "picture/FormatReaders.h"
+#include "picture/IndexedPicture.h"
 
 namespace morvex::picture {
 namespace {
@@ -169,7 +171,65 @@ bool Decode(const PictureBytes& bytes, const PictureHeader&, const PixelRect& re
     return true;
 }
 
+// Reads the rows of a PNG of palette colours, one index a pixel, into rows
+// (height of them, width bytes each); false for any other PNG and on an
+// error of libpng.
+bool ReadPaletteRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    png_set_benign_errors(png, 1);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_image_width(png, info) != width ||
+        png_get_image_height(png, info) != height)
+        return false;
+    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
 }  // namespace
+
+bool ReadPngIndices(const PictureBytes& bytes, IndexedPicture* out) {
+    uint8_t head[24];
+    if (bytes.ReadAt(0, head, sizeof head) != int64_t(sizeof head)) return false;
+    // The size stands in the header chunk, first after the signature.
+    const auto big32 = [](const uint8_t* p) { return png_uint_32(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
+    const png_uint_32 width = big32(head + 16), height = big32(head + 20);
+    if (width == 0 || height == 0 || width > png_uint_32(kMaxSide) || height > png_uint_32(kMaxSide)) return false;
+    IndexedPicture picture;
+    picture.indices.resize(size_t(width) * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = picture.indices.data() + size_t(y) * width;
+    PngRead read(bytes);
+    if (!read.Ready() || !ReadPaletteRows(read.Png(), read.Info(), width, height, rows.data())) return false;
+    png_colorp palette = nullptr;
+    int listed = 0;
+    png_get_PLTE(read.Png(), read.Info(), &palette, &listed);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    png_get_tRNS(read.Png(), read.Info(), &alpha, &alphas, nullptr);
+    DecodedPicture colours;
+    colours.width = std::max(listed, 1);
+    colours.height = 1;
+    colours.rgba.assign(size_t(colours.width) * 4, 255);
+    for (int i = 0; i < listed; ++i) {
+        uint8_t* c = &colours.rgba[size_t(i) * 4];
+        c[0] = palette[i].red;
+        c[1] = palette[i].green;
+        c[2] = palette[i].blue;
+        c[3] = alpha && i < alphas ? alpha[i] : 255;
+    }
+    if (!ConvertToSrgb(colours, ProfileSpace(read))) return false;
+    for (int i = 0; i < listed; ++i) {
+        const uint8_t* c = &colours.rgba[size_t(i) * 4];
+        picture.colours.push_back({c[0], c[1], c[2], c[3]});
+    }
+    *out = std::move(picture);
+    return true;
+}
 
 const FormatReader kPngReader = {ReadHeader, Decode};
 

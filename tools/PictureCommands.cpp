@@ -22,11 +22,7 @@ namespace {
 // file; false when the record cannot be read in full.
 bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint8_t>* image) {
     image->resize(size_t(FacePixelBytes(size)));
-    if (const uint8_t* cached = store.CachedImage(slot, size)) {
-        std::memcpy(image->data(), cached, image->size());
-        return true;
-    }
-    return store.ReadImage(image->data(), slot, size);
+    return store.ReadHeldImage(slot, size, image->data());
 }
 
 }  // namespace
@@ -41,8 +37,21 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
     const SaveResult saved = store.Save();
-    PrintImported(report.importedSlots, size, inDir, args.fit ? " (" + std::to_string(report.fitted) + " fitted)" : "",
-                  saved, out);
+    std::vector<std::string> counts;
+    if (args.fit) counts.push_back(std::to_string(report.fitted) + " fitted");
+    if (report.byColour > 0) counts.push_back(std::to_string(report.byColour) + " by their own palette's colours");
+    std::string detail;
+    for (const std::string& count : counts) detail += (detail.empty() ? " (" : ", ") + count;
+    if (!detail.empty()) detail += ")";
+    if (!report.unchangedSlots.empty())
+        detail += "; " + Count(int(report.unchangedSlots.size()), "file") + " held what the face holds already";
+    PrintImported(report.importedSlots, size, inDir, detail, saved, out);
+    for (const picture::ImportedPicture& imported : report.importedFiles) {
+        if (!imported.ownPalette) continue;
+        out << (imported.fitted ? "Mapped: " : "By colour: ") << Shown(imported.name)
+            << (imported.fitted ? " (its palette is not the game's, and some of its colours the game's palette lacks)\n"
+                                : " (its palette is not the game's; each of its colours is the game's)\n");
+    }
     for (const picture::RefusedPicture& refused : report.refused)
         out << "Refused: " << Shown(refused.name) << " (" << Shown(refused.reason) << ")\n";
     for (const picture::PassedOver& passed : report.passedOver)

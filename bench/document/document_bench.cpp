@@ -47,6 +47,7 @@ const std::string& ImportFolder() {
         FaceDocument doc;
         Open(doc);
         ExportFaces(doc.Store(), dir.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+        test::ChangeBitmapPixels(dir.Path(), 1);
         made = true;
     }
     static const std::string folder = dir.Folder();

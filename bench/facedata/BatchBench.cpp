@@ -2,6 +2,7 @@
 // calls that do the same reads and writes (for a save, its journal's too).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "facedata/Batch.h"
@@ -46,24 +47,38 @@ void ExportAllPlain(benchmark::State& state, FaceSize size) {
     ::close(expansion);
 }
 
-// The bitmap files of every face of the size, written once.
-const std::string& ImportFolder(FaceSize size) {
-    static std::string folders[kFaceSizeCount];
-    std::string& folder = folders[SizeIndex(size)];
-    if (folder.empty()) {
+// The bitmap files of every face of the size, written once, in two
+// versions that differ from each other and from the faces (an import leaves
+// out the faces it would not change).
+const std::string& ImportFolder(FaceSize size, int version = 0) {
+    static std::string folders[kFaceSizeCount][2];
+    std::string(&both)[2] = folders[SizeIndex(size)];
+    if (both[0].empty()) {
         FaceStore store;
         OpenStore(store);
-        folder = EmptyFolder(std::string("import-") + SizeName(size));
-        ExportFaces(store, folder, size, 0, kSlotCount - 1);
+        for (int v = 0; v < 2; ++v) {
+            both[v] = EmptyFolder(std::string("import-") + SizeName(size) + "-" + std::to_string(v));
+            ExportFaces(store, both[v], size, 0, kSlotCount - 1);
+            test::ChangeBitmapPixels(both[v], uint8_t(v + 1));
+        }
     }
-    return folder;
+    return both[version];
 }
 
 void ImportAllAndSave(benchmark::State& state, FaceSize size) {
-    const std::string& in = ImportFolder(size);
+    ImportFolder(size);  // made before the store below holds the game
     FaceStore store;
     OpenStore(store);
+    // Each import and save changes every face: the two versions take turns,
+    // from the one the game does not hold (the plain calls write the first).
+    std::vector<uint8_t> held(size_t(FacePixelBytes(size))), buffer;
+    store.ReadImage(held.data(), 0, size);
+    const uint8_t* first =
+        ReadBitmapPixels(ImportFolder(size, 0) + BatchFileName(0, size), FaceWidth(size), FaceHeight(size), &buffer);
+    int version = first && std::equal(held.begin(), held.end(), first) ? 1 : 0;
     for (auto _ : state) {
+        const std::string& in = ImportFolder(size, version);
+        version = 1 - version;
         picture::PictureImportOptions options;
         options.others = picture::OtherPictures::Refuse;
         const picture::PictureImportReport report = picture::ImportPictures(store, in, size, 0, kSlotCount - 1, options);

@@ -168,6 +168,8 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
     QCoreApplication::processEvents();
     static test::TempDir files;
     ExportFaces(dlg.Document().Store(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1);
+    // Other pixels than the faces hold: an import of faces unchanged changes nothing.
+    test::ChangeBitmapPixels(files.Path(), 1);
     Clock::duration importTime{}, undoTime{};
     for (auto _ : state) {
         dlg.Document().Reopen();

@@ -639,6 +639,10 @@ The exported pictures would mix with the game&apos;s files; choose another folde
         <source>已替换头像 %1 的图像: %2</source>
         <translation>Replaced in face %1: %2</translation>
     </message>
+    <message>
+        <source>%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。</source>
+        <translation>%1 has a palette of its own, not the game&apos;s; its colors were taken as the game palette&apos;s same colors.</translation>
+    </message>
 </context>
 <context>
     <name>FileCheck</name>
@@ -1217,22 +1221,6 @@ Make sure that place can be written (disk space, permissions).</translation>
         <source>正在导入头像: 已完成 %1 / %2 个文件</source>
         <translation>Importing faces: %1 of %2 files done</translation>
     </message>
-    <message numerus="yes">
-        <source>要导入的文件中有 %n 个不是%1×%2的256色位图:
-%3
-
-“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满, 居中);“跳过”不导入它们, 只导入大小正确的256色位图。</source>
-        <translation>
-            <numerusform>%n file to import is not a %1×%2 256-colour bitmap:
-%3
-
-&quot;Fit&quot; scales and crops it into the face and maps it to the game&apos;s palette (cover, centred); &quot;Skip&quot; leaves it out and imports only 256-colour bitmaps of the right size.</numerusform>
-            <numerusform>%n files to import are not %1×%2 256-colour bitmaps:
-%3
-
-&quot;Fit&quot; scales and crops them into the faces and maps them to the game&apos;s palette (cover, centred); &quot;Skip&quot; leaves them out and imports only 256-colour bitmaps of the right size.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>适配(&amp;F)</source>
         <translation>&amp;Fit</translation>
@@ -1259,10 +1247,39 @@ Make sure that place can be written (disk space, permissions).</translation>
         <translation>These pictures were fitted into faces (cover, centred):
 %1</translation>
     </message>
+    <message numerus="yes">
+        <source>要导入的文件中有 %n 个不是%1×%2、只用游戏调色板中颜色的256色位图:
+%3
+
+“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满, 居中), 游戏调色板中有的颜色保持不变;“跳过”不导入它们, 只导入其余的文件。</source>
+        <translation>
+            <numerusform>%n file to import is not a %1×%2 256-color bitmap in the game palette&apos;s colors:
+%3
+
+&quot;Fit&quot; scales and crops it into the face and maps it to the game&apos;s palette (cover, centered), keeping the colors the palette has; &quot;Skip&quot; leaves it out and imports the other files only.</numerusform>
+            <numerusform>%n files to import are not %1×%2 256-color bitmaps in the game palette&apos;s colors:
+%3
+
+&quot;Fit&quot; scales and crops them into the faces and maps them to the game&apos;s palette (cover, centered), keeping the colors the palette has; &quot;Skip&quot; leaves them out and imports the other files only.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>；另有 %n 个文件与头像现有的图像相同，头像没有改变</source>
+        <translation>
+            <numerusform>; %n more file held the image its face holds already: that face is unchanged</numerusform>
+            <numerusform>; %n more files held the images their faces hold already: those faces are unchanged</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>下列图片不是%1×%2的256色位图, 已跳过, 头像没有改变:
+        <source>下列图片的调色板不是游戏的调色板, 已按其颜色换成游戏调色板中的同样颜色:
+%1</source>
+        <translation>These pictures have palettes of their own, not the game&apos;s; their colors were taken as the game palette&apos;s same colors:
+%1</translation>
+    </message>
+    <message>
+        <source>下列图片不是%1×%2、只用游戏调色板中颜色的256色位图, 已跳过, 头像没有改变:
 %3</source>
-        <translation>These pictures are not %1×%2 256-colour bitmaps and were skipped; their faces are unchanged:
+        <translation>These pictures are not %1×%2 256-color bitmaps in the game palette&apos;s colors and were skipped; their faces are unchanged:
 %3</translation>
     </message>
 </context>

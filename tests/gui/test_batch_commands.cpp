@@ -96,6 +96,7 @@ private slots:
     void exportReportsFailedFacesOnce();
     void exportNeverWritesThroughALink();
     void importChangesOnlyFacesFound();
+    void importMarksOnlyFacesThatChange();
     void importIntoAShortGameAsksFirst();
     void reversedRangeTouchesNoFile();
     void cancelKeepsRememberedFolder();
@@ -313,6 +314,49 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     for (int slot : {11, 12, 13}) QCOMPARE(record(slot), ArchivePattern(FaceSize::Small, slot));
     QCOMPARE(test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, FaceSize::Large))).size(),
              size_t(ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large)));
+}
+
+// Every face exported and imported again marks nothing; two of them changed
+// in the folder mark those two, and Save says it saved two.
+void BatchCommandsTest::importMarksOnlyFacesThatChange() {
+    guitest::GameDir game;
+    test::TempDir in;
+    ScriptedPrompts prompts;
+    MainWindow dlg(game.Folder());
+    QCOMPARE(ExportFaces(dlg->Document().Store(), in.Folder(), FaceSize::Small, 0, kSlotCount - 1).written, kSlotCount);
+    auto pendingLabels = [&] {
+        QStringList marked;
+        QAbstractItemModel* model = dlg->FaceList()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString label = model->data(model->index(row, 0), Qt::DisplayRole).toString();
+            if (label.endsWith('*')) marked << label;
+        }
+        return marked;
+    };
+    auto importAll = [&] {
+        RangeAnswer range(std::pair{0, kSlotCount - 1});
+        prompts.AnswerFolder(BrowserAnswer(in));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    };
+    auto unchangedText = [](int n) { return guitest::Translated("PictureBatch", "；另有 %n 个文件与头像现有的图像相同，头像没有改变", n); };
+
+    importAll();
+    QVERIFY(pendingLabels().isEmpty());
+    QVERIFY(!dlg->Document().Store().IsModified());
+    QVERIFY(!dlg->isWindowModified());
+    QCOMPARE(dlg->StatusText(), ImportedStatus(0, 0, FaceSize::Small, in.Folder()) + unchangedText(kSlotCount));
+
+    const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), other = Filled(FaceSize::Small, 500);
+    QVERIFY(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    QVERIFY(WriteBitmapFile(in.Folder() + "800S.bmp", other.data(), BuiltInPalette(), 64, 80));
+    importAll();
+    QCOMPARE(pendingLabels(), (QStringList{QStringLiteral("[010]*"), QStringLiteral("[814]*")}));
+    QVERIFY(dlg->isWindowModified());
+    QCOMPARE(dlg->StatusText(), ImportedStatus(2, 0, FaceSize::Small, in.Folder()) + unchangedText(kSlotCount - 2));
+    QVERIFY(prompts.messages.empty());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QCOMPARE(dlg->StatusText(), SavedStatus(2, 0, game.Folder()));
+    QVERIFY(pendingLabels().isEmpty());
 }
 
 // A game whose base set holds 100 faces numbers its expansion from 100: an

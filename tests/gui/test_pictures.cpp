@@ -100,6 +100,7 @@ private slots:
     void cancelChangesNothing();
     void frameFollowsDragAndWheel();
     void droppedFilesOpenForTheirView();
+    void openTakesAFilesOwnColours();
     void allSizesFromOnePicture();
     void batchImportFitsPictures();
     void hugePictureIsFittedFromABoundedPreview();
@@ -197,6 +198,39 @@ void PicturesTest::droppedFilesOpenForTheirView() {
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("notes.txt")));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+}
+
+// A PNG exported by Morvex goes in as it is; a bitmap whose palette another
+// program reordered goes in by its colours, keeping the face's own entries
+// (its second white too), and the status line says so. Neither opens the
+// fitting dialog.
+void PicturesTest::openTakesAFilesOwnColours() {
+    test::TempDir files;
+    MainWindow dlg(m_game->Folder());
+    WhenFitDialogShows unexpected([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
+    std::vector<uint8_t> exported(kSmallPixelBytes);
+    for (size_t i = 0; i < exported.size(); ++i) exported[i] = uint8_t(255 - i % 7);
+    QVERIFY(picture::WriteIndexedPng(files.Folder() + "012S.png", exported.data(), BuiltInPalette(), 64, 80));
+    m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "012S.png"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QCOMPARE(Current(*dlg, FaceSize::Small), exported);
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    std::vector<uint8_t> touched = Current(*dlg, FaceSize::Small);
+    QVERIFY(std::count(touched.begin(), touched.end(), uint8_t(255)) > 0);
+    std::fill(touched.begin(), touched.begin() + 64, uint8_t(200));
+    std::vector<uint8_t> palette(kPaletteBytes), placed(touched.size());
+    auto place = [](int index) { return (index * 7 + 3) % kPaletteEntries; };
+    for (int i = 0; i < kPaletteEntries; ++i) std::copy_n(BuiltInPalette() + 4 * i, 4, palette.begin() + 4 * place(i));
+    for (size_t i = 0; i < touched.size(); ++i) placed[i] = uint8_t(place(touched[i]));
+    QVERIFY(WriteBitmapFile(files.Folder() + "reordered.bmp", placed.data(), palette.data(), 64, 80));
+    m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "reordered.bmp"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QCOMPARE(Current(*dlg, FaceSize::Small), touched);
+    QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
+                                    .arg("reordered.bmp"));
+    QVERIFY(!unexpected.ran);
+    QVERIFY(m_prompts->messages.empty());
 }
 
 // The large by its frame, the small by its own, the tiny from the small.
@@ -329,7 +363,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
     };
     const Case cases[] = {
         {tk::MessageResult::Yes, {10, 11, 12}, "下列图片已适配成头像(铺满, 居中):\n%1"},
-        {tk::MessageResult::No, {10}, "下列图片不是%1×%2的256色位图, 已跳过, 头像没有改变:\n%3"},
+        {tk::MessageResult::No, {10}, "下列图片不是%1×%2、只用游戏调色板中颜色的256色位图, 已跳过, 头像没有改变:\n%3"},
         {tk::MessageResult::Cancel, {}, nullptr},
     };
     test::TempDir in;

@@ -151,7 +151,9 @@ TEST(FixedPixels, AScaledPictureKeepsItsExactColours) {
             ASSERT_EQ(mapped.size(), face.size());
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    if (!box.Holds(x, y)) ASSERT_EQ(mapped[size_t(y * w + x)], face[size_t(y * w + x)]) << w << " at " << x << "," << y;
+                    if (!box.Holds(x, y)) {
+                        ASSERT_EQ(mapped[size_t(y * w + x)], face[size_t(y * w + x)]) << w << " at " << x << "," << y;
+                    }
         }
     }
 }

@@ -103,6 +103,18 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
+// Changes every pixel of the face bitmaps Morvex wrote into a folder (each
+// index XORed with mask), so that importing them changes every face.
+inline void ChangeBitmapPixels(const std::filesystem::path& folder, uint8_t mask) {
+    constexpr size_t kPixelOffset = 14 + 40 + 1024;  // the headers and the colour table
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".bmp") continue;
+        std::vector<uint8_t> bytes = ReadBytes(entry.path());
+        for (size_t i = kPixelOffset; i < bytes.size(); ++i) bytes[i] ^= mask;
+        WriteBytes(entry.path(), bytes);
+    }
+}
+
 // The image PatternPixel gives a record, and an image of one value.
 inline std::vector<uint8_t> PatternImage(FaceSize size, int record) {
     std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));

@@ -403,13 +403,14 @@ TEST_F(ToolTest, ExportThenImportSession) {
     EXPECT_EQ(int64_t(fs::file_size(out / "786T.bmp")), BitmapFileBytes(32, 40));
 
     // 785 edited, 786 replaced by a bitmap of the wrong size, 784 exported as
-    // it was, 787 absent (its place is a folder).
+    // it was (it changes nothing), 787 absent (its place is a folder).
     const std::vector<uint8_t> edited(kTinyPixelBytes, 200);
     ASSERT_TRUE(WriteBitmapFile((out / "785T.bmp").string(), edited.data(), BuiltInPalette(), 32, 40));
     ASSERT_TRUE(WriteBitmapFile((out / "786T.bmp").string(), edited.data(), BuiltInPalette(), 40, 32));
     const Outcome imported = RunTool({"import", GameDir(), out.string(), "--size", "tiny", "--from", "784", "--to", "787"});
     EXPECT_EQ(imported.exitCode, 1);
-    EXPECT_NE(imported.out.find("Imported 2 tiny faces"), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("Imported 1 tiny face from "), std::string::npos) << imported.out;
+    EXPECT_NE(imported.out.find("; 1 file held what the face holds already\n"), std::string::npos) << imported.out;
     EXPECT_NE(imported.out.find("Refused: 786T.bmp"), std::string::npos) << imported.out;
 
     std::vector<uint8_t> expected = baseTiny;
@@ -800,6 +801,42 @@ TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
                                "000L.bmp to 835L.bmp; --fit takes pictures)"),
               std::string::npos)
         << bitmaps.out;
+}
+
+// A bitmap whose palette another program rewrote goes in by its colours
+// when they are all the game's, is refused without fitting when they are
+// not, and is mapped with it; each is named, and a face the files leave as
+// it was is counted apart.
+TEST_F(ToolTest, ImportNamesTheFacesTakenByTheirColours) {
+    const std::string in = m_work.SubFolder("in");
+    std::vector<uint8_t> reordered(kPaletteBytes), negated(kPaletteBytes);
+    for (int i = 0; i < kPaletteEntries; ++i) std::copy_n(BuiltInPalette() + 4 * i, 4, &reordered[size_t(4 * (255 - i))]);
+    for (int i = 0; i < kPaletteBytes; ++i) negated[size_t(i)] = i % 4 == 3 ? 0 : uint8_t(255 - BuiltInPalette()[i]);
+    const std::vector<uint8_t> face(kLargePixelBytes, 250);
+    const std::vector<uint8_t> placed(kLargePixelBytes, 255 - 250);
+    ASSERT_TRUE(WriteBitmapFile(in + "012L.bmp", placed.data(), reordered.data(), 240, 240));
+    ASSERT_TRUE(WriteBitmapFile(in + "013L.bmp", face.data(), negated.data(), 240, 240));
+
+    const Outcome bitmaps = RunTool({"import", GameDir(), in, "--size", "large"});
+    EXPECT_EQ(bitmaps.exitCode, 1);
+    EXPECT_NE(bitmaps.out.find("Imported 1 large face from "), std::string::npos) << bitmaps.out;
+    EXPECT_NE(bitmaps.out.find("By colour: 012L.bmp (its palette is not the game's; each of its colours is the game's)\n"),
+              std::string::npos)
+        << bitmaps.out;
+    EXPECT_NE(bitmaps.out.find("Refused: 013L.bmp (a 256-colour bitmap whose colour table is not the game's palette"),
+              std::string::npos)
+        << bitmaps.out;
+    EXPECT_EQ(RecordOf(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), FaceSize::Large, 12),
+              face);
+
+    const Outcome fitted = RunTool({"import", GameDir(), in, "--size", "large", "--fit"});
+    EXPECT_EQ(fitted.exitCode, 0) << fitted.out;
+    EXPECT_NE(fitted.out.find("Imported 1 large face from "), std::string::npos) << fitted.out;
+    EXPECT_NE(fitted.out.find(" (1 fitted); 1 file held what the face holds already\n"), std::string::npos) << fitted.out;
+    EXPECT_NE(fitted.out.find("Mapped: 013L.bmp (its palette is not the game's, and some of its colours the game's "
+                              "palette lacks)\n"),
+              std::string::npos)
+        << fitted.out;
 }
 
 // Damaged pictures of every kind are refused by name, each for what it is;
