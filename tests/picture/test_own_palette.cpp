@@ -271,13 +271,14 @@ TEST_F(OwnPalette, ExportedFacesComeBackUnchangedInEveryFormat) {
     };
     for (const ExportFormat format : {ExportFormat::Bitmap, ExportFormat::Png}) {
         test::TempDir out;
-        ASSERT_EQ(ExportFaceFiles(m_store, out.Folder(), size, first, last, format).written, last - first + 1);
+        const FaceFileFormat& files = FilesOf(format);
+        ASSERT_EQ(ExportFaces(m_store, out.Folder(), size, first, last, files).written, last - first + 1);
         for (const DitherMode dither : {DitherMode::Diffuse, DitherMode::Nearest}) {
             PictureImportOptions options;
             options.dither = dither;
             const PictureImportReport report = ImportPictures(m_store, out.Folder(), size, first, last, options);
-            EXPECT_EQ(report.imported, 0) << ExportExtension(format);
-            EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << ExportExtension(format);
+            EXPECT_EQ(report.imported, 0) << files.Extension();
+            EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << files.Extension();
         }
     }
     for (const Case& c : cases) {
