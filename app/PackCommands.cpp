@@ -125,18 +125,17 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
 }
 
 // The pack's faces as the document's parts: the plan points into the pack.
-std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
-    std::vector<FacePart> parts;
+std::vector<FacePartValue> PartsOf(const facepack::ApplyPlan& plan) {
+    std::vector<FacePartValue> parts;
     parts.reserve(plan.changes.size());
     for (const facepack::PackChange& change : plan.changes) {
-        FacePart part;
+        FacePartValue part;
         part.slot = change.slot;
-        part.point = change.point;
-        part.size = change.size;
-        if (change.point)
-            part.facePoint = change.facePoint;
+        part.part = change.part;
+        if (IsImage(change.part))
+            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(PartSize(change.part)));
         else
-            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(change.size));
+            part.facePoint = change.facePoint;
         parts.push_back(std::move(part));
     }
     return parts;

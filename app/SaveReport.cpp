@@ -27,12 +27,12 @@ QString PartName(FaceSize size) {
 
 }  // namespace
 
-QString FacePartsText(uint8_t bits) {
-    QStringList parts;
+QString FacePartsText(FaceParts parts) {
+    QStringList names;
     for (FaceSize size : kAllFaceSizes)
-        if (bits & DirtyBit(size)) parts << PartName(size);
-    if (bits & FACE_DIRTY_POINT) parts << Texts::tr("脸部位置");
-    return parts.join(Texts::tr("、", "between the parts of a face in a list"));
+        if (parts & ImageBit(size)) names << PartName(size);
+    if (parts & kPointBit) names << Texts::tr("脸部位置");
+    return names.join(Texts::tr("、", "between the parts of a face in a list"));
 }
 
 QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
@@ -41,7 +41,7 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
         const SaveFailure& failure = result.failures[i];
         const char* label = store.Label(failure.slot);
         text += '\n';
-        text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + FacePartsText(failure.bits);
+        text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + FacePartsText(failure.parts);
     }
     if (result.failures.size() > kMaxListedFaces)
         text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));

@@ -226,8 +226,8 @@ void FaceDocument::SwapStoredImage(int slot, FaceSize size, std::vector<uint8_t>
     if (slot == m_current) UpdateUnreplaced();
 }
 
-void FaceDocument::RestoreFlags(int slot, uint8_t exact, uint8_t touched, uint64_t generation) {
-    const uint8_t bits = generation == m_saveGeneration ? exact : uint8_t(m_store.DirtyFlags(slot) | touched);
+void FaceDocument::RestoreFlags(int slot, FaceParts exact, FaceParts touched, uint64_t generation) {
+    const FaceParts bits = generation == m_saveGeneration ? exact : FaceParts(m_store.DirtyFlags(slot) | touched);
     m_store.SetDirtyFlags(slot, bits);
     Announce(slot, FaceChange::kPending);
 }
@@ -287,14 +287,14 @@ bool FaceDocument::DropEdits() {
     return true;
 }
 
-bool FaceDocument::SetFaceParts(std::vector<FacePart> parts, const QString& name) {
-    const auto changesNothing = [this](const FacePart& part) {
+bool FaceDocument::SetFaceParts(std::vector<FacePartValue> parts, const QString& name) {
+    const auto changesNothing = [this](const FacePartValue& part) {
         if (!IsValidSlot(part.slot)) return true;
-        if (part.point) {
+        if (!IsImage(part.part)) {
             const FacePoint* held = m_store.FacePointOf(part.slot);
             return !held || (held->x == part.facePoint.x && held->y == part.facePoint.y);
         }
-        return part.pixels.size() != size_t(FacePixelBytes(part.size)) || StoredImage(part.slot, part.size) == part.pixels;
+        return part.pixels.size() != size_t(FacePixelBytes(part.Size())) || StoredImage(part.slot, part.Size()) == part.pixels;
     };
     parts.erase(std::remove_if(parts.begin(), parts.end(), changesNothing), parts.end());
     if (parts.empty()) return false;
@@ -369,8 +369,8 @@ void FaceDocument::DragPointTo(int x, int y) {
     const int slot = m_drag->slot;
     SetFacePoint(slot, FacePoint{uint8_t(std::clamp(x, 0, kFacePointMaxX)), uint8_t(std::clamp(y, 0, kFacePointMaxY))});
     // Every move flags the point, also one that a limit kept where it was.
-    const uint8_t before = m_store.DirtyFlags(slot);
-    m_store.SetDirtyFlags(slot, uint8_t(before | FACE_DIRTY_POINT));
+    const FaceParts before = m_store.DirtyFlags(slot);
+    m_store.SetDirtyFlags(slot, FaceParts(before | kPointBit));
     if (m_store.DirtyFlags(slot) != before) Announce(slot, FaceChange::kPending);
 }
 
@@ -380,7 +380,7 @@ void FaceDocument::EndPointDrag() {
     const Drag drag = *m_drag;
     m_drag.reset();
     const FacePoint after = *m_store.FacePointOf(drag.slot);
-    const uint8_t flagsAfter = m_store.DirtyFlags(drag.slot);
+    const FaceParts flagsAfter = m_store.DirtyFlags(drag.slot);
     if (after.x == drag.before.x && after.y == drag.before.y && flagsAfter == drag.flagsBefore) return;
     Push(new MoveFacePointCommand(*this, drag.slot, QString::fromUtf8(kMovePointName), drag.before, drag.flagsBefore,
                                   after, flagsAfter));

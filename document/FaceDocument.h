@@ -20,7 +20,7 @@
 
 #include "document/DocumentReports.h"
 #include "document/FaceChange.h"
-#include "document/FacePart.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
 
@@ -107,7 +107,7 @@ public:
     // own shows them. Parts of faces the game lacks, images of the wrong
     // length and parts that hold what the face holds already are left out;
     // false (no step) when nothing is left.
-    bool SetFaceParts(std::vector<FacePart> parts, const QString& name);
+    bool SetFaceParts(std::vector<FacePartValue> parts, const QString& name);
     // Imports a range of faces from bitmaps and pictures of any kind as one step.
     picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
                                                 const picture::PictureImportOptions& options,
@@ -181,12 +181,12 @@ private:
     // The slot's flags as a step leaves them: exactly `exact` when no save ran
     // since the step was last applied at generation, else the present flags
     // with `touched` added, so the next save writes what is shown.
-    void RestoreFlags(int slot, uint8_t exact, uint8_t touched, uint64_t generation);
+    void RestoreFlags(int slot, FaceParts exact, FaceParts touched, uint64_t generation);
     void SetFacePoint(int slot, FacePoint point);
     // Counts the saves; a step compares it to know whether the files still
     // hold what they held when it was applied.
     uint64_t SaveGeneration() const { return m_saveGeneration; }
-    uint8_t DirtyFlags(int slot) const { return m_store.DirtyFlags(slot); }
+    FaceParts DirtyFlags(int slot) const { return m_store.DirtyFlags(slot); }
 
     void Push(FaceCommand* command);
     void TrimHistory();
@@ -203,7 +203,7 @@ private:
     struct Drag {
         int slot;
         FacePoint before;
-        uint8_t flagsBefore;
+        FaceParts flagsBefore;
     };
 
     FaceStore m_store;

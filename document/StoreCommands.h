@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/FaceCommand.h"
-#include "document/FacePart.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/FaceFormat.h"
 
 namespace morvex {
@@ -26,8 +26,8 @@ protected:
 
 private:
     std::array<std::vector<uint8_t>, kFaceSizeCount> m_other;
-    uint8_t m_flagsBefore;
-    uint8_t m_flagsAfter = 0;
+    FaceParts m_flagsBefore;
+    FaceParts m_flagsAfter = 0;
 };
 
 class ImportCommand : public FaceCommand {
@@ -56,7 +56,7 @@ class SetPartsCommand : public FaceCommand {
 public:
     // Sets the parts when it is pushed. Each part holds what it sets; while
     // the step is done, what it replaced.
-    SetPartsCommand(FaceDocument& document, const QString& name, std::vector<FacePart> parts);
+    SetPartsCommand(FaceDocument& document, const QString& name, std::vector<FacePartValue> parts);
     size_t Bytes() const override;
 
 protected:
@@ -67,14 +67,14 @@ protected:
 private:
     struct FaceFlags {
         int slot;
-        uint8_t before;
-        uint8_t after;
-        uint8_t touched;  // the bits of the step's parts
+        FaceParts before;
+        FaceParts after;
+        FaceParts touched;  // the bits of the step's parts
     };
     // Exchanges each part with what the store holds (backwards: the last
     // part set on a face is the first one taken back).
     void Exchange(bool backwards);
-    std::vector<FacePart> m_parts;
+    std::vector<FacePartValue> m_parts;
     std::vector<FaceFlags> m_flags;
 };
 

@@ -20,7 +20,7 @@ struct FaceStore::Block {
     std::array<FacePoint, kSlotCount> points;
     std::array<uint8_t, kPaletteBytes> palette;
     std::array<std::array<std::unique_ptr<uint8_t[]>, kSlotCount>, kFaceSizeCount> cache;
-    std::array<uint8_t, kSlotCount> dirty;
+    std::array<FaceParts, kSlotCount> dirty;  // the parts with changes to save
 
     std::unique_ptr<uint8_t[]>& Cached(int slot, FaceSize size) { return cache[SizeIndex(size)][size_t(slot)]; }
 
@@ -154,7 +154,7 @@ void FaceStore::BuildLabels() {
 
 bool FaceStore::IsModified() const {
     if (!m_block) return false;
-    return std::any_of(m_block->dirty.begin(), m_block->dirty.end(), [](uint8_t bits) { return bits != 0; });
+    return std::any_of(m_block->dirty.begin(), m_block->dirty.end(), [](FaceParts parts) { return parts != 0; });
 }
 
 bool FaceStore::CompleteKeptJournal(SaveResult& result) {
@@ -175,16 +175,16 @@ SaveResult FaceStore::Save() {
 
     struct Write {
         int slot;
-        uint8_t bit;
+        FaceParts bit;  // the part it writes
         FaceFileId file;
         int64_t offset;
         const void* data;
         size_t len;
     };
     std::vector<Write> planned;
-    std::array<uint8_t, kSlotCount> failed{};
+    std::array<FaceParts, kSlotCount> failed{};
 
-    auto plan = [&](int slot, uint8_t bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
+    auto plan = [&](int slot, FaceParts bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
         if (data && m_files[size_t(id)].IsWritable())
             planned.push_back(Write{slot, bit, id, offset, data, len});
         else
@@ -192,16 +192,16 @@ SaveResult FaceStore::Save() {
     };
 
     for (int slot = 0; slot < FaceCount(); ++slot) {
-        const uint8_t bits = m_block->dirty[size_t(slot)];
+        const FaceParts bits = m_block->dirty[size_t(slot)];
         if (bits == 0) continue;
         const FaceAddress address = AddressOf(slot);
         for (FaceSize size : kAllFaceSizes) {
-            if (!(bits & DirtyBit(size))) continue;
-            plan(slot, DirtyBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
+            if (!(bits & ImageBit(size))) continue;
+            plan(slot, ImageBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
                  m_block->Cached(slot, size).get(), size_t(FacePixelBytes(size)));
         }
-        if (bits & FACE_DIRTY_POINT)
-            plan(slot, FACE_DIRTY_POINT, PointFile(address.set), FacePointOffset(address.record),
+        if (bits & kPointBit)
+            plan(slot, kPointBit, PointFile(address.set), FacePointOffset(address.record),
                  &m_block->points[size_t(address.pointEntry)], kFacePointBytes);
     }
 
@@ -274,7 +274,7 @@ SaveResult FaceStore::Save() {
     }
 
     for (int slot = 0; slot < FaceCount(); ++slot) {
-        uint8_t& bits = m_block->dirty[size_t(slot)];
+        FaceParts& bits = m_block->dirty[size_t(slot)];
         if (bits == 0) continue;
         bits = failed[size_t(slot)];
         if (bits != 0) result.failures.push_back(SaveFailure{slot, bits});
@@ -338,13 +338,13 @@ void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!image) image = NewImage(size);
     if (!image) return;
     std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
-    m_block->dirty[size_t(slot)] |= DirtyBit(size);
+    m_block->dirty[size_t(slot)] |= ImageBit(size);
 }
 
-void FaceStore::SetDirtyFlags(int slot, uint8_t bits) {
+void FaceStore::SetDirtyFlags(int slot, FaceParts bits) {
     if (!m_block || !IsValidSlot(slot)) return;
     for (FaceSize size : kAllFaceSizes)
-        if (!m_block->Cached(slot, size)) bits = uint8_t(bits & ~DirtyBit(size));
+        if (!m_block->Cached(slot, size)) bits = FaceParts(bits & ~ImageBit(size));
     m_block->dirty[size_t(slot)] = bits;
 }
 
@@ -369,13 +369,13 @@ void FaceStore::RefillCache(int first, int last) {
     if (!m_block) return;
     for (int slot = 0; slot < kSlotCount; ++slot)
         for (FaceSize size : kAllFaceSizes)
-            if (!(m_block->dirty[size_t(slot)] & DirtyBit(size))) m_block->Cached(slot, size).reset();
+            if (!(m_block->dirty[size_t(slot)] & ImageBit(size))) m_block->Cached(slot, size).reset();
 
     first = std::max(first, 0);
     last = std::min(last, FaceCount() - 1);
     for (int slot = first; slot <= last; ++slot) {
         for (FaceSize size : kAllFaceSizes) {
-            if (m_block->dirty[size_t(slot)] & DirtyBit(size)) continue;
+            if (m_block->dirty[size_t(slot)] & ImageBit(size)) continue;
             std::unique_ptr<uint8_t[]> image = NewImage(size);
             if (!image) continue;
             // An unreadable record is cached as zeros rather than half a record.
@@ -409,7 +409,7 @@ const uint8_t* FaceStore::CachedImage(int slot, FaceSize size) const {
     return m_block->cache[size_t(SizeIndex(size))][size_t(slot)].get();
 }
 
-uint8_t FaceStore::DirtyFlags(int slot) const {
+FaceParts FaceStore::DirtyFlags(int slot) const {
     if (!m_block || !InTable(slot)) return 0;
     return m_block->dirty[size_t(slot)];
 }

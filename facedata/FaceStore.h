@@ -51,7 +51,7 @@ struct FaceAddress {
 // One thing Save could not write.
 struct SaveFailure {
     int slot;
-    uint8_t bits;  // the dirty bits that stay set because their write failed
+    FaceParts parts;  // the parts that stay flagged because their write failed
 };
 
 struct SaveResult {
@@ -132,9 +132,10 @@ public:
     bool ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const;
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
     void RefillCache(int first, int last);
-    // Sets the slot's dirty byte as a whole (undo puts back the flags a step
-    // found). An image bit is only set where the slot has that cached image.
-    void SetDirtyFlags(int slot, uint8_t bits);
+    // Sets the slot's flags (the parts with changes to save) as a whole (undo
+    // puts back the flags a step found). An image is only flagged where the
+    // slot has that cached image.
+    void SetDirtyFlags(int slot, FaceParts parts);
     // The image the store holds for the slot: its cached image, else its
     // record; a record that cannot be read gives kNeutralIndex pixels.
     void StoredImage(int slot, FaceSize size, uint8_t* target) const;
@@ -149,7 +150,7 @@ public:
     const FacePoint* FacePointOf(int slot) const;
     // The slot's cached image of that size, or null.
     const uint8_t* CachedImage(int slot, FaceSize size) const;
-    uint8_t DirtyFlags(int slot) const;
+    FaceParts DirtyFlags(int slot) const;
     // Number of cached images of all sizes (memory checks).
     int CachedImageCount() const;
 

@@ -50,8 +50,8 @@ std::vector<PackChoice> ChangedFaces(const DiffReport& diff) {
         if (face.presence != Presence::Both) continue;
         PackChoice choice;
         choice.slot = face.slot;
-        for (FaceSize size : kAllFaceSizes) choice.sizes[size_t(SizeIndex(size))] = (face.parts & DirtyBit(size)) != 0;
-        choice.point = (face.parts & FACE_DIRTY_POINT) != 0;
+        for (FaceSize size : kAllFaceSizes) choice.sizes[size_t(SizeIndex(size))] = (face.parts & ImageBit(size)) != 0;
+        choice.point = (face.parts & kPointBit) != 0;
         choices.push_back(choice);
     }
     return choices;

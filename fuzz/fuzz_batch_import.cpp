@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const picture::PictureImportReport report =
         picture::ImportPictures(store, folder, faceSize, slot - 1, slot + 1, options);
     if (report.imported + int(report.refused.size()) + int(report.unchangedSlots.size()) != 1) __builtin_trap();
-    if (report.imported == 1 && !(store.DirtyFlags(slot) & DirtyBit(faceSize))) __builtin_trap();
+    if (report.imported == 1 && !(store.DirtyFlags(slot) & ImageBit(faceSize))) __builtin_trap();
     ::unlink((folder + name).c_str());
     store.DiscardChanges();
     return 0;

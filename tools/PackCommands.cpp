@@ -125,7 +125,7 @@ bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceS
                     FaceSize size, std::ostream& out, std::ostream& err) {
     std::vector<const FaceDifference*> shown;
     for (const FaceDifference& face : diff.faces)
-        if (face.presence == Presence::Both && (face.parts & DirtyBit(size))) shown.push_back(&face);
+        if (face.presence == Presence::Both && (face.parts & ImageBit(size))) shown.push_back(&face);
     const int columns = std::max(1, std::min<int>(DefaultSheetColumns(size), int(shown.size())));
     std::vector<std::vector<uint8_t>> images;
     images.reserve(shown.size() * 2);
@@ -164,7 +164,7 @@ FaceSize SheetSize(const Arguments& args, const DiffReport& diff) {
     uint8_t differing = 0;
     for (const FaceDifference& face : diff.faces) differing |= face.parts;
     for (FaceSize size : {FaceSize::Small, FaceSize::Large, FaceSize::Tiny})
-        if (differing & DirtyBit(size)) return size;
+        if (differing & ImageBit(size)) return size;
     return FaceSize::Small;
 }
 
@@ -348,8 +348,8 @@ int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
     out << "Faces: " << pack.faces.size() << " (" << perSize[0] << " large, " << perSize[1] << " small, "
         << perSize[2] << " tiny, " << Count(pack.PointCount(), "face point") << ")\n";
     for (const PackFace& face : pack.faces) {
-        uint8_t parts = face.point ? FACE_DIRTY_POINT : 0;
-        for (const PackImage& image : face.images) parts |= DirtyBit(image.size);
+        FaceParts parts = face.point ? kPointBit : 0;
+        for (const PackImage& image : face.images) parts |= ImageBit(image.size);
         out << FaceName(face.number, face.label) << ": " << DescribeParts(parts) << "\n";
     }
     for (const PackProblem& problem : read.problems) out << "Does not check: " << problem.detail << "\n";

@@ -60,17 +60,17 @@ struct Snapshot {
 
 std::vector<uint8_t> Filled(FaceSize size, uint8_t value) { return std::vector<uint8_t>(size_t(FacePixelBytes(size)), value); }
 
-FacePart ImagePart(int slot, FaceSize size, uint8_t value) {
-    FacePart part;
+FacePartValue ImagePart(int slot, FaceSize size, uint8_t value) {
+    FacePartValue part;
     part.slot = slot;
-    part.size = size;
+    part.part = morvex::ImagePart(size);
     part.pixels = Filled(size, value);
     return part;
 }
-FacePart PointPart(int slot, uint8_t x, uint8_t y) {
-    FacePart part;
+FacePartValue PointPart(int slot, uint8_t x, uint8_t y) {
+    FacePartValue part;
     part.slot = slot;
-    part.point = true;
+    part.part = FacePart::Point;
     part.facePoint = FacePoint{x, y};
     return part;
 }
@@ -224,7 +224,7 @@ void DocumentTest::undoAfterSaveFlagsWhatItTouched() {
     QVERIFY(doc.Save().Ok());
     QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(0));
     doc.Undo();  // the Replace
-    QCOMPARE(doc.Store().DirtyFlags(2), FACE_DIRTY_IMAGES);
+    QCOMPARE(doc.Store().DirtyFlags(2), kImageBits);
     QCOMPARE(doc.StoredImage(2, FaceSize::Large), original);
     QVERIFY(doc.HasUnreplacedEdits());
     QVERIFY(doc.Save().Ok());
@@ -232,7 +232,7 @@ void DocumentTest::undoAfterSaveFlagsWhatItTouched() {
     QVERIFY(std::equal(original.begin(), original.end(), file.begin() + RecordPixelOffset(FaceSize::Large, 2)));
     // Redone after that save: flagged again, the replaced bytes come back.
     doc.Redo();
-    QCOMPARE(doc.Store().DirtyFlags(2), FACE_DIRTY_IMAGES);
+    QCOMPARE(doc.Store().DirtyFlags(2), kImageBits);
     QCOMPARE(doc.StoredImage(2, FaceSize::Large), Filled(FaceSize::Large, 9));
 }
 
@@ -447,9 +447,9 @@ void DocumentTest::lifeCycleReportsWhatItDid() {
 void DocumentTest::facePartsBecomePendingAndKeepEdits() {
     FaceDocument& doc = *m_doc;
     QVERIFY(!doc.SetFaceParts({}, kPartsName));
-    FacePart wrongLength = ImagePart(3, FaceSize::Small, 1);
+    FacePartValue wrongLength = ImagePart(3, FaceSize::Small, 1);
     wrongLength.pixels.pop_back();
-    FacePart same = ImagePart(3, FaceSize::Tiny, 0);
+    FacePartValue same = ImagePart(3, FaceSize::Tiny, 0);
     same.pixels = doc.StoredImage(3, FaceSize::Tiny);
     const FacePoint* held = doc.Store().FacePointOf(3);
     QVERIFY(!doc.SetFaceParts({ImagePart(kSlotCount, FaceSize::Small, 1), wrongLength, same,
@@ -470,8 +470,8 @@ void DocumentTest::facePartsBecomePendingAndKeepEdits() {
     QCOMPARE(doc.CurrentImage(FaceSize::Tiny)[0], tinyShown);
     QCOMPARE(doc.StoredImage(2, FaceSize::Small), Filled(FaceSize::Small, 8));
     QVERIFY(doc.HasUnreplacedEdits());
-    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_TINY));
-    QCOMPARE(doc.Store().DirtyFlags(6), FACE_DIRTY_POINT);
+    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny)));
+    QCOMPARE(doc.Store().DirtyFlags(6), kPointBit);
     QVERIFY(doc.IsFacePending(6));
     QCOMPARE(doc.UndoSlot(), -1);
     QVERIFY(doc.Save().Ok());

@@ -104,7 +104,7 @@ TEST_F(BatchTest, ExportWritesTheUnsavedImageAndReplacesOldFiles) {
     EXPECT_EQ(report.replaced, 1);
     EXPECT_EQ(FilePixels(m_out.Path() / "010T.bmp"), stored);
     EXPECT_EQ(FilePixels(m_out.Path() / "011T.bmp"), Record(FaceSize::Tiny, 11));
-    EXPECT_EQ(m_store.DirtyFlags(10), FACE_DIRTY_TINY);  // export changes no flag
+    EXPECT_EQ(m_store.DirtyFlags(10), ImageBit(FaceSize::Tiny));  // export changes no flag
     EXPECT_EQ(m_store.DirtyFlags(9), 0);
 }
 

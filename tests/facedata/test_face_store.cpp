@@ -108,7 +108,7 @@ TEST_F(OpenStore, StoredImageTakesTheStoredImageOfASizeAndTheRecordsOfTheOthers)
     Open();
     const std::vector<uint8_t> imported = Filled(FaceSize::Small, 0x42);
     store.StoreImage(2, FaceSize::Small, imported.data());
-    EXPECT_EQ(store.DirtyFlags(2), FACE_DIRTY_SMALL);
+    EXPECT_EQ(store.DirtyFlags(2), ImageBit(FaceSize::Small));
     EXPECT_EQ(test::StoredBytes(store, 2, FaceSize::Small), imported);
     ExpectRecord(test::StoredBytes(store, 2, FaceSize::Large).data(), FaceSet::Base, FaceSize::Large, 2);
 }
@@ -163,7 +163,7 @@ TEST_F(OpenStore, RefillCacheHoldsExactlyTheRangeAndTheChangedImages) {
     store.RefillCache(783, 785);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         for (FaceSize size : kAllFaceSizes) {
-            const bool flagged = (store.DirtyFlags(slot) & DirtyBit(size)) != 0;
+            const bool flagged = (store.DirtyFlags(slot) & ImageBit(size)) != 0;
             const bool inRange = slot >= 783 && slot <= 785;
             ASSERT_EQ(store.CachedImage(slot, size) != nullptr, inRange || flagged) << slot << "/" << SizeIndex(size);
             if (inRange && !flagged) ExpectRecord(store.CachedImage(slot, size), FaceSet::Base, size, slot);
@@ -189,11 +189,11 @@ TEST_F(OpenStore, RefillCacheCachesZerosForAnUnreadableRecord) {
 TEST_F(OpenStore, EditsFlagOnlyFacesInUse) {
     Open();
     test::FlagFacePoint(store, 49);
-    EXPECT_EQ(store.DirtyFlags(49), FACE_DIRTY_POINT);
+    EXPECT_EQ(store.DirtyFlags(49), kPointBit);
     test::ReplaceFace(store, 49, [](FaceSize size, uint8_t* image) {
         if (size == FaceSize::Large) image[5] = 0x77;
     });
-    EXPECT_EQ(store.DirtyFlags(49), FACE_DIRTY_IMAGES | FACE_DIRTY_POINT);
+    EXPECT_EQ(store.DirtyFlags(49), kImageBits | kPointBit);
     EXPECT_EQ(store.CachedImage(49, FaceSize::Large)[5], 0x77);
     ExpectRecord(store.CachedImage(49, FaceSize::Tiny), FaceSet::Base, FaceSize::Tiny, 49);
 

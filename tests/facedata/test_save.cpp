@@ -107,12 +107,12 @@ TEST_F(SaveTest, AFailedWriteKeepsItsChangeUntilASaveSucceeds) {
         const SaveResult result = store.Save();
         ASSERT_EQ(result.failures.size(), 2u);
         EXPECT_EQ(result.failures[0].slot, 2);
-        EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_SMALL);
+        EXPECT_EQ(result.failures[0].parts, ImageBit(FaceSize::Small));
         EXPECT_EQ(result.failures[1].slot, 784);
-        EXPECT_EQ(result.failures[1].bits, FACE_DIRTY_SMALL);
+        EXPECT_EQ(result.failures[1].parts, ImageBit(FaceSize::Small));
     }
-    EXPECT_EQ(store.DirtyFlags(2), FACE_DIRTY_SMALL);
-    EXPECT_EQ(store.DirtyFlags(784), FACE_DIRTY_SMALL);
+    EXPECT_EQ(store.DirtyFlags(2), ImageBit(FaceSize::Small));
+    EXPECT_EQ(store.DirtyFlags(784), ImageBit(FaceSize::Small));
     EXPECT_TRUE(store.IsModified());
     EXPECT_EQ(RecordOnDisk(2, FaceSize::Small), test::RecordPattern(FaceSet::Base, FaceSize::Small, 2));
     EXPECT_EQ(RecordOnDisk(2, FaceSize::Large), Filled(FaceSize::Large, 0x21)) << "what could be written was";
@@ -134,8 +134,8 @@ TEST_F(SaveTest, ChangesToAFileThatIsNotOpenStayFlagged) {
     const SaveResult result = store.Save();
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].slot, 1);
-    EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_POINT);
-    EXPECT_EQ(store.DirtyFlags(1), FACE_DIRTY_POINT);
+    EXPECT_EQ(result.failures[0].parts, kPointBit);
+    EXPECT_EQ(store.DirtyFlags(1), kPointBit);
     EXPECT_EQ(RecordOnDisk(1, FaceSize::Tiny), Filled(FaceSize::Tiny, 0x44));
 }
 
@@ -154,7 +154,7 @@ TEST_F(SaveTest, AReadOnlyArchiveStillShowsItsFacesButKeepsTheirChanges) {
     ChangeFace(48, 0x55);
     const SaveResult result = store.Save();
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_TINY);
+    EXPECT_EQ(result.failures[0].parts, ImageBit(FaceSize::Tiny));
     EXPECT_EQ(RecordOnDisk(48, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
     EXPECT_EQ(RecordOnDisk(48, FaceSize::Small), Filled(FaceSize::Small, 0x55));
 }

@@ -417,7 +417,7 @@ TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
         EXPECT_TRUE(failed.journalKept);
         EXPECT_EQ(failed.journalPath, SaveJournalPath(dir.Folder()));
         EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
-        EXPECT_EQ(store.DirtyFlags(785), FACE_DIRTY_SMALL) << "the large and tiny images were written";
+        EXPECT_EQ(store.DirtyFlags(785), ImageBit(FaceSize::Small)) << "the large and tiny images were written";
 
         if (c.completeBySaving) {
             EXPECT_TRUE(store.Save().Ok());
@@ -447,7 +447,7 @@ TEST_F(JournalTest, AJournalWaitsWhileTheFilesAreHeld) {
     const SaveResult refused = store.Save();
     EXPECT_TRUE(refused.journalFailed);
     ASSERT_EQ(refused.failures.size(), 1u);
-    EXPECT_EQ(refused.failures[0].bits, FACE_DIRTY_LARGE | FACE_DIRTY_SMALL | FACE_DIRTY_TINY);
+    EXPECT_EQ(refused.failures[0].parts, kImageBits);
     EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
 
     store.CloseFiles();
@@ -472,7 +472,7 @@ TEST_F(JournalTest, WithoutAJournalNothingIsWrittenInPlace) {
     fs::rename(moved, journals);
     EXPECT_TRUE(result.journalFailed);
     EXPECT_EQ(result.journalPath, SaveJournalPath(dir.Folder()));
-    EXPECT_EQ(store.DirtyFlags(1), FACE_DIRTY_LARGE | FACE_DIRTY_SMALL | FACE_DIRTY_TINY);
+    EXPECT_EQ(store.DirtyFlags(1), kImageBits);
     EXPECT_EQ(Record(1, FaceSize::Large), test::RecordPattern(FaceSet::Base, FaceSize::Large, 1));
     EXPECT_TRUE(store.Save().Ok()) << "saved once the journal can be written";
     EXPECT_EQ(Record(1, FaceSize::Large), std::vector<uint8_t>(kLargePixelBytes, 9));

@@ -290,7 +290,7 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kImageBits);
 
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
@@ -332,7 +332,7 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
     QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kImageBits);
 }
 
 // Copies that fail for files that exist are named, in backup and restore.

@@ -134,7 +134,7 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     QVERIFY(prompts.messages.empty());
     // Export changes nothing in the store.
     QCOMPARE(dlg->Document().Store().DirtyFlags(8), uint8_t(0));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(7), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(7), kImageBits);
 }
 
 void BatchCommandsTest::exportAllInTinyDisplay() {
@@ -300,7 +300,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     QVERIFY2(text.contains("012S.bmp"), qPrintable(text));
     QVERIFY2(!text.contains("011") && !text.contains("013") && !text.contains("010"), qPrintable(text));
     for (int slot = 10; slot <= 14; ++slot)
-        QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? FACE_DIRTY_SMALL : uint8_t(0));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? ImageBit(FaceSize::Small) : uint8_t(0));
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     const std::vector<uint8_t> archive =
@@ -385,7 +385,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
                  qPrintable(question));
         QCOMPARE(prompts.folderPrompts.size(), answer == MessageResult::Yes ? 1 : 0);
         for (int slot : {99, 100, 101})
-            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), answer == MessageResult::Yes ? FACE_DIRTY_SMALL : uint8_t(0));
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), answer == MessageResult::Yes ? ImageBit(FaceSize::Small) : uint8_t(0));
     }
     QCOMPARE(prompts.unexpectedQuestions, 0);
 }
@@ -550,7 +550,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
         prompts.AnswerFolder(FromPathString(PathString(in)));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     }
-    QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), ImageBit(FaceSize::Small));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     const fs::path baseSmall = test::GameFile(gameDir, ArchiveFile(FaceSet::Base, FaceSize::Small));
     const std::vector<uint8_t> saved = test::ReadBytes(baseSmall);

@@ -243,7 +243,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     dlg->FaceList()->viewport()->repaint();
     const int made = dlg->FaceList()->Model()->ThumbnailsMade();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), kImageBits);
     // The list makes just this face's thumbnail again and shows the new small image.
     dlg->FaceList()->viewport()->repaint();
     QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made + 1);
@@ -341,7 +341,7 @@ void EditCommandsTest::ctrlRWithListFocusedCommits() {
 
     QTest::keyClick(dlg->FaceList(), Qt::Key_R, Qt::ControlModifier);
 
-    QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(3), kImageBits);
     QCOMPARE(dlg->Document().CurrentSlot(), 3);
 }
 
@@ -367,7 +367,7 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
     QCOMPARE(dlg->StatusText(), SavedStatus(0, 1, game.Folder()));
-    QVERIFY(dlg->Document().Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
+    QVERIFY(dlg->Document().Store().DirtyFlags(0) & ImageBit(FaceSize::Small));
     QVERIFY(dlg->Document().Store().IsModified());
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), ArchivePattern(FaceSize::Small, 0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 0), Current(*dlg, FaceSize::Large));
@@ -413,9 +413,9 @@ void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
         uint8_t replaced;
     };
     const Case cases[] = {
-        {{"FlipLargeH"}, DirtyBit(FaceSize::Large)},
-        {{"FlipSmallV", "FlipTinyH"}, uint8_t(DirtyBit(FaceSize::Small) | DirtyBit(FaceSize::Tiny))},
-        {{"FlipLargeV", "FlipSmallH", "FlipTinyV"}, FACE_DIRTY_IMAGES},
+        {{"FlipLargeH"}, ImageBit(FaceSize::Large)},
+        {{"FlipSmallV", "FlipTinyH"}, uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny))},
+        {{"FlipLargeV", "FlipSmallH", "FlipTinyV"}, kImageBits},
     };
     for (const Case& c : cases) {
         guitest::GameDir game;

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         const QString kept = text::JournalKept().arg(FromPathString(journal));
         QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
-        QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_TINY);
+        QCOMPARE(dlg->Document().Store().DirtyFlags(4), ImageBit(FaceSize::Tiny));
         dlg->RunCommand("SaveFiles");
         QVERIFY(!std::filesystem::exists(journal));
         QVERIFY(!dlg->Document().Store().IsModified());

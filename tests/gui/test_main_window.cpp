@@ -265,7 +265,7 @@ private slots:
         switch (MessageResult(answer)) {
         case MessageResult::Cancel:
             QVERIFY(dlg->Document().Store().IsModified());
-            QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(5), kPointBit);
             QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
             QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
             QCOMPARE(now.x, changed.x);
@@ -339,7 +339,7 @@ private slots:
             QCOMPARE(m_prompts->messages.size(), size_t(1));
             QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
             QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("[003]")));
-            QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(3), kPointBit);
             QCOMPARE(PointOnDisk(*m_game, 3).x, stored.x);
 
             // Closing with Yes and a failing save keeps the window open.
@@ -356,7 +356,7 @@ private slots:
             dlg->RunCommand("ReloadFiles");
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(dlg->FaceList()->FirstSelected(), 3);
-            QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(3), kPointBit);
             QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BasePoints));
         }
         // Once the file can be written again, the same save goes through.

@@ -67,9 +67,10 @@ std::vector<uint8_t> ArchiveBytes(const fs::path& game, FaceSize size) {
 // the first, and has not saved them.
 constexpr int kChangedFaces[] = {3, 4, 5, 9};
 void ChangeSenderFaces(FaceDocument& document) {
-    std::vector<FacePart> parts;
-    for (int slot : kChangedFaces) parts.push_back({.slot = slot, .size = FaceSize::Small, .pixels = SenderImage(FaceSize::Small, slot)});
-    parts.push_back({.slot = 3, .size = FaceSize::Large, .pixels = SenderImage(FaceSize::Large, 3)});
+    std::vector<FacePartValue> parts;
+    for (int slot : kChangedFaces)
+        parts.push_back({.slot = slot, .part = FacePart::SmallImage, .pixels = SenderImage(FaceSize::Small, slot)});
+    parts.push_back({.slot = 3, .part = FacePart::LargeImage, .pixels = SenderImage(FaceSize::Large, 3)});
     QVERIFY(document.SetFaceParts(std::move(parts), QStringLiteral("test")));
 }
 
@@ -239,7 +240,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QCOMPARE(document.HistoryCount(), steps + 1);
     for (int slot = 0; slot < 12; ++slot) {
         const bool isApplied = std::find(applied.begin(), applied.end(), slot) != applied.end();
-        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_LARGE) : FACE_DIRTY_SMALL;
+        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Large)) : ImageBit(FaceSize::Small);
         QCOMPARE(document.Store().DirtyFlags(slot), expected);
     }
     QCOMPARE(document.StoredImage(3, FaceSize::Small), SenderImage(FaceSize::Small, 3));

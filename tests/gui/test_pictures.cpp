@@ -277,7 +277,7 @@ void PicturesTest::batchImportFitsPictures() {
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // 适配
     AnswerRange(10, 11);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(10), ImageBit(FaceSize::Small));
     QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
     const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
@@ -387,7 +387,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         QCOMPARE(m_prompts->messages[0].buttonTexts.size(), 2);
         for (int slot = 10; slot <= 12; ++slot) {
             const bool changed = std::find(c.changed.begin(), c.changed.end(), slot) != c.changed.end();
-            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), changed ? FACE_DIRTY_SMALL : uint8_t(0));
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), changed ? ImageBit(FaceSize::Small) : uint8_t(0));
         }
         if (!c.reportHeading) {
             QCOMPARE(m_prompts->messages.size(), size_t(1));

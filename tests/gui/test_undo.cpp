@@ -89,7 +89,7 @@ void UndoTest::dragThenCtrlZ() {
     QTest::mouseRelease(large, Qt::LeftButton, {}, grab + QPoint(6, 3));
     const FacePoint moved = *dlg->Document().Store().FacePointOf(0);
     QVERIFY(moved.x != start.x || moved.y != start.y);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kPointBit);
     QVERIFY(dlg->isWindowModified());
     QCOMPARE(dlg->CommandAction("Undo")->text(), UndoItem("移动脸部位置"));
 
@@ -105,7 +105,7 @@ void UndoTest::dragThenCtrlZ() {
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->y), int(moved.y));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kPointBit);
 }
 
 // A replaced face saved, the Replace undone after the save: the next save
@@ -125,7 +125,7 @@ void UndoTest::replaceSaveUndoSave() {
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dlg->Document().CurrentSlot(), 4);  // the undone step's face is shown
     QCOMPARE(dlg->FaceList()->FirstSelected(), 4);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(4), kImageBits);
     QVERIFY(dlg->CommandAction("SaveFiles")->isEnabled());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
     QCOMPARE(RecordOnDisk(*m_game, FaceSize::Large, 4), original);
@@ -147,7 +147,7 @@ void UndoTest::importFaceChangeUndo() {
     m_prompts->AnswerFolder(FromPathString(files.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
     QVERIFY(range.seen);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(2), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(2), ImageBit(FaceSize::Small));
     QCOMPARE(Label(*dlg, 2), QStringLiteral("[002]*"));
     QCOMPARE(Label(*dlg, 4), QStringLiteral("[004]"));
     QVERIFY(Thumbnail(*dlg, 2) != thumbBefore);
@@ -196,7 +196,7 @@ void UndoTest::switchAsksAboutEdits() {
     switch (MessageResult(answer)) {
     case MessageResult::Yes:
         QCOMPARE(dlg->Document().CurrentSlot(), 6);
-        QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+        QCOMPARE(dlg->Document().Store().DirtyFlags(5), kImageBits);
         QCOMPARE(dlg->Document().StoredImage(5, FaceSize::Small), edited);
         break;
     case MessageResult::No:

@@ -69,7 +69,7 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     test::MakeGameDir(game.Path());
     FaceStore store;
     Open(store, game);
-    store.SetDirtyFlags(10, FACE_DIRTY_POINT);  // a moved face point stays flagged
+    store.SetDirtyFlags(10, kPointBit);  // a moved face point stays flagged
 
     const std::vector<uint8_t> ten = FilledImage(FaceSize::Small, 10), twelve = FilledImage(FaceSize::Small, 12);
     ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
@@ -90,7 +90,7 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     EXPECT_NE(report.refused[1].reason.find("ends inside its pixels"), std::string::npos) << report.refused[1].reason;
     EXPECT_TRUE(report.passedOver.empty());
     for (int slot = 9; slot <= 15; ++slot) {
-        const uint8_t expected = slot == 10 ? FACE_DIRTY_SMALL | FACE_DIRTY_POINT : slot == 12 ? FACE_DIRTY_SMALL : 0;
+        const uint8_t expected = slot == 10 ? ImageBit(FaceSize::Small) | kPointBit : slot == 12 ? ImageBit(FaceSize::Small) : 0;
         EXPECT_EQ(store.DirtyFlags(slot), expected) << slot;
     }
     EXPECT_EQ(std::vector<uint8_t>(store.CachedImage(12, FaceSize::Small), store.CachedImage(12, FaceSize::Small) + kSmallPixelBytes),
@@ -257,7 +257,7 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
         EXPECT_EQ(report.refused[0].name, "003S.png");
         EXPECT_EQ(report.importedSlots, fit ? (std::vector<int>{0, 1, 2}) : std::vector<int>{0});
         EXPECT_EQ(report.fitted, fit ? 2 : 0);
-        EXPECT_EQ(store.DirtyFlags(1), fit ? FACE_DIRTY_SMALL : 0);
+        EXPECT_EQ(store.DirtyFlags(1), fit ? ImageBit(FaceSize::Small) : 0);
     }
 }
 

@@ -334,7 +334,7 @@ TEST_F(PictureImportTest, StopsBetweenFaces) {
     for (int slot = 0; slot < 40; ++slot) {
         const bool imported =
             std::find(report.importedSlots.begin(), report.importedSlots.end(), slot) != report.importedSlots.end();
-        EXPECT_EQ(m_store.DirtyFlags(slot), imported ? FACE_DIRTY_LARGE : 0) << slot;
+        EXPECT_EQ(m_store.DirtyFlags(slot), imported ? ImageBit(FaceSize::Large) : 0) << slot;
     }
 }
 

@@ -199,7 +199,7 @@ inline void FillFace(FaceStore& store, int slot, uint8_t value) {
 
 // Flags the slot's face point as changed, as a drag of the mask does.
 inline void FlagFacePoint(FaceStore& store, int slot) {
-    store.SetDirtyFlags(slot, uint8_t(store.DirtyFlags(slot) | FACE_DIRTY_POINT));
+    store.SetDirtyFlags(slot, uint8_t(store.DirtyFlags(slot) | kPointBit));
 }
 
 class OpenStoreTest : public ::testing::Test {
