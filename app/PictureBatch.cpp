@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "app/EditorContext.h"
 #include "app/OpenPicture.h"
@@ -28,6 +29,9 @@ struct Texts {
 constexpr int kListedFiles = 12;
 // The progress dialog shows only for work that takes longer than this.
 constexpr int kProgressDelayMs = 400;
+// The import's step in the history. Kept in the sources' language; the
+// editor shows it in the language in use (context "Step").
+const char* const kImportStepName = QT_TRANSLATE_NOOP("Step", "批量导入");
 
 int& ProgressDelay() {
     static int delay = kProgressDelayMs;
@@ -111,6 +115,16 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
     }
 }
 
+picture::PictureImportReport ImportIntoDocument(FaceDocument& document, const std::string& folder, FaceSize size,
+                                                int first, int last, const picture::PictureImportOptions& options,
+                                                const picture::ImportProgress& progress) {
+    picture::PictureImportReport report =
+        picture::ImportPictures(document.Store(), folder, size, first, last, options, progress);
+    document.SetFaceParts(std::move(report.images), QString::fromUtf8(kImportStepName));
+    report.images.clear();
+    return report;
+}
+
 picture::PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::string& folder, FaceSize size,
                                                         int first, int last, picture::OtherPictures others,
                                                         int files) {
@@ -137,7 +151,7 @@ picture::PictureImportReport ImportPicturesWithProgress(EditorContext& c, const 
     });
     picture::PictureImportOptions options;
     options.others = others;
-    return c.document.ImportPictures(folder, size, first, last, options, [&](int done, int count) {
+    return ImportIntoDocument(c.document, folder, size, first, last, options, [&](int done, int count) {
         if (stopping) return false;
         // The survey counted the files the import takes; keep the bar's range if it agrees.
         if (count != progress.maximum()) progress.setMaximum(std::max(count, 1));

@@ -31,9 +31,17 @@ void RunPictureImport(EditorContext& context, const std::string& folder, FaceSiz
 std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, const picture::ImportSurvey& survey,
                                                             FaceSize size);
 
-// One step of the document's history, however many faces it imports. The
-// status line says what is under way; the progress counts the files of
-// the survey.
+// The batch import of faces first..last of the size from folder into the
+// document: the files are read against the images the faces hold, and the
+// faces whose image changes are set as one step ("批量导入",
+// FaceDocument::SetFaceParts). The report's images have gone into the step.
+picture::PictureImportReport ImportIntoDocument(FaceDocument& document, const std::string& folder, FaceSize size,
+                                                int first, int last, const picture::PictureImportOptions& options,
+                                                const picture::ImportProgress& progress = {});
+
+// That import, as one step of the document's history however many faces it
+// imports. The status line says what is under way; the progress counts the
+// files of the survey.
 picture::PictureImportReport ImportPicturesWithProgress(EditorContext& context, const std::string& folder,
                                                         FaceSize size, int first, int last,
                                                         picture::OtherPictures others, int files);

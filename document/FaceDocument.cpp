@@ -16,7 +16,6 @@ namespace {
 // sources' language; the editor shows each in the language in use (context "Step").
 const char* const kReplaceName = QT_TRANSLATE_NOOP("Step", "替换");
 const char* const kDropEditsName = QT_TRANSLATE_NOOP("Step", "放弃修改");
-const char* const kImportName = QT_TRANSLATE_NOOP("Step", "批量导入");
 const char* const kMovePointName = QT_TRANSLATE_NOOP("Step", "移动脸部位置");
 }  // namespace
 
@@ -301,57 +300,6 @@ bool FaceDocument::SetFaceParts(std::vector<FacePartValue> parts, const QString&
     StepScope step(*this);
     Push(new SetPartsCommand(*this, name, std::move(parts)));
     return true;
-}
-
-picture::PictureImportReport FaceDocument::ImportPictures(const std::string& folder, FaceSize size, int first, int last,
-                                                          const picture::PictureImportOptions& options,
-                                                          const picture::ImportProgress& progress) {
-    picture::PictureImportReport report;
-    ImportWith(size, first, last, [&](FaceStore& store) {
-        report = picture::ImportPictures(store, folder, size, first, last, options, progress);
-        return report.importedSlots;
-    });
-    return report;
-}
-
-std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, const Importer& importer) {
-    StepScope step(*this);
-    EndPointDrag();
-    first = std::max(first, 0);
-    last = std::min(last, FaceCount() - 1);
-    // What every face of the range holds now; only the imported ones are kept.
-    std::vector<std::vector<uint8_t>> before;
-    std::vector<uint8_t> flags;
-    for (int slot = first; slot <= last; ++slot) {
-        before.push_back(StoredImage(slot, size));
-        flags.push_back(m_store.DirtyFlags(slot));
-    }
-    const bool currentClean = !m_unreplaced;
-    std::vector<int> imported = importer(m_store);
-    // Only slots of the range can be taken back.
-    imported.erase(std::remove_if(imported.begin(), imported.end(), [&](int slot) { return slot < first || slot > last; }),
-                   imported.end());
-    if (imported.empty()) return imported;
-
-    std::vector<std::vector<uint8_t>> kept;
-    std::vector<uint8_t> keptFlags;
-    kept.reserve(imported.size());
-    for (int slot : imported) {
-        std::vector<uint8_t>& old = before[size_t(slot - first)];
-        unsigned what = FaceChange::StoredImage(size) | FaceChange::kPending;
-        // The current face shows the imported image unless it has edits of its own.
-        std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
-        if (slot == m_current && currentClean && std::memcmp(working.data(), old.data(), old.size()) == 0) {
-            m_store.StoredImage(slot, size, working.data());
-            what |= FaceChange::WorkingImage(size);
-        }
-        kept.push_back(std::move(old));
-        keptFlags.push_back(flags[size_t(slot - first)]);
-        Announce(slot, what);
-    }
-    UpdateUnreplaced();
-    Push(new ImportCommand(*this, QString::fromUtf8(kImportName), size, imported, std::move(kept), std::move(keptFlags)));
-    return imported;
 }
 
 void FaceDocument::BeginPointDrag() {

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "document/FaceChange.h"
 #include "facedata/FacePartValue.h"
 #include "facedata/FaceStore.h"
-#include "picture/PictureImport.h"
 
 namespace morvex {
 
@@ -102,16 +100,12 @@ public:
     bool Replace();
     // Puts the current face's stored images back into its working images.
     bool DropEdits();
-    // Sets images and face points of any faces as one step (a face pack):
-    // they become pending changes, and a current face without edits of its
-    // own shows them. Parts of faces the game lacks, images of the wrong
-    // length and parts that hold what the face holds already are left out;
-    // false (no step) when nothing is left.
+    // Sets images and face points of any faces as one step (a face pack, a
+    // batch import): they become pending changes, and a current face without
+    // edits of its own shows them. Parts of faces the game lacks, images of
+    // the wrong length and parts that hold what the face holds already are
+    // left out; false (no step) when nothing is left.
     bool SetFaceParts(std::vector<FacePartValue> parts, const QString& name);
-    // Imports a range of faces from bitmaps and pictures of any kind as one step.
-    picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
-                                                const picture::PictureImportOptions& options,
-                                                const picture::ImportProgress& progress = {});
 
     // A drag of the current face's point: the point is in the store at every
     // move, each move one notice; ending the drag makes it one step. Without
@@ -146,7 +140,6 @@ private:
     // The steps of the history change the document through the primitives below.
     friend class FaceCommand;
     friend class ReplaceCommand;
-    friend class ImportCommand;
     friend class EditImagesCommand;
     friend class MoveFacePointCommand;
     friend class SetPartsCommand;
@@ -163,11 +156,6 @@ private:
     private:
         FaceDocument& m_document;
     };
-
-    // Any import of one size into faces first..last as one step: the importer
-    // stores the images into the store and returns the slots it stored.
-    using Importer = std::function<std::vector<int>(FaceStore& store)>;
-    std::vector<int> ImportWith(FaceSize size, int first, int last, const Importer& importer);
 
     // --- primitives of the steps ---------------------------------------------------
     // Makes the slot current unless it is.

@@ -51,41 +51,6 @@ void ReplaceCommand::Revert() {
     m_document.RestoreFlags(Slot(), m_flagsBefore, kImageBits, Generation());
 }
 
-// --- batch import -------------------------------------------------------------------
-
-ImportCommand::ImportCommand(FaceDocument& document, const QString& name, FaceSize size, std::vector<int> faces,
-                             std::vector<std::vector<uint8_t>> before, std::vector<uint8_t> flagsBefore)
-    : FaceCommand(document, -1, name),
-      m_size(size),
-      m_slots(std::move(faces)),
-      m_other(std::move(before)),
-      m_flagsBefore(std::move(flagsBefore)) {
-    m_flagsAfter.reserve(m_slots.size());
-    for (int slot : m_slots) m_flagsAfter.push_back(document.Store().DirtyFlags(slot));
-    SkipFirstRedo();
-}
-
-size_t ImportCommand::Bytes() const {
-    size_t bytes = FaceCommand::Bytes() + m_slots.capacity() * sizeof(int) + m_flagsBefore.capacity() +
-                   m_flagsAfter.capacity() + m_other.capacity() * sizeof(std::vector<uint8_t>);
-    for (const auto& image : m_other) bytes += image.capacity();
-    return bytes;
-}
-
-void ImportCommand::ReleaseImages() {
-    std::vector<std::vector<uint8_t>>().swap(m_other);
-    std::vector<int>().swap(m_slots);
-    std::vector<uint8_t>().swap(m_flagsBefore);
-    std::vector<uint8_t>().swap(m_flagsAfter);
-}
-
-void ImportCommand::Exchange(const std::vector<uint8_t>& flags) {
-    for (size_t k = 0; k < m_slots.size(); ++k) {
-        m_document.SwapStoredImage(m_slots[k], m_size, m_other[k], true);
-        m_document.RestoreFlags(m_slots[k], flags[k], ImageBit(m_size), Generation());
-    }
-}
-
 // --- parts of many faces -----------------------------------------------------------
 
 SetPartsCommand::SetPartsCommand(FaceDocument& document, const QString& name, std::vector<FacePartValue> parts)

@@ -1,7 +1,7 @@
 // Steps that change the store's images: Replace (one face, all three sizes,
-// with its working images), a batch import (many faces, one size) and the
-// parts of many faces set at once (a face pack). Each holds the images (and
-// face points) the store does not show at the moment and exchanges them.
+// with its working images) and the parts of many faces set at once (a face
+// pack, a batch import). Each holds the images (and face points) the store
+// does not show at the moment and exchanges them.
 #pragma once
 
 #include <array>
@@ -28,28 +28,6 @@ private:
     std::array<std::vector<uint8_t>, kFaceSizeCount> m_other;
     FaceParts m_flagsBefore;
     FaceParts m_flagsAfter = 0;
-};
-
-class ImportCommand : public FaceCommand {
-public:
-    // Recorded after the import stored its images: before[k] is what slot
-    // faces[k] held, flagsBefore[k] its flags then.
-    ImportCommand(FaceDocument& document, const QString& name, FaceSize size, std::vector<int> faces,
-                  std::vector<std::vector<uint8_t>> before, std::vector<uint8_t> flagsBefore);
-    size_t Bytes() const override;
-
-protected:
-    void Apply() override { Exchange(m_flagsAfter); }
-    void Revert() override { Exchange(m_flagsBefore); }
-    void ReleaseImages() override;
-
-private:
-    void Exchange(const std::vector<uint8_t>& flags);
-    FaceSize m_size;
-    std::vector<int> m_slots;
-    std::vector<std::vector<uint8_t>> m_other;
-    std::vector<uint8_t> m_flagsBefore;
-    std::vector<uint8_t> m_flagsAfter;
 };
 
 class SetPartsCommand : public FaceCommand {

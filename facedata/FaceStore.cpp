@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/SaveJournal.h"
 
 namespace morvex {
@@ -339,6 +340,19 @@ void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!image) return;
     std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
     m_block->dirty[size_t(slot)] |= ImageBit(size);
+}
+
+void FaceStore::StoreFacePoint(int slot, FacePoint point) {
+    if (!m_block || !IsValidSlot(slot)) return;
+    m_block->points[size_t(AddressOf(slot).pointEntry)] = point;
+    m_block->dirty[size_t(slot)] |= kPointBit;
+}
+
+void FaceStore::StorePart(const FacePartValue& part) {
+    if (!IsImage(part.part))
+        StoreFacePoint(part.slot, part.facePoint);
+    else if (part.pixels.size() == size_t(FacePixelBytes(part.Size())))
+        StoreImage(part.slot, part.Size(), part.pixels.data());
 }
 
 void FaceStore::SetDirtyFlags(int slot, FaceParts bits) {

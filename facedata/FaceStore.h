@@ -16,6 +16,8 @@
 
 namespace morvex {
 
+struct FacePartValue;
+
 // Why the file check failed or warned, for the one file it names.
 enum class CheckProblem {
     None,          // nothing to report
@@ -130,7 +132,12 @@ public:
     // record, RecordBytes(size), they are read in place, the record headers
     // landing between them. Comparing whole archives goes this way.
     bool ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const;
+    // Stores the slot's image of a size as a change to save (cached and flagged).
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
+    // Sets the slot's face point as a change to save (flagged).
+    void StoreFacePoint(int slot, FacePoint point);
+    // Either, as the part says (a batch import's or a face pack's part).
+    void StorePart(const FacePartValue& part);
     void RefillCache(int first, int last);
     // Sets the slot's flags (the parts with changes to save) as a whole (undo
     // puts back the flags a step found). An image is only flagged where the

@@ -144,14 +144,10 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
 
 void ApplyToStore(const ApplyPlan& plan, FaceStore& store) {
     for (const PackChange& change : plan.changes) {
-        if (IsImage(change.part)) {
+        if (IsImage(change.part))
             store.StoreImage(change.slot, PartSize(change.part), change.pixels);
-            continue;
-        }
-        FacePoint* point = store.FacePointOf(change.slot);
-        if (!point) continue;
-        *point = change.facePoint;
-        store.SetDirtyFlags(change.slot, uint8_t(store.DirtyFlags(change.slot) | kPointBit));
+        else
+            store.StoreFacePoint(change.slot, change.facePoint);
     }
 }
 

@@ -102,7 +102,7 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
                     const std::vector<ApplyChoice>& choices);
 
 // Puts the plan's images and face points into the store as changes to be
-// saved (FaceStore::StoreImage; the face point moved and flagged).
+// saved (FaceStore::StoreImage and StoreFacePoint).
 void ApplyToStore(const ApplyPlan& plan, FaceStore& store);
 
 }  // namespace morvex::facepack

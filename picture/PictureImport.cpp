@@ -264,7 +264,7 @@ ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, i
     return survey;
 }
 
-PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+PictureImportReport ImportPictures(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress) {
     PictureImportReport report;
     // Only faces the store holds can take an image.
@@ -348,12 +348,12 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
                         break;
                     }
                 }
-                store.StoreImage(file.slot, size, outcome.image.data());
                 ++report.imported;
                 if (outcome.fitted) ++report.fitted;
                 if (outcome.ownPalette && !outcome.fitted) ++report.byColour;
                 report.importedSlots.push_back(file.slot);
                 report.importedFiles.push_back({file.slot, file.name, outcome.fitted, outcome.ownPalette});
+                report.images.push_back(FacePartValue{file.slot, ImagePart(size), std::move(outcome.image), {}});
                 break;
         }
     }

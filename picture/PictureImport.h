@@ -6,10 +6,12 @@
 // table is its own (OpenFacePicture.h); any other picture is fitted (cover,
 // centred) and mapped onto the palette, refused or skipped, as asked. An
 // image the face holds already is left out. Files are decoded and mapped on
-// the processors the process may use, admitted by the memory they take; the
-// store is changed on the calling thread only. The report names every file:
-// imported, fitted, refused, skipped, and those the folder holds that look
-// meant for the import but were passed over.
+// the processors the process may use, admitted by the memory they take. The
+// store is only read: the faces' new images come back in the report, for
+// the caller to set in one step (the document's SetFaceParts, the tool's
+// store). The report names every file: imported, fitted, refused, skipped,
+// and those the folder holds that look meant for the import but were passed
+// over.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "facedata/FacePartValue.h"
 #include "palettemap/PictureMapping.h"
 #include "picture/PictureFile.h"
 
@@ -110,6 +113,8 @@ struct PictureImportReport {
     int fitted = 0;    // of the imported, those that were fitted and mapped
     int byColour = 0;  // of the imported, those taken by their own table's colours, not fitted
     std::vector<int> importedSlots;
+    // The imported faces' new images, in the order of importedSlots.
+    std::vector<FacePartValue> images;
     // The faces whose files hold the image the face holds: nothing was stored.
     std::vector<int> unchangedSlots;
     std::vector<ImportedPicture> importedFiles;
@@ -129,7 +134,9 @@ struct PictureImportReport {
 // finished by then are still imported.
 using ImportProgress = std::function<bool(int done, int total)>;
 
-PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+// The import of the files in folder for faces first..last of the store,
+// against the images the faces hold.
+PictureImportReport ImportPictures(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress = {});
 
 // The face image of one picture file, verbatim or fitted; false with a

@@ -36,6 +36,7 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     options.strength = args.strength.value_or(100) / 100.0;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
+    for (const FacePartValue& image : report.images) store.StorePart(image);
     const SaveResult saved = store.Save();
     std::vector<std::string> counts;
     if (args.fit) counts.push_back(std::to_string(report.fitted) + " fitted");

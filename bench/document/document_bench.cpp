@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MedianReporter.h"
@@ -58,7 +59,10 @@ const std::string& ImportFolder() {
 int ImportBitmaps(FaceDocument& doc, const std::string& folder) {
     picture::PictureImportOptions options;
     options.others = picture::OtherPictures::Refuse;
-    return doc.ImportPictures(folder, FaceSize::Large, 0, kSlotCount - 1, options).imported;
+    picture::PictureImportReport report =
+        picture::ImportPictures(doc.Store(), folder, FaceSize::Large, 0, kSlotCount - 1, options);
+    doc.SetFaceParts(std::move(report.images), QStringLiteral("批量导入"));
+    return report.imported;
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }

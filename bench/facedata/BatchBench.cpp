@@ -82,6 +82,7 @@ void ImportAllAndSave(benchmark::State& state, FaceSize size) {
         picture::PictureImportOptions options;
         options.others = picture::OtherPictures::Refuse;
         const picture::PictureImportReport report = picture::ImportPictures(store, in, size, 0, kSlotCount - 1, options);
+        for (const FacePartValue& image : report.images) store.StorePart(image);
         const SaveResult saved = store.Save();
         if (report.imported != kSlotCount || !saved.Ok()) state.SkipWithError("import failed");
     }

@@ -19,6 +19,7 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "app/CFaceEditDlg.h"
+#include "app/PictureBatch.h"
 #include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
@@ -178,7 +179,7 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
         picture::PictureImportOptions options;
         options.others = picture::OtherPictures::Refuse;
         const size_t imported = size_t(
-            dlg.Document().ImportPictures(files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
+            ImportIntoDocument(dlg.Document(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
         dlg.RunCommand("Undo");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "TestGameDir.h"
@@ -24,11 +25,13 @@ Q_DECLARE_METATYPE(morvex::FaceChanges)
 
 namespace {
 
-// The editor's batch import of face bitmaps as one step: the slots it imported.
+// The editor's batch import of face bitmaps as one step: the faces it imported.
 int ImportBitmaps(FaceDocument& doc, const std::string& folder, FaceSize size, int first, int last) {
     picture::PictureImportOptions options;
     options.others = picture::OtherPictures::Refuse;
-    return doc.ImportPictures(folder, size, first, last, options).imported;
+    picture::PictureImportReport report = picture::ImportPictures(doc.Store(), folder, size, first, last, options);
+    doc.SetFaceParts(std::move(report.images), QStringLiteral("批量导入"));
+    return report.imported;
 }
 
 // The faces the cases touch, and two they leave alone.

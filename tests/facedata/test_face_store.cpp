@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/FaceStore.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
@@ -208,6 +209,22 @@ TEST_F(OpenStore, EditsFlagOnlyFacesInUse) {
     EXPECT_FALSE(store.IsModified());
     EXPECT_EQ(store.DirtyFlags(49), 0);
     EXPECT_EQ(store.CachedImageCount(), 0);
+}
+
+// A part of a face from outside (an import, a pack): an image is stored as
+// StoreImage stores it, a face point set and flagged; an image of the wrong
+// length and a face the game lacks change nothing.
+TEST_F(OpenStore, StorePartSetsJustThatPart) {
+    Open();
+    store.StorePart(FacePartValue{48, FacePart::TinyImage, Filled(FaceSize::Tiny, 7), {}});
+    store.StorePart(FacePartValue{48, FacePart::Point, {}, FacePoint{12, 34}});
+    store.StorePart(FacePartValue{49, FacePart::SmallImage, Filled(FaceSize::Tiny, 7), {}});
+    for (int slot : {-1, kSlotCount}) store.StorePart(FacePartValue{slot, FacePart::Point, {}, FacePoint{1, 1}});
+    EXPECT_EQ(store.DirtyFlags(48), FaceParts(ImageBit(FaceSize::Tiny) | kPointBit));
+    EXPECT_EQ(test::StoredBytes(store, 48, FaceSize::Tiny), Filled(FaceSize::Tiny, 7));
+    EXPECT_TRUE(SamePoint(store.FacePointOf(48), FacePoint{12, 34}));
+    EXPECT_EQ(store.DirtyFlags(49), 0);
+    EXPECT_EQ(store.CachedImageCount(), 1);
 }
 
 TEST(FaceStoreFailedCheck, NothingCanBeFlaggedOrSaved) {

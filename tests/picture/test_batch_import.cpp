@@ -1,5 +1,6 @@
-// The one batch import, of bitmaps and of pictures: what it stores, what
-// it refuses and why, and every file of the folder it passes over named.
+// The one batch import, of bitmaps and of pictures: the images it brings
+// back (stored as morvex-tool stores them), what it refuses and why, and
+// every file of the folder it passes over named.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -21,6 +22,7 @@
 #include "picture/FormatReaders.h"
 #include "picture/OpenFacePicture.h"
 #include "picture/PictureImport.h"
+#include "GameFixture.h"
 #include "PictureFixtures.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
@@ -89,6 +91,15 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
               "not an uncompressed 256-colour bitmap of 64x80 (a bitmap of 80x64, 8 bits a pixel, compression none)");
     EXPECT_NE(report.refused[1].reason.find("ends inside its pixels"), std::string::npos) << report.refused[1].reason;
     EXPECT_TRUE(report.passedOver.empty());
+    // The import only reads the store: the faces' new images come back, to be set in one step.
+    for (int slot = 9; slot <= 15; ++slot) EXPECT_EQ(store.DirtyFlags(slot), slot == 10 ? kPointBit : 0) << slot;
+    ASSERT_EQ(report.images.size(), size_t(2));
+    EXPECT_EQ(report.images[0].slot, 10);
+    EXPECT_EQ(report.images[0].part, FacePart::SmallImage);
+    EXPECT_EQ(report.images[0].pixels, ten);
+    EXPECT_EQ(report.images[1].slot, 12);
+    EXPECT_EQ(report.images[1].pixels, twelve);
+    for (const FacePartValue& image : report.images) store.StorePart(image);
     for (int slot = 9; slot <= 15; ++slot) {
         const uint8_t expected = slot == 10 ? ImageBit(FaceSize::Small) | kPointBit : slot == 12 ? ImageBit(FaceSize::Small) : 0;
         EXPECT_EQ(store.DirtyFlags(slot), expected) << slot;
@@ -114,7 +125,7 @@ TEST(BatchImport, EmptyRangeReadsNothing) {
     Open(store, game);
     const std::vector<uint8_t> tiny = FilledImage(FaceSize::Tiny, 5);
     for (int slot : {3, 10}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
-    const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Tiny, 10, 3, BitmapsOnly());
+    const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Tiny, 10, 3, BitmapsOnly());
     EXPECT_EQ(report.imported, 0);
     EXPECT_FALSE(store.IsModified());
 }
@@ -131,7 +142,7 @@ TEST(BatchImport, WhatIsNoFileIsRefusedForWhatItIs) {
     ::alarm(30);  // a pipe waited on would end the test here
     ASSERT_EQ(::mkfifo((in.Path() / "001T.bmp").c_str(), 0666), 0);
 #endif
-    const PictureImportReport imported = ImportPictures(store, in.Folder(), FaceSize::Tiny, 1, 2, BitmapsOnly());
+    const PictureImportReport imported = test::ImportAndStore(store, in.Folder(), FaceSize::Tiny, 1, 2, BitmapsOnly());
 #ifndef _WIN32
     ::alarm(0);
     EXPECT_EQ(Names(imported.refused), (std::vector<std::string>{"001T.bmp", "002T.bmp"}));
@@ -167,7 +178,7 @@ TEST(BatchImport, FilesPassedOverAreNamed) {
         {"900L.png", {PassedOver::Why::NoSuchFace, "not looked for: there is no face 900"}},
         {"012L.jpeg", {PassedOver::Why::Duplicate, "not used: 012L.png was taken for face 012"}},
     };
-    const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Large, 10, 20, {});
+    const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Large, 10, 20, {});
     EXPECT_EQ(report.importedSlots, std::vector<int>{12});
     ASSERT_EQ(report.passedOver.size(), expected.size());
     for (const PassedOver& passed : report.passedOver) {
@@ -178,7 +189,7 @@ TEST(BatchImport, FilesPassedOverAreNamed) {
         EXPECT_EQ(says.rfind(it->second.says, 0), 0u) << passed.name << ": " << says;
     }
     // Without fitting, the pictures of the range are passed over too, and say why.
-    const PictureImportReport bitmaps = ImportPictures(store, in.Folder(), FaceSize::Large, 10, 20, BitmapsOnly());
+    const PictureImportReport bitmaps = test::ImportAndStore(store, in.Folder(), FaceSize::Large, 10, 20, BitmapsOnly());
     EXPECT_TRUE(bitmaps.importedSlots.empty());
     const auto picture = std::find_if(bitmaps.passedOver.begin(), bitmaps.passedOver.end(),
                                       [](const PassedOver& p) { return p.name == "012L.png"; });
@@ -205,7 +216,7 @@ TEST(BatchImport, ReadsPicturesAsTheOpenCommandDoes) {
         test::WriteBytes(in.Path() / file, Encoded(90, 70, format == "tif" ? "tiff" : format.c_str()));
     }
     test::WriteBytes(in.Path() / "003S.gif", test::BandedGif(90, 70, {{{1, 2, 3}, {50, 60, 70}, {90, 90, 90}, {200, 0, 0}}}));
-    const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 4, {});
+    const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Small, 0, 4, {});
     EXPECT_TRUE(report.passedOver.empty());
     std::set<std::string> imported, refused;
     for (const ImportedPicture& p : report.importedFiles) imported.insert(p.name);
@@ -248,7 +259,7 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
         Open(store, game);
         PictureImportOptions options;
         options.others = others;
-        const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 5, options);
+        const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Small, 0, 5, options);
         EXPECT_EQ(report.notFaceBitmaps, (std::vector<std::string>{"001S.bmp", "002S.png"}));
         const bool fit = others == OtherPictures::Fit;
         EXPECT_EQ(report.skipped, fit ? std::vector<std::string>{} : report.notFaceBitmaps);
@@ -278,7 +289,7 @@ TEST(BatchImport, ARefusalSaysWhetherTheFileOrItsKindWasAtFault) {
         Open(store, game);
         PictureImportOptions options;
         options.others = others;
-        const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 5, options);
+        const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Small, 0, 5, options);
         const bool fitting = others == OtherPictures::Fit;
         ASSERT_EQ(Names(report.refused), std::vector<std::string>{fitting ? "003S.png" : "001S.bmp"});
         const RefusedPicture& refused = report.refused[0];

@@ -228,7 +228,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     }
     PictureImportOptions skip;
     skip.others = OtherPictures::Skip;
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), size, 20, 29, skip);
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), size, 20, 29, skip);
     EXPECT_EQ(report.imported, 7);
     EXPECT_EQ(report.byColour, 4);
     EXPECT_EQ(report.skipped.size(), size_t(3));
@@ -245,7 +245,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     PictureImportOptions refuse;
     refuse.others = OtherPictures::Refuse;
     Write("030S.bmp", Bitmap(face, Negated(), w, h));
-    const PictureImportReport refused = ImportPictures(m_store, m_in.Folder(), size, 30, 30, refuse);
+    const PictureImportReport refused = test::ImportAndStore(m_store, m_in.Folder(), size, 30, 30, refuse);
     ASSERT_EQ(refused.refused.size(), size_t(1));
     EXPECT_NE(refused.refused[0].reason.find("colour table is not the game's palette"), std::string::npos)
         << refused.refused[0].reason;
@@ -276,7 +276,7 @@ TEST_F(OwnPalette, ExportedFacesComeBackUnchangedInEveryFormat) {
         for (const DitherMode dither : {DitherMode::Diffuse, DitherMode::Nearest}) {
             PictureImportOptions options;
             options.dither = dither;
-            const PictureImportReport report = ImportPictures(m_store, out.Folder(), size, first, last, options);
+            const PictureImportReport report = test::ImportAndStore(m_store, out.Folder(), size, first, last, options);
             EXPECT_EQ(report.imported, 0) << files.Extension();
             EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << files.Extension();
         }
@@ -285,7 +285,7 @@ TEST_F(OwnPalette, ExportedFacesComeBackUnchangedInEveryFormat) {
         test::TempDir out;
         for (int slot = first; slot <= last; ++slot)
             test::WriteBytes(out.Path() / BatchFileName(slot, size, c.extension), c.write(test::PatternImage(size, slot)));
-        const PictureImportReport report = ImportPictures(m_store, out.Folder(), size, first, last, PictureImportOptions{});
+        const PictureImportReport report = test::ImportAndStore(m_store, out.Folder(), size, first, last, PictureImportOptions{});
         EXPECT_EQ(report.imported, 0) << c.name;
         EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << c.name;
         EXPECT_TRUE(report.refused.empty()) << c.name;
@@ -309,7 +309,7 @@ TEST_F(OwnPalette, ATouchedUpFaceChangesOnlyWhereItWasTouched) {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) touched.setPixel(x, y, qRgb(100 + x, 150, 60 + y / 2));
     Write(BatchFileName(13, size, ".png"), Written(touched, "png"));
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), size, 13, 13, PictureImportOptions{});
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), size, 13, 13, PictureImportOptions{});
     ASSERT_EQ(report.imported, 1);
     EXPECT_EQ(report.fitted, 1);
     const uint8_t* stored = m_store.CachedImage(13, size);

@@ -258,7 +258,7 @@ TEST_F(ImportMemory, AnAllocationThatFailsRefusesOnePictureWithItsReason) {
     std::vector<uint8_t> face(kLargePixelBytes, 7);
     ASSERT_TRUE(WriteBitmapFile(m_in.Folder() + "001L.bmp", face.data(), BuiltInPalette(), 240, 240));
     SetAllocationLimitForTesting(int64_t(1) << 20);
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 1, {});
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 1, {});
     EXPECT_EQ(report.importedSlots, std::vector<int>{1});
     ASSERT_EQ(report.refused.size(), size_t(1));
     EXPECT_EQ(report.refused[0].failure.problem, Problem::OutOfMemory);
@@ -274,7 +274,7 @@ TEST_F(ImportMemory, APictureOverTheBudgetIsRefusedBeforeDecoding) {
     test::WriteBytes(m_in.Path() / "000L.bmp", Encoded(wide, "bmp"));
     PictureImportOptions options;
     options.budgetBytes = int64_t(4) << 20;
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 0, options);
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 0, options);
     ASSERT_EQ(report.refused.size(), size_t(1));
     EXPECT_EQ(report.refused[0].failure.problem, Problem::OverBudget);
     EXPECT_NE(report.refused[0].reason.find("more than the 4 MB"), std::string::npos) << report.refused[0].reason;

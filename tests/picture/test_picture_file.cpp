@@ -288,7 +288,7 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
 
     PictureImportOptions options;
     options.threads = 3;
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Small, 0, 5, options);
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Small, 0, 5, options);
     EXPECT_EQ(report.imported, 3);
     EXPECT_EQ(report.fitted, 2);
     EXPECT_EQ(report.importedSlots, (std::vector<int>{0, 1, 2}));
@@ -328,7 +328,7 @@ TEST_F(PictureImportTest, StopsBetweenFaces) {
     options.threads = 1;
     int calls = 0;
     const PictureImportReport report =
-        ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 39, options, [&](int, int) { return ++calls > 1 ? false : true; });
+        test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 39, options, [&](int, int) { return ++calls > 1 ? false : true; });
     EXPECT_TRUE(report.cancelled);
     EXPECT_LT(report.imported, 40);
     for (int slot = 0; slot < 40; ++slot) {
