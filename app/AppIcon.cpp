@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace morvex {
+namespace morvex::app {
 
 QImage DrawAppIcon(int side) {
     // A face outline under the mask's ellipse and bar, in the editor's colours.
@@ -29,4 +29,4 @@ QIcon AppIcon() {
     return icon;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QImage>
 
-namespace morvex {
+namespace morvex::app {
 
 QIcon AppIcon();
 
@@ -12,4 +12,4 @@ QIcon AppIcon();
 // from it as well).
 QImage DrawAppIcon(int side);
 
-}  // namespace morvex
+}  // namespace morvex::app

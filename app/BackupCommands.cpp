@@ -19,10 +19,9 @@
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "res/Strings.h"
-#include "toolkit/DialogResult.h"
 #include "toolkit/WaitCursor.h"
 
-namespace morvex::backup {
+namespace morvex::app::backup {
 
 namespace {
 
@@ -138,10 +137,10 @@ void BackupFiles(EditorContext& c) {
 }
 
 void RestoreFiles(EditorContext& c) {
-    std::string folder = BackupParentFolder();
-    if (ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), folder, c.settings.gamePath, folder) !=
-        IDOK)
-        return;
+    const std::optional<std::string> chosen =
+        ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), BackupParentFolder(), c.settings.gamePath);
+    if (!chosen) return;
+    const std::string& folder = *chosen;
     if (!HoldsAnyGameFile(folder)) {
         c.Tell(Texts::tr("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(FromPathString(folder)),
                tk::MessageIcon::Warning);
@@ -175,4 +174,4 @@ void RestoreFiles(EditorContext& c) {
                tk::MessageIcon::Error);
 }
 
-}  // namespace morvex::backup
+}  // namespace morvex::app::backup

@@ -1,7 +1,7 @@
 // Backup and restore of the eight game files (the file menu).
 #pragma once
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -14,4 +14,4 @@ void BackupFiles(EditorContext& context);
 void RestoreFiles(EditorContext& context);
 
 }  // namespace backup
-}  // namespace morvex
+}  // namespace morvex::app

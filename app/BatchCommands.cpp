@@ -18,13 +18,12 @@
 #include "facedata/Batch.h"
 #include "picture/FaceExport.h"
 #include "platform/OsFile.h"
-#include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CRangeDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/RangeDialog.h"
 
-namespace morvex::batch {
+namespace morvex::app::batch {
 
 namespace {
 
@@ -65,8 +64,9 @@ std::string ExportStart(const EditorContext& c) {
 // Asks for the export's folder; the game folder is refused with a message.
 // On OK the folder is remembered as the last export folder.
 bool ChooseExportFolder(EditorContext& c) {
-    std::string folder = ExportStart(c);
-    if (ChooseFolder(FolderPurpose::Export, folder) != IDOK) return false;
+    const std::optional<std::string> chosen = ChooseFolder(FolderPurpose::Export, ExportStart(c));
+    if (!chosen) return false;
+    const std::string& folder = *chosen;
     if (SameFolder(folder, c.settings.gamePath)) {
         c.Tell(Texts::tr("不能导出到游戏目录!\n%1\n导出的图片会和游戏文件混在一起, 请选择另一个目录。")
                    .arg(FromPathString(folder)),
@@ -109,12 +109,9 @@ QString ExportFailureText(const ExportReport& report, FaceSize size, const std::
     return text;
 }
 
-// Asks for a range of the list's faces; false on cancel.
-bool AskRange(EditorContext& c, RangeKind kind, int& from, int& to) {
-    CRangeDlg range(FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind);
-    if (range.DoModal() != IDOK) return false;
-    range.GetRange(from, to);
-    return true;
+// Asks for a range of the list's faces; nothing on cancel.
+std::optional<ui::FaceRange> AskRange(EditorContext& c, ui::RangeKind kind) {
+    return ui::RangeDialog(ui::FaceLabels::Of(c.document, c.FaceCount()), c.DisplayMode(), &c.window, kind).Ask();
 }
 
 void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
@@ -147,10 +144,10 @@ void ExportAll(EditorContext& c) {
 
 void ExportRange(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
-    int from = 0, to = 0;
-    if (!AskRange(c, RangeKind::Export, from, to)) return;
+    const std::optional<ui::FaceRange> range = AskRange(c, ui::RangeKind::Export);
+    if (!range) return;
     if (!ChooseExportFolder(c)) return;
-    ExportFaces(c, SlotRange(from, to));
+    ExportFaces(c, SlotRange(range->from, range->to));
 }
 
 void ExportSelected(EditorContext& c) {
@@ -162,8 +159,9 @@ void ExportSelected(EditorContext& c) {
 
 void ImportBatch(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
-    int from = 0, to = 0;
-    if (!AskRange(c, RangeKind::Import, from, to)) return;
+    const std::optional<ui::FaceRange> range = AskRange(c, ui::RangeKind::Import);
+    if (!range) return;
+    const auto [from, to] = *range;
     // File numbers are positions in a complete game; in one whose base set
     // is short they would land on expansion faces.
     const FaceStore& store = c.document.Store();
@@ -175,8 +173,10 @@ void ImportBatch(EditorContext& c) {
                   .arg(kExpansionFaceCount),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
-    if (ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath) != IDOK) return;
-    RunPictureImport(c, c.settings.recentImportPath, c.DisplayMode(), from, to);
+    const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath);
+    if (!folder) return;
+    c.settings.recentImportPath = *folder;
+    RunPictureImport(c, *folder, c.DisplayMode(), from, to);
 }
 
 // Writes what the current face's view of the display size shows, under the
@@ -204,4 +204,4 @@ void ExportCurrent(EditorContext& c) {
                tk::MessageIcon::Error);
 }
 
-}  // namespace morvex::batch
+}  // namespace morvex::app::batch

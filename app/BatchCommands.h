@@ -5,7 +5,7 @@
 
 #include "picture/FaceExport.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -28,4 +28,4 @@ struct ExportFormatChoice {
 };
 
 }  // namespace batch
-}  // namespace morvex
+}  // namespace morvex::app

@@ -1,4 +1,4 @@
-// A command of the editor, declared once (app/CommandTable.cpp): its name,
+// A command of the editor, declared once (app/CommandTable.cpp): its id,
 // its text with the mnemonic, its keys, the menus and context menus it
 // appears in, when it applies and when it carries a check mark, and its
 // handler with the handler's parameters. Menus are only places: titled
@@ -6,12 +6,65 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QObject>
 #include <QString>
 #include <functional>
-#include <string_view>
 #include <vector>
 
-namespace morvex {
+namespace morvex::app {
+
+Q_NAMESPACE
+
+// Every command of the editor: how the window, the menus and the tests find
+// one. The names (CommandName) are what listings of the menus show.
+enum class CommandId {
+    SetGameDir,
+    BackupFiles,
+    RestoreFiles,
+    ReloadFiles,
+    SaveFiles,
+    ImportBatch,
+    ExportCurrent,
+    ExportAll,
+    ExportRange,
+    ExportSelected,
+    ImportPack,
+    ExportPack,
+    ExportAsBitmap,
+    ExportAsPng,
+    Exit,
+    Undo,
+    Redo,
+    OpenLarge,
+    OpenSmall,
+    OpenTiny,
+    OpenAllSizes,
+    Replace,
+    FlipLargeV,
+    FlipLargeH,
+    FlipSmallV,
+    FlipSmallH,
+    FlipTinyV,
+    FlipTinyH,
+    MakeTiny,
+    PrevFace,
+    NextFace,
+    FirstFace,
+    LastFace,
+    GotoFace,
+    ShowLarge,
+    ShowSmall,
+    ShowTiny,
+    Zoom1,
+    Zoom2,
+    Zoom3,
+    ZoomFit,
+    ShowMask,
+    LanguageChinese,
+    LanguageEnglish,
+    About,
+};
+Q_ENUM_NS(CommandId)
 
 struct EditorContext;
 
@@ -53,7 +106,7 @@ using CommandTest = std::function<bool(const EditorContext&)>;
 using CommandText = std::function<QString(const EditorContext&)>;
 
 struct Command {
-    const char* name = nullptr;  // what tests, menus and the window call it by
+    CommandId id;
     const char* text = nullptr;  // as the menu shows it, mnemonic included
     std::vector<QKeySequence> keys = {};
     std::vector<Place> places = {};
@@ -77,10 +130,12 @@ struct SubMenu {
 inline constexpr const char* kCommandContext = "CommandTable";
 QString TranslatedText(const char* source);
 
-// Every command of the editor, and every sub-menu.
+// Every command of the editor, each id once, and every sub-menu.
 const std::vector<Command>& EditorCommands();
 const std::vector<SubMenu>& EditorMenus();
-// The command of that name, or null.
-const Command* FindCommand(std::string_view name);
+// The command's declaration.
+const Command& FindCommand(CommandId id);
+// The command's name as the enum spells it: "SetGameDir".
+QString CommandName(CommandId id);
 
-}  // namespace morvex
+}  // namespace morvex::app

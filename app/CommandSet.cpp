@@ -9,7 +9,7 @@
 #include "app/EditorContext.h"
 #include "toolkit/PopupMenu.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 // The source of a sub-menu's title, kept on its menu action for retranslating.
@@ -45,18 +45,16 @@ CommandSet::CommandSet(EditorContext& context, QWidget& window) : m_context(cont
         action->setShortcuts(QList<QKeySequence>(command.keys.begin(), command.keys.end()));
         action->setShortcutContext(Qt::WindowShortcut);
         action->setCheckable(bool(command.checked));
-        const QString name = QString::fromUtf8(command.name);
-        tk::SetCommandOf(action, name);
-        QObject::connect(action, &QAction::triggered, &window, [this, name] { Run(name); });
+        const CommandId id = command.id;
+        action->setObjectName(CommandName(id));
+        tk::SetCommandOf(action, int(id));
+        QObject::connect(action, &QAction::triggered, &window, [this, id] { Run(id); });
         window.addAction(action);
-        m_actions[command.name] = action;
+        m_actions[id] = action;
     }
 }
 
-QAction* CommandSet::Action(const QString& name) const {
-    auto it = m_actions.find(name.toStdString());
-    return it == m_actions.end() ? nullptr : it->second;
-}
+QAction* CommandSet::Action(CommandId id) const { return m_actions.at(id); }
 
 void CommandSet::SetAvailable(bool available) { m_available = available; }
 
@@ -64,13 +62,11 @@ bool CommandSet::Applies(const Command& command) const {
     return m_available && (!command.enabled || command.enabled(m_context));
 }
 
-bool CommandSet::Run(const QString& name) {
-    const Command* command = FindCommand(name.toStdString());
-    if (!command) return false;
-    if (Applies(*command)) command->run(m_context);
+void CommandSet::Run(CommandId id) {
+    const Command& command = FindCommand(id);
+    if (Applies(command) && command.run) command.run(m_context);
     // The display mode, the zoom and the mask change no document: their marks follow here.
     UpdateStates();
-    return true;
 }
 
 QString CommandSet::TextOf(const Command& command) const {
@@ -81,7 +77,7 @@ QString CommandSet::TextOf(const Command& command) const {
 void CommandSet::UpdateStates() {
     ++m_stateUpdates;
     for (const Command& command : EditorCommands()) {
-        QAction* action = m_actions.at(command.name);
+        QAction* action = m_actions.at(command.id);
         action->setEnabled(Applies(command));
         if (command.checked) action->setChecked(command.checked(m_context));
         if (command.textNow) action->setText(TextOf(command));
@@ -111,11 +107,11 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
         }
         const Command& command = *item.command;
         if (shared) {
-            menu.addAction(m_actions.at(command.name));
+            menu.addAction(m_actions.at(command.id));
             continue;
         }
         auto* action = new QAction(item.place.text ? TranslatedText(item.place.text) : TextOf(command), &menu);
-        tk::SetCommandOf(action, QString::fromUtf8(command.name));
+        tk::SetCommandOf(action, int(command.id));
         action->setEnabled(Applies(command));
         if (command.checked) {
             action->setCheckable(true);
@@ -139,7 +135,7 @@ void RetranslateTitles(const QList<QAction*>& actions) {
 }  // namespace
 
 void CommandSet::Retranslate(QMenuBar& bar) {
-    for (const Command& command : EditorCommands()) m_actions.at(command.name)->setText(TextOf(command));
+    for (const Command& command : EditorCommands()) m_actions.at(command.id)->setText(TextOf(command));
     RetranslateTitles(bar.actions());
     UpdateStates();
 }
@@ -147,8 +143,7 @@ void CommandSet::Retranslate(QMenuBar& bar) {
 void CommandSet::Popup(Menu which, const QPoint& screenPoint, QWidget* parent) {
     QMenu menu(parent);
     FillMenu(menu, which, false, true);
-    const QString chosen = tk::TrackPopupMenu(menu, screenPoint);
-    if (!chosen.isEmpty()) Run(chosen);
+    if (const std::optional<int> chosen = tk::TrackPopupMenu(menu, screenPoint)) Run(CommandId(*chosen));
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

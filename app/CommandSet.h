@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QString>
 #include <map>
-#include <string>
 
 #include "app/Command.h"
 
@@ -16,16 +15,15 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace morvex {
+namespace morvex::app {
 
 class CommandSet {
 public:
     CommandSet(EditorContext& context, QWidget& window);
 
-    QAction* Action(const QString& name) const;
-    // Runs the command when it applies now (a command that does not apply
-    // is known but does nothing); false when no command has that name.
-    bool Run(const QString& name);
+    QAction* Action(CommandId id) const;
+    // Runs the command when it applies now; one that does not apply does nothing.
+    void Run(CommandId id);
     // While false (before the window is ready, once it is closing) no command applies.
     void SetAvailable(bool available);
     bool Applies(const Command& command) const;
@@ -48,9 +46,9 @@ private:
     void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const;
 
     EditorContext& m_context;
-    std::map<std::string, QAction*> m_actions;
+    std::map<CommandId, QAction*> m_actions;
     bool m_available = false;
     int m_stateUpdates = 0;
 };
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -14,7 +14,7 @@
 #include "picture/FaceMapping.h"
 #include "res/Strings.h"
 
-namespace morvex::edit {
+namespace morvex::app::edit {
 
 namespace {
 
@@ -126,4 +126,4 @@ void MakeTiny(EditorContext& c) {
     c.document.EditCurrentImage(FaceSize::Tiny, tiny.data(), text::MakeTinyStepName());
 }
 
-}  // namespace morvex::edit
+}  // namespace morvex::app::edit

@@ -8,7 +8,7 @@
 
 #include "facedata/FaceFormat.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -38,4 +38,4 @@ void MakeTiny(EditorContext& context);
 void OpenPictureInto(EditorContext& context, FaceSize size, const QString& path);
 
 }  // namespace edit
-}  // namespace morvex
+}  // namespace morvex::app

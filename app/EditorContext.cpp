@@ -2,11 +2,11 @@
 
 #include <QStatusBar>
 
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
-namespace morvex {
+namespace morvex::app {
 
-FaceListModel& EditorContext::Faces() const { return *list.Model(); }
+ui::FaceListModel& EditorContext::Faces() const { return *list.Model(); }
 FaceSize EditorContext::DisplayMode() const { return Faces().DisplayMode(); }
 int EditorContext::FaceCount() const { return list.ItemCount(); }
 
@@ -18,4 +18,4 @@ tk::MessageResult EditorContext::Ask(const QString& text, tk::MessageIcon icon, 
 
 void EditorContext::Tell(const QString& text, tk::MessageIcon icon) const { tk::ShowMessage(&window, text, icon); }
 
-}  // namespace morvex
+}  // namespace morvex::app

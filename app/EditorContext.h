@@ -10,13 +10,16 @@
 #include "document/FaceDocument.h"
 #include "toolkit/Prompts.h"
 
-class CFaceListCtrl;
-class CFaceWnd;
-class FaceListModel;
 class QStatusBar;
 class QWidget;
 
-namespace morvex {
+namespace morvex::ui {
+class FaceListModel;
+class FaceListView;
+class FaceView;
+}  // namespace morvex::ui
+
+namespace morvex::app {
 
 class ViewZoomControl;
 
@@ -26,17 +29,17 @@ struct EditorContext {
     // The main window: it owns every question and message.
     QWidget& window;
     QStatusBar& statusLine;
-    CFaceListCtrl& list;
-    std::array<CFaceWnd*, kFaceSizeCount> views;
+    ui::FaceListView& list;
+    std::array<ui::FaceView*, kFaceSizeCount> views;
     // Made once the window is laid out.
     ViewZoomControl* zoom = nullptr;
 
-    FaceListModel& Faces() const;
+    ui::FaceListModel& Faces() const;
     // The size the list shows, which the batch commands and number dialogs use.
     FaceSize DisplayMode() const;
     // The faces in the list.
     int FaceCount() const;
-    CFaceWnd* View(FaceSize size) const { return views[size_t(SizeIndex(size))]; }
+    ui::FaceView* View(FaceSize size) const { return views[size_t(SizeIndex(size))]; }
 
     // What the last command did.
     void ShowStatus(const QString& text) const;
@@ -45,4 +48,4 @@ struct EditorContext {
     void Tell(const QString& text, tk::MessageIcon icon) const;
 };
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -5,7 +5,7 @@
 #include "platform/OsFile.h"
 #include "toolkit/Prompts.h"
 
-namespace morvex {
+namespace morvex::app {
 
 std::vector<int> ExistingExportFiles(const std::string& folder, FaceSize size, int first, int last,
                                      const std::string& extension) {
@@ -33,4 +33,4 @@ bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize 
                            tk::MessageIcon::Question, tk::MessageButtons::YesNo) == tk::MessageResult::Yes;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

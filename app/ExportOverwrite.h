@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace morvex {
+namespace morvex::app {
 
 // The slots from first to last whose export file exists in folder.
 // extension: the export's kind of file (".bmp" or ".png").
@@ -25,4 +25,4 @@ bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize 
 bool ConfirmExportOverwrite(QWidget* owner, const std::string& folder, FaceSize size, const std::vector<int>& faces,
                             const std::string& extension);
 
-}  // namespace morvex
+}  // namespace morvex::app

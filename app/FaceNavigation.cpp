@@ -2,9 +2,9 @@
 
 #include "app/EditorContext.h"
 #include "res/Strings.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
-namespace morvex {
+namespace morvex::app {
 
 using tk::MessageButtons;
 using tk::MessageIcon;
@@ -49,4 +49,4 @@ bool ConfirmStep(EditorContext& c, int slot) {
     return false;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -3,7 +3,7 @@
 // replaced is never left without asking.
 #pragma once
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -19,4 +19,4 @@ void FaceChosenInList(EditorContext& context, int item);
 // the current face's edits made a step of its own (the next undo is that one).
 bool ConfirmStep(EditorContext& context, int slot);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -11,7 +11,7 @@
 #include "res/CheckTexts.h"
 #include "res/Strings.h"
 
-namespace morvex::file {
+namespace morvex::app::file {
 
 using tk::MessageButtons;
 using tk::MessageIcon;
@@ -30,7 +30,9 @@ QString EmptyListText() {
 
 // The directory chosen is used by the next reopen, or read at once.
 void SetGameDir(EditorContext& c) {
-    if (ChooseFolder(FolderPurpose::Game, c.settings.gamePath) != IDOK) return;
+    const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Game, c.settings.gamePath);
+    if (!folder) return;
+    c.settings.gamePath = *folder;
     if (c.Ask(Texts::tr("游戏目录已设为 %1\n要现在读入这个目录中的头像文件吗?").arg(ShownFolder(c.settings.gamePath)),
               MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes)
         return;
@@ -82,4 +84,4 @@ bool ConfirmSavePending(EditorContext& c) {
     return SaveAndReport(c);
 }
 
-}  // namespace morvex::file
+}  // namespace morvex::app::file

@@ -9,7 +9,7 @@
 
 #include "document/DocumentReports.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -37,4 +37,4 @@ bool ConfirmSavePending(EditorContext& context);
 QString EmptyListText();
 
 }  // namespace file
-}  // namespace morvex
+}  // namespace morvex::app

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr const char* kFitMode = "FitMode";
@@ -43,4 +43,4 @@ void WriteFitChoices(QSettings& store, const FitOptions& choices) {
     store.setValue(kFitBackground, QColor(c.r, c.g, c.b).name());
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

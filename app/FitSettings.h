@@ -8,10 +8,10 @@
 
 class QSettings;
 
-namespace morvex {
+namespace morvex::app {
 
 // From the group the store is in; the frame (zoom and offset) is never kept.
 FitOptions ReadFitChoices(const QSettings& store);
 void WriteFitChoices(QSettings& store, const FitOptions& choices);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -6,7 +6,7 @@
 #include "app/PathText.h"
 #include "toolkit/Prompts.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 struct Texts {
@@ -27,14 +27,12 @@ QString FolderPrompt(FolderPurpose purpose) {
     return QString();
 }
 
-int ChooseFolder(FolderPurpose purpose, std::string& folder) {
+std::optional<std::string> ChooseFolder(FolderPurpose purpose, const std::string& start) {
     // An export may go into a folder typed in the dialog that is not there yet.
-    std::optional<QString> chosen =
-        tk::BrowseForFolder(FolderPrompt(purpose), FromPathString(folder), purpose == FolderPurpose::Export);
-    if (!chosen || chosen->isEmpty()) return IDCANCEL;
-    folder = ToPathString(*chosen);
-    folder += kPathSeparator;
-    return IDOK;
+    const std::optional<QString> chosen =
+        tk::BrowseForFolder(FolderPrompt(purpose), FromPathString(start), purpose == FolderPurpose::Export);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return ToPathString(*chosen) + kPathSeparator;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -5,7 +5,7 @@
 
 #include "toolkit/Translation.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr const char* kChineseValue = "zh_CN";
@@ -47,4 +47,4 @@ bool UseLanguage(Language language) {
 
 Language LanguageInUse() { return CurrentLanguage(); }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -8,7 +8,7 @@
 
 #include "res/UiLanguage.h"
 
-namespace morvex {
+namespace morvex::app {
 
 // The value the setting keeps: "zh_CN" or "en".
 std::string LanguageSettingValue(Language language);
@@ -24,4 +24,4 @@ Language ChosenLanguage(const std::string& setting);
 bool UseLanguage(Language language);
 Language LanguageInUse();
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -17,9 +17,9 @@
 #include "res/Strings.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
-#include "ui/CFitDlg.h"
+#include "ui/FitDialog.h"
 
-namespace morvex {
+namespace morvex::app {
 namespace {
 
 struct Texts {
@@ -193,8 +193,8 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
         prepared = file.picture->PreparePreview(&failure);
     }
     if (prepared) {
-        const FitSubject subject{start.faceLabel, QFileInfo(path).fileName()};
-        CFitDlg dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
+        const ui::FitSubject subject{start.faceLabel, QFileInfo(path).fileName()};
+        ui::FitDialog dialog(*file.picture, sizes, subject, start.choices ? *start.choices : FitOptions{}, owner);
         if (dialog.exec() != QDialog::Accepted) {
             opened.outcome = OpenedPicture::Outcome::Cancelled;
             return opened;
@@ -215,4 +215,4 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
     return opened;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

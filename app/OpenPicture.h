@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace morvex {
+namespace morvex::app {
 
 // The open dialog's choices: pictures of every kind this build reads, then
 // the two of old.
@@ -59,4 +59,4 @@ QString PictureProblemText(const picture::DecodeFailure& failure);
 // size's wrong-bitmap text, then the reason and the file.
 QString PictureRefusalText(FaceSize size, const QString& path, const QString& problem);
 
-}  // namespace morvex
+}  // namespace morvex::app

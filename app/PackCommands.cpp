@@ -30,11 +30,11 @@
 #include "res/CheckTexts.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/WaitCursor.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CPackExportDlg.h"
-#include "ui/CPackImportDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/PackExportDialog.h"
+#include "ui/PackImportDialog.h"
 
-namespace morvex::pack {
+namespace morvex::app::pack {
 
 namespace {
 
@@ -92,7 +92,7 @@ bool OpenBase(EditorContext& c, FaceStore& store, const std::string& base) {
 
 // The faces a pack is to hold; unreadable gets the labels of images that
 // could not be compared.
-std::vector<facepack::PackChoice> ChooseFaces(const CPackExportDlg& dialog, const std::vector<int>& selected,
+std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog, const std::vector<int>& selected,
                                               const facepack::FaceSource& source, const facepack::FaceSource& base,
                                               std::vector<std::string>* unreadable) {
     if (dialog.SelectedFacesChosen()) return facepack::WholeFaces(selected, source, base);
@@ -149,7 +149,7 @@ void ExportPack(EditorContext& c) {
     QStringList backups;
     for (const std::string& folder : FindBackupFolders(searched)) backups << FromPathString(folder);
     const std::vector<int> selected = c.list.SelectedItems();
-    CPackExportDlg dialog(backups, FromPathString(searched.front()), int(selected.size()), &c.window);
+    ui::PackExportDialog dialog(backups, FromPathString(searched.front()), int(selected.size()), &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
 
     const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
@@ -222,7 +222,7 @@ void ImportPackFile(EditorContext& c, const QString& file) {
     }
     const facepack::FacePack& pack = read.pack;
     const std::vector<facepack::FaceStatus> statuses = facepack::ClassifyPack(pack, facepack::StoreFaces(c.document.Store()));
-    CPackImportDlg dialog(pack, statuses, c.document, shown, &c.window);
+    ui::PackImportDialog dialog(pack, statuses, c.document, shown, &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
     const facepack::ApplyPlan plan = facepack::PlanApply(pack, statuses, dialog.Choices());
     const int faces = int(plan.report.applied.size());
@@ -230,4 +230,4 @@ void ImportPackFile(EditorContext& c, const QString& file) {
     c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
 }
 
-}  // namespace morvex::pack
+}  // namespace morvex::app::pack

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -20,4 +20,4 @@ void ImportPack(EditorContext& context);
 void ImportPackFile(EditorContext& context, const QString& path);
 
 }  // namespace pack
-}  // namespace morvex
+}  // namespace morvex::app

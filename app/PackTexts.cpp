@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdlib>
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 struct Texts {
@@ -90,4 +90,4 @@ QString LabelRanges(const std::vector<std::string>& labels) {
            Texts::tr("...(共%n个)", nullptr, int(labels.size()));
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -9,7 +9,7 @@
 
 #include "facepack/PackProblem.h"
 
-namespace morvex {
+namespace morvex::app {
 
 // Why a pack of that kind of problem is refused, as one sentence.
 QString PackProblemText(facepack::PackProblemKind kind);
@@ -20,4 +20,4 @@ QString PackRefusalText(const QString& pack, const facepack::PackProblem& proble
 // "[012] [040]-[045] [800]": consecutive labels as ranges, capped.
 QString LabelRanges(const std::vector<std::string>& labels);
 
-}  // namespace morvex
+}  // namespace morvex::app

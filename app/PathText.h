@@ -7,7 +7,7 @@
 
 #include "platform/OsFile.h"
 
-namespace morvex {
+namespace morvex::app {
 
 #ifdef _WIN32
 inline QString FromPathString(const std::string& path) { return QString::fromUtf8(path.data(), qsizetype(path.size())); }
@@ -23,4 +23,4 @@ inline bool SameFolder(const std::string& a, const std::string& b) {
     return !a.empty() && !b.empty() && CanonicalFolder(a) == CanonicalFolder(b);
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

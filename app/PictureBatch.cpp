@@ -19,7 +19,12 @@
 #include "toolkit/Prompts.h"
 #include "toolkit/Translation.h"
 
-namespace morvex {
+namespace morvex::app {
+
+// Unqualified below: lupdate reads a definition whose return type names another
+// namespace as one of that namespace, and then misses this file's texts.
+using picture::PictureImportReport;
+
 namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(PictureBatch)
@@ -115,19 +120,17 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
     }
 }
 
-picture::PictureImportReport ImportIntoDocument(FaceDocument& document, const std::string& folder, FaceSize size,
-                                                int first, int last, const picture::PictureImportOptions& options,
-                                                const picture::ImportProgress& progress) {
-    picture::PictureImportReport report =
-        picture::ImportPictures(document.Store(), folder, size, first, last, options, progress);
+PictureImportReport ImportIntoDocument(FaceDocument& document, const std::string& folder, FaceSize size, int first,
+                                       int last, const picture::PictureImportOptions& options,
+                                       const picture::ImportProgress& progress) {
+    PictureImportReport report = picture::ImportPictures(document.Store(), folder, size, first, last, options, progress);
     document.SetFaceParts(std::move(report.images), QString::fromUtf8(kImportStepName));
     report.images.clear();
     return report;
 }
 
-picture::PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::string& folder, FaceSize size,
-                                                        int first, int last, picture::OtherPictures others,
-                                                        int files) {
+PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::string& folder, FaceSize size,
+                                               int first, int last, picture::OtherPictures others, int files) {
     // What is under way replaces what the last command did, at once.
     c.ShowStatus(ImportingStatus(size, folder));
     c.statusLine.repaint();
@@ -228,4 +231,4 @@ QString PictureImportReportText(const picture::PictureImportReport& report, cons
 
 void SetImportProgressDelayForTesting(int milliseconds) { ProgressDelay() = milliseconds; }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -13,9 +13,12 @@
 class QWidget;
 
 namespace morvex {
-
 class FaceDocument;
 class FaceStore;
+}  // namespace morvex
+
+namespace morvex::app {
+
 struct EditorContext;
 
 // Imports faces first..last of the size from folder into the document as
@@ -57,4 +60,4 @@ QString PictureImportReportText(const picture::PictureImportReport& report, cons
 // short while, so that quick imports show none).
 void SetImportProgressDelayForTesting(int milliseconds);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -21,9 +21,8 @@
 #include "facedata/BackupCompare.h"
 #include "platform/OsFile.h"
 #include "toolkit/AppName.h"
-#include "toolkit/DialogResult.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr std::string_view kBackupPrefix = "BACKUP-";
@@ -188,22 +187,16 @@ QString BackupComparisonText(const BackupComparison& comparison) {
     return Texts::tr("%n 个头像不同", nullptr, comparison.differingFaces);
 }
 
-int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, const std::string& browseStart,
-                        const std::string& gameDir, std::string& folder) {
-    std::optional<int> choice =
+std::optional<std::string> ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found,
+                                               const std::string& browseStart, const std::string& gameDir) {
+    const std::optional<int> choice =
         found.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, found, gameDir);
-    if (!choice) return IDCANCEL;
-    if (*choice == kOtherFolder) {
-        std::string chosen = browseStart;
-        if (ChooseFolder(FolderPurpose::Backup, chosen) != IDOK) return IDCANCEL;
-        folder = chosen;
-        return IDOK;
-    }
-    if (*choice < 0 || size_t(*choice) >= found.size()) return IDCANCEL;
-    folder = found[size_t(*choice)];
-    return IDOK;
+    if (!choice) return std::nullopt;
+    if (*choice == kOtherFolder) return ChooseFolder(FolderPurpose::Backup, browseStart);
+    if (*choice < 0 || size_t(*choice) >= found.size()) return std::nullopt;
+    return found[size_t(*choice)];
 }
 
 void SetRestoreListHandler(RestoreListHandler handler) { CurrentListHandler() = std::move(handler); }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -14,8 +14,10 @@
 class QWidget;
 
 namespace morvex {
-
 struct BackupComparison;
+}
+
+namespace morvex::app {
 
 // The folders that may hold backup folders, without repeats.
 std::vector<std::string> BackupSearchFolders();
@@ -32,10 +34,9 @@ QString BackupComparisonText(const BackupComparison& comparison);
 // Asks for the folder to restore from. With backups found, a list of them
 // (compared with gameDir's files as the list shows) beside a button that
 // opens the folder browser at browseStart; without, the folder browser at
-// once. On OK folder is the chosen folder with its separator and the result
-// IDOK; otherwise IDCANCEL and folder unchanged.
-int ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found, const std::string& browseStart,
-                        const std::string& gameDir, std::string& folder);
+// once. The chosen folder with its separator, or nothing on cancel.
+std::optional<std::string> ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found,
+                                               const std::string& browseStart, const std::string& gameDir);
 
 // --- test seam ------------------------------------------------------------------
 // Stands in for the list dialog: gets the folders listed and answers the
@@ -44,4 +45,4 @@ inline constexpr int kOtherFolder = -1;
 using RestoreListHandler = std::function<std::optional<int>(const std::vector<std::string>& listed)>;
 void SetRestoreListHandler(RestoreListHandler handler);
 
-}  // namespace morvex
+}  // namespace morvex::app

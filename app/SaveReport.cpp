@@ -6,7 +6,7 @@
 #include "app/PathText.h"
 #include "res/Strings.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 struct Texts {
@@ -53,4 +53,4 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
     return text;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

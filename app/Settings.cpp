@@ -7,7 +7,7 @@
 #include "app/FitSettings.h"
 #include "app/PathText.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr const char* kGroup = "Config";
@@ -89,4 +89,4 @@ void WriteSettings(const AppSettings& settings) {
     store.sync();
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

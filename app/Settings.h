@@ -10,7 +10,7 @@
 
 class QSettings;
 
-namespace morvex {
+namespace morvex::app {
 
 struct AppSettings {
     std::string gamePath;          // "GamePath"
@@ -49,4 +49,4 @@ void WriteSettings(const AppSettings& settings);
 // called (the Debian package installs it as "morvex").
 std::unique_ptr<QSettings> OpenSettingsStore();
 
-}  // namespace morvex
+}  // namespace morvex::app

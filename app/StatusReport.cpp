@@ -9,7 +9,7 @@
 #include "res/CheckDetail.h"
 #include "res/Strings.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 // Whole sentences: each count, size and outcome has its own, so every
@@ -143,4 +143,4 @@ QString OverwriteQuestion(int existing, int total, const std::string& folder) {
         .arg(ShownFolder(folder), Number(total));
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

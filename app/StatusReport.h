@@ -10,7 +10,7 @@
 #include "facedata/FaceStore.h"
 #include "facedata/SaveJournal.h"
 
-namespace morvex {
+namespace morvex::app {
 
 // A folder string as the user should read it: native separators, and the
 // working directory spelled out when the string is empty.
@@ -38,4 +38,4 @@ QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, 
 // The question before an export would replace files: existing of total.
 QString OverwriteQuestion(int existing, int total, const std::string& folder);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -4,15 +4,15 @@
 #include <QWidget>
 
 #ifdef _WIN32
-// Kept apart from the rest of the window code: windows.h defines IDOK,
-// LoadString, min and max as macros.
+// Kept apart from the rest of the window code: windows.h defines the dialog
+// results, LoadString, min and max as macros.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 #endif
 
-namespace morvex {
+namespace morvex::app {
 
 #ifdef _WIN32
 namespace {
@@ -46,4 +46,4 @@ void SetSystemMenuItemText(QWidget*, const QString&, int) {}
 int SystemMenuCommand(const QByteArray&, void*) { return 0; }
 #endif
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace morvex {
+namespace morvex::app {
 
 // The system menu takes its items by number: the about item's (the system
 // keeps the low four bits of such numbers for itself).
@@ -19,4 +19,4 @@ void SetSystemMenuItemText(QWidget* window, const QString& text, int id);
 // The identifier of a system-menu command carried by a native message, or 0.
 int SystemMenuCommand(const QByteArray& eventType, void* message);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -3,16 +3,15 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "app/CAboutDlg.h"
+#include "app/AboutDialog.h"
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/ViewZoomControl.h"
-#include "toolkit/DialogResult.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
-#include "ui/CGotoDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
+#include "ui/GoToDialog.h"
 
-namespace morvex::view {
+namespace morvex::app::view {
 
 namespace {
 struct Texts {
@@ -42,9 +41,9 @@ void GotoFace(EditorContext& c) {
     const int n = c.FaceCount();
     if (n <= 0) return;
     const int selected = c.list.FirstSelected();
-    CGotoDlg dialog(FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
-    if (dialog.DoModal() == IDOK) GoToFace(c, dialog.GetNumber());
-    for (CFaceWnd* view : c.views) view->update();
+    ui::GoToDialog dialog(ui::FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
+    if (const std::optional<int> face = dialog.Ask()) GoToFace(c, *face);
+    for (ui::FaceView* view : c.views) view->update();
 }
 
 void DisplayMode::operator()(EditorContext& c) const { c.Faces().SetDisplayMode(size); }
@@ -73,12 +72,12 @@ void ShowMask(EditorContext& c) {
 }
 
 void ChooseLanguage::operator()(EditorContext& c) const {
-    morvex::UseLanguage(language);
+    UseLanguage(language);
     c.settings.language = LanguageSettingValue(language);
     // Said in the language now in use.
     c.ShowStatus(Texts::tr("界面语言现在是中文。"));
 }
 
-void About(EditorContext& c) { CAboutDlg(&c.window).exec(); }
+void About(EditorContext& c) { AboutDialog(&c.window).exec(); }
 
-}  // namespace morvex::view
+}  // namespace morvex::app::view

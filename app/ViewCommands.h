@@ -6,7 +6,7 @@
 #include "facedata/FaceFormat.h"
 #include "ui/ViewZoom.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -39,4 +39,4 @@ struct ChooseLanguage {
 void About(EditorContext& context);
 
 }  // namespace view
-}  // namespace morvex
+}  // namespace morvex::app

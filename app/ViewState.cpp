@@ -7,9 +7,9 @@
 #include "app/PathText.h"
 #include "app/ViewZoomControl.h"
 #include "platform/OsFile.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr const char* kZoomFitValue = "fit";
@@ -27,13 +27,13 @@ std::optional<int> NumberFrom(const std::string& text) {
 }  // namespace
 
 std::string ZoomSettingValue(int mode) {
-    return mode == view::kZoomFit ? std::string(kZoomFitValue) : std::to_string(mode);
+    return mode == ui::kZoomFit ? std::string(kZoomFitValue) : std::to_string(mode);
 }
 
 std::optional<int> ZoomFromSetting(const std::string& value) {
-    if (value == kZoomFitValue) return view::kZoomFit;
+    if (value == kZoomFitValue) return ui::kZoomFit;
     const std::optional<int> factor = NumberFrom(value);
-    if (!factor || *factor < view::kMinZoom || *factor > view::kMaxZoom) return std::nullopt;
+    if (!factor || *factor < ui::kMinZoom || *factor > ui::kMaxZoom) return std::nullopt;
     return factor;
 }
 
@@ -74,4 +74,4 @@ void KeepViewSettings(EditorContext& c) {
     }
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -9,7 +9,7 @@
 
 #include "facedata/FaceFormat.h"
 
-namespace morvex {
+namespace morvex::app {
 
 struct EditorContext;
 
@@ -30,4 +30,4 @@ void ShowRememberedFace(EditorContext& context);
 // face remembered before is kept.
 void KeepViewSettings(EditorContext& context);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -2,26 +2,25 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <algorithm>
 
-#include "toolkit/ResizeDialog.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceView.h"
 
-namespace morvex {
+namespace morvex::app {
 
-ViewZoomControl::ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large, CFaceWnd* small, CFaceWnd* tiny,
-                                 const view::ViewLayoutMetrics& metrics, std::function<void()> relayout)
-    : QObject(&dialog),
-      m_dialog(dialog),
+ViewZoomControl::ViewZoomControl(QMainWindow& window, QWidget& client, ui::LargeFaceView* large, ui::FaceView* small,
+                                 ui::FaceView* tiny, const ui::ViewLayoutMetrics& metrics)
+    : QObject(&window),
+      m_window(window),
+      m_client(client),
       m_large(large),
       m_small(small),
       m_tiny(tiny),
       m_metrics(metrics),
-      m_relayout(std::move(relayout)),
-      m_initialMinimum(dialog.minimumSize()) {
-    // Runs before the dialog's own anchoring of the same resize.
-    dialog.Client()->installEventFilter(this);
+      m_initialMinimum(client.minimumSize()) {
+    client.installEventFilter(this);
 }
 
 namespace {
@@ -35,59 +34,71 @@ void SetScreenAreaForTesting(std::optional<QRect> area) { ScreenAreaOverride() =
 
 QRect ViewZoomControl::ScreenArea() const {
     if (ScreenAreaOverride()) return *ScreenAreaOverride();
-    QScreen* screen = m_dialog.screen();
+    QScreen* screen = m_window.screen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QSize ViewZoomControl::ClientSizeFor(int zoom) const {
+    return ui::ClientSizeForZoom(zoom, m_metrics).expandedTo(m_initialMinimum);
+}
+
+// The menu bar and the status line around the client area.
 QSize ViewZoomControl::WindowSizeFor(int zoom) const {
-    return m_dialog.SizeForClient(view::ClientSizeForZoom(zoom, m_metrics)).expandedTo(m_initialMinimum);
+    m_window.layout()->activate();
+    return ClientSizeFor(zoom) + (m_window.size() - m_client.size());
+}
+
+void ViewZoomControl::SetMinimumClientSize(const QSize& size) {
+    m_client.setMinimumSize(size);
+    m_window.layout()->activate();
 }
 
 ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
-    if (mode != view::kZoomFit) mode = std::clamp(mode, view::kMinZoom, view::kMaxZoom);
-    if (mode == view::kZoomFit) {
+    if (mode != ui::kZoomFit) mode = std::clamp(mode, ui::kMinZoom, ui::kMaxZoom);
+    if (mode == ui::kZoomFit) {
         m_mode = mode;
-        m_dialog.setMinimumSize(m_initialMinimum);
-        ApplyZoom(view::FitZoom(m_dialog.ClientSize(), m_metrics));
+        SetMinimumClientSize(m_initialMinimum);
+        ApplyZoom(ui::FitZoom(m_client.size(), m_metrics));
         return Outcome::Applied;
     }
     // The window must hold the views at this factor, frame and all, inside
     // the screen's free area; a window that cannot is never made.
     const QSize needed = WindowSizeFor(mode);
-    const QSize frame = m_dialog.frameGeometry().size() - m_dialog.geometry().size();
+    const QSize frame = m_window.frameGeometry().size() - m_window.geometry().size();
     const QRect area = ScreenArea();
     if (area.isValid() &&
         (needed.width() + frame.width() > area.width() || needed.height() + frame.height() > area.height()))
         return Outcome::Refused;
     m_mode = mode;
-    m_dialog.setMinimumSize(needed);
+    const QSize before = m_window.size();
+    SetMinimumClientSize(ClientSizeFor(mode));
     bool moved = false;
-    if (!m_dialog.isMaximized() && !m_dialog.isFullScreen()) {
-        QSize window = m_dialog.size().expandedTo(needed);
+    if (!m_window.isMaximized() && !m_window.isFullScreen()) {
+        QSize window = before.expandedTo(needed);
         if (area.isValid()) window = window.boundedTo(area.size() - frame).expandedTo(needed);
-        if (window != m_dialog.size()) m_dialog.resize(window);
+        if (window != m_window.size()) m_window.resize(window);
         if (area.isValid()) {
             // Where the grown window would leave the screen, it moves back onto it.
             const QSize outer = window + frame;
-            const QPoint at = m_dialog.pos();
+            const QPoint at = m_window.pos();
             const QPoint inside(std::clamp(at.x(), area.left(), area.left() + area.width() - outer.width()),
                                 std::clamp(at.y(), area.top(), area.top() + area.height() - outer.height()));
             if (inside != at) {
-                m_dialog.move(inside);
+                m_window.move(inside);
                 moved = true;
             }
         }
     }
-    m_dialog.layout()->activate();
+    m_window.layout()->activate();
     ApplyZoom(mode);
     return moved ? Outcome::Moved : Outcome::Applied;
 }
 
 void ViewZoomControl::ApplyZoom(int zoom) {
     m_zoom = zoom;
-    for (CFaceWnd* view : {static_cast<CFaceWnd*>(m_large), m_small, m_tiny}) view->SetZoom(zoom);
-    m_relayout();
-    m_dialog.RebaseAnchors();
+    for (ui::FaceView* view : {static_cast<ui::FaceView*>(m_large), m_small, m_tiny}) view->SetZoom(zoom);
+    // At once, so that the views stand where they belong before anything paints or asks.
+    m_client.layout()->activate();
 }
 
 void ViewZoomControl::SetMaskShown(bool shown) {
@@ -97,11 +108,11 @@ void ViewZoomControl::SetMaskShown(bool shown) {
 bool ViewZoomControl::IsMaskShown() const { return m_large->IsMaskShown(); }
 
 bool ViewZoomControl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == m_dialog.Client() && m_mode == view::kZoomFit) {
-        const int zoom = view::FitZoom(m_dialog.Client()->size(), m_metrics);
+    if (event->type() == QEvent::Resize && watched == &m_client && m_mode == ui::kZoomFit) {
+        const int zoom = ui::FitZoom(m_client.size(), m_metrics);
         if (zoom != m_zoom) ApplyZoom(zoom);
     }
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -1,30 +1,30 @@
 // The view menu's zoom (1x, 2x, 3x, fit to window) and the switch of the
-// face-point mask: keeps the three views at one whole factor, lays the
-// window out again when it changes.
+// face-point mask: keeps the three views at one whole factor, and the
+// window's client area (its central widget) at least as large as they need.
 #pragma once
 
 #include <QObject>
 #include <QRect>
 #include <QSize>
-#include <functional>
 #include <optional>
 
 #include "ui/ViewZoom.h"
 
-class CFaceWnd;
-class CLargeFaceWnd;
+class QMainWindow;
+namespace morvex::ui {
+class FaceView;
+class LargeFaceView;
+}  // namespace morvex::ui
 
-namespace morvex {
-namespace tk {
-class ResizeDialog;
-}
+namespace morvex::app {
 
 class ViewZoomControl : public QObject {
     Q_OBJECT
 public:
-    // relayout places the views and the list for the views' current sizes.
-    ViewZoomControl(tk::ResizeDialog& dialog, CLargeFaceWnd* large, CFaceWnd* small, CFaceWnd* tiny,
-                    const view::ViewLayoutMetrics& metrics, std::function<void()> relayout);
+    // client is the window's central widget, laid out by metrics; its
+    // minimum size now is the smallest it may ever be.
+    ViewZoomControl(QMainWindow& window, QWidget& client, ui::LargeFaceView* large, ui::FaceView* small,
+                    ui::FaceView* tiny, const ui::ViewLayoutMetrics& metrics);
 
     // What became of a zoom asked for.
     enum class Outcome {
@@ -32,7 +32,7 @@ public:
         Moved,    // they do, and the window moved to stay whole on its screen
         Refused,  // the screen cannot hold the window at that factor: nothing changed
     };
-    // 1 to 3, or view::kZoomFit. A fixed factor makes the window large
+    // 1 to 3, or ui::kZoomFit. A fixed factor makes the window large
     // enough for the views (and keeps it from being made smaller), moving it
     // where it would leave its screen; a factor whose window the screen's
     // free area cannot hold is refused. Fit always applies.
@@ -52,13 +52,17 @@ protected:
 
 private:
     void ApplyZoom(int zoom);
+    // The client size a factor needs.
+    QSize ClientSizeFor(int zoom) const;
+    // The client's smallest size, and the window's through its layout, at once.
+    void SetMinimumClientSize(const QSize& size);
 
-    tk::ResizeDialog& m_dialog;
-    CLargeFaceWnd* m_large;
-    CFaceWnd* m_small;
-    CFaceWnd* m_tiny;
-    view::ViewLayoutMetrics m_metrics;
-    std::function<void()> m_relayout;
+    QMainWindow& m_window;
+    QWidget& m_client;
+    ui::LargeFaceView* m_large;
+    ui::FaceView* m_small;
+    ui::FaceView* m_tiny;
+    ui::ViewLayoutMetrics m_metrics;
     QSize m_initialMinimum;
     int m_mode = 1;
     int m_zoom = 1;
@@ -68,4 +72,4 @@ private:
 // Stands in for the free area of the window's screen; nothing restores it.
 void SetScreenAreaForTesting(std::optional<QRect> area);
 
-}  // namespace morvex
+}  // namespace morvex::app

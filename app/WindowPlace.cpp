@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace morvex {
+namespace morvex::app {
 
 namespace {
 constexpr const char* kMaximized = "max";
@@ -72,4 +72,4 @@ bool RestoreWindowPlace(QWidget& window, const QString& text) {
     return true;
 }
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace morvex {
+namespace morvex::app {
 
 struct WindowPlace {
     QRect rect;  // the normal geometry: the area inside the frame, in screen coordinates
@@ -32,4 +32,4 @@ QString DescribeWindowPlace(const QWidget& window);
 // holds no place (the window keeps its first size and place).
 bool RestoreWindowPlace(QWidget& window, const QString& text);
 
-}  // namespace morvex
+}  // namespace morvex::app

@@ -19,7 +19,7 @@ QByteArray Png(int side) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    morvex::DrawAppIcon(side).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    morvex::app::DrawAppIcon(side).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
     return bytes;
 }
 

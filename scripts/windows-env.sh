@@ -39,6 +39,13 @@ windows_configure() {  # build cmake-args...
   qt=$("$ROOT/scripts/windows-qt.sh") || fail "no Qt for Windows"
   roots=$qt
   mkdir -p "$build"
+  # CMake keeps the Qt packages it found (Qt6*_DIR) in its cache: a build folder
+  # configured with another Qt recipe starts its cache anew, or it would go on
+  # linking the old Qt.
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
+    step "the Windows Qt changed: configuring $build anew"
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
   if [[ " $* " != *" -DMORVEX_TESTS=OFF "* ]]; then
     windows_gtest "$build"
     roots="$roots;$build/gtest"

@@ -12,11 +12,11 @@ PopupHandler& CurrentPopupHandler() {
     return handler;
 }
 
-QAction* FindIn(const QList<QAction*>& actions, const QString& name) {
+QAction* FindIn(const QList<QAction*>& actions, int command) {
     for (QAction* action : actions) {
         if (action->menu()) {
-            if (QAction* found = FindIn(action->menu()->actions(), name)) return found;
-        } else if (!action->isSeparator() && CommandOf(action) == name) {
+            if (QAction* found = FindIn(action->menu()->actions(), command)) return found;
+        } else if (!action->isSeparator() && CommandOf(action) == command) {
             return action;
         }
     }
@@ -24,21 +24,27 @@ QAction* FindIn(const QList<QAction*>& actions, const QString& name) {
 }
 }  // namespace
 
-QString CommandOf(const QAction* action) { return action ? action->data().toString() : QString(); }
-void SetCommandOf(QAction* action, const QString& name) { action->setData(name); }
+std::optional<int> CommandOf(const QAction* action) {
+    if (!action) return std::nullopt;
+    bool ok = false;
+    const int command = action->data().toInt(&ok);
+    return ok ? std::optional<int>(command) : std::nullopt;
+}
 
-QAction* FindCommand(const QMenu* menu, const QString& name) { return FindIn(menu->actions(), name); }
-QAction* FindCommand(const QMenuBar* bar, const QString& name) { return FindIn(bar->actions(), name); }
+void SetCommandOf(QAction* action, int command) { action->setData(command); }
 
-QString TrackPopupMenu(QMenu& menu, const QPoint& screenPoint) {
+QAction* FindCommand(const QMenu* menu, int command) { return FindIn(menu->actions(), command); }
+QAction* FindCommand(const QMenuBar* bar, int command) { return FindIn(bar->actions(), command); }
+
+std::optional<int> TrackPopupMenu(QMenu& menu, const QPoint& screenPoint) {
     const QAction* chosen = nullptr;
     if (PopupHandler& handler = CurrentPopupHandler()) {
-        const QString name = handler(menu, screenPoint);
-        chosen = name.isEmpty() ? nullptr : FindCommand(&menu, name);
+        const std::optional<int> command = handler(menu, screenPoint);
+        chosen = command ? FindCommand(&menu, *command) : nullptr;
     } else {
         chosen = menu.exec(screenPoint);
     }
-    return chosen && chosen->isEnabled() ? CommandOf(chosen) : QString();
+    return chosen && chosen->isEnabled() ? CommandOf(chosen) : std::nullopt;
 }
 
 void SetPopupHandler(PopupHandler handler) { CurrentPopupHandler() = std::move(handler); }

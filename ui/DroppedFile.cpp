@@ -5,7 +5,7 @@
 
 #include "facepack/PackFormat.h"
 
-namespace morvex {
+namespace morvex::ui {
 
 QString DraggedFile(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return {};
@@ -14,4 +14,4 @@ QString DraggedFile(const QMimeData* data) {
 
 bool IsFacePackFile(const QString& path) { return facepack::HasPackExtension(path.toStdString()); }
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -7,11 +7,11 @@
 
 class QMimeData;
 
-namespace morvex {
+namespace morvex::ui {
 
 // The one local file the drag carries, or empty.
 QString DraggedFile(const QMimeData* data);
 // The file's name ends in the face pack's extension.
 bool IsFacePackFile(const QString& path);
 
-}  // namespace morvex
+}  // namespace morvex::ui

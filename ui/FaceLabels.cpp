@@ -7,7 +7,7 @@
 #include "document/FaceDocument.h"
 #include "ui/IntegerField.h"
 
-namespace morvex {
+namespace morvex::ui {
 
 FaceLabels::FaceLabels(std::vector<int> numbers) : m_numbers(std::move(numbers)) {}
 
@@ -55,4 +55,4 @@ std::optional<int> ParseFaceLabel(const QString& text) {
     return ParseLeadingInteger(trimmed.startsWith(QLatin1Char('[')) ? trimmed.mid(1) : trimmed);
 }
 
-}  // namespace morvex
+}  // namespace morvex::ui

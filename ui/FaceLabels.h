@@ -8,8 +8,10 @@
 #include <vector>
 
 namespace morvex {
-
 class FaceDocument;
+}
+
+namespace morvex::ui {
 
 class FaceLabels {
 public:
@@ -42,4 +44,4 @@ QString LabelDigits(int number);
 // nothing when no number can be read.
 std::optional<int> ParseFaceLabel(const QString& text);
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -9,29 +9,31 @@
 using morvex::FaceChange;
 using morvex::FaceSize;
 
+namespace morvex::ui {
+
 namespace {
 // Initial capacity of the thumbnail list per display mode.
 constexpr int kThumbnailCapacity[morvex::kFaceSizeCount] = {4, 16, 32};
 
-CImageList EmptyImageList(FaceSize mode) {
-    return CImageList(QSize(morvex::FaceWidth(mode), morvex::FaceHeight(mode)),
+ThumbnailList EmptyImageList(FaceSize mode) {
+    return ThumbnailList(QSize(morvex::FaceWidth(mode), morvex::FaceHeight(mode)),
                       kThumbnailCapacity[morvex::SizeIndex(mode)]);
 }
 }  // namespace
 
-// --- CImageList -------------------------------------------------------------------
+// --- ThumbnailList -------------------------------------------------------------------
 
-CImageList::CImageList(QSize imageSize, int initialCapacity) : m_imageSize(imageSize) {
+ThumbnailList::ThumbnailList(QSize imageSize, int initialCapacity) : m_imageSize(imageSize) {
     m_images.reserve(size_t(initialCapacity));
 }
 
-void CImageList::Add(QImage image) { m_images.push_back(QPixmap::fromImage(std::move(image))); }
+void ThumbnailList::Add(QImage image) { m_images.push_back(QPixmap::fromImage(std::move(image))); }
 
-void CImageList::Set(int index, QImage image) {
+void ThumbnailList::Set(int index, QImage image) {
     if (index >= 0 && index < Count()) m_images[size_t(index)] = QPixmap::fromImage(std::move(image));
 }
 
-QPixmap CImageList::Pixmap(int index) const {
+QPixmap ThumbnailList::Pixmap(int index) const {
     return index >= 0 && index < Count() ? m_images[size_t(index)] : QPixmap();
 }
 
@@ -137,3 +139,5 @@ void FaceListModel::DocumentChanged(const morvex::FaceChanges& changes) {
         }
     }
 }
+
+}  // namespace morvex::ui

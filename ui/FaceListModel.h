@@ -20,11 +20,13 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
+namespace morvex::ui {
+
 // The thumbnails of one display mode: images of one size, image k for
 // slot first + k of the model's thumbnail range.
-class CImageList {
+class ThumbnailList {
 public:
-    CImageList(QSize imageSize, int initialCapacity);
+    ThumbnailList(QSize imageSize, int initialCapacity);
     QSize ImageSize() const { return m_imageSize; }
     int Count() const { return int(m_images.size()); }
     // Kept as pixmaps: ready to draw, so painting converts nothing.
@@ -66,7 +68,7 @@ public:
     void ResetThumbnails();
     // The thumbnail range (first, last); empty is (0, -1).
     std::pair<int, int> ThumbnailRange() const { return {m_thumbFirst, m_thumbLast}; }
-    const CImageList& ThumbnailImages() const { return m_images; }
+    const ThumbnailList& ThumbnailImages() const { return m_images; }
     // The slot's thumbnail, or a null image outside the range.
     QImage Thumbnail(int slot) const { return m_images.Image(slot - m_thumbFirst); }
     // How many thumbnails have been made since the model was built.
@@ -86,8 +88,10 @@ private:
     morvex::FaceDocument& m_document;
     morvex::FaceSize m_displayMode = morvex::FaceSize::Small;
     int m_count = 0;
-    CImageList m_images;
+    ThumbnailList m_images;
     int m_thumbFirst = 0;
     int m_thumbLast = -1;
     int m_thumbnailsMade = 0;
 };
+
+}  // namespace morvex::ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace morvex::fit {
+namespace morvex::ui::fit {
 
 namespace {
 // Enlarging by less than one per cent is not worth a word.
@@ -27,4 +27,4 @@ double FaceScale(int pictureWidth, int pictureHeight, FaceSize size, const FitOp
 
 bool Enlarges(double faceScale) { return faceScale > 1.0 + kScaleTolerance; }
 
-}  // namespace morvex::fit
+}  // namespace morvex::ui::fit

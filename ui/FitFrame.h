@@ -5,7 +5,7 @@
 #include "facedata/FaceFormat.h"
 #include "picture/FitGeometry.h"
 
-namespace morvex::fit {
+namespace morvex::ui::fit {
 
 // Contain may zoom out until the picture is an eighth of the face.
 inline constexpr double kMinContainZoom = 1.0 / 8;
@@ -25,4 +25,4 @@ double FaceScale(int pictureWidth, int pictureHeight, FaceSize size, const FitOp
 // Whether that scale enlarges the picture by a per cent or more.
 bool Enlarges(double faceScale);
 
-}  // namespace morvex::fit
+}  // namespace morvex::ui::fit

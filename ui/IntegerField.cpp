@@ -8,7 +8,7 @@
 #include "toolkit/Prompts.h"
 #include "ui/FaceLabels.h"
 
-namespace morvex {
+namespace morvex::ui {
 
 namespace {
 struct Texts {
@@ -41,15 +41,13 @@ std::optional<int> ParseLeadingInteger(const QString& text) {
     return int(value);
 }
 
-bool ReadLabelField(QWidget* dialog, QLineEdit* edit, int& number) {
-    std::optional<int> parsed = ParseFaceLabel(edit->text());
+std::optional<int> ReadLabelField(QWidget* dialog, QLineEdit* edit) {
+    const std::optional<int> parsed = ParseFaceLabel(edit->text());
     if (!parsed) {
         tk::ShowMessage(dialog, QString::fromUtf8(text::kEnterInteger), tk::MessageIcon::Warning);
         FocusAndSelect(edit);
-        return false;
     }
-    number = *parsed;
-    return true;
+    return parsed;
 }
 
 QString NoSuchFaceText(const FaceLabels& labels, int number) {
@@ -64,14 +62,13 @@ QString LabelRuleText(const FaceLabels& labels) {
     return Texts::tr("按列表中的标号输入, 方括号可省略: 12 即 [012].\n标号: %1").arg(labels.Runs());
 }
 
-bool FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number, int& position) {
-    if (const std::optional<int> found = labels.Position(number)) {
-        position = *found;
-        return true;
+std::optional<int> FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number) {
+    const std::optional<int> found = labels.Position(number);
+    if (!found) {
+        tk::ShowMessage(dialog, NoSuchFaceText(labels, number), tk::MessageIcon::Warning);
+        FocusAndSelect(lastRead);
     }
-    tk::ShowMessage(dialog, NoSuchFaceText(labels, number), tk::MessageIcon::Warning);
-    FocusAndSelect(lastRead);
-    return false;
+    return found;
 }
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -10,7 +10,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace morvex {
+namespace morvex::ui {
 
 class FaceLabels;
 
@@ -18,18 +18,16 @@ class FaceLabels;
 // is ignored. Nothing when no digit can be read; values beyond int clamp.
 std::optional<int> ParseLeadingInteger(const QString& text);
 
-// Reads the label's number in the edit (ParseFaceLabel) into number; on
-// failure shows the message, puts the focus into the edit with its text
-// selected, and returns false.
-bool ReadLabelField(QWidget* dialog, QLineEdit* edit, int& number);
-// The position of the face labelled number; on failure shows which labels
-// there are, puts the focus into lastRead with its text selected, and
-// returns false.
-bool FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number, int& position);
+// The label's number in the edit (ParseFaceLabel); when there is none, shows
+// the message and puts the focus into the edit with its text selected.
+std::optional<int> ReadLabelField(QWidget* dialog, QLineEdit* edit);
+// The position of the face labelled number; when there is none, shows which
+// labels there are and puts the focus into lastRead with its text selected.
+std::optional<int> FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number);
 
 // The message for a number no face is labelled with.
 QString NoSuchFaceText(const FaceLabels& labels, int number);
 // The rule shown under the edits: what may be typed, and the labels there are.
 QString LabelRuleText(const FaceLabels& labels);
 
-}  // namespace morvex
+}  // namespace morvex::ui

@@ -7,7 +7,7 @@
 
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceView.h"
 
 using morvex::FaceSize;
 using morvex::facepack::FaceState;
@@ -15,6 +15,8 @@ using morvex::facepack::FaceStatus;
 using morvex::facepack::PackFace;
 using morvex::facepack::PartState;
 using morvex::facepack::PartStatus;
+
+namespace morvex::ui {
 
 namespace {
 
@@ -44,7 +46,7 @@ QImage Boxed(const uint8_t* pixels, const uint8_t* palette, FaceSize size, const
     const int width = morvex::FaceWidth(size), height = morvex::FaceHeight(size);
     QImage image;
     if (mask && size == FaceSize::Large) {
-        image = CLargeFaceWnd::ComposeMasked(pixels, palette, mask->x, mask->y);
+        image = LargeFaceView::ComposeMasked(pixels, palette, mask->x, mask->y);
     } else {
         image = QImage(width, height, QImage::Format_RGB32);
         morvex::ImageToRgb32(pixels, palette, width, height, reinterpret_cast<uint32_t*>(image.bits()));
@@ -220,3 +222,5 @@ QString PackFaceModel::Details(int row) const {
     for (const PartStatus& part : status.parts) lines << tr("%1:%2").arg(PartName(part), PartStateText(part.state));
     return lines.join(QLatin1Char('\n'));
 }
+
+}  // namespace morvex::ui

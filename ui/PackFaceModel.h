@@ -16,6 +16,8 @@ namespace morvex {
 class FaceDocument;
 }
 
+namespace morvex::ui {
+
 class PackFaceModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -64,3 +66,5 @@ private:
     // Made on first sight: a pack of every face need not draw them all.
     mutable std::vector<QPixmap> m_pictures;
 };
+
+}  // namespace morvex::ui

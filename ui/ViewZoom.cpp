@@ -2,7 +2,7 @@
 
 #include "facedata/FaceFormat.h"
 
-namespace morvex::view {
+namespace morvex::ui {
 
 namespace {
 int FloorDiv(int value, int divisor) {
@@ -33,4 +33,4 @@ QPoint WidgetToImage(const QPointF& widgetPos, const QPoint& contentOrigin, int 
     return QPoint(FloorDiv(p.x(), zoom), FloorDiv(p.y(), zoom));
 }
 
-}  // namespace morvex::view
+}  // namespace morvex::ui

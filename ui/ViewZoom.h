@@ -7,7 +7,7 @@
 #include <QPointF>
 #include <QSize>
 
-namespace morvex::view {
+namespace morvex::ui {
 
 inline constexpr int kMinZoom = 1;
 inline constexpr int kMaxZoom = 3;
@@ -35,4 +35,4 @@ int FitZoom(const QSize& client, const ViewLayoutMetrics& metrics);
 // (rounding towards negative infinity, so the pixel left of the image is -1).
 QPoint WidgetToImage(const QPointF& widgetPos, const QPoint& contentOrigin, int zoom);
 
-}  // namespace morvex::view
+}  // namespace morvex::ui

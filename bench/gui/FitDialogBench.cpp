@@ -11,11 +11,12 @@
 #include "PictureFixtures.h"
 #include "TestGameDir.h"
 #include "picture/OpenFacePicture.h"
-#include "ui/CFitDlg.h"
+#include "ui/FitDialog.h"
 
 namespace {
 
 using namespace morvex;
+using namespace morvex::ui;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kResizes = 8;
@@ -32,7 +33,7 @@ Timings TimeDialog(const std::string& path) {
     if (!opened.picture || !opened.picture->PreparePreview(&failure)) return {};
     Timings timings;
     const auto t0 = Clock::now();
-    CFitDlg dialog(*opened.picture, {FaceSize::Large}, FitSubject{"[000]", "huge.png"}, FitOptions{}, nullptr);
+    FitDialog dialog(*opened.picture, {FaceSize::Large}, FitSubject{"[000]", "huge.png"}, FitOptions{}, nullptr);
     dialog.show();
     QApplication::processEvents();
     const auto t1 = Clock::now();

@@ -18,9 +18,9 @@
 
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
 #include "app/PictureBatch.h"
-#include "ui/CFaceListCtrl.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
 #include "toolkit/Look.h"
@@ -28,6 +28,8 @@
 #include "TestGameDir.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -53,12 +55,12 @@ const test::TempDir& DemoDir() {
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Lets the list paint what the scrolling exposed, as the event loop does for a user.
-void PaintNow(CFaceListCtrl*) { QCoreApplication::processEvents(); }
+void PaintNow(FaceListView*) { QCoreApplication::processEvents(); }
 
 // The images the store caches and the thumbnails the list keeps, against
 // what the range the list last asked for needs: its faces' three images and
 // their thumbnails. Nothing else may stay in memory (no changes are pending).
-double HeldMemoryRatio(const CFaceEditDlg& dlg) {
+double HeldMemoryRatio(const MainWindow& dlg) {
     const FaceListModel& model = *dlg.FaceList()->Model();
     const FaceStore& store = dlg.Document().Store();
     const FaceSize mode = model.DisplayMode();
@@ -75,8 +77,8 @@ double HeldMemoryRatio(const CFaceEditDlg& dlg) {
 // Pages through the whole list from the first face to the last; returns the
 // ranges the list asked thumbnails for, and the largest HeldMemoryRatio of a
 // page when asked.
-std::vector<std::pair<int, int>> PageThrough(CFaceEditDlg& dlg, double* heldRatio = nullptr) {
-    CFaceListCtrl* list = dlg.FaceList();
+std::vector<std::pair<int, int>> PageThrough(MainWindow& dlg, double* heldRatio = nullptr) {
+    FaceListView* list = dlg.FaceList();
     QScrollBar* bar = list->verticalScrollBar();
     std::vector<std::pair<int, int>> ranges;
     for (int value = 0;; value += bar->pageStep()) {
@@ -113,10 +115,10 @@ void BM_ThumbnailPaging(benchmark::State& state) {
     const FaceSize mode = FaceSize(state.range(0));
     AppSettings settings;
     settings.gamePath = DemoDir().Folder();
-    CFaceEditDlg dlg(settings);
+    MainWindow dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
-    static const char* const kShowMode[] = {"ShowLarge", "ShowSmall", "ShowTiny"};
+    static constexpr CommandId kShowMode[] = {CommandId::ShowLarge, CommandId::ShowSmall, CommandId::ShowTiny};
     dlg.RunCommand(kShowMode[SizeIndex(mode)]);
     double heldRatio = 0;
     std::vector<std::pair<int, int>> ranges = PageThrough(dlg, &heldRatio);  // warm-up and the ranges to replay
@@ -164,7 +166,7 @@ BENCHMARK(BM_ThumbnailPaging)
 void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
     AppSettings settings;
     settings.gamePath = DemoDir().Folder();
-    CFaceEditDlg dlg(settings);
+    MainWindow dlg(settings);
     dlg.show();
     QCoreApplication::processEvents();
     static test::TempDir files;
@@ -182,7 +184,7 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
             ImportIntoDocument(dlg.Document(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
-        dlg.RunCommand("Undo");
+        dlg.RunCommand(CommandId::Undo);
         QCoreApplication::processEvents();
         auto t2 = Clock::now();
         if (imported != size_t(kSlotCount) || !dlg.Document().CanRedo()) state.SkipWithError("import or undo failed");
@@ -207,7 +209,7 @@ void BM_StartUp(benchmark::State& state) {
         auto t0 = Clock::now();
         QSize size;
         {
-            CFaceEditDlg dlg(settings);
+            MainWindow dlg(settings);
             dlg.show();
             dlg.repaint();
             dlg.FaceList()->viewport()->repaint();

@@ -127,290 +127,6 @@ The exported pictures would mix with the game&apos;s files; choose another folde
     </message>
 </context>
 <context>
-    <name>CAboutDlg</name>
-    <message>
-        <source>关于 Morvex</source>
-        <translation>About Morvex</translation>
-    </message>
-</context>
-<context>
-    <name>CFitDlg</name>
-    <message>
-        <source>大头像 (240×240)</source>
-        <translation>Large image (240×240)</translation>
-    </message>
-    <message>
-        <source>小头像 (64×80)</source>
-        <translation>Small image (64×80)</translation>
-    </message>
-    <message>
-        <source>微头像 (32×40)</source>
-        <translation>Tiny image (32×40)</translation>
-    </message>
-    <message>
-        <source>适配图片</source>
-        <translation>Fit Picture</translation>
-    </message>
-    <message>
-        <source>铺满(裁切)</source>
-        <translation>Cover (crop)</translation>
-    </message>
-    <message>
-        <source>完整(加边)</source>
-        <translation>Contain (add borders)</translation>
-    </message>
-    <message>
-        <source>最近颜色</source>
-        <translation>Nearest colors</translation>
-    </message>
-    <message>
-        <source>误差扩散</source>
-        <translation>Error diffusion</translation>
-    </message>
-    <message>
-        <source>调整(&amp;S):</source>
-        <translation>&amp;Size:</translation>
-    </message>
-    <message>
-        <source>适配(&amp;F):</source>
-        <translation>&amp;Fit:</translation>
-    </message>
-    <message>
-        <source>颜色(&amp;D):</source>
-        <translation>&amp;Colors:</translation>
-    </message>
-    <message>
-        <source>背景色(&amp;B):</source>
-        <translation>&amp;Background:</translation>
-    </message>
-    <message>
-        <source>拖动图片上的框可移动, 滚轮可缩放.</source>
-        <translation>Drag the frame to move it; turn the mouse wheel to zoom.</translation>
-    </message>
-    <message>
-        <source>背景色</source>
-        <translation>Background Color</translation>
-    </message>
-    <message>
-        <source>图片: %1, %2×%3 像素</source>
-        <translation>Picture: %1, %2×%3 pixels</translation>
-    </message>
-    <message>
-        <source>其他颜色(&amp;O)...</source>
-        <translation>&amp;Other Color...</translation>
-    </message>
-    <message>
-        <source>居中(&amp;C)</source>
-        <translation>C&amp;enter</translation>
-    </message>
-    <message>
-        <source>重置(&amp;R)</source>
-        <translation>&amp;Reset</translation>
-    </message>
-    <message>
-        <source>强度(&amp;T):</source>
-        <translation>S&amp;trength:</translation>
-    </message>
-    <message>
-        <source>缩放:</source>
-        <translation>Zoom:</translation>
-    </message>
-    <message>
-        <source>头像 %1 的%2</source>
-        <translation>%2 of face %1</translation>
-    </message>
-    <message>
-        <source>%1% · 取景框 %2×%3 像素</source>
-        <extracomment>the zoom in per cent, the frame&apos;s size in picture pixels</extracomment>
-        <translation>%1% · frame %2×%3 pixels</translation>
-    </message>
-    <message>
-        <source>图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.</source>
-        <translation>The picture is enlarged %1 times: the frame holds only %2×%3 pixels, the image is %4×%5 pixels.</translation>
-    </message>
-</context>
-<context>
-    <name>CGotoDlg</name>
-    <message>
-        <source>请输入要查看的大头像号码(%1~%2)</source>
-        <translation>Number of the large image to show (%1–%2)</translation>
-    </message>
-    <message>
-        <source>请输入要查看的小头像号码(%1~%2)</source>
-        <translation>Number of the small image to show (%1–%2)</translation>
-    </message>
-    <message>
-        <source>请输入要查看的微头像号码(%1~%2)</source>
-        <translation>Number of the tiny image to show (%1–%2)</translation>
-    </message>
-    <message>
-        <source>选择头像</source>
-        <translation>Go to Face</translation>
-    </message>
-</context>
-<context>
-    <name>CPackExportDlg</name>
-    <message>
-        <source>导出头像包</source>
-        <translation>Export Face Pack</translation>
-    </message>
-    <message>
-        <source>头像包中放入:</source>
-        <translation>Put into the face pack:</translation>
-    </message>
-    <message>
-        <source>与比较基准不同的头像(&amp;D)</source>
-        <translation>The faces that &amp;differ from the base</translation>
-    </message>
-    <message numerus="yes">
-        <source>列表中选中的 %n 个头像,三种大小都放入(&amp;S)</source>
-        <translation>
-            <numerusform>The %n face &amp;selected in the list, in all three sizes</numerusform>
-            <numerusform>The %n faces &amp;selected in the list, in all three sizes</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>(没有找到备份,请选择其他目录)</source>
-        <translation>(no backup found: choose another folder)</translation>
-    </message>
-    <message>
-        <source>其他目录(&amp;O)...</source>
-        <translation>&amp;Other Folder...</translation>
-    </message>
-    <message>
-        <source>比较基准(&amp;B):</source>
-        <translation>&amp;Base:</translation>
-    </message>
-    <message>
-        <source>头像包记下每个头像在比较基准中的样子;应用头像包时,只有还是这个样子的头像才会被替换,别人改过的不会被悄悄覆盖。</source>
-        <translation>The pack records how each face looks in the base; applying it replaces only faces that still look like that, so nothing someone else changed is overwritten unseen.</translation>
-    </message>
-    <message>
-        <source>留空则用文件名</source>
-        <translation>the file name when left empty</translation>
-    </message>
-    <message>
-        <source>标题(&amp;T):</source>
-        <translation>&amp;Title:</translation>
-    </message>
-    <message>
-        <source>作者(&amp;U):</source>
-        <translation>A&amp;uthor:</translation>
-    </message>
-    <message>
-        <source>说明(&amp;N):</source>
-        <translation>&amp;Note:</translation>
-    </message>
-    <message>
-        <source>请选择作为比较基准的备份目录或游戏目录</source>
-        <translation>Choose the backup folder or game folder to compare with</translation>
-    </message>
-    <message>
-        <source>说明太长了:最多 %1 个字符,现在有 %2 个。</source>
-        <translation>The note is too long: at most %1 characters, it has %2.</translation>
-    </message>
-    <message>
-        <source>%1(位于 %2)</source>
-        <translation>%1 (in %2)</translation>
-    </message>
-</context>
-<context>
-    <name>CPackImportDlg</name>
-    <message>
-        <source>新的 %1 个,已经有的 %2 个,冲突的 %3 个。</source>
-        <translation>New: %1, already there: %2, in conflict: %3.</translation>
-    </message>
-    <message>
-        <source>头像包中的头像都已经在游戏中了,没有要应用的。</source>
-        <translation>Every face of the pack is already there: there is nothing to apply.</translation>
-    </message>
-    <message>
-        <source>冲突的头像在游戏中已被改过,默认不应用;勾选后会替换游戏中的。</source>
-        <translation>Faces in conflict were changed in this game since the pack was made; they are not applied unless you check them, which replaces the game&apos;s.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 个头像不能应用:游戏中没有,或无法读取。</source>
-        <translation>
-            <numerusform>%n face cannot be applied: the game does not have it, or it cannot be read.</numerusform>
-            <numerusform>%n faces cannot be applied: the game does not have them, or they cannot be read.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>导入头像包</source>
-        <translation>Import Face Pack</translation>
-    </message>
-    <message>
-        <source>(未署名)</source>
-        <translation>(no author given)</translation>
-    </message>
-    <message>
-        <source>作者: %1    制作时间: %2</source>
-        <translation>Author: %1    Made: %2</translation>
-    </message>
-    <message>
-        <source>文件: %1</source>
-        <translation>File: %1</translation>
-    </message>
-    <message>
-        <source>每个头像左边是游戏中现在的样子,右边是头像包中的:绿框是新的,灰框是游戏中已经有的,红框是冲突。</source>
-        <translation>Each face shows the game&apos;s face now on the left and the pack&apos;s on the right: a green frame is new, a grey one already there, a red one in conflict.</translation>
-    </message>
-    <message>
-        <source>应用(&amp;A)</source>
-        <translation>&amp;Apply</translation>
-    </message>
-    <message numerus="yes">
-        <source>已勾选 %n 个头像;应用后它们成为未保存的修改,保存时写入游戏文件。</source>
-        <translation>
-            <numerusform>%n face checked; once applied it is an unsaved change, which Save writes into the game files.</numerusform>
-            <numerusform>%n faces checked; once applied they are unsaved changes, which Save writes into the game files.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>CRangeDlg</name>
-    <message>
-        <source>批量导入范围设定</source>
-        <translation>Import Range</translation>
-    </message>
-    <message>
-        <source>批量导出范围设定</source>
-        <translation>Export Range</translation>
-    </message>
-    <message>
-        <source>批量导入大头像(从%1~%2)</source>
-        <translation>Import large images (%1–%2)</translation>
-    </message>
-    <message>
-        <source>批量导出大头像(从%1~%2)</source>
-        <translation>Export large images (%1–%2)</translation>
-    </message>
-    <message>
-        <source>批量导入小头像(从%1~%2)</source>
-        <translation>Import small images (%1–%2)</translation>
-    </message>
-    <message>
-        <source>批量导出小头像(从%1~%2)</source>
-        <translation>Export small images (%1–%2)</translation>
-    </message>
-    <message>
-        <source>批量导入微头像(从%1~%2)</source>
-        <translation>Import tiny images (%1–%2)</translation>
-    </message>
-    <message>
-        <source>批量导出微头像(从%1~%2)</source>
-        <translation>Export tiny images (%1–%2)</translation>
-    </message>
-    <message>
-        <source>从</source>
-        <translation>From</translation>
-    </message>
-    <message>
-        <source>到</source>
-        <translation>to</translation>
-    </message>
-</context>
-<context>
     <name>CommandTable</name>
     <message>
         <source>撤销 %1(&amp;U)</source>
@@ -974,77 +690,6 @@ Make sure that place can be written (disk space, permissions).</translation>
             <numerusform>Applied %n face from the face pack %1; Save writes it into the game files</numerusform>
             <numerusform>Applied %n faces from the face pack %1; Save writes them into the game files</numerusform>
         </translation>
-    </message>
-</context>
-<context>
-    <name>PackFaceModel</name>
-    <message>
-        <source>脸部位置</source>
-        <translation>Face point</translation>
-    </message>
-    <message>
-        <source>大头像</source>
-        <translation>Large image</translation>
-    </message>
-    <message>
-        <source>小头像</source>
-        <translation>Small image</translation>
-    </message>
-    <message>
-        <source>微头像</source>
-        <translation>Tiny image</translation>
-    </message>
-    <message>
-        <source>新,将替换游戏中的</source>
-        <translation>new, replaces the game&apos;s</translation>
-    </message>
-    <message>
-        <source>已经在游戏中</source>
-        <translation>already there</translation>
-    </message>
-    <message>
-        <source>冲突:游戏中的已被改过</source>
-        <translation>in conflict: the game&apos;s was changed</translation>
-    </message>
-    <message>
-        <source>游戏中的无法读取</source>
-        <translation>the game&apos;s cannot be read</translation>
-    </message>
-    <message>
-        <source>新</source>
-        <translation>new</translation>
-    </message>
-    <message>
-        <source>已有</source>
-        <translation>already there</translation>
-    </message>
-    <message>
-        <source>冲突</source>
-        <translation>conflict</translation>
-    </message>
-    <message>
-        <source>游戏中没有</source>
-        <translation>not in the game</translation>
-    </message>
-    <message>
-        <source>无法读取</source>
-        <translation>unreadable</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
-        <source>%1:左边是游戏中现在的头像,右边是头像包中的。</source>
-        <translation>%1: the game&apos;s face now on the left, the pack&apos;s on the right.</translation>
-    </message>
-    <message>
-        <source>游戏中没有这个头像,不能应用。</source>
-        <translation>The game does not have this face; it cannot be applied.</translation>
-    </message>
-    <message>
-        <source>%1:%2</source>
-        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1721,6 +1366,361 @@ Choose No to export nothing.</numerusform>
     <message>
         <source>%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。</source>
         <translation>%1× does not fit: the window needs %2×%3 pixels, and the screen has only %4×%5 free. The zoom is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::app::AboutDialog</name>
+    <message>
+        <source>关于 Morvex</source>
+        <translation>About Morvex</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::FitDialog</name>
+    <message>
+        <source>大头像 (240×240)</source>
+        <translation>Large image (240×240)</translation>
+    </message>
+    <message>
+        <source>小头像 (64×80)</source>
+        <translation>Small image (64×80)</translation>
+    </message>
+    <message>
+        <source>微头像 (32×40)</source>
+        <translation>Tiny image (32×40)</translation>
+    </message>
+    <message>
+        <source>适配图片</source>
+        <translation>Fit Picture</translation>
+    </message>
+    <message>
+        <source>铺满(裁切)</source>
+        <translation>Cover (crop)</translation>
+    </message>
+    <message>
+        <source>完整(加边)</source>
+        <translation>Contain (add borders)</translation>
+    </message>
+    <message>
+        <source>最近颜色</source>
+        <translation>Nearest colors</translation>
+    </message>
+    <message>
+        <source>误差扩散</source>
+        <translation>Error diffusion</translation>
+    </message>
+    <message>
+        <source>调整(&amp;S):</source>
+        <translation>&amp;Size:</translation>
+    </message>
+    <message>
+        <source>适配(&amp;F):</source>
+        <translation>&amp;Fit:</translation>
+    </message>
+    <message>
+        <source>颜色(&amp;D):</source>
+        <translation>&amp;Colors:</translation>
+    </message>
+    <message>
+        <source>背景色(&amp;B):</source>
+        <translation>&amp;Background:</translation>
+    </message>
+    <message>
+        <source>拖动图片上的框可移动, 滚轮可缩放.</source>
+        <translation>Drag the frame to move it; turn the mouse wheel to zoom.</translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation>Background Color</translation>
+    </message>
+    <message>
+        <source>图片: %1, %2×%3 像素</source>
+        <translation>Picture: %1, %2×%3 pixels</translation>
+    </message>
+    <message>
+        <source>其他颜色(&amp;O)...</source>
+        <translation>&amp;Other Color...</translation>
+    </message>
+    <message>
+        <source>居中(&amp;C)</source>
+        <translation>C&amp;enter</translation>
+    </message>
+    <message>
+        <source>重置(&amp;R)</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>强度(&amp;T):</source>
+        <translation>S&amp;trength:</translation>
+    </message>
+    <message>
+        <source>缩放:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>头像 %1 的%2</source>
+        <translation>%2 of face %1</translation>
+    </message>
+    <message>
+        <source>%1% · 取景框 %2×%3 像素</source>
+        <extracomment>the zoom in per cent, the frame&apos;s size in picture pixels</extracomment>
+        <translation>%1% · frame %2×%3 pixels</translation>
+    </message>
+    <message>
+        <source>图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.</source>
+        <translation>The picture is enlarged %1 times: the frame holds only %2×%3 pixels, the image is %4×%5 pixels.</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::GoToDialog</name>
+    <message>
+        <source>请输入要查看的大头像号码(%1~%2)</source>
+        <translation>Number of the large image to show (%1–%2)</translation>
+    </message>
+    <message>
+        <source>请输入要查看的小头像号码(%1~%2)</source>
+        <translation>Number of the small image to show (%1–%2)</translation>
+    </message>
+    <message>
+        <source>请输入要查看的微头像号码(%1~%2)</source>
+        <translation>Number of the tiny image to show (%1–%2)</translation>
+    </message>
+    <message>
+        <source>选择头像</source>
+        <translation>Go to Face</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::PackExportDialog</name>
+    <message>
+        <source>导出头像包</source>
+        <translation>Export Face Pack</translation>
+    </message>
+    <message>
+        <source>头像包中放入:</source>
+        <translation>Put into the face pack:</translation>
+    </message>
+    <message>
+        <source>与比较基准不同的头像(&amp;D)</source>
+        <translation>The faces that &amp;differ from the base</translation>
+    </message>
+    <message numerus="yes">
+        <source>列表中选中的 %n 个头像,三种大小都放入(&amp;S)</source>
+        <translation>
+            <numerusform>The %n face &amp;selected in the list, in all three sizes</numerusform>
+            <numerusform>The %n faces &amp;selected in the list, in all three sizes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(没有找到备份,请选择其他目录)</source>
+        <translation>(no backup found: choose another folder)</translation>
+    </message>
+    <message>
+        <source>其他目录(&amp;O)...</source>
+        <translation>&amp;Other Folder...</translation>
+    </message>
+    <message>
+        <source>比较基准(&amp;B):</source>
+        <translation>&amp;Base:</translation>
+    </message>
+    <message>
+        <source>头像包记下每个头像在比较基准中的样子;应用头像包时,只有还是这个样子的头像才会被替换,别人改过的不会被悄悄覆盖。</source>
+        <translation>The pack records how each face looks in the base; applying it replaces only faces that still look like that, so nothing someone else changed is overwritten unseen.</translation>
+    </message>
+    <message>
+        <source>留空则用文件名</source>
+        <translation>the file name when left empty</translation>
+    </message>
+    <message>
+        <source>标题(&amp;T):</source>
+        <translation>&amp;Title:</translation>
+    </message>
+    <message>
+        <source>作者(&amp;U):</source>
+        <translation>A&amp;uthor:</translation>
+    </message>
+    <message>
+        <source>说明(&amp;N):</source>
+        <translation>&amp;Note:</translation>
+    </message>
+    <message>
+        <source>请选择作为比较基准的备份目录或游戏目录</source>
+        <translation>Choose the backup folder or game folder to compare with</translation>
+    </message>
+    <message>
+        <source>说明太长了:最多 %1 个字符,现在有 %2 个。</source>
+        <translation>The note is too long: at most %1 characters, it has %2.</translation>
+    </message>
+    <message>
+        <source>%1(位于 %2)</source>
+        <translation>%1 (in %2)</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::PackFaceModel</name>
+    <message>
+        <source>脸部位置</source>
+        <translation>Face point</translation>
+    </message>
+    <message>
+        <source>大头像</source>
+        <translation>Large image</translation>
+    </message>
+    <message>
+        <source>小头像</source>
+        <translation>Small image</translation>
+    </message>
+    <message>
+        <source>微头像</source>
+        <translation>Tiny image</translation>
+    </message>
+    <message>
+        <source>新,将替换游戏中的</source>
+        <translation>new, replaces the game&apos;s</translation>
+    </message>
+    <message>
+        <source>已经在游戏中</source>
+        <translation>already there</translation>
+    </message>
+    <message>
+        <source>冲突:游戏中的已被改过</source>
+        <translation>in conflict: the game&apos;s was changed</translation>
+    </message>
+    <message>
+        <source>游戏中的无法读取</source>
+        <translation>the game&apos;s cannot be read</translation>
+    </message>
+    <message>
+        <source>新</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>已有</source>
+        <translation>already there</translation>
+    </message>
+    <message>
+        <source>冲突</source>
+        <translation>conflict</translation>
+    </message>
+    <message>
+        <source>游戏中没有</source>
+        <translation>not in the game</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1:左边是游戏中现在的头像,右边是头像包中的。</source>
+        <translation>%1: the game&apos;s face now on the left, the pack&apos;s on the right.</translation>
+    </message>
+    <message>
+        <source>游戏中没有这个头像,不能应用。</source>
+        <translation>The game does not have this face; it cannot be applied.</translation>
+    </message>
+    <message>
+        <source>%1:%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::PackImportDialog</name>
+    <message>
+        <source>新的 %1 个,已经有的 %2 个,冲突的 %3 个。</source>
+        <translation>New: %1, already there: %2, in conflict: %3.</translation>
+    </message>
+    <message>
+        <source>头像包中的头像都已经在游戏中了,没有要应用的。</source>
+        <translation>Every face of the pack is already there: there is nothing to apply.</translation>
+    </message>
+    <message>
+        <source>冲突的头像在游戏中已被改过,默认不应用;勾选后会替换游戏中的。</source>
+        <translation>Faces in conflict were changed in this game since the pack was made; they are not applied unless you check them, which replaces the game&apos;s.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个头像不能应用:游戏中没有,或无法读取。</source>
+        <translation>
+            <numerusform>%n face cannot be applied: the game does not have it, or it cannot be read.</numerusform>
+            <numerusform>%n faces cannot be applied: the game does not have them, or they cannot be read.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>导入头像包</source>
+        <translation>Import Face Pack</translation>
+    </message>
+    <message>
+        <source>(未署名)</source>
+        <translation>(no author given)</translation>
+    </message>
+    <message>
+        <source>作者: %1    制作时间: %2</source>
+        <translation>Author: %1    Made: %2</translation>
+    </message>
+    <message>
+        <source>文件: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>每个头像左边是游戏中现在的样子,右边是头像包中的:绿框是新的,灰框是游戏中已经有的,红框是冲突。</source>
+        <translation>Each face shows the game&apos;s face now on the left and the pack&apos;s on the right: a green frame is new, a grey one already there, a red one in conflict.</translation>
+    </message>
+    <message>
+        <source>应用(&amp;A)</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message numerus="yes">
+        <source>已勾选 %n 个头像;应用后它们成为未保存的修改,保存时写入游戏文件。</source>
+        <translation>
+            <numerusform>%n face checked; once applied it is an unsaved change, which Save writes into the game files.</numerusform>
+            <numerusform>%n faces checked; once applied they are unsaved changes, which Save writes into the game files.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::RangeDialog</name>
+    <message>
+        <source>批量导入范围设定</source>
+        <translation>Import Range</translation>
+    </message>
+    <message>
+        <source>批量导出范围设定</source>
+        <translation>Export Range</translation>
+    </message>
+    <message>
+        <source>批量导入大头像(从%1~%2)</source>
+        <translation>Import large images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导出大头像(从%1~%2)</source>
+        <translation>Export large images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导入小头像(从%1~%2)</source>
+        <translation>Import small images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导出小头像(从%1~%2)</source>
+        <translation>Export small images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导入微头像(从%1~%2)</source>
+        <translation>Import tiny images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>批量导出微头像(从%1~%2)</source>
+        <translation>Export tiny images (%1–%2)</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
     </message>
 </context>
 </TS>

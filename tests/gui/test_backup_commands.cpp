@@ -1,6 +1,7 @@
 // Backup and restore of the eight game files through the File menu, with
 // the folder browser and the questions answered; files compared byte for byte.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QTreeWidget>
@@ -13,18 +14,19 @@
 #include <set>
 
 #include "facedata/Backup.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"
-#include "toolkit/DialogResult.h"
 #include "res/Strings.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 namespace fs = std::filesystem;
 
@@ -111,12 +113,12 @@ private:
 void BackupCommandsTest::backupCopiesTheFilesSilently() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    GameWindow dlg(game.Folder());
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
     BackupFolders backups;
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
 
     QCOMPARE(prompts.messages.size(), size_t(1));  // the question about the unsaved changes only
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNoCancel);
@@ -137,7 +139,7 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
 void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::string older = GetProgramFolder() + "BACKUP-2998-01-01-00.00.00";
     const std::string newer = GetProgramFolder() + "BACKUP-2999-01-01-00.00.00";
@@ -150,7 +152,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     test::WriteBytes(test::GameFile(newer, FaceFileId::BaseSmall), newest);
 
     prompts.AnswerRestoreList(0);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
     const std::vector<std::string>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
@@ -166,7 +168,7 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     prompts.Clear();
     const std::vector<uint8_t> now = FileBytes(game.Path(), FaceFileId::BaseSmall);
     prompts.AnswerRestoreList(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), now);
 }
@@ -176,12 +178,12 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
 void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::time_t now = std::time(nullptr);
     for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
 
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -232,13 +234,11 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
             act(*dialog, *list);
         });
     };
-    std::string folder = "/unchanged/";
     answer([](QDialog& dialog, QTreeWidget& list) {
         list.setCurrentItem(list.topLevelItem(1));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDOK);
-    QCOMPARE(folder, found[1]);
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()), std::optional(found[1]));
     QCOMPARE(shown.size(), size_t(2));
     QCOMPARE(shown[0].time, guitest::Translated("RestoreChooser", "%1 (还原前自动备份)").arg("2999-01-01 00:00:00"));
     QCOMPARE(shown[0].difference, guitest::Translated("RestoreChooser", "%n 个头像不同", 2));
@@ -252,16 +252,15 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
             if (button->text() == guitest::Translated("RestoreChooser", "其他目录(&O)...")) button->click();
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDOK);
-    QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
+    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()),
+             std::optional(std::string("/elsewhere") + kPathSeparator));
     QCOMPARE(prompts.folderStarts, QStringList{QStringLiteral("/start/")});
 
     answer([](QDialog& dialog, QTreeWidget&) { dialog.reject(); });
-    QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder(), folder), IDCANCEL);
-    QCOMPARE(folder, std::string("/elsewhere") + kPathSeparator);
+    QVERIFY(!ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()));
     // Nothing found: straight to the browser.
     prompts.AnswerFolder(std::nullopt);
-    QCOMPARE(ChooseRestoreFolder(nullptr, {}, "/start/", game.Folder(), folder), IDCANCEL);
+    QVERIFY(!ChooseRestoreFolder(nullptr, {}, "/start/", game.Folder()));
     QCOMPARE(prompts.folderStarts.size(), 2);
 }
 
@@ -272,19 +271,19 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     test::WriteArchive(test::GameFile(backup.Path(), FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
     std::vector<uint8_t> restored = FileBytes(backup.Path(), FaceFileId::BaseSmall);
     for (int i = 0; i < kSmallPixelBytes; ++i) restored[size_t(RecordPixelOffset(FaceSize::Small, 0) + i)] = uint8_t(i % 7);
     test::WriteBytes(test::GameFile(backup.Path(), FaceFileId::BaseSmall), restored);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Backup)});
     QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
@@ -295,7 +294,7 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));  // the question only
     QCOMPARE(prompts.unexpectedQuestions, 0);
     for (int id = 0; id < kFaceFileCount; ++id)
@@ -318,16 +317,16 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     test::TempDir stranger;
     test::WriteBytes(stranger.Path() / "readme.txt", {'x'});
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    GameWindow dlg(game.Folder());
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY(prompts.messages.empty());
 
     prompts.AnswerFolder(BrowserAnswer(stranger.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
@@ -340,13 +339,13 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     guitest::GameDir game;
     test::TempDir source;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
         return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
@@ -360,7 +359,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
         return path.rfind(game.Folder(), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
@@ -379,13 +378,13 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     const QString shown = QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'));
     {
         ScriptedPrompts prompts;
-        MainWindow dlg("");
+        GameWindow dlg("");
         QCOMPARE(prompts.messages.size(), size_t(1));  // the file check
         QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录: ") + shown +
                                                    QString::fromUtf8(", G_FaceL.S9 文件不存在")),
                  qPrintable(prompts.messages[0].text));
         BackupFolders backups;
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
         QCOMPARE(prompts.messages.size(), size_t(2));
         QCOMPARE(prompts.messages[1].text,
                  guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
@@ -401,13 +400,13 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Small, 4);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), restored);
     const std::vector<std::string> listed = FindBackupFolders(BackupSearchFolders());
@@ -425,7 +424,7 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     prompts.Clear();
     const auto at = std::find(listed.begin(), listed.end(), automatic[0]);
     prompts.AnswerRestoreList(int(at - listed.begin()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) == before[size_t(id)],
                  std::string(kFaceFileNames[size_t(id)]).c_str());
@@ -437,7 +436,7 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Tiny, 1);
     const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
@@ -448,7 +447,7 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
         prompts.Clear();
         prompts.AnswerFolder(BrowserAnswer(backup.Path()));
         prompts.AnswerMessage(answer);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
         QCOMPARE(prompts.messages.size(), size_t(1));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
         QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)),
@@ -465,20 +464,20 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
 void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::vector<uint8_t> tinyOnDisk = FileBytes(game.Path(), FaceFileId::BaseTiny);
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit not yet replaced
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit not yet replaced
 
     prompts.AnswerMessage(tk::MessageResult::Cancel);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY(backups.Made().empty());
     QVERIFY(dlg->Document().HasPendingWork());
 
     prompts.Clear();
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "BackupFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY(!dlg->Document().HasPendingWork());
     const std::vector<fs::path> made = backups.Made();

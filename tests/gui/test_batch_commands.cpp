@@ -11,9 +11,9 @@
 
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
-#include "app/CFaceEditDlg.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CRangeDlg.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
+#include "ui/RangeDialog.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/FolderChooser.h"
@@ -23,7 +23,9 @@
 #include "res/Strings.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using morvex::guitest::GameWindow;
 using morvex::guitest::RangeAnswer;
 using morvex::guitest::ScriptedPrompts;
 using morvex::tk::MessageResult;
@@ -66,20 +68,20 @@ std::vector<std::string> FilesIn(const test::TempDir& dir) {
     return names;
 }
 
-void SelectFace(CFaceEditDlg& dlg, int slot) {
+void SelectFace(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
     QCOMPARE(dlg.Document().CurrentSlot(), slot);
 }
 
 // Opens a bitmap into the current face's small image and commits it.
-void ReplaceSmall(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const test::TempDir& scratch,
+void ReplaceSmall(MainWindow& dlg, ScriptedPrompts& prompts, const test::TempDir& scratch,
                   const std::vector<uint8_t>& pixels) {
     const std::string path = scratch.Folder() + "edit.bmp";
     WriteBitmapFile(path, pixels.data(), BuiltInPalette(), 64, 80);
     prompts.AnswerOpenFile(FromPathString(path));
-    QVERIFY(guitest::TriggerMenuCommand(dlg, "OpenSmall"));
-    QVERIFY(guitest::TriggerMenuCommand(dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::OpenSmall));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::Replace));
 }
 
 }  // namespace
@@ -114,14 +116,14 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     guitest::GameDir game;
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 7);
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 1);
     ReplaceSmall(*dlg, prompts, scratch, edited);
 
-    RangeAnswer range(std::pair{7, 8});
+    RangeAnswer range(ui::FaceRange{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
 
     QVERIFY(range.seen);
     QCOMPARE(range.caption, QStringLiteral("批量导出范围设定"));
@@ -141,10 +143,10 @@ void BatchCommandsTest::exportAllInTinyDisplay() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
+    GameWindow dlg(game.Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowTiny));
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAll"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAll));
 
     const std::vector<std::string> files = FilesIn(out);
     QCOMPARE(files.size(), size_t(kSlotCount));
@@ -161,13 +163,13 @@ void BatchCommandsTest::exportSelectedWritesTheSelectedFaces() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QItemSelectionModel* selection = dlg->FaceList()->selectionModel();
     selection->clearSelection();
     for (int slot : {2, 5, 786})
         selection->select(dlg->FaceList()->model()->index(slot, 0), QItemSelectionModel::Select);
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportSelected"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportSelected));
 
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"002S.bmp", "005S.bmp", "786S.bmp"}));
     QCOMPARE(test::ReadBytes(out.Path() / "786S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 0), FaceSize::Small));
@@ -181,15 +183,15 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     for (const char* name : {"003S.bmp", "005S.bmp", "009S.bmp", "004T.bmp"})
         test::WriteBytes(out.Path() / name, std::vector<uint8_t>{'o', 'l', 'd'});
     const std::vector<uint8_t> old{'o', 'l', 'd'};
 
-    RangeAnswer range(std::pair{2, 6});
+    RangeAnswer range(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     QCOMPARE(prompts.messages[0].text, OverwriteQuestion(2, 5, out.Folder()));
@@ -198,10 +200,10 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     QCOMPARE(dlg->StatusText(), ExportDeclinedStatus(out.Folder()));
 
     prompts.Clear();
-    RangeAnswer again(std::pair{2, 6});
+    RangeAnswer again(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(prompts.messages.size(), size_t(1));
     for (int slot = 2; slot <= 6; ++slot)
         QCOMPARE(test::ReadBytes(out.Path() / BatchFileName(slot, FaceSize::Small)),
@@ -212,9 +214,9 @@ void BatchCommandsTest::exportAsksOnceBeforeOverwriting() {
     // Nothing in the way: no question.
     prompts.Clear();
     test::TempDir fresh;
-    RangeAnswer third(std::pair{2, 6});
+    RangeAnswer third(ui::FaceRange{2, 6});
     prompts.AnswerFolder(BrowserAnswer(fresh));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(FilesIn(fresh).size(), size_t(5));
 }
@@ -231,14 +233,14 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
     guitest::GameDir game;
     test::TempDir out;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const fs::path archive = test::GameFile(game.Path(), ArchiveFile(FaceSet::Expansion, FaceSize::Small));
     fs::resize_file(archive, fs::file_size(archive) - kSmallPixelBytes / 2);
     SetWriteFaultHookForTesting(
         [](const std::string& path, int64_t, size_t) { return path.find("833S.bmp") != std::string::npos; });
-    RangeAnswer range(std::pair{833, 835});
+    RangeAnswer range(ui::FaceRange{833, 835});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     SetWriteFaultHookForTesting({});
 
     QCOMPARE(prompts.messages.size(), size_t(1));
@@ -260,11 +262,11 @@ void BatchCommandsTest::exportNeverWritesThroughALink() {
     const fs::path tiny = test::GameFile(game.Path(), FaceFileId::BaseTiny);
     const std::vector<uint8_t> before = test::ReadBytes(tiny);
     fs::create_hard_link(tiny, out.Path() / "011S.bmp");
-    MainWindow dlg(game.Folder());
-    RangeAnswer range(std::pair{10, 12});
+    GameWindow dlg(game.Folder());
+    RangeAnswer range(ui::FaceRange{10, 12});
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(prompts.messages.size(), size_t(2));
     QCOMPARE(prompts.messages[1].icon, tk::MessageIcon::Error);
     QVERIFY2(prompts.messages[1].text.contains(QStringLiteral("011S.bmp")), qPrintable(prompts.messages[1].text));
@@ -279,7 +281,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     guitest::GameDir game;
     test::TempDir in;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), fourteen = Filled(FaceSize::Small, 14);
     WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80);
     WriteBitmapFile(in.Folder() + "014S.bmp", fourteen.data(), BuiltInPalette(), 64, 80);
@@ -287,9 +289,9 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     const std::vector<uint8_t> large = Filled(FaceSize::Large, 11);
     WriteBitmapFile(in.Folder() + "011L.bmp", large.data(), BuiltInPalette(), 240, 240);
 
-    RangeAnswer range(std::pair{10, 14});
+    RangeAnswer range(ui::FaceRange{10, 14});
     prompts.AnswerFolder(BrowserAnswer(in));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
 
     QCOMPARE(range.caption, QStringLiteral("批量导入范围设定"));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Import)});
@@ -302,7 +304,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     for (int slot = 10; slot <= 14; ++slot)
         QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? ImageBit(FaceSize::Small) : uint8_t(0));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     const std::vector<uint8_t> archive =
         test::ReadBytes(test::GameFile(game.Path(), ArchiveFile(FaceSet::Base, FaceSize::Small)));
     auto record = [&](int slot) {
@@ -322,7 +324,7 @@ void BatchCommandsTest::importMarksOnlyFacesThatChange() {
     guitest::GameDir game;
     test::TempDir in;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QCOMPARE(ExportFaces(dlg->Document().Store(), in.Folder(), FaceSize::Small, 0, kSlotCount - 1).written, kSlotCount);
     auto pendingLabels = [&] {
         QStringList marked;
@@ -334,9 +336,9 @@ void BatchCommandsTest::importMarksOnlyFacesThatChange() {
         return marked;
     };
     auto importAll = [&] {
-        RangeAnswer range(std::pair{0, kSlotCount - 1});
+        RangeAnswer range(ui::FaceRange{0, kSlotCount - 1});
         prompts.AnswerFolder(BrowserAnswer(in));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     };
     auto unchangedText = [](int n) { return guitest::Translated("PictureBatch", "；另有 %n 个文件与头像现有的图像相同，头像没有改变", n); };
 
@@ -354,7 +356,7 @@ void BatchCommandsTest::importMarksOnlyFacesThatChange() {
     QVERIFY(dlg->isWindowModified());
     QCOMPARE(dlg->StatusText(), ImportedStatus(2, 0, FaceSize::Small, in.Folder()) + unchangedText(kSlotCount - 2));
     QVERIFY(prompts.messages.empty());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QCOMPARE(dlg->StatusText(), SavedStatus(2, 0, game.Folder()));
     QVERIFY(pendingLabels().isEmpty());
 }
@@ -366,7 +368,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
     guitest::GameDir game({.baseRecords = 100});
     test::TempDir in;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QCOMPARE(dlg->Document().Store().BaseCount(), 100);
     prompts.Clear();
     const std::vector<uint8_t> image = Filled(FaceSize::Small, 3);
@@ -374,10 +376,10 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
 
     for (MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
         prompts.Clear();
-        RangeAnswer range(std::pair{99, 101});
+        RangeAnswer range(ui::FaceRange{99, 101});
         prompts.AnswerMessage(answer);
         if (answer == MessageResult::Yes) prompts.AnswerFolder(BrowserAnswer(in));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         QVERIFY(prompts.messages.size() >= 1);
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
         const QString question = prompts.messages[0].text;
@@ -396,23 +398,23 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
     guitest::GameDir game;
     test::TempDir folder;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     for (int slot : {3, 5, 10})
         WriteBitmapFile(folder.Folder() + BatchFileName(slot, FaceSize::Small), Filled(FaceSize::Small, slot).data(),
                         BuiltInPalette(), 64, 80);
     const std::vector<std::string> before = FilesIn(folder);
 
-    RangeAnswer exportRange(std::pair{10, 3});
+    RangeAnswer exportRange(ui::FaceRange{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     QCOMPARE(FilesIn(folder), before);
 
     dlg->FaceList()->viewport()->repaint();
     QVERIFY(dlg->FaceList()->Model()->ThumbnailImages().Count() > 0);
     const int made = dlg->FaceList()->Model()->ThumbnailsMade();
-    RangeAnswer importRange(std::pair{10, 3});
+    RangeAnswer importRange(ui::FaceRange{10, 3});
     prompts.AnswerFolder(BrowserAnswer(folder));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QVERIFY(importRange.seen);
     // Nothing changed, so no thumbnail is made again and there is no step to undo.
     dlg->FaceList()->viewport()->repaint();
@@ -427,17 +429,17 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
 void BatchCommandsTest::cancelKeepsRememberedFolder() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     dlg.settings.recentImportPath = "/remembered/";
 
     RangeAnswer cancelled(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QVERIFY(cancelled.seen);
     QVERIFY(prompts.folderPrompts.isEmpty());
 
-    RangeAnswer range(std::pair{0, 0});
+    RangeAnswer range(ui::FaceRange{0, 0});
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(prompts.folderStarts, QStringList{"/remembered/"});
     QCOMPARE(dlg.settings.recentImportPath, std::string("/remembered/"));
     QVERIFY(!dlg->Document().Store().IsModified());
@@ -449,16 +451,16 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     guitest::GameDir game;
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
+    GameWindow dlg(game.Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowLarge));
     SelectFace(*dlg, 786);
     const std::vector<uint8_t> opened = Filled(FaceSize::Large, 4);
     WriteBitmapFile(scratch.Folder() + "large.bmp", opened.data(), BuiltInPalette(), 240, 240);
     prompts.AnswerOpenFile(FromPathString(scratch.Folder() + "large.bmp"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
 
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
     QCOMPARE(FilesIn(out), std::vector<std::string>{"786L.bmp"});
     QCOMPARE(test::ReadBytes(out.Path() / "786L.bmp"), BitmapBytes(opened, FaceSize::Large));
@@ -469,7 +471,7 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     SetWriteFaultHookForTesting({});
     QCOMPARE(prompts.messages.size(), size_t(2));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
@@ -478,22 +480,22 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("export all") << "ExportAll";
-    QTest::newRow("export range") << "ExportRange";
-    QTest::newRow("import") << "ImportBatch";
-    QTest::newRow("export current") << "ExportCurrent";
-    QTest::newRow("replace") << "Replace";
+    QTest::addColumn<CommandId>("command");
+    QTest::newRow("export all") << CommandId::ExportAll;
+    QTest::newRow("export range") << CommandId::ExportRange;
+    QTest::newRow("import") << CommandId::ImportBatch;
+    QTest::newRow("export current") << CommandId::ExportCurrent;
+    QTest::newRow("replace") << CommandId::Replace;
 }
 
 void BatchCommandsTest::emptyListCommandsDoNothing() {
-    QFETCH(QString, command);
+    QFETCH(CommandId, command);
     test::TempDir empty;
     ScriptedPrompts prompts;
-    MainWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
+    GameWindow dlg(empty.Folder());  // no game files: the check's message, then an empty list
     QCOMPARE(dlg->ItemCount(), 0);
     prompts.Clear();
-    RangeAnswer range(std::pair{0, 0});
+    RangeAnswer range(ui::FaceRange{0, 0});
     QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
     QCoreApplication::processEvents();
     QVERIFY(!range.seen);
@@ -513,15 +515,15 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     test::MakeGameDir(gameDir);
     test::TempDir empty;
     ScriptedPrompts prompts;
-    MainWindow dlg(empty.Folder());
+    GameWindow dlg(empty.Folder());
     QCOMPARE(dlg->ItemCount(), 0);
     prompts.Clear();
 
     prompts.AnswerFolder(FromPathString(PathString(gameDir)));
     prompts.AnswerMessage(MessageResult::No);  // read it later
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
     prompts.Clear();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
     QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
     QCOMPARE(dlg->ItemCount(), kSlotCount);
 
@@ -529,15 +531,15 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 3);
     QVERIFY(WriteBitmapFile(PathString(picture), edited.data(), BuiltInPalette(), 64, 80));
     prompts.AnswerOpenFile(FromPathString(PathString(picture)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     const fs::path out = base / Utf8Path("导出");
     fs::create_directories(out);
     {
-        RangeAnswer range(std::pair{0, 1});
+        RangeAnswer range(ui::FaceRange{0, 1});
         prompts.AnswerFolder(FromPathString(PathString(out)));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     }
     QCOMPARE(test::ReadBytes(out / "000S.bmp"), BitmapBytes(edited, FaceSize::Small));
     QCOMPARE(test::ReadBytes(out / "001S.bmp"), BitmapBytes(ArchivePattern(FaceSize::Small, 1), FaceSize::Small));
@@ -546,12 +548,12 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     fs::create_directories(in);
     fs::copy_file(out / "000S.bmp", in / "005S.bmp");
     {
-        RangeAnswer range(std::pair{5, 5});
+        RangeAnswer range(ui::FaceRange{5, 5});
         prompts.AnswerFolder(FromPathString(PathString(in)));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     }
     QCOMPARE(dlg->Document().Store().DirtyFlags(5), ImageBit(FaceSize::Small));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     const fs::path baseSmall = test::GameFile(gameDir, ArchiveFile(FaceSet::Base, FaceSize::Small));
     const std::vector<uint8_t> saved = test::ReadBytes(baseSmall);
     for (int slot : {0, 5})
@@ -565,7 +567,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
                        kBaseFaceCount);
     prompts.AnswerFolder(FromPathString(PathString(backup)));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "RestoreFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(test::ReadBytes(baseSmall), test::ReadBytes(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small))));
 
     QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
@@ -580,10 +582,10 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
 void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     dlg.settings.recentExportPath = game.Folder();
     const size_t files = size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()));
-    for (const char* command : {"ExportAll", "ExportCurrent"}) {
+    for (CommandId command : {CommandId::ExportAll, CommandId::ExportCurrent}) {
         prompts.Clear();
         prompts.AnswerFolder(FromPathString(game.Path().string()));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
@@ -601,12 +603,12 @@ void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     const std::string made = out.Folder() + "new" + kPathSeparator;
     prompts.Clear();
     prompts.AnswerFolder(FromPathString(out.Folder() + "new"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(dlg.settings.recentExportPath, made);
     QVERIFY(fs::exists(fs::path(made) / "000S.bmp"));
     prompts.AnswerFolder(std::nullopt);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(prompts.folderStarts.back(), FromPathString(made));
 }
 
@@ -616,23 +618,23 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     guitest::GameDir game;
     test::TempDir out, scratch;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
-    QVERIFY(guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsPng"));
-    QVERIFY(guitest::MenuAction(*dlg, "ExportAsPng")->isChecked());
-    QVERIFY(!guitest::MenuAction(*dlg, "ExportAsBitmap")->isChecked());
+    GameWindow dlg(game.Folder());
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::ExportAsBitmap)->isChecked());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAsPng));
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::ExportAsPng)->isChecked());
+    QVERIFY(!guitest::MenuAction(*dlg, CommandId::ExportAsBitmap)->isChecked());
     QCOMPARE(dlg.settings.exportFormat, std::string("png"));
     auto pngBytes = [&](const std::vector<uint8_t>& pixels, FaceSize size) {
         const std::string path = scratch.Folder() + "reference.png";
         picture::WriteIndexedPng(path, pixels.data(), dlg->Document().Palette(), FaceWidth(size), FaceHeight(size));
         return test::ReadBytes(path);
     };
-    RangeAnswer range(std::pair{7, 8});
+    RangeAnswer range(ui::FaceRange{7, 8});
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportRange"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     SelectFace(*dlg, 3);
     prompts.AnswerFolder(BrowserAnswer(out));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"003S.png", "007S.png", "008S.png"}));
     for (int slot : {3, 7, 8}) {
         const std::string name = BatchFileName(slot, FaceSize::Small, kPngExtension);
@@ -642,9 +644,9 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     // An existing PNG is asked about, as a bitmap is.
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(MessageResult::No);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportCurrent"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QCOMPARE(prompts.messages.size(), size_t(1));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ExportAsBitmap"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAsBitmap));
     QCOMPARE(dlg.settings.exportFormat, std::string("bmp"));
 }
 

@@ -6,10 +6,10 @@
 #include <QtTest>
 
 #include "facedata/Bitmap.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/SaveReport.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 #include "drawing/DemoGame.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
@@ -17,7 +17,9 @@
 #include "app/StatusReport.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 
 namespace {
@@ -35,7 +37,7 @@ QString WriteBitmap(const test::TempDir& dir, const std::string& name, const std
     return FromPathString(path);
 }
 
-std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
@@ -54,7 +56,7 @@ std::vector<uint8_t> ArchivePattern(FaceSize size, int record) {
 }
 
 // Picks a command from the view's context menu as a right-click would.
-void ChooseFromContextMenu(ScriptedPrompts& prompts, QWidget* view, const QString& command) {
+void ChooseFromContextMenu(ScriptedPrompts& prompts, QWidget* view, std::optional<CommandId> command) {
     prompts.AnswerPopup(command);
     const QPoint at = view->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
@@ -106,7 +108,7 @@ protected:
     }
 };
 
-void SelectFace(CFaceEditDlg& dlg, int slot) {
+void SelectFace(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     QCoreApplication::processEvents();
     QCOMPARE(dlg.Document().CurrentSlot(), slot);
@@ -154,12 +156,12 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     QFETCH(bool, byDoubleClick);
     QFETCH(QString, message);
     const FaceSize faceSize = FaceSize(size);
-    static const char* const kOpenCommand[] = {"OpenLarge", "OpenSmall", "OpenTiny"};
+    static constexpr CommandId kOpenCommand[] = {CommandId::OpenLarge, CommandId::OpenSmall, CommandId::OpenTiny};
 
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     QStringList filtersAsked;
     tk::SetOpenFileHandler([&](const QStringList& filters) -> std::optional<QString> {
         filtersAsked = filters;
@@ -210,21 +212,21 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 5);
 
     const std::vector<uint8_t> large = Pattern(FaceSize::Large, 1);
     const std::vector<uint8_t> small = Pattern(FaceSize::Small, 2);
     prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", large, 240, 240));
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "OpenSmall");
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), CommandId::OpenSmall);
     QCOMPARE(Current(*dlg, FaceSize::Large), large);
     QCOMPARE(Current(*dlg, FaceSize::Small), small);
 
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Large), "FlipLargeH");
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "FlipSmallV");
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "MakeTiny");
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Large), CommandId::FlipLargeH);
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), CommandId::FlipSmallV);
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), CommandId::MakeTiny);
     QVERIFY(prompts.messages.empty());
     // Edits stay in the current-face buffers until Replace.
     QCOMPARE(dlg->Document().Store().DirtyFlags(5), uint8_t(0));
@@ -242,7 +244,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
 
     dlg->FaceList()->viewport()->repaint();
     const int made = dlg->FaceList()->Model()->ThumbnailsMade();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
     QCOMPARE(dlg->Document().Store().DirtyFlags(5), kImageBits);
     // The list makes just this face's thumbnail again and shows the new small image.
     dlg->FaceList()->viewport()->repaint();
@@ -256,7 +258,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
                  uint32_t(pal[4 * index + 2]) << 16 | uint32_t(pal[4 * index + 1]) << 8 | pal[4 * index]);
     }
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(prompts.messages.empty());
     // The status line says how many faces went into which folder.
     QCOMPARE(dlg->StatusText(), SavedStatus(1, 0, game.Folder()));
@@ -272,32 +274,34 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
 // changed: deriving the tiny image, chosen on the small view, repaints the tiny one.
 void EditCommandsTest::editsRepaintTheirView() {
     struct Case {
-        QString command;
+        CommandId command;
         FaceSize menuOf;
         FaceSize repainted;
     };
     const Case cases[] = {
-        {"OpenLarge", FaceSize::Large, FaceSize::Large},   {"OpenSmall", FaceSize::Small, FaceSize::Small},
-        {"OpenTiny", FaceSize::Tiny, FaceSize::Tiny},      {"FlipLargeH", FaceSize::Large, FaceSize::Large},
-        {"FlipLargeV", FaceSize::Large, FaceSize::Large}, {"FlipSmallH", FaceSize::Small, FaceSize::Small},
-        {"FlipSmallV", FaceSize::Small, FaceSize::Small}, {"FlipTinyH", FaceSize::Tiny, FaceSize::Tiny},
-        {"FlipTinyV", FaceSize::Tiny, FaceSize::Tiny},    {"MakeTiny", FaceSize::Small, FaceSize::Tiny},
+        {CommandId::OpenLarge, FaceSize::Large, FaceSize::Large},   {CommandId::OpenSmall, FaceSize::Small, FaceSize::Small},
+        {CommandId::OpenTiny, FaceSize::Tiny, FaceSize::Tiny},      {CommandId::FlipLargeH, FaceSize::Large, FaceSize::Large},
+        {CommandId::FlipLargeV, FaceSize::Large, FaceSize::Large}, {CommandId::FlipSmallH, FaceSize::Small, FaceSize::Small},
+        {CommandId::FlipSmallV, FaceSize::Small, FaceSize::Small}, {CommandId::FlipTinyH, FaceSize::Tiny, FaceSize::Tiny},
+        {CommandId::FlipTinyV, FaceSize::Tiny, FaceSize::Tiny},    {CommandId::MakeTiny, FaceSize::Small, FaceSize::Tiny},
     };
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     for (const Case& c : cases) {
         const FaceSize size = c.repainted;
-        if (c.command.startsWith(QStringLiteral("Open")))
+        const bool opens = c.command == CommandId::OpenLarge || c.command == CommandId::OpenSmall ||
+                           c.command == CommandId::OpenTiny;
+        if (opens)
             prompts.AnswerOpenFile(
                 WriteBitmap(files, "face.bmp", Pattern(size, int(&c - cases) + 1), FaceWidth(size), FaceHeight(size)));
         QCoreApplication::processEvents();
         PaintCounter counter(dlg->ViewFor(size));
         const std::vector<uint8_t> before = Current(*dlg, size);
         ChooseFromContextMenu(prompts, dlg->ViewFor(c.menuOf), c.command);
-        QVERIFY2(Current(*dlg, size) != before, qPrintable(c.command));
-        QTRY_VERIFY2(counter.paints > 0, qPrintable(c.command));
+        QVERIFY2(Current(*dlg, size) != before, qPrintable(CommandName(c.command)));
+        QTRY_VERIFY2(counter.paints > 0, qPrintable(CommandName(c.command)));
         prompts.Clear();
     }
 }
@@ -307,18 +311,18 @@ void EditCommandsTest::editsRepaintTheirView() {
 void EditCommandsTest::contextMenusOfferTheirSizesCommands() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const QStringList expected[] = {
         {"打开(&O)...=OpenLarge", "-", "竖直翻转(&V)=FlipLargeV", "水平翻转(&H)=FlipLargeH"},
         {"打开(&O)...=OpenSmall", "-", "竖直翻转(&V)=FlipSmallV", "水平翻转(&H)=FlipSmallH", "-", "生成微头像(&T)=MakeTiny"},
         {"打开(&O)...=OpenTiny", "-", "竖直翻转(&V)=FlipTinyV", "水平翻转(&H)=FlipTinyH"},
     };
-    const char* const chosen[] = {"FlipLargeV", "MakeTiny", ""};
+    const std::optional<CommandId> chosen[] = {CommandId::FlipLargeV, CommandId::MakeTiny, std::nullopt};
     std::vector<std::vector<uint8_t>> before;
     for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
     for (FaceSize size : kAllFaceSizes) {
         const int i = SizeIndex(size);
-        ChooseFromContextMenu(prompts, dlg->ViewFor(size), QString::fromLatin1(chosen[i]));
+        ChooseFromContextMenu(prompts, dlg->ViewFor(size), chosen[i]);
         QCOMPARE(prompts.popups.back(), expected[i]);
     }
     // The chosen commands ran; the dismissed popup ran nothing.
@@ -331,9 +335,9 @@ void EditCommandsTest::contextMenusOfferTheirSizesCommands() {
 void EditCommandsTest::ctrlRWithListFocusedCommits() {
     guitest::GameDir game;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     SelectFace(*dlg, 3);
-    QVERIFY(dlg->RunCommand("FlipTinyH"));  // an edit, for Replace to commit
+    dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
     dlg->activateWindow();
     dlg->FaceList()->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
@@ -351,17 +355,17 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     guitest::GameDir game;
     test::TempDir files;
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     const std::vector<uint8_t> small = Pattern(FaceSize::Small, 3);
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", small, 64, 80));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     const std::string smallArchive(FaceFileName(FaceFileId::BaseSmall));
     SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
         return path.size() >= smallArchive.size() && path.compare(path.size() - smallArchive.size(), smallArchive.size(), smallArchive) == 0;
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     SetWriteFaultHookForTesting({});
 
     QCOMPARE(prompts.messages.size(), size_t(1));
@@ -373,11 +377,11 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 0), Current(*dlg, FaceSize::Large));
 
     prompts.Clear();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(dlg->StatusText(), SavedStatus(1, 0, game.Folder()));
     // Nothing is pending now: Save is greyed.
-    QVERIFY(!guitest::MenuAction(*dlg, "SaveFiles")->isEnabled());
+    QVERIFY(!guitest::MenuAction(*dlg, CommandId::SaveFiles)->isEnabled());
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), small);
 }
@@ -392,15 +396,15 @@ void EditCommandsTest::editingPicture() {
     std::string error;
     QVERIFY2(WriteDemoGame(game.Folder(), &error), error.c_str());
     ScriptedPrompts prompts;
-    MainWindow dlg(game.Folder());
+    GameWindow dlg(game.Folder());
     dlg->resize(760, 520);
     SelectFace(*dlg, 2);
     prompts.AnswerOpenFile(WriteBitmap(files, "large.bmp", DrawnPortrait(240, 240), 240, 240));
     prompts.AnswerOpenFile(WriteBitmap(files, "small.bmp", DrawnPortrait(64, 80), 64, 80));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
-    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), "MakeTiny");
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
+    ChooseFromContextMenu(prompts, dlg->ViewFor(FaceSize::Small), CommandId::MakeTiny);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
     QCoreApplication::processEvents();
     QVERIFY(dlg->grab().save(target, "PNG"));
 }
@@ -409,21 +413,21 @@ void EditCommandsTest::editingPicture() {
 // Replace committed, the large one alone included.
 void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
     struct Case {
-        std::vector<const char*> edits;
+        std::vector<CommandId> edits;
         uint8_t replaced;
     };
     const Case cases[] = {
-        {{"FlipLargeH"}, ImageBit(FaceSize::Large)},
-        {{"FlipSmallV", "FlipTinyH"}, uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny))},
-        {{"FlipLargeV", "FlipSmallH", "FlipTinyV"}, kImageBits},
+        {{CommandId::FlipLargeH}, ImageBit(FaceSize::Large)},
+        {{CommandId::FlipSmallV, CommandId::FlipTinyH}, uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny))},
+        {{CommandId::FlipLargeV, CommandId::FlipSmallH, CommandId::FlipTinyV}, kImageBits},
     };
     for (const Case& c : cases) {
         guitest::GameDir game;
         ScriptedPrompts prompts;
-        MainWindow dlg(game.Folder());
+        GameWindow dlg(game.Folder());
         SelectFace(*dlg, 3);
-        for (const char* edit : c.edits) QVERIFY(dlg->RunCommand(edit));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));
+        for (CommandId edit : c.edits) dlg->RunCommand(edit);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
         QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "已替换头像 %1 的图像: %2")
                                         .arg(QString::fromLatin1(dlg->Document().Label(3)), FacePartsText(c.replaced)));
         QVERIFY(prompts.messages.empty());

@@ -7,23 +7,25 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/CFaceEditDlg.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CGotoDlg.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
+#include "ui/GoToDialog.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using guitest::GameWindow;
 
 namespace {
-QString LabelOf(CFaceListCtrl* list, int item) {
+QString LabelOf(FaceListView* list, int item) {
     return list->model()->data(list->model()->index(item, 0), Qt::DisplayRole).toString();
 }
-bool HasImage(CFaceListCtrl* list, int item) {
+bool HasImage(FaceListView* list, int item) {
     return !list->model()->data(list->model()->index(item, 0), Qt::DecorationRole).isNull();
 }
 // Lets the list paint, which is when it sends its cache hint.
-void Repaint(CFaceListCtrl* list) {
+void Repaint(FaceListView* list) {
     list->viewport()->repaint();
     QCoreApplication::processEvents();
 }
@@ -31,7 +33,7 @@ void Repaint(CFaceListCtrl* list) {
 // Answers the next goto dialog with a typed text, or cancels it.
 void AnswerGoto(const QString& text, bool ok) {
     QTimer::singleShot(0, [text, ok] {
-        auto* dialog = qobject_cast<CGotoDlg*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<GoToDialog*>(QApplication::activeModalWidget());
         if (!dialog) QFAIL("no goto dialog");
         if (ok) {
             dialog->NumberEdit()->setText(text);
@@ -60,8 +62,8 @@ private slots:
     }
 
     void labelsNameBothSets() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         QCOMPARE(list->ItemCount(), kSlotCount);
         QCOMPARE(LabelOf(list, 0), QStringLiteral("[000]"));
         QCOMPARE(LabelOf(list, 785), QStringLiteral("[785]"));
@@ -73,8 +75,8 @@ private slots:
     }
 
     void paintingHintsExactlyTheVisibleItems() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         Repaint(list);
         const auto visible = list->VisibleRange();
         QCOMPARE(visible.first, 0);
@@ -93,7 +95,7 @@ private slots:
     }
 
     void hintInsideTheRangeMakesNothingOnePastRebuildsAll() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
         const auto [first, last] = dlg->FaceList()->Model()->ThumbnailRange();
         const int made = dlg->FaceList()->Model()->ThumbnailsMade();
@@ -110,7 +112,7 @@ private slots:
     }
 
     void thumbnailShowsTheSlotsImage() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
         const QImage thumbnail = dlg->FaceList()->Model()->ThumbnailImages().Image(3);
         QCOMPARE(thumbnail.size(), QSize(64, 80));
@@ -123,21 +125,21 @@ private slots:
 
     void navigationStopsAtTheEnds_data() {
         QTest::addColumn<int>("start");
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<CommandId>("command");
         QTest::addColumn<int>("target");
-        QTest::newRow("previous at the first") << 0 << "PrevFace" << 0;
-        QTest::newRow("previous") << 10 << "PrevFace" << 9;
-        QTest::newRow("next") << 10 << "NextFace" << 11;
-        QTest::newRow("next at the last") << kSlotCount - 1 << "NextFace" << kSlotCount - 1;
-        QTest::newRow("first") << 400 << "FirstFace" << 0;
-        QTest::newRow("last") << 5 << "LastFace" << kSlotCount - 1;
+        QTest::newRow("previous at the first") << 0 << CommandId::PrevFace << 0;
+        QTest::newRow("previous") << 10 << CommandId::PrevFace << 9;
+        QTest::newRow("next") << 10 << CommandId::NextFace << 11;
+        QTest::newRow("next at the last") << kSlotCount - 1 << CommandId::NextFace << kSlotCount - 1;
+        QTest::newRow("first") << 400 << CommandId::FirstFace << 0;
+        QTest::newRow("last") << 5 << CommandId::LastFace << kSlotCount - 1;
     }
     void navigationStopsAtTheEnds() {
         QFETCH(int, start);
-        QFETCH(QString, command);
+        QFETCH(CommandId, command);
         QFETCH(int, target);
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         list->SelectAndShow(start);
         QCOMPARE(dlg->Document().CurrentSlot(), start);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
@@ -150,24 +152,24 @@ private slots:
     }
 
     void withoutSelectionTheCurrentFaceStaysAndCounts() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         list->SelectAndShow(20);
         list->selectionModel()->clearSelection();
         QCOMPARE(list->FirstSelected(), -1);
         QCOMPARE(dlg->Document().CurrentSlot(), 20);
-        dlg->RunCommand("NextFace");
+        dlg->RunCommand(CommandId::NextFace);
         QCOMPARE(list->FirstSelected(), 21);
         // Goto starts from 0 when nothing is selected.
         list->selectionModel()->clearSelection();
         int startShown = -1;
         QTimer::singleShot(0, [&startShown] {
-            auto* dialog = qobject_cast<CGotoDlg*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<GoToDialog*>(QApplication::activeModalWidget());
             if (!dialog) QFAIL("no goto dialog");
             startShown = dialog->NumberEdit()->text().toInt();
             dialog->reject();
         });
-        dlg->RunCommand("GotoFace");
+        dlg->RunCommand(CommandId::GotoFace);
         QCOMPARE(startShown, 0);
         QCOMPARE(dlg->Document().CurrentSlot(), 21);
     }
@@ -178,53 +180,53 @@ private slots:
         one.withExpansion = false;
         guitest::GameDir small(one);
         {
-            MainWindow dlg(small.Folder());
+            GameWindow dlg(small.Folder());
             QCOMPARE(m_prompts->messageTexts(),
                      QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录: ") + QString::fromStdString(small.Folder()) +
                                  QString::fromUtf8(", G_FaceL.S9 文件大小与预期不符")});
             QCOMPARE(dlg->ItemCount(), 1);
-            for (const char* command : {"LastFace", "NextFace", "FirstFace", "PrevFace"}) {
+            for (CommandId command : {CommandId::LastFace, CommandId::NextFace, CommandId::FirstFace, CommandId::PrevFace}) {
                 dlg->RunCommand(command);
                 QCOMPARE(dlg->FaceList()->FirstSelected(), 0);
             }
         }
         m_prompts->Clear();
         test::TempDir empty;
-        MainWindow dlg(empty.Folder());
+        GameWindow dlg(empty.Folder());
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
-        for (const char* command : {"NextFace", "LastFace", "GotoFace"}) dlg->RunCommand(command);
+        for (CommandId command : {CommandId::NextFace, CommandId::LastFace, CommandId::GotoFace}) dlg->RunCommand(command);
         QCOMPARE(dlg->FaceList()->FirstSelected(), -1);
         // The display mode still switches.
-        dlg->RunCommand("ShowTiny");
+        dlg->RunCommand(CommandId::ShowTiny);
         QCOMPARE(dlg->DisplayMode(), FaceSize::Tiny);
     }
 
     // A typed number is the label the list shows: 800 is the face labelled
     // [800] at position 786, and 814 the one at position 800.
     void gotoTakesLabels() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         AnswerGoto(QStringLiteral("800"), true);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
         QCOMPARE(dlg->FaceList()->FirstSelected(), 786);
         QCOMPARE(dlg->Document().CurrentSlot(), 786);
         QCOMPARE(LabelOf(dlg->FaceList(), 786), QStringLiteral("[800]"));
         AnswerGoto(QStringLiteral("814"), true);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
         QCOMPARE(dlg->Document().CurrentSlot(), 800);
         QCOMPARE(LabelOf(dlg->FaceList(), 800), QStringLiteral("[814]"));
         AnswerGoto(QString(), false);
-        dlg->RunCommand("GotoFace");
+        dlg->RunCommand(CommandId::GotoFace);
         QCOMPARE(dlg->Document().CurrentSlot(), 800);
     }
 
     void displayModeSwitchesThumbnailsOnlyWhenItChanges() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         Repaint(dlg->FaceList());
-        const CImageList* before = &dlg->FaceList()->Model()->ThumbnailImages();
+        const ThumbnailList* before = &dlg->FaceList()->Model()->ThumbnailImages();
         const int made = dlg->FaceList()->Model()->ThumbnailsMade();
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowSmall"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowSmall));
         QCOMPARE(&dlg->FaceList()->Model()->ThumbnailImages(), before);
         QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made);
         // An edit not yet committed survives the switch: the face is not loaded again.
@@ -234,7 +236,7 @@ private slots:
         small[0] = uint8_t(small[0] + 1);
         const uint8_t edited = small[0];
         QVERIFY(dlg->Document().EditCurrentImage(FaceSize::Small, small.data(), QStringLiteral("edit")));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowLarge"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowLarge));
         QCOMPARE(dlg->DisplayMode(), FaceSize::Large);
         QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
         QCOMPARE(dlg->Document().CurrentImage(FaceSize::Small)[0], edited);
@@ -242,15 +244,15 @@ private slots:
         Repaint(dlg->FaceList());
         QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Image(0).size(), QSize(240, 240));
         QCOMPARE(dlg->Document().CurrentSlot(), 5);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowTiny"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowTiny));
         Repaint(dlg->FaceList());
         QCOMPARE(dlg->FaceList()->Model()->ThumbnailImages().Image(0).size(), QSize(32, 40));
     }
 
     void contextMenuOffersBrowseDisplayAndBatch() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
-        m_prompts->AnswerPopup("NextFace");
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
+        m_prompts->AnswerPopup(CommandId::NextFace);
         const QPoint at(10, 10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
@@ -269,8 +271,8 @@ private slots:
     // leaves the shown face alone, and a plain click selects one face again.
     // The export of the selection follows it.
     void severalFacesAreSelectedWithCtrlAndShift() {
-        MainWindow dlg(m_game->Folder());
-        CFaceListCtrl* list = dlg->FaceList();
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
         auto click = [list](int item, Qt::KeyboardModifiers modifiers) {
             const QRect rect = list->visualRect(list->model()->index(item, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
@@ -280,7 +282,7 @@ private slots:
             QTest::keyClick(list, which, modifiers);
             QCoreApplication::processEvents();
         };
-        QAction* exportSelected = guitest::MenuAction(*dlg, "ExportSelected");
+        QAction* exportSelected = guitest::MenuAction(*dlg, CommandId::ExportSelected);
         QVERIFY(exportSelected);
 
         click(3, Qt::NoModifier);

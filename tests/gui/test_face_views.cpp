@@ -11,10 +11,12 @@
 
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceView.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 
 namespace {
 
@@ -38,11 +40,11 @@ QRgb PaletteColour(const std::array<uint8_t, kPaletteBytes>& palette, uint8_t in
 // A view's image pixel as painted on screen, past the 2-pixel client edge.
 QRgb ShownPixel(QWidget& view, int x, int y) {
     const QImage shot = view.grab().toImage();
-    return shot.pixel(x + CFaceWnd::kClientEdge, y + CFaceWnd::kClientEdge);
+    return shot.pixel(x + FaceView::kClientEdge, y + FaceView::kClientEdge);
 }
 
 QPoint WidgetPos(int clientX, int clientY) {
-    return QPoint(clientX + CFaceWnd::kClientEdge, clientY + CFaceWnd::kClientEdge);
+    return QPoint(clientX + FaceView::kClientEdge, clientY + FaceView::kClientEdge);
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ class TestFaceViews : public QObject {
     std::unique_ptr<FaceDocument> m_doc;
     // The document's notices that moved face 0's point: one per drag move.
     int m_pointMoves = 0;
-    std::unique_ptr<CLargeFaceWnd> m_view;
+    std::unique_ptr<LargeFaceView> m_view;
 
     FacePoint Point() const { return m_doc->CurrentFacePoint(); }
     // Puts face 0's point at (x, y) as a drag does.
@@ -81,7 +83,7 @@ private slots:
         connect(m_doc.get(), &FaceDocument::changed, this, [this](const FaceChanges& changes) {
             if (changes.Touches(0, FaceChange::kFacePoint)) ++m_pointMoves;
         });
-        m_view = std::make_unique<CLargeFaceWnd>(nullptr);
+        m_view = std::make_unique<LargeFaceView>(nullptr);
         m_view->SetDocument(m_doc.get());
         SetPoint(0, 0);
         m_view->show();
@@ -94,14 +96,14 @@ private slots:
 
     void windowsHoldTheirImagesWhole() {
         QCOMPARE(m_view->size(), QSize(244, 244));
-        CSmallFaceWnd small(nullptr);
-        CTinyFaceWnd tiny(nullptr);
+        SmallFaceView small(nullptr);
+        TinyFaceView tiny(nullptr);
         QCOMPARE(small.WindowSize(), QSize(68, 84));
         QCOMPARE(tiny.WindowSize(), QSize(36, 44));
     }
 
     void smallViewPaintsThroughThePalette() {
-        CSmallFaceWnd small(nullptr);
+        SmallFaceView small(nullptr);
         small.SetDocument(m_doc.get());
         small.show();
         QVERIFY(QTest::qWaitForWindowExposed(&small));
@@ -217,7 +219,7 @@ private slots:
             m_view->SetZoom(zoom);
             QCOMPARE(m_view->size(), QSize(240 * zoom + 4, 240 * zoom + 4));
             const QImage shot = m_view->grab().toImage();
-            const QImage masked = CLargeFaceWnd::ComposeMasked(m_large.data(), m_palette.data(), 20, 10);
+            const QImage masked = LargeFaceView::ComposeMasked(m_large.data(), m_palette.data(), 20, 10);
             for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(20 + 80, 10 + 90), QPoint(239, 239)})
                 for (int sy = 0; sy < zoom; ++sy)
                     for (int sx = 0; sx < zoom; ++sx)
@@ -274,14 +276,14 @@ private slots:
     }
 
     void doubleClickAsksToOpenAFileOfItsSize() {
-        CSmallFaceWnd small(nullptr);
-        CTinyFaceWnd tiny(nullptr);
+        SmallFaceView small(nullptr);
+        TinyFaceView tiny(nullptr);
         small.show();
         tiny.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tiny));
-        CFaceWnd* views[] = {m_view.get(), &small, &tiny};
+        FaceView* views[] = {m_view.get(), &small, &tiny};
         std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (CFaceWnd* view : views) spies.push_back(std::make_unique<QSignalSpy>(view, &CFaceWnd::openRequested));
+        for (FaceView* view : views) spies.push_back(std::make_unique<QSignalSpy>(view, &FaceView::openRequested));
         QTest::mouseDClick(m_view.get(), Qt::LeftButton, {}, WidgetPos(80, 90));
         QTest::mouseDClick(&small, Qt::LeftButton, {}, WidgetPos(10, 10));
         QTest::mouseDClick(&tiny, Qt::LeftButton, {}, WidgetPos(10, 10));
@@ -295,8 +297,8 @@ private slots:
     // A right-click asks for the size's context menu at the screen point (the
     // menus' items: test_edit_commands).
     void rightClickAsksForTheSizesContextMenu() {
-        CTinyFaceWnd tiny(nullptr);
-        QSignalSpy spy(&tiny, &CFaceWnd::contextMenuRequested);
+        TinyFaceView tiny(nullptr);
+        QSignalSpy spy(&tiny, &FaceView::contextMenuRequested);
         const QPoint at(5, 5);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, QPoint(300, 200));
         QApplication::sendEvent(&tiny, &event);

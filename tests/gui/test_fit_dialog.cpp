@@ -23,21 +23,23 @@
 
 #include "GuiTestSupport.h"
 #include "PictureFixtures.h"
-#include "app/CFaceEditApp.h"
-#include "app/CFaceEditDlg.h"
+#include "app/EditorApplication.h"
+#include "app/MainWindow.h"
 #include "app/OpenPicture.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
 #include "facedata/Bitmap.h"
 #include "picture/FaceMapping.h"
 #include "picture/OpenFacePicture.h"
-#include "ui/CFitDlg.h"
-#include "ui/CPaletteGrid.h"
+#include "ui/FitDialog.h"
+#include "ui/PaletteGrid.h"
 #include "ui/FaceListModel.h"
 #include "toolkit/Translation.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using morvex::guitest::GameWindow;
 
 namespace {
 
@@ -69,21 +71,21 @@ void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons butt
     QApplication::sendEvent(to, &event);
 }
 
-void Drag(CFitSourceView* view, QPointF by) {
+void Drag(FitSourceView* view, QPointF by) {
     const QPointF from = view->FrameRect().center();
     SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
     SendMouse(view, QEvent::MouseMove, from + by, Qt::LeftButton);
     SendMouse(view, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
 }
 
-void Wheel(CFitSourceView* view, int notches) {
+void Wheel(FitSourceView* view, int notches) {
     const QPointF at = view->rect().center();
     QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
 }
 
-FitFrame FrameOf(const CFitDlg& dialog, FaceSize size) {
+FitFrame FrameOf(const FitDialog& dialog, FaceSize size) {
     return ComputeFitFrame(dialog.Picture().Width(), dialog.Picture().Height(), FaceWidth(size), FaceHeight(size),
                            dialog.Options(size));
 }
@@ -102,7 +104,7 @@ int DarkestPixel(const QLabel* view) {
 
 bool Within(const QRectF& inner, const QRectF& outer) { return outer.adjusted(-0.01, -0.01, 0.01, 0.01).contains(inner); }
 
-std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
@@ -114,8 +116,8 @@ std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions
     return image;
 }
 
-void PickPaletteEntry(CFitDlg& dialog, int index) {
-    CPaletteGrid* grid = dialog.BackgroundPalette();
+void PickPaletteEntry(FitDialog& dialog, int index) {
+    PaletteGrid* grid = dialog.BackgroundPalette();
     const QPointF at = grid->CellRect(index).center();
     QMouseEvent release(QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
@@ -123,7 +125,7 @@ void PickPaletteEntry(CFitDlg& dialog, int index) {
 }
 
 // The geometry of each part of the dialog, to compare.
-QList<QRect> Places(const CFitDlg& dialog) {
+QList<QRect> Places(const FitDialog& dialog) {
     QList<QRect> places{dialog.rect()};
     for (const QWidget* part : dialog.findChildren<QWidget*>())
         if (part->isVisible()) places << QRect(part->mapTo(&dialog, QPoint(0, 0)), part->size());
@@ -177,9 +179,9 @@ void FitDialogTest::frameStaysInPictureAndInView() {
     QFETCH(QPointF, freeDrag);
     test::TempDir files;
     const auto picture = Prepared(WriteBrightGif(files, "photo.gif", width, height));
-    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "photo.gif"}, FitOptions{}, nullptr);
+    FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "photo.gif"}, FitOptions{}, nullptr);
     Show(dialog);
-    CFitSourceView* view = dialog.SourceView();
+    FitSourceView* view = dialog.SourceView();
     for (const QString& step : steps) {
         if (step == "contain" || step == "cover") {
             dialog.FitChoice()->setCurrentIndex(step == "contain" ? 1 : 0);
@@ -214,9 +216,9 @@ void FitDialogTest::frameStaysInPictureAndInView() {
 void FitDialogTest::draftWhileDraggingFullOnRelease() {
     test::TempDir files;
     const auto picture = Prepared(WriteBrightGif(files, "wide.gif", 800, 400));
-    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
+    FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
     Show(dialog);
-    CFitSourceView* view = dialog.SourceView();
+    FitSourceView* view = dialog.SourceView();
     const QPointF from = view->FrameRect().center(), to = from + QPointF(30, 0);
     SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
     SendMouse(view, QEvent::MouseMove, to, Qt::LeftButton);
@@ -235,9 +237,9 @@ void FitDialogTest::draftWhileDraggingFullOnRelease() {
 void FitDialogTest::centreResetAndZoomShown() {
     test::TempDir files;
     const auto picture = Prepared(WriteBrightGif(files, "wide.gif", 800, 400));
-    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
+    FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
     Show(dialog);
-    const QString zoomText = guitest::Translated("CFitDlg", "%1% · 取景框 %2×%3 像素");
+    const QString zoomText = FitDialog::tr("%1% · 取景框 %2×%3 像素");
     QCOMPARE(dialog.ZoomText()->text(), zoomText.arg(100).arg(400).arg(400));
     Wheel(dialog.SourceView(), 3);  // 1.1 cubed
     Drag(dialog.SourceView(), QPointF(60, 30));
@@ -265,27 +267,27 @@ void FitDialogTest::centreResetAndZoomShown() {
 // Opened through the window into face 12: the face, the size and the picture
 // are named, and a picture the frame enlarges says by how much.
 void FitDialogTest::namesFaceSizeAndPicture_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<CommandId>("command");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("fit");
     QTest::addColumn<QString>("sizeName");
     QTest::addColumn<QString>("factor");  // empty: not enlarged
     QTest::addColumn<QSize>("frame");
-    QTest::newRow("tiny GIF into the large image") << "OpenLarge" << 20 << 20 << 0 << "大头像 (240×240)" << "12"
+    QTest::newRow("tiny GIF into the large image") << CommandId::OpenLarge << 20 << 20 << 0 << "大头像 (240×240)" << "12"
                                                    << QSize(20, 20);
-    QTest::newRow("tiny GIF contained") << "OpenLarge" << 20 << 20 << 1 << "大头像 (240×240)" << "12"
+    QTest::newRow("tiny GIF contained") << CommandId::OpenLarge << 20 << 20 << 1 << "大头像 (240×240)" << "12"
                                         << QSize(20, 20);
-    QTest::newRow("tiny GIF into the small image") << "OpenSmall" << 20 << 20 << 0 << "小头像 (64×80)" << "4"
+    QTest::newRow("tiny GIF into the small image") << CommandId::OpenSmall << 20 << 20 << 0 << "小头像 (64×80)" << "4"
                                                    << QSize(16, 20);
-    QTest::newRow("photograph, not enlarged") << "OpenLarge" << 900 << 600 << 0 << "大头像 (240×240)" << ""
+    QTest::newRow("photograph, not enlarged") << CommandId::OpenLarge << 900 << 600 << 0 << "大头像 (240×240)" << ""
                                               << QSize(600, 600);
-    QTest::newRow("both sizes from a small picture") << "OpenAllSizes" << 160 << 120 << 0 << "大头像 (240×240)"
+    QTest::newRow("both sizes from a small picture") << CommandId::OpenAllSizes << 160 << 120 << 0 << "大头像 (240×240)"
                                                      << "2" << QSize(120, 120);
 }
 
 void FitDialogTest::namesFaceSizeAndPicture() {
-    QFETCH(QString, command);
+    QFETCH(CommandId, command);
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, fit);
@@ -293,12 +295,12 @@ void FitDialogTest::namesFaceSizeAndPicture() {
     QFETCH(QString, factor);
     QFETCH(QSize, frame);
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     dlg->Document().ShowFace(12);
-    const FaceSize size = command == "OpenSmall" ? FaceSize::Small : FaceSize::Large;
+    const FaceSize size = command == CommandId::OpenSmall ? FaceSize::Small : FaceSize::Large;
     m_prompts->AnswerOpenFile(WriteBrightGif(files, "tiny.gif", width, height));
     QString subject, pictureText, enlargement;
-    guitest::WhenShown<CFitDlg> answer([&](CFitDlg& dialog) {
+    guitest::WhenShown<FitDialog> answer([&](FitDialog& dialog) {
         dialog.FitChoice()->setCurrentIndex(fit);
         subject = dialog.SubjectText()->text();
         pictureText = dialog.PictureText()->text();
@@ -307,13 +309,13 @@ void FitDialogTest::namesFaceSizeAndPicture() {
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
     QVERIFY(answer.ran);
-    QCOMPARE(subject, guitest::Translated("CFitDlg", "头像 %1 的%2").arg("[012]", sizeName));
-    QCOMPARE(pictureText, guitest::Translated("CFitDlg", "图片: %1, %2×%3 像素").arg("tiny.gif").arg(width).arg(height));
+    QCOMPARE(subject, FitDialog::tr("头像 %1 的%2").arg("[012]", sizeName));
+    QCOMPARE(pictureText, FitDialog::tr("图片: %1, %2×%3 像素").arg("tiny.gif").arg(width).arg(height));
     if (factor.isEmpty()) {
         QCOMPARE(enlargement, QString());
     } else {
         QCOMPARE(enlargement,
-                 guitest::Translated("CFitDlg", "图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+                 FitDialog::tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
                      .arg(factor)
                      .arg(frame.width())
                      .arg(frame.height())
@@ -327,7 +329,7 @@ void FitDialogTest::namesFaceSizeAndPicture() {
 void FitDialogTest::layoutStaysPutBetweenSizes() {
     test::TempDir files;
     const auto picture = Prepared(WriteBrightGif(files, "photo.gif", 500, 700));
-    CFitDlg dialog(*picture, {FaceSize::Large, FaceSize::Small}, FitSubject{"[000]", "photo.gif"}, FitOptions{},
+    FitDialog dialog(*picture, {FaceSize::Large, FaceSize::Small}, FitSubject{"[000]", "photo.gif"}, FitOptions{},
                    nullptr);
     Show(dialog);
     const QList<QRect> large = Places(dialog);
@@ -348,11 +350,11 @@ void FitDialogTest::layoutStaysPutBetweenSizes() {
 // is mapped with the strength chosen.
 void FitDialogTest::ditherStrength() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WriteBrightGif(files, "photo.gif", 300, 300);
     m_prompts->AnswerOpenFile(path);
     FitOptions shown;
-    guitest::WhenShown<CFitDlg> answer([&](CFitDlg& dialog) {
+    guitest::WhenShown<FitDialog> answer([&](FitDialog& dialog) {
         QSpinBox* strength = dialog.StrengthChoice();
         QCOMPARE(strength->minimum(), 0);
         QCOMPARE(strength->maximum(), 100);
@@ -366,7 +368,7 @@ void FitDialogTest::ditherStrength() {
         QCOMPARE(dialog.PreviewedOptions().strength, 0.35);
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QCOMPARE(shown.dither, DitherMode::Diffuse);
     QCOMPARE(shown.strength, 0.35);
@@ -378,23 +380,23 @@ void FitDialogTest::ditherStrength() {
 void FitDialogTest::backgroundFromThePaletteOrAny() {
     test::TempDir files;
     const auto picture = Prepared(WriteBrightGif(files, "wide.gif", 600, 300));
-    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
+    FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[000]", "wide.gif"}, FitOptions{}, nullptr);
     Show(dialog);
     dialog.FitChoice()->setCurrentIndex(1);
     constexpr int kEntry = 37;
     PickPaletteEntry(dialog, kEntry);
-    QCOMPARE(dialog.Options(FaceSize::Large).background, CPaletteGrid::Colour(kEntry));
+    QCOMPARE(dialog.Options(FaceSize::Large).background, PaletteGrid::Colour(kEntry));
     const std::vector<uint8_t> face = dialog.Result(FaceSize::Large);
     QCOMPARE(face.size(), size_t(kLargePixelBytes));
     // The bar above the picture.
-    for (int x = 0; x < FaceWidth(FaceSize::Large); ++x) QCOMPARE(CPaletteGrid::Colour(face[size_t(x)]), CPaletteGrid::Colour(kEntry));
+    for (int x = 0; x < FaceWidth(FaceSize::Large); ++x) QCOMPARE(PaletteGrid::Colour(face[size_t(x)]), PaletteGrid::Colour(kEntry));
     // Entries pictures are never mapped onto cannot be chosen.
     QVERIFY(!dialog.BackgroundPalette()->IndexAt(dialog.BackgroundPalette()->CellRect(0).center()));
     QVERIFY(!dialog.BackgroundPalette()->IndexAt(dialog.BackgroundPalette()->CellRect(255).center()));
 
     QAction* any = nullptr;
     for (QAction* action : dialog.BackgroundButton()->menu()->actions())
-        if (action->text() == guitest::Translated("CFitDlg", "其他颜色(&O)...")) any = action;
+        if (action->text() == FitDialog::tr("其他颜色(&O)...")) any = action;
     QVERIFY(any);
     guitest::WhenShown<QColorDialog> colours([](QColorDialog& chooser) {
         chooser.setCurrentColor(QColor(12, 34, 56));
@@ -427,14 +429,14 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
     // One session: the dialog twice, the first time changed and taken.
     auto session = [&](Seen* first, Seen* second) {
         QTimer::singleShot(0, [&] {
-            CFaceEditDlg* window = nullptr;
+            MainWindow* window = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dlg = qobject_cast<CFaceEditDlg*>(w); dlg && dlg->isVisible()) window = dlg;
+                if (auto* dlg = qobject_cast<MainWindow*>(w); dlg && dlg->isVisible()) window = dlg;
             QVERIFY(window);
             for (Seen* seen : {first, second}) {
                 if (!seen) continue;
                 m_prompts->AnswerOpenFile(path);
-                guitest::WhenShown<CFitDlg> answer([&](CFitDlg& dialog) {
+                guitest::WhenShown<FitDialog> answer([&](FitDialog& dialog) {
                     seen->fit = dialog.FitChoice()->currentIndex();
                     seen->dither = dialog.DitherChoice()->currentIndex();
                     seen->strength = dialog.StrengthChoice()->value();
@@ -448,7 +450,7 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
                     }
                     dialog.accept();
                 });
-                QVERIFY(guitest::TriggerMenuCommand(*window, "OpenSmall"));
+                QVERIFY(guitest::TriggerMenuCommand(*window, CommandId::OpenSmall));
                 seen->ran = answer.ran;
             }
             // Nothing replaced: the edits are dropped on closing.
@@ -468,11 +470,11 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
         QCOMPARE(seen->fit, 1);
         QCOMPARE(seen->dither, 1);
         QCOMPARE(seen->strength, 40);
-        QCOMPARE(seen->background, CPaletteGrid::Colour(kEntry));
+        QCOMPARE(seen->background, PaletteGrid::Colour(kEntry));
         QCOMPARE(seen->zoom, 1.0);
     }
     const auto store = OpenSettingsStore();
-    const RgbColour entry = CPaletteGrid::Colour(kEntry);
+    const RgbColour entry = PaletteGrid::Colour(kEntry);
     QCOMPARE(store->value("Config/FitMode").toString(), QStringLiteral("Contain"));
     QCOMPARE(store->value("Config/FitColours").toString(), QStringLiteral("Diffuse"));
     QCOMPARE(store->value("Config/FitDitherStrength").toInt(), 40);
@@ -489,7 +491,7 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
 // among them), then on the filter chosen last, chosen or cancelled, also in
 // the next session; the two filters of old are still offered.
 void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     tk::SetOpenFileHandler({});  // the real dialog
     const QStringList filters = PictureFilters();
     QCOMPARE(filters.size(), 3);
@@ -503,7 +505,7 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
         QStringList listed;  // the patterns the file list follows
     };
     // Each visit looks at the dialog, then picks the filter given and cancels.
-    auto visit = [&](CFaceEditDlg& window, int pick, Visit& seen) {
+    auto visit = [&](MainWindow& window, int pick, Visit& seen) {
         guitest::WhenShown<QFileDialog> answer([&](QFileDialog& dialog) {
             seen.startedOn = dialog.selectedNameFilter();
             if (auto* model = dialog.findChild<QFileSystemModel*>()) seen.listed = model->nameFilters();
@@ -515,7 +517,7 @@ void FitDialogTest::openDialogStartsOnEveryPictureAndKeepsTheFilter() {
             }
             dialog.reject();
         });
-        QVERIFY(guitest::TriggerMenuCommand(window, "OpenLarge"));
+        QVERIFY(guitest::TriggerMenuCommand(window, CommandId::OpenLarge));
         QVERIFY(answer.ran);
     };
     Visit first, second, third;
@@ -568,7 +570,7 @@ void FitDialogTest::fittingPicture() {
     const QString path = FromPathString(files.Folder() + "portrait.png");
     QVERIFY(drawn.save(path, "PNG"));
     const auto picture = Prepared(path);
-    CFitDlg dialog(*picture, {FaceSize::Large}, FitSubject{"[012]", "portrait.png"}, FitOptions{}, nullptr);
+    FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[012]", "portrait.png"}, FitOptions{}, nullptr);
     Show(dialog);
     Wheel(dialog.SourceView(), 3);
     Drag(dialog.SourceView(), QPointF(20, -30));

@@ -7,9 +7,9 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/PathText.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
@@ -17,7 +17,9 @@
 #include "GuiTestSupport.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using guitest::GameWindow;
 
 namespace {
 
@@ -60,7 +62,7 @@ private slots:
     void startCompletesAnInterruptedSaveAndSaysSo() {
         PlaceJournal(*m_game, SmallImageJournal(*m_game, 0x33));
         const QString journal = FromPathString(SaveJournalPath(m_game->Folder()));
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QCOMPARE(m_prompts->messageTexts(), QStringList{text::JournalText(1).arg(journal)});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
         QVERIFY(!QFile::exists(journal));
@@ -71,14 +73,14 @@ private slots:
     }
 
     void reopenSetsATornJournalAsideAndNamesIt() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QVERIFY(m_prompts->messages.empty());
         std::vector<uint8_t> torn = SmallImageJournal(*m_game, 0x33);
         torn.resize(torn.size() / 2);
         PlaceJournal(*m_game, torn);
         const auto small = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
@@ -116,7 +118,7 @@ private slots:
         std::filesystem::rename(before, after);
         const auto smallBefore = test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall));
 
-        MainWindow dlg(after.string() + kPathSeparator);
+        GameWindow dlg(after.string() + kPathSeparator);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
@@ -129,14 +131,14 @@ private slots:
     // A write into a game file that fails keeps the journal, the message says
     // where, and the next save completes it.
     void aSaveWhoseGameFileWriteFailsKeepsItsJournal() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         dlg->FaceList()->SelectAndShow(4);
-        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
-        dlg->RunCommand("Replace");
+        dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+        dlg->RunCommand(CommandId::Replace);
         SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
             return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
         });
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::SaveFiles);
         SetWriteFaultHookForTesting(nullptr);
         const std::string journal = SaveJournalPath(m_game->Folder());
         QVERIFY(std::filesystem::exists(journal));
@@ -144,7 +146,7 @@ private slots:
         const QString kept = text::JournalKept().arg(FromPathString(journal));
         QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
         QCOMPARE(dlg->Document().Store().DirtyFlags(4), ImageBit(FaceSize::Tiny));
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::SaveFiles);
         QVERIFY(!std::filesystem::exists(journal));
         QVERIFY(!dlg->Document().Store().IsModified());
     }
@@ -152,16 +154,16 @@ private slots:
     // Without its journal a save writes nothing, and the message says why.
     void aSaveWhoseJournalCannotBeWrittenSaysSo() {
         const test::OwnUserDataFolder data;
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const std::filesystem::path journals = std::filesystem::path(SaveJournalPath(m_game->Folder())).parent_path();
         const std::filesystem::path away = journals.string() + ".away";
         std::filesystem::create_directories(journals);
         std::filesystem::rename(journals, away);
         test::WriteBytes(journals, {1});  // a file where the folder should be
         dlg->FaceList()->SelectAndShow(4);
-        dlg->RunCommand("FlipTinyH");  // an edit, for Replace to commit
-        dlg->RunCommand("Replace");
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
+        dlg->RunCommand(CommandId::Replace);
+        dlg->RunCommand(CommandId::SaveFiles);
         std::filesystem::remove(journals);
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));

@@ -21,8 +21,8 @@
 #include <map>
 
 #include "GuiTestSupport.h"
-#include "app/CAboutDlg.h"
-#include "app/CFaceEditDlg.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
 #include "app/Language.h"
 #include "app/OpenPicture.h"
 #include "app/PathText.h"
@@ -30,14 +30,16 @@
 #include "picture/PictureFile.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Translation.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
-#include "ui/CFitDlg.h"
-#include "ui/CGotoDlg.h"
-#include "ui/CRangeDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
+#include "ui/FitDialog.h"
+#include "ui/GoToDialog.h"
+#include "ui/RangeDialog.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using guitest::GameWindow;
 using tk::MessageResult;
 
 namespace {
@@ -73,7 +75,7 @@ QStringList MenuTitles(const QMenuBar& bar) {
     return titles;
 }
 
-QMenu* BarMenu(CFaceEditDlg& dlg, int index) { return dlg.MainMenuBar()->actions().at(index)->menu(); }
+QMenu* BarMenu(MainWindow& dlg, int index) { return dlg.menuBar()->actions().at(index)->menu(); }
 
 // The character after a single '&', lower-cased; null when there is none.
 QChar MnemonicOf(const QString& text) {
@@ -142,8 +144,8 @@ private slots:
 
 void LanguageTest::menusInEnglish() {
     InLanguage english(Language::English);
-    MainWindow dlg(m_game->Folder());
-    QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    GameWindow dlg(m_game->Folder());
+    QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 0)),
              (QStringList{"Set &Game Folder...=SetGameDir", "-", "&Back Up Game Files=BackupFiles",
                           "Res&tore Game Files...=RestoreFiles", "-", "&Reload Game Files=ReloadFiles",
@@ -176,37 +178,37 @@ void LanguageTest::questionsAndMessagesInEnglish() {
     InLanguage english(Language::English);
     test::TempDir empty;
     {
-        MainWindow dlg(empty.Folder());
+        GameWindow dlg(empty.Folder());
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{"The face files cannot be opened. Please check that the game folder is set correctly.\n"
                              "It is best to close any other program that has the face files open.\n"
                              "Folder searched: " + FromPathString(empty.Folder()) + "; G_FaceL.S9 is missing"});
     }
     m_prompts->Clear();
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     QCOMPARE(dlg->StatusText(), "Opened the game folder " + FromPathString(m_game->Folder()) + ": 786 + 50 faces");
-    QVERIFY(dlg->RunCommand("FlipLargeH"));
-    QVERIFY(dlg->RunCommand("Replace"));
+    dlg->RunCommand(CommandId::FlipLargeH);
+    dlg->RunCommand(CommandId::Replace);
     m_prompts->AnswerMessage(MessageResult::Cancel);
-    QVERIFY(dlg->RunCommand("ReloadFiles"));
+    dlg->RunCommand(CommandId::ReloadFiles);
     QCOMPARE(m_prompts->messageTexts(), QStringList{"The face files have unsaved changes. Save them first?"});
-    QVERIFY(dlg->RunCommand("SaveFiles"));
+    dlg->RunCommand(CommandId::SaveFiles);
     QCOMPARE(dlg->StatusText(), "Saved the changes of 1 face to the game folder " + FromPathString(m_game->Folder()));
     for (int slot : {3, 4}) {
         dlg->FaceList()->SelectAndShow(slot);
-        QVERIFY(dlg->RunCommand("FlipLargeV"));
-        QVERIFY(dlg->RunCommand("Replace"));
+        dlg->RunCommand(CommandId::FlipLargeV);
+        dlg->RunCommand(CommandId::Replace);
     }
-    QVERIFY(dlg->RunCommand("SaveFiles"));
+    dlg->RunCommand(CommandId::SaveFiles);
     QCOMPARE(dlg->StatusText(), "Saved the changes of 2 faces to the game folder " + FromPathString(m_game->Folder()));
 
     m_prompts->Clear();
     test::TempDir in;
     test::WriteBytes(in.Path() / "012S.bmp", {'B', 'M', 1, 2, 3});
     test::WriteBytes(in.Path() / "013S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    guitest::RangeAnswer range(std::pair{12, 13});
+    guitest::RangeAnswer range(ui::FaceRange{12, 13});
     m_prompts->AnswerFolder(FromPathString(in.Path().string()));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(range.caption, QStringLiteral("Import Range"));
     QCOMPARE(range.prompt, QStringLiteral("Import small images (0–849)"));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
@@ -251,12 +253,12 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
     for (Language language : {Language::Chinese, Language::English}) {
         InLanguage in_(language);
         m_prompts->Clear();
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         m_prompts->Clear();
-        guitest::RangeAnswer range(std::pair{10, 14});
+        guitest::RangeAnswer range(ui::FaceRange{10, 14});
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit the pictures that are not face bitmaps
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         QCOMPARE(m_prompts->messages.size(), size_t(2));
         const QString question = m_prompts->messages[0].text;
         if (language == Language::English) QVERIFY2(!HasChinese(question), qPrintable(question));
@@ -375,12 +377,12 @@ void LanguageTest::dialogsInEnglish() {
     InLanguage english(Language::English);
     QCOMPARE(tk::StandardButtonText(QDialogButtonBox::Ok), QStringLiteral("OK"));
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
 
     m_prompts->AnswerOpenFile(WritePicture(files));
     QStringList fits, dithers, labels, buttons;
     QString title;
-    guitest::WhenShown<CFitDlg> fitting([&](CFitDlg& dialog) {
+    guitest::WhenShown<FitDialog> fitting([&](FitDialog& dialog) {
         title = dialog.windowTitle();
         for (int i = 0; i < dialog.FitChoice()->count(); ++i) fits << dialog.FitChoice()->itemText(i);
         for (int i = 0; i < dialog.DitherChoice()->count(); ++i) dithers << dialog.DitherChoice()->itemText(i);
@@ -389,7 +391,7 @@ void LanguageTest::dialogsInEnglish() {
         buttons = ButtonTexts(dialog);
         dialog.reject();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(fitting.ran);
     QCOMPARE(title, QStringLiteral("Fit Picture"));
     QCOMPARE(fits, (QStringList{"Cover (crop)", "Contain (add borders)"}));
@@ -399,24 +401,24 @@ void LanguageTest::dialogsInEnglish() {
     QVERIFY2(buttons.contains("OK") && buttons.contains("Cancel"), qPrintable(buttons.join('|')));
 
     QString prompt;
-    guitest::WhenShown<CGotoDlg> go([&](CGotoDlg& dialog) {
+    guitest::WhenShown<GoToDialog> go([&](GoToDialog& dialog) {
         title = dialog.windowTitle();
         prompt = dialog.Prompt()->text();
         buttons = ButtonTexts(dialog);
         dialog.reject();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "GotoFace"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
     QVERIFY(go.ran);
     QCOMPARE(title, QStringLiteral("Go to Face"));
     QCOMPARE(prompt, QStringLiteral("Number of the small image to show (0–849)"));
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
 
-    guitest::WhenShown<CAboutDlg> about([&](CAboutDlg& dialog) {
+    guitest::WhenShown<AboutDialog> about([&](AboutDialog& dialog) {
         title = dialog.windowTitle();
         buttons = ButtonTexts(dialog);
         dialog.accept();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "About"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::About));
     QVERIFY(about.ran);
     QCOMPARE(title, QStringLiteral("About Morvex"));
     QCOMPARE(buttons, QStringList{"OK"});
@@ -426,28 +428,28 @@ void LanguageTest::dialogsInEnglish() {
 // names in the history included, and keep the choice as the setting.
 void LanguageTest::switchRetranslatesAtOnce() {
     InLanguage chinese(Language::Chinese);
-    MainWindow dlg(m_game->Folder());
-    QVERIFY(dlg->RunCommand("FlipLargeH"));
-    QVERIFY(guitest::MenuAction(*dlg, "LanguageChinese")->isChecked());
+    GameWindow dlg(m_game->Folder());
+    dlg->RunCommand(CommandId::FlipLargeH);
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::LanguageChinese)->isChecked());
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "LanguageEnglish"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::LanguageEnglish));
     QCoreApplication::processEvents();
     QCOMPARE(LanguageInUse(), Language::English);
     QCOMPARE(dlg.settings.language, std::string("en"));
-    QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QCOMPARE(BarMenu(*dlg, 1)->actions().at(3)->text(), QStringLiteral("&Open Image"));
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QStringLiteral("&Undo Flip Large Image Horizontally"));
-    QCOMPARE(dlg->CommandAction("ReloadFiles")->text(), QStringLiteral("&Reload Game Files"));
-    QVERIFY(guitest::MenuAction(*dlg, "LanguageEnglish")->isChecked());
-    QVERIFY(!guitest::MenuAction(*dlg, "LanguageChinese")->isChecked());
+    QCOMPARE(dlg->CommandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Flip Large Image Horizontally"));
+    QCOMPARE(dlg->CommandAction(CommandId::ReloadFiles)->text(), QStringLiteral("&Reload Game Files"));
+    QVERIFY(guitest::MenuAction(*dlg, CommandId::LanguageEnglish)->isChecked());
+    QVERIFY(!guitest::MenuAction(*dlg, CommandId::LanguageChinese)->isChecked());
     QCOMPARE(dlg->StatusText(), QStringLiteral("The interface is now in English."));
     QCOMPARE(tk::StandardButtonText(QDialogButtonBox::Cancel), QStringLiteral("Cancel"));
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "LanguageChinese"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::LanguageChinese));
     QCoreApplication::processEvents();
     QCOMPARE(dlg.settings.language, std::string("zh_CN"));
-    QCOMPARE(MenuTitles(*dlg->MainMenuBar()), (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
-    QCOMPARE(dlg->CommandAction("Undo")->text(), QStringLiteral("撤销 水平翻转大头像(&U)"));
+    QCOMPARE(MenuTitles(*dlg->menuBar()), (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
+    QCOMPARE(dlg->CommandAction(CommandId::Undo)->text(), QStringLiteral("撤销 水平翻转大头像(&U)"));
     QCOMPARE(dlg->StatusText(), QStringLiteral("界面语言现在是中文。"));
     // Qt's own texts come back in Chinese too.
     QCOMPARE(tk::StandardButtonText(QDialogButtonBox::Cancel), QStringLiteral("取消"));
@@ -457,14 +459,14 @@ void LanguageTest::switchRetranslatesAtOnce() {
 void LanguageTest::noMenuSharesAMnemonic() {
     for (Language language : {Language::Chinese, Language::English}) {
         InLanguage in(language);
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const QString name = language == Language::Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
-        QStringList shared = SharedMnemonics(dlg->MainMenuBar()->actions(), name + " menu bar");
+        QStringList shared = SharedMnemonics(dlg->menuBar()->actions(), name + " menu bar");
         int popups = 0;
         tk::SetPopupHandler([&](QMenu& menu, const QPoint&) {
             ++popups;
             shared << SharedMnemonics(menu.actions(), name + " context menu " + QString::number(popups));
-            return QString();
+            return std::optional<int>();
         });
         for (FaceSize size : kAllFaceSizes) AskForContextMenu(dlg->ViewFor(size));
         AskForContextMenu(dlg->FaceList()->viewport());

@@ -1,24 +1,30 @@
-// The main window: menus, layout and anchors, keys that must not close it,
+// The main window: menus, its layout as it grows, keys that must not close it,
 // the reopen sequence, closing with unsaved changes, and saves that fail.
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QSizeGrip>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
-#include "app/CAboutDlg.h"
-#include "app/CFaceEditDlg.h"
+#include "app/AboutDialog.h"
+#include "app/Command.h"
+#include "app/MainWindow.h"
 #include "app/FileCommands.h"
 #include "app/StatusReport.h"
 #include "app/ViewZoomControl.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
+#include "toolkit/DialogUnits.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using guitest::GameWindow;
 using tk::MessageResult;
 
 namespace {
@@ -30,7 +36,7 @@ FacePoint PointOnDisk(const guitest::GameDir& game, int entry) {
 }
 
 // Moves slot's face point by one and flags it, as a drag does.
-void ChangeFacePoint(CFaceEditDlg& dlg, int slot) {
+void ChangeFacePoint(MainWindow& dlg, int slot) {
     dlg.FaceList()->SelectAndShow(slot);
     FaceDocument& document = dlg.Document();
     const FacePoint point = document.CurrentFacePoint();
@@ -38,6 +44,18 @@ void ChangeFacePoint(CFaceEditDlg& dlg, int slot) {
     document.DragPointTo(point.x == 0 ? 1 : point.x - 1, point.y);
     document.EndPointDrag();
     QVERIFY(dlg.Document().Store().IsModified());
+}
+
+// The menu command of a whole zoom factor (1 to 3).
+CommandId ZoomCommand(int factor) {
+    static constexpr CommandId kZoom[] = {CommandId::Zoom1, CommandId::Zoom2, CommandId::Zoom3};
+    return kZoom[factor - 1];
+}
+
+// The window's client area: its central widget, between the menu bar and the status line.
+QSize ClientSize(const MainWindow& window) { return window.centralWidget()->size(); }
+QSize SizeForClient(const MainWindow& window, const QSize& client) {
+    return client + (window.size() - ClientSize(window));
 }
 
 // Makes every write to the game's point file fail while alive.
@@ -56,10 +74,10 @@ class TestMainWindow : public guitest::WindowTest {
 
 private slots:
     void menuBarCarriesEveryCommand() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));
         QVERIFY(!dlg->isWindowModified());
-        const QList<QAction*> top = dlg->MainMenuBar()->actions();
+        const QList<QAction*> top = dlg->menuBar()->actions();
         QStringList titles;
         for (QAction* a : top) titles << a->text();
         QCOMPARE(titles, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
@@ -81,23 +99,30 @@ private slots:
                               "显示脸部遮罩(&K)=ShowMask", "-", "语言 / Language(&L)>", "中文(&C)=LanguageChinese",
                               "&English=LanguageEnglish", "<"}));
         QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=About"}));
-        QVERIFY(!dlg->RunCommand(QStringLiteral("NoSuchCommand")));
+        // Every command is declared once and has its action, found by its id.
+        const QMetaEnum ids = QMetaEnum::fromType<CommandId>();
+        QCOMPARE(EditorCommands().size(), size_t(ids.keyCount()));
+        for (int i = 0; i < ids.keyCount(); ++i) {
+            const auto id = CommandId(ids.value(i));
+            QCOMPARE(FindCommand(id).id, id);
+            QCOMPARE(dlg->CommandAction(id)->objectName(), QString::fromLatin1(ids.key(i)));
+        }
     }
 
     void aboutBoxOpensFromItsMenu() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
-            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
             if (about) about->accept();
         });
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "About"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::About));
         QVERIFY(seen);
     }
 
-    void layoutAndAnchorsFollowTheWindow() {
-        MainWindow dlg(m_game->Folder());
+    void layoutFollowsTheWindow() {
+        GameWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
         QWidget* small = dlg->ViewFor(FaceSize::Small);
@@ -109,19 +134,23 @@ private slots:
             QCOMPARE(tiny->geometry(), QRect(W - 248 + 72, 268, 36, 44));
             QCOMPARE(list->geometry(), QRect(4, 4, W - 262, H - 8));
         };
-        const QSize initialClient = dlg->ClientSize();
+        // The smallest client area is 378 x 246 dialog units of the window's font.
+        const QSize initialClient = ClientSize(*dlg);
+        QCOMPARE(initialClient, tk::DialogUnits(dlg->font()).Size(378, 246));
         check(initialClient);
         QCOMPARE(dlg->minimumSize(), dlg->size());
         dlg->resize(dlg->size() + QSize(120, 75));
         QCoreApplication::processEvents();
-        QCOMPARE(dlg->ClientSize(), initialClient + QSize(120, 75));
-        check(dlg->ClientSize());
+        QCOMPARE(ClientSize(*dlg), initialClient + QSize(120, 75));
+        check(ClientSize(*dlg));
         dlg->resize(dlg->size() - QSize(119, 1));
         QCoreApplication::processEvents();
-        check(dlg->ClientSize());
+        check(ClientSize(*dlg));
         // The grip sits in the bottom-right corner.
-        const QRect grip = dlg->SizeGrip()->geometry();
-        QCOMPARE(grip.bottomRight(), QPoint(dlg->ClientSize().width() - 1, dlg->ClientSize().height() - 1));
+        const auto* grip = dlg->statusBar()->findChild<QSizeGrip*>();
+        QVERIFY(grip && grip->isVisible());
+        const QRect gripInWindow(grip->mapTo(dlg.get(), QPoint(0, 0)), grip->size());
+        QCOMPARE(gripInWindow.bottomRight(), QPoint(dlg->width() - 1, dlg->height() - 1));
     }
 
     // A zoom whose window the screen's free area cannot hold is refused with
@@ -146,14 +175,14 @@ private slots:
             "ViewCommands", "%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。");
         for (const Case& c : cases) {
             SetScreenAreaForTesting(c.screen);
-            MainWindow dlg(m_game->Folder());
+            GameWindow dlg(m_game->Folder());
             dlg->move(c.at);
             QCoreApplication::processEvents();
             const QString before = dlg->StatusText();
-            QVERIFY2(guitest::TriggerMenuCommand(*dlg, QString("Zoom%1").arg(c.zoom)), c.what);
+            QVERIFY2(guitest::TriggerMenuCommand(*dlg, ZoomCommand(c.zoom)), c.what);
             QCoreApplication::processEvents();
             QVERIFY2(dlg->ZoomControl()->Mode() == c.expectedMode, c.what);
-            QVERIFY2(guitest::MenuAction(*dlg, QString("Zoom%1").arg(c.expectedMode))->isChecked(), c.what);
+            QVERIFY2(guitest::MenuAction(*dlg, ZoomCommand(c.expectedMode))->isChecked(), c.what);
             const QRect frame = dlg->frameGeometry();
             if (c.expectedMode == c.zoom) QVERIFY2(c.screen.contains(frame), c.what);
             QVERIFY2((dlg->pos() != c.at) == c.moved, c.what);
@@ -169,18 +198,18 @@ private slots:
         SetScreenAreaForTesting(std::nullopt);
     }
 
-    // The view menu's zoom lays the views out at whole factors, anchored to
+    // The view menu's zoom lays the views out at whole factors, kept at
     // the right edge as at 1x; fit picks the largest factor the window holds.
     void zoomLaysTheViewsOutAndFitFollowsTheWindow() {
         // A screen with room for every factor.
         SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         QWidget* list = dlg->FaceList();
         QWidget* large = dlg->ViewFor(FaceSize::Large);
         QWidget* small = dlg->ViewFor(FaceSize::Small);
         QWidget* tiny = dlg->ViewFor(FaceSize::Tiny);
         auto check = [&](int z) {
-            const int W = dlg->ClientSize().width(), H = dlg->ClientSize().height();
+            const int W = ClientSize(*dlg).width(), H = ClientSize(*dlg).height();
             const int left = W - 4 - (240 * z + 4);
             QCOMPARE(large->geometry(), QRect(left, 4, 240 * z + 4, 240 * z + 4));
             QCOMPARE(small->geometry(), QRect(left, 4 + 240 * z + 4 + 20, 64 * z + 4, 80 * z + 4));
@@ -188,31 +217,31 @@ private slots:
             QCOMPARE(list->geometry(), QRect(4, 4, left - 14, H - 8));
         };
         const QSize initial = dlg->size();
-        auto checked = [&](const char* command) { return guitest::MenuAction(*dlg, command)->isChecked(); };
-        QVERIFY(checked("Zoom1") && !checked("Zoom2") && checked("ShowMask"));
+        auto checked = [&](CommandId command) { return guitest::MenuAction(*dlg, command)->isChecked(); };
+        QVERIFY(checked(CommandId::Zoom1) && !checked(CommandId::Zoom2) && checked(CommandId::ShowMask));
 
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom2"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Zoom2));
         QCoreApplication::processEvents();
-        QVERIFY(checked("Zoom2") && !checked("Zoom1"));
+        QVERIFY(checked(CommandId::Zoom2) && !checked(CommandId::Zoom1));
         QVERIFY(dlg->size().height() > initial.height());  // grown to hold the views
         check(2);
         // Growing further keeps the views at the right edge.
         dlg->resize(dlg->size() + QSize(30, 20));
         QCoreApplication::processEvents();
         check(2);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "Zoom1"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Zoom1));
         QCoreApplication::processEvents();
         check(1);
         QCOMPARE(dlg->minimumSize(), initial);
 
         // Fit: 1x at the first size, 2x once the window has room for it.
         dlg->resize(initial);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ZoomFit"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ZoomFit));
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
         const int listWidth = list->width();
-        const QSize roomFor2 = dlg->SizeForClient(QSize(4 + listWidth + 10 + 484 + 4, 4 + 484 + 20 + 164 + 4));
+        const QSize roomFor2 = SizeForClient(*dlg, QSize(4 + listWidth + 10 + 484 + 4, 4 + 484 + 20 + 164 + 4));
         dlg->resize(roomFor2);
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 2);
@@ -221,18 +250,18 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dlg->ZoomControl()->Zoom(), 1);
         check(1);
-        QVERIFY(checked("ZoomFit"));
+        QVERIFY(checked(CommandId::ZoomFit));
 
         // The mask switch.
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
-        QVERIFY(!checked("ShowMask"));
-        QVERIFY(!static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ShowMask"));
-        QVERIFY(static_cast<CLargeFaceWnd*>(large)->IsMaskShown());
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowMask));
+        QVERIFY(!checked(CommandId::ShowMask));
+        QVERIFY(!static_cast<LargeFaceView*>(large)->IsMaskShown());
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowMask));
+        QVERIFY(static_cast<LargeFaceView*>(large)->IsMaskShown());
     }
 
     void enterAndEscapeLeaveTheWindowOpen() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         for (QWidget* target : {static_cast<QWidget*>(dlg.get()), static_cast<QWidget*>(dlg->FaceList())}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QTest::keyClick(target, Qt::Key_Return);
@@ -249,12 +278,12 @@ private slots:
     }
     void reopenAsksFirstAndFollowsTheAnswer() {
         QFETCH(int, answer);
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 5);
         ChangeFacePoint(*dlg, 5);
         const FacePoint changed = *dlg->Document().Store().FacePointOf(5);
         m_prompts->AnswerMessage(MessageResult(answer));
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ReloadFiles"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].text, kQuestion);
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
@@ -287,7 +316,7 @@ private slots:
         // Without changes the reopen asks nothing.
         if (!dlg->Document().Store().IsModified()) {
             m_prompts->Clear();
-            dlg->RunCommand("ReloadFiles");
+            dlg->RunCommand(CommandId::ReloadFiles);
             QVERIFY(m_prompts->messages.empty());
             QCOMPARE(dlg->Document().CurrentSlot(), 0);
         }
@@ -307,35 +336,36 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, byCloseBox);
         QFETCH(bool, closes);
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 7);
         ChangeFacePoint(*dlg, 7);
         const FacePoint changed = *dlg->Document().Store().FacePointOf(7);
         m_prompts->AnswerMessage(MessageResult(answer));
         if (byCloseBox) dlg->close();
-        else QVERIFY(guitest::TriggerMenuCommand(*dlg, "Exit"));
+        else QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Exit));
         QCOMPARE(m_prompts->messageTexts(), QStringList{kQuestion});
         QCOMPARE(dlg->isVisible(), !closes);
         const FacePoint onDisk = PointOnDisk(*m_game, 7);
         QCOMPARE(onDisk.x, MessageResult(answer) == MessageResult::Yes ? changed.x : stored.x);
         if (!closes) QVERIFY(dlg->Document().Store().IsModified());
-        else QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        // Closed, the window let its game go.
+        else QVERIFY(!dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
     }
 
     void closingWithoutChangesAsksNothing() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         dlg->close();
         QVERIFY(!dlg->isVisible());
         QVERIFY(m_prompts->messages.empty());
     }
 
     void failedSaveSaysWhatAndKeepsTheFlags() {
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         const FacePoint stored = PointOnDisk(*m_game, 3);
         ChangeFacePoint(*dlg, 3);
         {
             FailingPointFile failing;
-            QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+            QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
             QCOMPARE(m_prompts->messages.size(), size_t(1));
             QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
             QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("[003]")));
@@ -345,7 +375,7 @@ private slots:
             // Closing with Yes and a failing save keeps the window open.
             m_prompts->Clear();
             m_prompts->AnswerMessage(MessageResult::Yes);
-            dlg->RunCommand("Exit");
+            dlg->RunCommand(CommandId::Exit);
             QVERIFY(dlg->isVisible());
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(m_prompts->messages[1].icon, tk::MessageIcon::Error);
@@ -353,7 +383,7 @@ private slots:
             // A reopen whose save failed stops and keeps everything as it was.
             m_prompts->Clear();
             m_prompts->AnswerMessage(MessageResult::Yes);
-            dlg->RunCommand("ReloadFiles");
+            dlg->RunCommand(CommandId::ReloadFiles);
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(dlg->FaceList()->FirstSelected(), 3);
             QCOMPARE(dlg->Document().Store().DirtyFlags(3), kPointBit);
@@ -361,7 +391,7 @@ private slots:
         }
         // Once the file can be written again, the same save goes through.
         m_prompts->Clear();
-        dlg->RunCommand("SaveFiles");
+        dlg->RunCommand(CommandId::SaveFiles);
         QVERIFY(m_prompts->messages.empty());
         QVERIFY(!dlg->Document().Store().IsModified());
         QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Document().Store().FacePointOf(3)->x);
@@ -369,7 +399,7 @@ private slots:
 
     void missingGameFilesOpenAnEmptyWindow() {
         test::TempDir empty;
-        MainWindow dlg(empty.Folder());
+        GameWindow dlg(empty.Folder());
         // The message keeps its text; its own last line names the folder and the reason.
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
@@ -379,7 +409,7 @@ private slots:
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());
         // The empty list says what to do, in pixels too.
-        CFaceListCtrl* list = dlg->FaceList();
+        FaceListView* list = dlg->FaceList();
         QCOMPARE(list->EmptyText(), file::EmptyListText());
         QVERIFY(list->EmptyText().contains(QStringLiteral("morvex-tool demo")));
         const QImage hinted = list->viewport()->grab().toImage();
@@ -392,11 +422,11 @@ private slots:
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::No);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].buttons, tk::MessageButtons::YesNo);
         QCOMPARE(dlg->ItemCount(), 0);
-        dlg->RunCommand("ReloadFiles");
+        dlg->RunCommand(CommandId::ReloadFiles);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
@@ -406,7 +436,7 @@ private slots:
         m_prompts->Clear();
         m_prompts->AnswerFolder(QString::fromStdString(m_game->Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::Yes);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "SetGameDir"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }

@@ -5,24 +5,26 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "document/FaceDocument.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
 
 using namespace morvex;
-using guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using guitest::GameWindow;
 
 Q_DECLARE_METATYPE(morvex::FaceChanges)
 
 namespace {
 
-CLargeFaceWnd* LargeView(CFaceEditDlg& dlg) { return static_cast<CLargeFaceWnd*>(dlg.ViewFor(FaceSize::Large)); }
+LargeFaceView* LargeView(MainWindow& dlg) { return static_cast<LargeFaceView*>(dlg.ViewFor(FaceSize::Large)); }
 
 // Where a press grabs the mask of the current face: its ellipse's centre.
-QPoint MaskCentre(CFaceEditDlg& dlg) {
+QPoint MaskCentre(MainWindow& dlg) {
     const FacePoint point = dlg.Document().CurrentFacePoint();
-    return QPoint(point.x + 80 + CFaceWnd::kClientEdge, point.y + 90 + CFaceWnd::kClientEdge);
+    return QPoint(point.x + 80 + FaceView::kClientEdge, point.y + 90 + FaceView::kClientEdge);
 }
 
 }  // namespace
@@ -40,8 +42,8 @@ private slots:
 };
 
 void MaskDragTest::eachMoveReachesTheDocumentOnce() {
-    MainWindow dlg(m_game->Folder());
-    CLargeFaceWnd* large = LargeView(*dlg);
+    GameWindow dlg(m_game->Folder());
+    LargeFaceView* large = LargeView(*dlg);
     const QPoint grab = MaskCentre(*dlg);
     QSignalSpy notices(&dlg->Document(), &FaceDocument::changed);
     QTest::mousePress(large, Qt::LeftButton, {}, grab);
@@ -67,8 +69,8 @@ void MaskDragTest::eachMoveReachesTheDocumentOnce() {
 // The list's selection moves on by the keyboard while the mouse still holds
 // the mask: the drag ends there, and later moves leave the new face alone.
 void MaskDragTest::aFaceChangeEndsTheDrag() {
-    MainWindow dlg(m_game->Folder());
-    CLargeFaceWnd* large = LargeView(*dlg);
+    GameWindow dlg(m_game->Folder());
+    LargeFaceView* large = LargeView(*dlg);
     dlg->FaceList()->setFocus();
     const FacePoint second = *dlg->Document().Store().FacePointOf(1);
     const QPoint grab = MaskCentre(*dlg);
@@ -93,17 +95,17 @@ void MaskDragTest::aFaceChangeEndsTheDrag() {
 // dragging it records nothing.
 void MaskDragTest::noFaceNoDrag() {
     test::TempDir empty;
-    MainWindow dlg(empty.Folder());
+    GameWindow dlg(empty.Folder());
     QCOMPARE(m_prompts->messages.size(), size_t(1));  // the file check
     QCOMPARE(dlg->ItemCount(), 0);
-    CLargeFaceWnd* large = LargeView(*dlg);
+    LargeFaceView* large = LargeView(*dlg);
     const QPoint grab = MaskCentre(*dlg);
     QTest::mousePress(large, Qt::LeftButton, {}, grab);
     QVERIFY(!large->IsDragging());
     QTest::mouseMove(large, grab + QPoint(10, 10));
     QTest::mouseRelease(large, Qt::LeftButton, {}, grab + QPoint(10, 10));
     QCOMPARE(dlg->Document().HistoryCount(), 0);
-    QVERIFY(!dlg->CommandAction("Undo")->isEnabled());
+    QVERIFY(!dlg->CommandAction(CommandId::Undo)->isEnabled());
     QVERIFY(!dlg->Document().IsModified());
     QVERIFY(!dlg->isWindowModified());
 }

@@ -9,17 +9,18 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/CFaceEditDlg.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CGotoDlg.h"
-#include "ui/CRangeDlg.h"
+#include "app/MainWindow.h"
+#include "ui/FaceListView.h"
+#include "ui/GoToDialog.h"
+#include "ui/RangeDialog.h"
 #include "ui/FaceLabels.h"
 #include "ui/IntegerField.h"
-#include "toolkit/DialogResult.h"
 #include "toolkit/Translation.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 
 namespace {
 const QString kNotInteger = QStringLiteral("Please enter an integer.");
@@ -52,16 +53,16 @@ private slots:
     }
 
     void promptsNameTheSizeAndLabels() {
-        CGotoDlg go(Labels(), FaceSize::Large, 12, nullptr);
+        GoToDialog go(Labels(), FaceSize::Large, 12, nullptr);
         QCOMPARE(go.Prompt()->text(), QString::fromUtf8("请输入要查看的大头像号码(0~849)"));
         QCOMPARE(go.windowTitle(), QString::fromUtf8("选择头像"));
         const QString rule = guitest::Translated("IntegerField", "按列表中的标号输入, 方括号可省略: 12 即 [012].\n标号: %1");
         QCOMPARE(go.Rule()->text(), rule.arg("000~785, 800~849"));
-        CRangeDlg import(Labels(), FaceSize::Tiny, nullptr, RangeKind::Import);
+        RangeDialog import(Labels(), FaceSize::Tiny, nullptr, RangeKind::Import);
         QCOMPARE(import.windowTitle(), QString::fromUtf8("批量导入范围设定"));
         QCOMPARE(import.Prompt()->text(), QString::fromUtf8("批量导入微头像(从0~849)"));
         QCOMPARE(import.Rule()->text(), rule.arg("000~785, 800~849"));
-        CRangeDlg exportRange(Labels(false), FaceSize::Small, nullptr, RangeKind::Export);
+        RangeDialog exportRange(Labels(false), FaceSize::Small, nullptr, RangeKind::Export);
         QCOMPARE(exportRange.windowTitle(), QString::fromUtf8("批量导出范围设定"));
         QCOMPARE(exportRange.Prompt()->text(), QString::fromUtf8("批量导出小头像(从0~785)"));
         QCOMPARE(exportRange.Rule()->text(), rule.arg("000~785"));
@@ -112,13 +113,13 @@ private slots:
         QFETCH(int, accepted);
         QFETCH(QString, message);
         guitest::ScriptedPrompts prompts;
-        CGotoDlg go(Labels(withExpansion), FaceSize::Small, 4, nullptr);
+        GoToDialog go(Labels(withExpansion), FaceSize::Small, 4, nullptr);
         Show(go);
         go.NumberEdit()->setText(text);
         QTest::mouseClick(go.OkButton(), Qt::LeftButton);
         if (accepted >= 0) {
             QCOMPARE(go.result(), int(QDialog::Accepted));
-            QCOMPARE(go.GetNumber(), accepted);
+            QCOMPARE(go.Chosen(), std::optional(accepted));
             QVERIFY(prompts.messages.empty());
         } else {
             QVERIFY(go.isVisible());
@@ -127,25 +128,22 @@ private slots:
             QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);
             QCOMPARE(go.focusWidget(), go.NumberEdit());
             QCOMPARE(go.NumberEdit()->selectedText(), text);
-            QCOMPARE(go.GetNumber(), 4);
+            QVERIFY(!go.Chosen());
         }
         // The range dialog reads and checks each edit the same way.
         prompts.Clear();
-        CRangeDlg range(Labels(withExpansion), FaceSize::Small, nullptr, RangeKind::Export);
+        RangeDialog range(Labels(withExpansion), FaceSize::Small, nullptr, RangeKind::Export);
         Show(range);
         range.FromEdit()->setText(text);
         range.ToEdit()->setText(QStringLiteral("1"));
         QTest::mouseClick(range.OkButton(), Qt::LeftButton);
-        int from = -2, to = -2;
-        range.GetRange(from, to);
         if (accepted >= 0) {
             QCOMPARE(range.result(), int(QDialog::Accepted));
-            QCOMPARE(from, accepted);
-            QCOMPARE(to, 1);
+            QCOMPARE(range.Chosen(), std::optional(FaceRange{accepted, 1}));
         } else {
             QVERIFY(range.isVisible());
             QCOMPARE(prompts.messageTexts(), QStringList{message});
-            QCOMPARE(from, 0);
+            QVERIFY(!range.Chosen());
         }
     }
 
@@ -165,7 +163,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, focusOnTo);
         guitest::ScriptedPrompts prompts;
-        CRangeDlg range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
+        RangeDialog range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
         Show(range);
         range.FromEdit()->setText(from);
         range.ToEdit()->setText(to);
@@ -179,38 +177,33 @@ private slots:
 
     void reversedRangeIsAccepted() {
         guitest::ScriptedPrompts prompts;
-        CRangeDlg range(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
+        RangeDialog range(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
         Show(range);
         range.FromEdit()->setText(QStringLiteral("10"));
         range.ToEdit()->setText(QStringLiteral("3"));
         QTest::mouseClick(range.OkButton(), Qt::LeftButton);
-        int from = 0, to = 0;
-        range.GetRange(from, to);
         QCOMPARE(range.result(), int(QDialog::Accepted));
-        QCOMPARE(from, 10);
-        QCOMPARE(to, 3);
+        QCOMPARE(range.Chosen(), std::optional(FaceRange{10, 3}));
     }
 
     // The focus starts in the first edit with its text selected, so typing
     // replaces it and Enter accepts it; Tab goes on to the next edit, and
     // Enter at once takes what is shown. Escape cancels.
     void typingGoesIntoTheFirstEdit() {
-        CGotoDlg go(Labels(), FaceSize::Large, 17, nullptr);
+        GoToDialog go(Labels(), FaceSize::Large, 17, nullptr);
         QTimer::singleShot(0, &go, [&go] {
             QCOMPARE(go.focusWidget(), static_cast<QWidget*>(go.NumberEdit()));
             QCOMPARE(go.NumberEdit()->selectedText(), QStringLiteral("[017]"));
             QTest::keyClicks(go.focusWidget(), "800");
             QTest::keyClick(go.focusWidget(), Qt::Key_Return);
         });
-        QCOMPARE(go.DoModal(), IDOK);
-        QCOMPARE(go.GetNumber(), 786);
+        QCOMPARE(go.Ask(), std::optional(786));
 
-        CGotoDlg asShown(Labels(), FaceSize::Large, 17, nullptr);
+        GoToDialog asShown(Labels(), FaceSize::Large, 17, nullptr);
         QTimer::singleShot(0, &asShown, [&asShown] { QTest::keyClick(asShown.focusWidget(), Qt::Key_Return); });
-        QCOMPARE(asShown.DoModal(), IDOK);
-        QCOMPARE(asShown.GetNumber(), 17);
+        QCOMPARE(asShown.Ask(), std::optional(17));
 
-        CRangeDlg range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
+        RangeDialog range(Labels(), FaceSize::Large, nullptr, RangeKind::Import);
         QTimer::singleShot(0, &range, [&range] {
             // Tab selects the next edit's text only in the active window.
             range.activateWindow();
@@ -223,38 +216,31 @@ private slots:
             QTest::keyClicks(range.focusWidget(), "[801]");
             QTest::keyClick(range.focusWidget(), Qt::Key_Return);
         });
-        QCOMPARE(range.DoModal(), IDOK);
-        int from = -1, to = -1;
-        range.GetRange(from, to);
-        QCOMPARE(from, 12);
-        QCOMPARE(to, 787);
+        QCOMPARE(range.Ask(), std::optional(FaceRange{12, 787}));
 
-        CRangeDlg all(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
+        RangeDialog all(Labels(), FaceSize::Large, nullptr, RangeKind::Export);
         QTimer::singleShot(0, &all, [&all] { QTest::keyClick(all.focusWidget(), Qt::Key_Return); });
-        QCOMPARE(all.DoModal(), IDOK);
-        all.GetRange(from, to);
-        QCOMPARE(from, 0);
-        QCOMPARE(to, 835);
+        QCOMPARE(all.Ask(), std::optional(FaceRange{0, 835}));
 
-        CGotoDlg cancelled(Labels(), FaceSize::Large, 3, nullptr);
+        GoToDialog cancelled(Labels(), FaceSize::Large, 3, nullptr);
         QTimer::singleShot(0, &cancelled, [&cancelled] {
             cancelled.NumberEdit()->setText(QStringLiteral("9"));
             QTest::keyClick(&cancelled, Qt::Key_Escape);
         });
-        QCOMPARE(cancelled.DoModal(), IDCANCEL);
-        QCOMPARE(cancelled.GetNumber(), 3);
+        QVERIFY(!cancelled.Ask());
+        QVERIFY(!cancelled.Chosen());
     }
 
     // Ctrl+G in the window, then "12" and Enter: face 12 is shown.
     void ctrlGThenTwelveGoesToFaceTwelve() {
         guitest::GameDir game;
         guitest::ScriptedPrompts prompts;
-        guitest::MainWindow dlg(game.Folder());
+        guitest::GameWindow dlg(game.Folder());
         dlg->FaceList()->SelectAndShow(5);
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
         QString shown;
-        guitest::WhenShown<CGotoDlg> typing([&](CGotoDlg& go) {
+        guitest::WhenShown<GoToDialog> typing([&](GoToDialog& go) {
             // A failed check leaves the dialog closed, not waiting for keys.
             const auto closeOnFailure = qScopeGuard([&go] {
                 if (go.isVisible()) go.reject();

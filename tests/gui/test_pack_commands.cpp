@@ -16,23 +16,25 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "platform/OsFile.h"
 #include "document/FaceDocument.h"
 #include "facedata/Bitmap.h"
 #include "facepack/PackProblem.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CFaceWnd.h"
-#include "ui/CPackExportDlg.h"
-#include "ui/CPackImportDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
+#include "ui/PackExportDialog.h"
+#include "ui/PackImportDialog.h"
 #include "ui/PackFaceModel.h"
 #include "GuiTestSupport.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 using facepack::FaceState;
-using guitest::MainWindow;
+using guitest::GameWindow;
 using guitest::ScriptedPrompts;
 using guitest::WhenShown;
 namespace fs = std::filesystem;
@@ -74,7 +76,7 @@ void ChangeSenderFaces(FaceDocument& document) {
     QVERIFY(document.SetFaceParts(std::move(parts), QStringLiteral("test")));
 }
 
-void SelectFaces(CFaceEditDlg& dlg, const std::vector<int>& faces) {
+void SelectFaces(MainWindow& dlg, const std::vector<int>& faces) {
     QItemSelectionModel* selection = dlg.FaceList()->selectionModel();
     selection->clearSelection();
     for (int slot : faces) selection->select(dlg.FaceList()->model()->index(slot, 0), QItemSelectionModel::Select);
@@ -97,12 +99,12 @@ std::string MakeBackup() {
 // Runs the export of a pack through its dialog: the base picked from the
 // backups it lists or given to the folder browser, the faces selected or
 // those changed, the texts typed.
-void ExportPack(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
+void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
                 const PackTexts& texts, const QString& out) {
     if (!fromBackups) prompts.AnswerFolder(FromPathString(base));
     prompts.AnswerSaveFile(out);
     bool listed = false;
-    WhenShown<CPackExportDlg> answer([&](CPackExportDlg& dialog) {
+    WhenShown<PackExportDialog> answer([&](PackExportDialog& dialog) {
         QComboBox* backups = dialog.BaseChoice();
         if (fromBackups) {
             for (int item = 0; item < backups->count(); ++item)
@@ -119,7 +121,7 @@ void ExportPack(CFaceEditDlg& dlg, ScriptedPrompts& prompts, const std::string& 
         dialog.NoteEdit()->setPlainText(texts.note);
         dialog.OkButton()->click();
     });
-    QVERIFY(guitest::TriggerMenuCommand(dlg, "ExportPack"));
+    QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::ExportPack));
     QVERIFY(answer.ran);
     QCOMPARE(listed, fromBackups);
 }
@@ -140,8 +142,8 @@ QString Row(const char* label, FaceState state, bool checked) {
 }
 
 // Drags one file onto the window's large view and drops it there.
-bool DropFile(CFaceEditDlg& dlg, const QString& path) {
-    auto* view = dlg.findChild<CLargeFaceWnd*>();
+bool DropFile(MainWindow& dlg, const QString& path) {
+    auto* view = dlg.findChild<LargeFaceView*>();
     if (!view) return false;
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
@@ -199,7 +201,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
     const PackTexts texts{QStringLiteral("新头像 第一辑"), QStringLiteral("某位作者"), QStringLiteral("换上新画像。")};
     {
-        MainWindow sender(m_game->Folder());
+        GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
         SelectFaces(*sender, {3, 4, 5});
         ExportPack(*sender, *m_prompts, fromBackups ? MakeBackup() : base.Folder(), fromBackups, selected, texts, pack);
@@ -212,12 +214,12 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     std::map<FaceSize, std::vector<uint8_t>> before;
     for (FaceSize size : kAllFaceSizes) before[size] = ArchiveBytes(receiver.Path(), size);
 
-    MainWindow dlg(receiver.Folder());
+    GameWindow dlg(receiver.Folder());
     const int steps = dlg->Document().HistoryCount();
     m_prompts->AnswerOpenFile(pack);
     QStringList shown;
     QString title, author, note;
-    WhenShown<CPackImportDlg> answer([&](CPackImportDlg& dialog) {
+    WhenShown<PackImportDialog> answer([&](PackImportDialog& dialog) {
         shown = Rows(*dialog.Faces());
         title = dialog.TitleLabel()->text();
         author = dialog.AuthorLabel()->text();
@@ -227,7 +229,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
         else
             dialog.reject();
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportPack"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportPack));
     QVERIFY(answer.ran);
     QCOMPARE(shown, rows);
     QCOMPARE(title, texts.title);
@@ -246,11 +248,11 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QCOMPARE(document.StoredImage(3, FaceSize::Small), SenderImage(FaceSize::Small, 3));
     QCOMPARE(ArchiveBytes(receiver.Path(), FaceSize::Small), before[FaceSize::Small]);
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     QVERIFY(!document.IsModified());
     QCOMPARE(document.StoredImage(3, FaceSize::Small), test::PatternImage(FaceSize::Small, 3));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Redo"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "SaveFiles"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Redo));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QVERIFY(m_prompts->messages.empty());
 
     // The files hold the faces applied, and every other byte as before: the
@@ -273,17 +275,17 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
     test::TempDir out;
     const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
     {
-        MainWindow sender(m_game->Folder());
+        GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
         ExportPack(*sender, *m_prompts, base.Folder(), false, false, {}, pack);
     }
     WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
-    MainWindow dlg(receiver.Folder());
+    GameWindow dlg(receiver.Folder());
 
     // Each face's picture: the game's now on the left, the pack's on the
     // right, framed green when new and red in conflict.
     QImage conflict, fresh;
-    WhenShown<CPackImportDlg> cancel([&](CPackImportDlg& dialog) {
+    WhenShown<PackImportDialog> cancel([&](PackImportDialog& dialog) {
         const PackFaceModel& faces = *dialog.Faces();
         auto picture = [&](int slot) {
             return faces.data(faces.index(faces.RowOf(slot)), Qt::DecorationRole).value<QPixmap>().toImage();
@@ -305,7 +307,7 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
     QVERIFY(green.green() > 2 * green.red() && green.green() > 2 * green.blue());
 
     bool checked = false;
-    WhenShown<CPackImportDlg> takeConflict([&](CPackImportDlg& dialog) {
+    WhenShown<PackImportDialog> takeConflict([&](PackImportDialog& dialog) {
         PackFaceModel* faces = dialog.Faces();
         const int row = faces->RowOf(4);
         checked = faces->Status(row).State() == FaceState::Conflict &&
@@ -326,8 +328,8 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     test::TempDir out;
     const fs::path path = out.Path() / "broken.mvxpack";
     test::WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
-    MainWindow dlg(m_game->Folder());
-    WhenShown<CPackImportDlg> never([](CPackImportDlg& dialog) { dialog.reject(); });
+    GameWindow dlg(m_game->Folder());
+    WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
     QVERIFY(DropFile(*dlg, FromPathString(path.string())));
     QVERIFY(!never.ran);
     QCOMPARE(m_prompts->messages.size(), size_t(1));

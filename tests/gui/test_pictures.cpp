@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/PathText.h"
 #include "app/PictureBatch.h"
 #include "app/StatusReport.h"
@@ -26,11 +26,13 @@
 #include "picture/PictureFile.h"
 #include "PictureFixtures.h"
 #include "res/Strings.h"
-#include "ui/CFaceWnd.h"
-#include "ui/CFitDlg.h"
+#include "ui/FaceView.h"
+#include "ui/FitDialog.h"
 
 using namespace morvex;
-using morvex::guitest::MainWindow;
+using namespace morvex::app;
+using namespace morvex::ui;
+using morvex::guitest::GameWindow;
 using morvex::guitest::ScriptedPrompts;
 
 namespace {
@@ -51,15 +53,15 @@ std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions
     return MapFacePicture(decoded.View(), size, options);
 }
 
-std::vector<uint8_t> Current(CFaceEditDlg& dlg, FaceSize size) {
+std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
 }
 
 // Runs the action on the fitting dialog once it is shown and running.
-using WhenFitDialogShows = guitest::WhenShown<CFitDlg>;
+using WhenFitDialogShows = guitest::WhenShown<FitDialog>;
 
-void Press(CFitDlg& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
+void Press(FitDialog& dialog, Qt::Key key) { QTest::keyClick(&dialog, key); }
 
 void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -114,12 +116,12 @@ private slots:
 // committed before Replace.
 void PicturesTest::openFitsWithDefaultsOnReturn() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     // Large enough to be previewed from a smaller copy; OK maps the picture itself.
     const QString path = WritePicture(files, "photo.png", 2000, 1500);
     m_prompts->AnswerOpenFile(path);
     int fit = -1, dither = -1;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
         fit = dialog.FitChoice()->currentIndex();
         dither = dialog.DitherChoice()->currentIndex();
         QVERIFY(!dialog.SizeChoice()->isVisible());
@@ -127,7 +129,7 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
         QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QCOMPARE(fit, 0);
     QCOMPARE(dither, 1);
@@ -138,11 +140,11 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
 
 void PicturesTest::cancelChangesNothing() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const std::vector<uint8_t> before = Current(*dlg, FaceSize::Small);
     m_prompts->AnswerOpenFile(WritePicture(files, "photo.png", 64, 64));
-    WhenFitDialogShows answer([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    WhenFitDialogShows answer([](FitDialog& dialog) { Press(dialog, Qt::Key_Escape); });
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QVERIFY(answer.ran);
     QCOMPARE(Current(*dlg, FaceSize::Small), before);
     QVERIFY(m_prompts->messages.empty());
@@ -152,12 +154,12 @@ void PicturesTest::cancelChangesNothing() {
 // taken; the result is the mapping with the options shown.
 void PicturesTest::frameFollowsDragAndWheel() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(files, "wide.png", 800, 400);
     m_prompts->AnswerOpenFile(path);
     FitOptions shown;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
-        CFitSourceView* source = dialog.SourceView();
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
+        FitSourceView* source = dialog.SourceView();
         const QRectF before = source->FrameRect();
         const QPointF from = before.center();
         SendMouse(source, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -172,7 +174,7 @@ void PicturesTest::frameFollowsDragAndWheel() {
         shown = dialog.Options(FaceSize::Large);
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QCOMPARE(shown.dither, DitherMode::Nearest);
     QVERIFY(shown.offsetX > 0);
@@ -184,7 +186,7 @@ void PicturesTest::frameFollowsDragAndWheel() {
 // file gets the message naming it.
 void PicturesTest::droppedFilesOpenForTheirView() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     std::vector<uint8_t> exact(kTinyPixelBytes);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(i % 251);
     QVERIFY(WriteBitmapFile(files.Folder() + "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
@@ -206,16 +208,16 @@ void PicturesTest::droppedFilesOpenForTheirView() {
 // fitting dialog.
 void PicturesTest::openTakesAFilesOwnColours() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
-    WhenFitDialogShows unexpected([](CFitDlg& dialog) { Press(dialog, Qt::Key_Escape); });
+    GameWindow dlg(m_game->Folder());
+    WhenFitDialogShows unexpected([](FitDialog& dialog) { Press(dialog, Qt::Key_Escape); });
     std::vector<uint8_t> exported(kSmallPixelBytes);
     for (size_t i = 0; i < exported.size(); ++i) exported[i] = uint8_t(255 - i % 7);
     QVERIFY(picture::WriteIndexedPng(files.Folder() + "012S.png", exported.data(), BuiltInPalette(), 64, 80));
     m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "012S.png"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QCOMPARE(Current(*dlg, FaceSize::Small), exported);
 
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     std::vector<uint8_t> touched = Current(*dlg, FaceSize::Small);
     QVERIFY(std::count(touched.begin(), touched.end(), uint8_t(255)) > 0);
     std::fill(touched.begin(), touched.begin() + 64, uint8_t(200));
@@ -225,7 +227,7 @@ void PicturesTest::openTakesAFilesOwnColours() {
     for (size_t i = 0; i < touched.size(); ++i) placed[i] = uint8_t(place(touched[i]));
     QVERIFY(WriteBitmapFile(files.Folder() + "reordered.bmp", placed.data(), palette.data(), 64, 80));
     m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "reordered.bmp"));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenSmall"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QCOMPARE(Current(*dlg, FaceSize::Small), touched);
     QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
                                     .arg("reordered.bmp"));
@@ -236,14 +238,14 @@ void PicturesTest::openTakesAFilesOwnColours() {
 // The large by its frame, the small by its own, the tiny from the small.
 void PicturesTest::allSizesFromOnePicture() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(files, "photo.png", 500, 500);
     m_prompts->AnswerOpenFile(path);
     FitOptions smallOptions;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
         QCOMPARE(dialog.SizeChoice()->count(), 2);
         dialog.SetEditedSize(FaceSize::Small);
-        CFitSourceView* source = dialog.SourceView();
+        FitSourceView* source = dialog.SourceView();
         const QPointF at = source->FrameRect().center();
         QWheelEvent wheel(at, source->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -254,7 +256,7 @@ void PicturesTest::allSizesFromOnePicture() {
     });
     std::vector<std::vector<uint8_t>> before;
     for (FaceSize size : kAllFaceSizes) before.push_back(Current(*dlg, size));
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenAllSizes"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenAllSizes));
     QVERIFY(answer.ran);
     QVERIFY(smallOptions.zoom > 1.2);
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
@@ -264,19 +266,19 @@ void PicturesTest::allSizesFromOnePicture() {
     MakeTinyFromSmall(small.data(), tiny.data());
     QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
     // All three came in one step.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     for (FaceSize size : kAllFaceSizes) QCOMPARE(Current(*dlg, size), before[size_t(size)]);
 }
 
 void PicturesTest::batchImportFitsPictures() {
     test::TempDir in;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // 适配
     AnswerRange(10, 11);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(dlg->Document().Store().DirtyFlags(10), ImageBit(FaceSize::Small));
     QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
     const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
@@ -290,7 +292,7 @@ void PicturesTest::batchImportFitsPictures() {
              qPrintable(m_prompts->messages[0].text));
     QVERIFY2(m_prompts->messages[1].text.contains(QStringLiteral("011S.png")), qPrintable(m_prompts->messages[1].text));
     // The fitted import is one step of the history.
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Undo"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Undo));
     QVERIFY(!dlg->Document().Store().CachedImage(10, FaceSize::Small) ||
             std::vector<uint8_t>(dlg->Document().Store().CachedImage(10, FaceSize::Small),
                                  dlg->Document().Store().CachedImage(10, FaceSize::Small) + kSmallPixelBytes) !=
@@ -303,13 +305,13 @@ void PicturesTest::batchImportFitsPictures() {
 // part of the picture itself.
 void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
     test::TempDir files;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
     test::WriteBytes(files.Path() / "huge.png", test::StripedPng(16000, 16000, 8, bands));
     const QString path = FromPathString(files.Folder() + "huge.png");
     m_prompts->AnswerOpenFile(path);
     QSize preview;
-    WhenFitDialogShows answer([&](CFitDlg& dialog) {
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
         preview = QSize(dialog.Picture().Preview().width, dialog.Picture().Preview().height);
         QCOMPARE(dialog.Picture().Width(), 16000);
         for (int side : {500, 900, 700}) {
@@ -319,7 +321,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
         }
         Press(dialog, Qt::Key_Return);
     });
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "OpenLarge"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QVERIFY(std::max(preview.width(), preview.height()) <= picture::kPreviewSide);
     picture::OpenedFacePicture opened = picture::OpenFacePicture(ToPathString(path), FaceSize::Large);
@@ -335,12 +337,12 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
 // first) and those it passed over.
 void PicturesTest::batchImportNamesWhatItPassedOver() {
     test::TempDir in;
-    MainWindow dlg(m_game->Folder());
+    GameWindow dlg(m_game->Folder());
     WritePicture(in, "12S.png", 30, 30);
     test::WriteBytes(in.Path() / "010S.png", {0x89, 'P', 'N', 'G'});
     m_prompts->AnswerFolder(FromPathString(in.Folder()));
     AnswerRange(10, 20);
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
@@ -375,11 +377,11 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
     for (const Case& c : cases) {
         m_game = std::make_unique<guitest::GameDir>();
         m_prompts->Clear();
-        MainWindow dlg(m_game->Folder());
+        GameWindow dlg(m_game->Folder());
         m_prompts->AnswerFolder(FromPathString(in.Path().string()));
         m_prompts->AnswerMessage(c.answer);
         AnswerRange(10, 12);
-        QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         const QString question = m_prompts->messages.at(0).text;
         QVERIFY2(question.contains("011S.bmp") && question.contains("012S.png") && !question.contains("010S.bmp"),
                  qPrintable(question));
@@ -417,8 +419,8 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     const QString first = WritePicture(in, BatchFileName(0, FaceSize::Small, kPngExtension), 1200, 1200);
     for (int slot = 1; slot < kFiles; ++slot)
         QVERIFY(QFile::copy(first, FromPathString(in.Folder() + BatchFileName(slot, FaceSize::Small, kPngExtension))));
-    MainWindow dlg(m_game->Folder());
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "Replace"));  // a status of an earlier command
+    GameWindow dlg(m_game->Folder());
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));  // a status of an earlier command
     const QString earlier = dlg->StatusText();
     SetImportProgressDelayForTesting(0);
     int maximum = -1;
@@ -441,7 +443,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit them
     AnswerRange(0, kFiles - 1);
     stopper.start();
-    QVERIFY(guitest::TriggerMenuCommand(*dlg, "ImportBatch"));
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     SetImportProgressDelayForTesting(400);
     QCOMPARE(maximum, kFiles);
     QVERIFY2(statusDuring != earlier && statusDuring.contains(FromPathString(in.Folder())),

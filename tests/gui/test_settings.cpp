@@ -9,19 +9,21 @@
 #include <QtTest>
 
 #include "toolkit/AppName.h"
-#include "app/CFaceEditApp.h"
-#include "app/CFaceEditDlg.h"
+#include "app/EditorApplication.h"
+#include "app/MainWindow.h"
 #include "app/FolderChooser.h"
 #include "app/Language.h"
 #include "app/ViewState.h"
 #include "app/ViewZoomControl.h"
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 #include "app/WindowPlace.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "res/Strings.h"
 
 using namespace morvex;
+using namespace morvex::app;
+using namespace morvex::ui;
 
 namespace {
 void ClearStore() {
@@ -31,10 +33,10 @@ void ClearStore() {
 }
 
 // Runs a whole session; `during` acts on the open main window and closes it.
-AppSettings Session(const std::function<void(CFaceEditDlg&)>& during) {
+AppSettings Session(const std::function<void(MainWindow&)>& during) {
     QTimer::singleShot(0, [during] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<CFaceEditDlg*>(w); dlg && dlg->isVisible()) return during(*dlg);
+            if (auto* dlg = qobject_cast<MainWindow*>(w); dlg && dlg->isVisible()) return during(*dlg);
         QFAIL("no main window");
     });
     return RunEditorSession();
@@ -91,21 +93,18 @@ private slots:
 
     void chooserAppendsTheSeparatorOnOkOnly() {
         guitest::ScriptedPrompts prompts;
-        std::string folder = "/start/here/";
+        const std::string start = "/start/here/";
         prompts.AnswerFolder(QStringLiteral("/chosen/dir"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Game, folder), IDOK);
-        QCOMPARE(folder, std::string("/chosen/dir") + kPathSeparator);
+        QCOMPARE(ChooseFolder(FolderPurpose::Game, start), std::optional(std::string("/chosen/dir") + kPathSeparator));
         QCOMPARE(prompts.folderStarts, QStringList{"/start/here/"});
         QVERIFY(prompts.folderPrompts[0].contains('\n'));
         QVERIFY(prompts.folderPrompts[0].startsWith(QString::fromUtf8("请选择游戏所在目录")));
         // A root comes back with its separator and gets one more.
         prompts.AnswerFolder(QStringLiteral("/"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Export, folder), IDOK);
-        QCOMPARE(folder, std::string("/") + kPathSeparator);
+        QCOMPARE(ChooseFolder(FolderPurpose::Export, start), std::optional(std::string("/") + kPathSeparator));
         QCOMPARE(prompts.folderPrompts[1], QString::fromUtf8("请选择导出图片的存放目录"));
         prompts.AnswerFolder(std::nullopt);
-        QCOMPARE(ChooseFolder(FolderPurpose::Import, folder), IDCANCEL);
-        QCOMPARE(folder, std::string("/") + kPathSeparator);
+        QVERIFY(!ChooseFolder(FolderPurpose::Import, start));
     }
 
     // The session reads the folders before the window opens and writes them
@@ -123,12 +122,12 @@ private slots:
         WriteSettings(AppSettings{game.Folder(), "", "/import/", ""});
         OpenSettingsStore()->remove("Config/RecentExportPath");
         int itemsSeen = -1;
-        const AppSettings end = Session([&](CFaceEditDlg& dlg) {
+        const AppSettings end = Session([&](MainWindow& dlg) {
             itemsSeen = dlg.ItemCount();
             prompts.AnswerFolder(QStringLiteral("/new/game"));
             prompts.AnswerMessage(tk::MessageResult::No);  // not read now
-            dlg.RunCommand("SetGameDir");
-            if (how == 0) guitest::TriggerMenuCommand(dlg, "Exit");
+            dlg.RunCommand(CommandId::SetGameDir);
+            if (how == 0) guitest::TriggerMenuCommand(dlg, CommandId::Exit);
             if (how == 1) dlg.close();
             if (how == 2) {
                 dlg.Document().BeginPointDrag();  // a change, thrown away below
@@ -156,13 +155,13 @@ private slots:
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
         QSize first;
         QRect chosen;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             first = dlg.size();
             chosen = QRect(QPoint(40, 30), first + QSize(60, 40));
             dlg.setGeometry(chosen);
             QCoreApplication::processEvents();
             chosen = dlg.normalGeometry();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
@@ -170,18 +169,18 @@ private slots:
         QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(game.Folder()));
 
         QRect restored;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             restored = dlg.normalGeometry();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(restored, chosen);
 
         // A saved size below the first one opens at the first size.
         WriteSettings(AppSettings{game.Folder(), "", "", "10,20,100,80"});
         QSize small;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             small = dlg.size();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(small, first);
     }
@@ -223,25 +222,25 @@ private slots:
         WriteSettings(start);
         Language during = Language::Chinese;
         QString fileMenu;
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             during = LanguageInUse();
-            fileMenu = dlg.MainMenuBar()->actions().at(0)->text();
-            guitest::TriggerMenuCommand(dlg, "LanguageChinese");
-            dlg.RunCommand("Exit");
+            fileMenu = dlg.menuBar()->actions().at(0)->text();
+            guitest::TriggerMenuCommand(dlg, CommandId::LanguageChinese);
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(during, Language::English);
         QCOMPARE(fileMenu, QStringLiteral("&File"));
         QCOMPARE(OpenSettingsStore()->value("Config/Language").toString(), QStringLiteral("zh_CN"));
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             during = LanguageInUse();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(during, Language::Chinese);
 
         OpenSettingsStore()->remove("Config/Language");
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             during = LanguageInUse();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(during, SystemLanguage());
         QVERIFY(!OpenSettingsStore()->contains("Config/Language"));
@@ -256,14 +255,14 @@ private slots:
         guitest::ScriptedPrompts prompts;
         SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             QCOMPARE(dlg.Document().CurrentSlot(), 0);
-            guitest::TriggerMenuCommand(dlg, "Zoom2");
-            guitest::TriggerMenuCommand(dlg, "ShowTiny");
-            guitest::TriggerMenuCommand(dlg, "ShowMask");
+            guitest::TriggerMenuCommand(dlg, CommandId::Zoom2);
+            guitest::TriggerMenuCommand(dlg, CommandId::ShowTiny);
+            guitest::TriggerMenuCommand(dlg, CommandId::ShowMask);
             dlg.FaceList()->SelectAndShow(12);
             QCoreApplication::processEvents();
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
         {
             const auto store = OpenSettingsStore();
@@ -280,10 +279,10 @@ private slots:
         };
         auto shownBySession = [&] {
             Shown shown;
-            Session([&](CFaceEditDlg& dlg) {
+            Session([&](MainWindow& dlg) {
                 shown = {dlg.ZoomControl()->Mode(), dlg.DisplayMode(), dlg.ZoomControl()->IsMaskShown(),
                          dlg.Document().CurrentSlot()};
-                dlg.RunCommand("Exit");
+                dlg.RunCommand(CommandId::Exit);
             });
             return shown;
         };
@@ -309,7 +308,7 @@ private slots:
 
     // Words that name no value are passed over: the first start's view.
     void viewSettingsReadOnlyTheirOwnWords() {
-        for (int zoom : {1, 2, 3, view::kZoomFit}) QCOMPARE(ZoomFromSetting(ZoomSettingValue(zoom)), std::optional(zoom));
+        for (int zoom : {1, 2, 3, ui::kZoomFit}) QCOMPARE(ZoomFromSetting(ZoomSettingValue(zoom)), std::optional(zoom));
         for (FaceSize size : kAllFaceSizes) QCOMPARE(SizeFromSetting(SizeSettingValue(size)), std::optional(size));
         for (const char* word : {"", "0", "4", "2x", " 2", "FIT", "-1"}) QVERIFY2(!ZoomFromSetting(word), word);
         for (const char* word : {"", "Large", "medium", "1"}) QVERIFY2(!SizeFromSetting(word), word);
@@ -320,12 +319,12 @@ private slots:
         for (const auto& [name, value] : {std::pair{"Zoom", "9"}, {"ThumbnailSize", "huge"}, {"ShowMask", "maybe"},
                                           {"CurrentFace", "9999"}, {"CurrentFaceGamePath", ""}})
             OpenSettingsStore()->setValue(QStringLiteral("Config/") + name, QString::fromLatin1(value));
-        Session([&](CFaceEditDlg& dlg) {
+        Session([&](MainWindow& dlg) {
             QCOMPARE(dlg.ZoomControl()->Mode(), 1);
             QCOMPARE(dlg.DisplayMode(), FaceSize::Small);
             QVERIFY(dlg.ZoomControl()->IsMaskShown());
             QCOMPARE(dlg.Document().CurrentSlot(), 0);
-            dlg.RunCommand("Exit");
+            dlg.RunCommand(CommandId::Exit);
         });
     }
 
@@ -333,10 +332,10 @@ private slots:
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
         WriteSettings(AppSettings{game.Folder(), "", "", ""});
-        const AppSettings end = Session([&](CFaceEditDlg& dlg) {
+        const AppSettings end = Session([&](MainWindow& dlg) {
             prompts.AnswerFolder(std::nullopt);
-            guitest::TriggerMenuCommand(dlg, "SetGameDir");
-            dlg.RunCommand("Exit");
+            guitest::TriggerMenuCommand(dlg, CommandId::SetGameDir);
+            dlg.RunCommand(CommandId::Exit);
         });
         QCOMPARE(end.gamePath, game.Folder());
         QCOMPARE(ReadSettings().gamePath, game.Folder());

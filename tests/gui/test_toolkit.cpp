@@ -1,6 +1,5 @@
-// The toolkit layer on real Qt widgets: anchors and minimum size of the
-// resizable dialog, dialog units, message boxes, popup menus, the folder
-// browser and the wait cursor.
+// The toolkit layer on real Qt widgets: dialog units, message boxes, popup
+// menus, the folder browser and the wait cursor.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +13,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSizeGrip>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,7 +23,7 @@
 #include "toolkit/OpenFileDialog.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/Prompts.h"
-#include "toolkit/ResizeDialog.h"
+#include "toolkit/DialogUnits.h"
 #include "toolkit/Translation.h"
 #include "TestGameDir.h"
 #include "toolkit/WaitCursor.h"
@@ -48,47 +46,14 @@ void WhenShown(std::function<void(QWidget*)> act) {
 class TestToolkit : public QObject {
     Q_OBJECT
 private slots:
-    void anchorsMoveEdgesByTheirShareOfTheChange() {
-        tk::ResizeDialog dialog;
-        dialog.resize(400, 300);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* stretch = new QWidget(dialog.Client());
-        auto* right = new QWidget(dialog.Client());
-        auto* half = new QWidget(dialog.Client());
-        stretch->setGeometry(10, 10, 100, 100);
-        right->setGeometry(300, 10, 50, 50);
-        half->setGeometry(20, 200, 40, 40);
-        dialog.SetAnchor(stretch, {0, 0, 1, 1});
-        dialog.SetAnchor(right, {1, 0, 1, 0});
-        dialog.SetAnchor(half, {0.5f, 1, 0.5f, 1});
-        dialog.FinishLayout();
-        QCOMPARE(dialog.minimumSize(), QSize(400, 300));
-        dialog.resize(500, 340);
-        QCoreApplication::processEvents();
-        QCOMPARE(stretch->geometry(), QRect(10, 10, 200, 140));
-        QCOMPARE(right->geometry(), QRect(400, 10, 50, 50));
-        QCOMPARE(half->geometry(), QRect(70, 240, 40, 40));
-        // Odd steps do not drift: back to the start gives the start.
-        for (int w : {433, 471, 401, 400}) {
-            dialog.resize(w, 300);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(half->geometry(), QRect(20, 200, 40, 40));
-        QCOMPARE(stretch->geometry(), QRect(10, 10, 100, 100));
-        // The size grip stays in the bottom-right corner.
-        QCOMPARE(dialog.SizeGrip()->geometry().bottomRight(),
-                 QPoint(dialog.Client()->width() - 1, dialog.Client()->height() - 1));
-    }
-
     void dialogUnitsScaleWithTheFont() {
-        const QFont font = tk::DialogFont(9);
-        const tk::DialogBaseUnits base = tk::BaseUnitsOf(font);
-        QVERIFY(base.x > 0 && base.y > 0);
-        QCOMPARE(tk::MapDialogRect(font, QRect(0, 0, 4, 8)), QRect(0, 0, base.x, base.y));
-        QCOMPARE(tk::MapDialogRect(font, QRect(8, 16, 40, 80)), QRect(2 * base.x, 2 * base.y, 10 * base.x, 10 * base.y));
-        const tk::DialogBaseUnits larger = tk::BaseUnitsOf(tk::DialogFont(18));
-        QVERIFY(larger.y > base.y);
+        const tk::DialogUnits units(tk::DialogFont(9));
+        QVERIFY(units.BaseX() > 0 && units.BaseY() > 0);
+        QCOMPARE(units.Size(4, 8), QSize(units.BaseX(), units.BaseY()));
+        QCOMPARE(units.Size(40, 80), QSize(10 * units.BaseX(), 10 * units.BaseY()));
+        QCOMPARE(units.Margins(8, 16, 4, 8), QMargins(2 * units.BaseX(), 2 * units.BaseY(), units.BaseX(), units.BaseY()));
+        const tk::DialogUnits larger(tk::DialogFont(18));
+        QVERIFY(larger.BaseY() > units.BaseY());
     }
 
     void messageBoxIsCaptionedWithTheApplicationsName() {
@@ -120,23 +85,26 @@ private slots:
 
     void popupAnswersTheChosenCommandAndNothingOnDismiss() {
         QMenu popup;
-        for (const char* name : {"OpenSmall", "MakeTiny", "Greyed"}) tk::SetCommandOf(popup.addAction(QString::fromLatin1(name)), name);
-        tk::FindCommand(&popup, QStringLiteral("Greyed"))->setEnabled(false);
+        // Commands by their numbers: open, make tiny, and one greyed.
+        constexpr int kOpen = 3, kMakeTiny = 7, kGreyed = 11;
+        for (int command : {kOpen, kMakeTiny, kGreyed})
+            tk::SetCommandOf(popup.addAction(QString::number(command)), command);
+        tk::FindCommand(&popup, kGreyed)->setEnabled(false);
         QPoint shownAt;
         WhenShown([&](QWidget* w) {
             auto* menu = qobject_cast<QMenu*>(w);
             if (!menu) QFAIL("not a menu");
             shownAt = menu->pos();
-            menu->setActiveAction(tk::FindCommand(menu, QStringLiteral("MakeTiny")));
+            menu->setActiveAction(tk::FindCommand(menu, kMakeTiny));
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QStringLiteral("MakeTiny"));
+        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), std::optional(kMakeTiny));
         QCOMPARE(shownAt, QPoint(50, 60));
         WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        QVERIFY(!tk::TrackPopupMenu(popup, QPoint(50, 60)));
         // A greyed item chosen by the test seam answers nothing either.
-        tk::SetPopupHandler([](QMenu&, const QPoint&) { return QStringLiteral("Greyed"); });
-        QCOMPARE(tk::TrackPopupMenu(popup, QPoint(50, 60)), QString());
+        tk::SetPopupHandler([&](QMenu&, const QPoint&) { return std::optional(kGreyed); });
+        QVERIFY(!tk::TrackPopupMenu(popup, QPoint(50, 60)));
         tk::SetPopupHandler({});
     }
 

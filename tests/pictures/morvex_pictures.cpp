@@ -7,6 +7,12 @@
 // of the export dialog, with a few faces selected in the list.
 // morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png: a picture of
 // the restore command's list of the backups found.
+// morvex-pictures [--language zh|en] --zoom 1|2|3|fit GAME_DIR OUT.png: the
+// window with its views at that zoom (fit: in a window with room for 2x).
+// morvex-pictures [--language zh|en] --dialog goto|range|about GAME_DIR OUT.png:
+// a picture of that small dialog over the window.
+// Pictures of every zoom and dialog in both languages, for comparing the look
+// of two builds: scripts/look-pictures.sh.
 // Used by scripts/screenshot.sh, scripts/pack-pictures.sh and
 // scripts/restore-picture.sh.
 #include <QApplication>
@@ -15,19 +21,29 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/CFaceEditDlg.h"
+#include "app/AboutDialog.h"
+#include "app/MainWindow.h"
+#include "app/ViewZoomControl.h"
 #include "app/Language.h"
 #include "app/PathText.h"
 #include "app/Settings.h"
 #include "platform/OsFile.h"
 #include "toolkit/Look.h"
 #include "toolkit/Prompts.h"
-#include "ui/CFaceListCtrl.h"
-#include "ui/CPackExportDlg.h"
-#include "ui/CPackImportDlg.h"
+#include "ui/FaceListView.h"
+#include "ui/GoToDialog.h"
+#include "ui/PackExportDialog.h"
+#include "ui/PackImportDialog.h"
+#include "ui/RangeDialog.h"
+#include "ui/FaceLabels.h"
+#include "ui/ViewZoom.h"
+
+using namespace morvex::app;
+using namespace morvex::ui;
 
 namespace {
 // Time for the list's first thumbnails to be read and painted.
@@ -44,7 +60,9 @@ int Usage() {
                  "usage: morvex-pictures [--language zh|en] GAME_DIR OUT.png\n"
                  "       morvex-pictures [--language zh|en] --import-pack GAME_DIR PACK OUT.png\n"
                  "       morvex-pictures [--language zh|en] --export-pack GAME_DIR OUT.png\n"
-                 "       morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png\n");
+                 "       morvex-pictures [--language zh|en] --restore GAME_DIR OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --zoom 1|2|3|fit GAME_DIR OUT.png\n"
+                 "       morvex-pictures [--language zh|en] --dialog goto|range|about GAME_DIR OUT.png\n");
     return 2;
 }
 
@@ -78,32 +96,69 @@ int main(int argc, char** argv) {
         language = args[1] == "en" ? morvex::Language::English : morvex::Language::Chinese;
         args.erase(args.begin(), args.begin() + 2);
     }
-    enum class Picture { Window, ImportPack, ExportPack, Restore } picture = Picture::Window;
+    enum class Picture { Window, ImportPack, ExportPack, Restore, Dialog } picture = Picture::Window;
+    int zoom = 1;
+    std::string smallDialog;
+    if (args.size() >= 2 && args[0] == "--zoom") {
+        if (args[1] == "fit") zoom = morvex::ui::kZoomFit;
+        else if (args[1] == "1" || args[1] == "2" || args[1] == "3") zoom = std::stoi(args[1]);
+        else return Usage();
+        args.erase(args.begin(), args.begin() + 2);
+    } else if (args.size() >= 2 && args[0] == "--dialog") {
+        if (args[1] != "goto" && args[1] != "range" && args[1] != "about") return Usage();
+        picture = Picture::Dialog;
+        smallDialog = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (!args.empty() && args[0] == "--import-pack") picture = Picture::ImportPack;
     if (!args.empty() && args[0] == "--export-pack") picture = Picture::ExportPack;
     if (!args.empty() && args[0] == "--restore") picture = Picture::Restore;
-    if (picture != Picture::Window) args.erase(args.begin());
+    if (picture != Picture::Window && picture != Picture::Dialog) args.erase(args.begin());
     if (args.size() != (picture == Picture::ImportPack ? 3u : 2u)) return Usage();
     morvex::tk::ApplyLook();
     app.setApplicationName(QStringLiteral("Morvex"));
-    morvex::UseLanguage(language);
+    morvex::app::UseLanguage(language);
 
-    morvex::AppSettings settings;
+    morvex::app::AppSettings settings;
     settings.gamePath = args[0];
     if (settings.gamePath.empty() || settings.gamePath.back() != morvex::kPathSeparator)
         settings.gamePath += morvex::kPathSeparator;
     const QString out = QString::fromLocal8Bit(args.back().c_str());
     bool saved = false;
     {
-        CFaceEditDlg dialog(settings);
+        MainWindow dialog(settings);
+        if (zoom != 1) {
+            if (zoom == morvex::ui::kZoomFit) {
+                dialog.resize(dialog.ZoomControl()->WindowSizeFor(2));
+                dialog.RunCommand(CommandId::ZoomFit);
+            } else {
+                static constexpr CommandId kZoom[] = {CommandId::Zoom1, CommandId::Zoom2, CommandId::Zoom3};
+                dialog.RunCommand(kZoom[zoom - 1]);
+            }
+        }
         QTimer::singleShot(kSettleMilliseconds, &dialog, [&] {
             switch (picture) {
             case Picture::Window: saved = dialog.grab().save(out); break;
+            case Picture::Dialog: {
+                const morvex::ui::FaceLabels labels =
+                    morvex::ui::FaceLabels::Of(dialog.Document(), dialog.ItemCount());
+                std::unique_ptr<QDialog> shown;
+                if (smallDialog == "goto")
+                    shown = std::make_unique<GoToDialog>(labels, dialog.DisplayMode(), 12, &dialog);
+                else if (smallDialog == "range")
+                    shown = std::make_unique<RangeDialog>(labels, dialog.DisplayMode(), &dialog, RangeKind::Export);
+                else
+                    shown = std::make_unique<AboutDialog>(&dialog);
+                shown->show();
+                QCoreApplication::processEvents();
+                saved = shown->grab().save(out);
+                break;
+            }
             case Picture::ImportPack: {
-                const QString pack = morvex::FromPathString(args[1]);
+                const QString pack = morvex::app::FromPathString(args[1]);
                 morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
-                GrabWhenShown<CPackImportDlg>(out, saved);
-                dialog.RunCommand(QStringLiteral("ImportPack"));
+                GrabWhenShown<PackImportDialog>(out, saved);
+                dialog.RunCommand(CommandId::ImportPack);
                 break;
             }
             case Picture::ExportPack: {
@@ -111,18 +166,19 @@ int main(int argc, char** argv) {
                 selection->clearSelection();
                 for (int face : kSelectedFaces)
                     selection->select(dialog.FaceList()->model()->index(face, 0), QItemSelectionModel::Select);
-                GrabWhenShown<CPackExportDlg>(out, saved);
-                dialog.RunCommand(QStringLiteral("ExportPack"));
+                GrabWhenShown<PackExportDialog>(out, saved);
+                dialog.RunCommand(CommandId::ExportPack);
                 break;
             }
             case Picture::Restore:
                 GrabWhenShown<QDialog>(out, saved, kCountMilliseconds);
-                dialog.RunCommand(QStringLiteral("RestoreFiles"));
+                dialog.RunCommand(CommandId::RestoreFiles);
                 break;
             }
             dialog.close();  // nothing was changed: no question
         });
-        dialog.exec();
+        dialog.show();
+        QApplication::exec();
     }
     if (!saved) std::fprintf(stderr, "morvex-pictures: could not write %s\n", args.back().c_str());
     return saved ? 0 : 1;

@@ -15,9 +15,9 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "app/CFaceEditDlg.h"
+#include "app/MainWindow.h"
 #include "app/RestoreChooser.h"
-#include "ui/CRangeDlg.h"
+#include "ui/RangeDialog.h"
 #include "toolkit/PopupMenu.h"
 
 namespace morvex::guitest {
@@ -56,7 +56,8 @@ void Describe(const QMenu& menu, QStringList& out) {
             Describe(*action->menu(), out);
             out << QStringLiteral("<");
         } else {
-            out << QStringLiteral("%1=%2").arg(action->text(), tk::CommandOf(action));
+            const std::optional<int> command = tk::CommandOf(action);
+            out << QStringLiteral("%1=%2").arg(action->text(), command ? app::CommandName(CommandId(*command)) : QString());
         }
     }
 }
@@ -69,9 +70,9 @@ QStringList DescribeMenu(const QMenu& menu) {
 }
 
 ScriptedPrompts::ScriptedPrompts() {
-    SetRestoreListHandler([this](const std::vector<std::string>& listed) -> std::optional<int> {
+    app::SetRestoreListHandler([this](const std::vector<std::string>& listed) -> std::optional<int> {
         restoreLists.push_back(listed);
-        if (m_restoreListAnswers.empty()) return kOtherFolder;
+        if (m_restoreListAnswers.empty()) return app::kOtherFolder;
         std::optional<int> choice = m_restoreListAnswers.front();
         m_restoreListAnswers.pop_front();
         return choice;
@@ -100,17 +101,18 @@ ScriptedPrompts::ScriptedPrompts() {
         saveSuggestions << suggested;
         return TakeFront(m_saveAnswers);
     });
-    tk::SetPopupHandler([this](QMenu& menu, const QPoint&) {
+    tk::SetPopupHandler([this](QMenu& menu, const QPoint&) -> std::optional<int> {
         popups.push_back(DescribeMenu(menu));
-        if (m_popupAnswers.empty()) return QString();
-        const QString name = m_popupAnswers.front();
+        if (m_popupAnswers.empty()) return std::nullopt;
+        const std::optional<CommandId> command = m_popupAnswers.front();
         m_popupAnswers.pop_front();
-        return name;
+        if (!command) return std::nullopt;
+        return int(*command);
     });
 }
 
 ScriptedPrompts::~ScriptedPrompts() {
-    SetRestoreListHandler({});
+    app::SetRestoreListHandler({});
     tk::SetMessageHandler({});
     tk::SetFolderHandler({});
     tk::SetOpenFileHandler({});
@@ -143,23 +145,23 @@ void ScriptedPrompts::Clear() {
 
 // --- the main window -------------------------------------------------------------------
 
-MainWindow::MainWindow(const std::string& gameFolder) {
+GameWindow::GameWindow(const std::string& gameFolder) {
     settings.gamePath = gameFolder;
-    m_dlg = std::make_unique<CFaceEditDlg>(settings);
+    m_dlg = std::make_unique<MainWindow>(settings);
     m_dlg->show();
     if (!QTest::qWaitForWindowExposed(m_dlg.get())) qWarning("main window not exposed");
     QCoreApplication::processEvents();
 }
 
-MainWindow::~MainWindow() = default;
+GameWindow::~GameWindow() = default;
 
-RangeAnswer::RangeAnswer(std::optional<std::pair<int, int>> range) : m_range(range) {
+RangeAnswer::RangeAnswer(std::optional<ui::FaceRange> range) : m_range(range) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
     m_timer.start(10);
 }
 
 void RangeAnswer::Answer() {
-    auto* dlg = qobject_cast<CRangeDlg*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<ui::RangeDialog*>(QApplication::activeModalWidget());
     if (!dlg || seen) return;
     m_timer.stop();
     seen = true;
@@ -170,8 +172,8 @@ void RangeAnswer::Answer() {
         return;
     }
     // Positions, typed as the labels the dialog reads.
-    dlg->FromEdit()->setText(dlg->LabelText(m_range->first));
-    dlg->ToEdit()->setText(dlg->LabelText(m_range->second));
+    dlg->FromEdit()->setText(dlg->LabelText(m_range->from));
+    dlg->ToEdit()->setText(dlg->LabelText(m_range->to));
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
 }
 
@@ -192,12 +194,12 @@ bool FillsFormat(const QString& text, const QString& format) {
     return at <= text.size() - words.back().size();
 }
 
-QAction* MenuAction(CFaceEditDlg& dlg, const QString& command) {
-    QMenuBar* bar = dlg.MainMenuBar();
-    return bar ? tk::FindCommand(bar, command) : nullptr;
+QAction* MenuAction(MainWindow& dlg, CommandId command) {
+    QMenuBar* bar = dlg.menuBar();
+    return bar ? tk::FindCommand(bar, int(command)) : nullptr;
 }
 
-bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command) {
+bool TriggerMenuCommand(MainWindow& dlg, CommandId command) {
     QAction* action = MenuAction(dlg, command);
     if (!action) return false;
     action->trigger();

@@ -16,14 +16,23 @@
 #include <vector>
 
 #include "toolkit/Prompts.h"
+#include "app/Command.h"
 #include "app/Settings.h"
+#include "ui/RangeDialog.h"
 #include "TestGameDir.h"
 
-class CFaceEditDlg;
 class QAction;
 class QMenu;
 
+namespace morvex::app {
+class MainWindow;
+}
+
 namespace morvex::guitest {
+
+using app::AppSettings;
+using app::CommandId;
+using app::MainWindow;
 
 // Points the per-user settings at a fresh temporary folder for this process.
 // Call once, before anything reads settings (initTestCase).
@@ -59,8 +68,8 @@ public:
     void AnswerFolder(std::optional<QString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     void AnswerOpenFile(std::optional<QString> path) { m_fileAnswers.push_back(std::move(path)); }
     void AnswerSaveFile(std::optional<QString> path) { m_saveAnswers.push_back(std::move(path)); }
-    // The command to pick from the next popup menu (an empty name dismisses it).
-    void AnswerPopup(const QString& name) { m_popupAnswers.push_back(name); }
+    // The command to pick from the next popup menu (nothing dismisses it).
+    void AnswerPopup(std::optional<CommandId> command) { m_popupAnswers.push_back(command); }
     // The row to pick from the next list of backups (kOtherFolder goes on to
     // the folder browser, nothing cancels); unscripted lists go on to the browser.
     void AnswerRestoreList(std::optional<int> choice) { m_restoreListAnswers.push_back(choice); }
@@ -72,7 +81,8 @@ public:
     QStringList folderStarts;  // initial folder handed to each browser
     int openFileRequests = 0;
     QStringList saveSuggestions;  // the path each save dialog started with
-    // Each popup's entries as "text=command", sub-menus as "text>" then their entries, separators as "-".
+    // Each popup's entries as "text=command" (the command's name), sub-menus as
+    // "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
     // The backup folders each restore list offered.
     std::vector<std::vector<std::string>> restoreLists;
@@ -86,7 +96,7 @@ private:
     std::deque<std::optional<QString>> m_folderAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
     std::deque<std::optional<QString>> m_saveAnswers;
-    std::deque<QString> m_popupAnswers;
+    std::deque<std::optional<CommandId>> m_popupAnswers;
     std::deque<std::optional<int>> m_restoreListAnswers;
 };
 
@@ -94,17 +104,17 @@ private:
 QStringList DescribeMenu(const QMenu& menu);
 
 // The main window on a game folder, shown, with its first paint done.
-class MainWindow {
+class GameWindow {
 public:
-    explicit MainWindow(const std::string& gameFolder);
-    ~MainWindow();
-    CFaceEditDlg& operator*() const { return *m_dlg; }
-    CFaceEditDlg* operator->() const { return m_dlg.get(); }
-    CFaceEditDlg* get() const { return m_dlg.get(); }
+    explicit GameWindow(const std::string& gameFolder);
+    ~GameWindow();
+    MainWindow& operator*() const { return *m_dlg; }
+    MainWindow* operator->() const { return m_dlg.get(); }
+    MainWindow* get() const { return m_dlg.get(); }
     AppSettings settings;
 
 private:
-    std::unique_ptr<CFaceEditDlg> m_dlg;
+    std::unique_ptr<MainWindow> m_dlg;
 };
 
 // Answers the next range dialog while alive: types the labels of the
@@ -112,14 +122,14 @@ private:
 // the dialog showed.
 class RangeAnswer {
 public:
-    explicit RangeAnswer(std::optional<std::pair<int, int>> range);
+    explicit RangeAnswer(std::optional<ui::FaceRange> range);
     bool seen = false;
     QString caption;
     QString prompt;
 
 private:
     void Answer();
-    std::optional<std::pair<int, int>> m_range;
+    std::optional<ui::FaceRange> m_range;
     QTimer m_timer;
 };
 
@@ -168,8 +178,8 @@ QString Translated(const char* context, const char* source, int n = -1);
 bool FillsFormat(const QString& text, const QString& format);
 
 // The main menu's action of that command, or null.
-QAction* MenuAction(CFaceEditDlg& dlg, const QString& command);
+QAction* MenuAction(MainWindow& dlg, CommandId command);
 // Triggers the main menu item of that command; false when there is none.
-bool TriggerMenuCommand(CFaceEditDlg& dlg, const QString& command);
+bool TriggerMenuCommand(MainWindow& dlg, CommandId command);
 
 }  // namespace morvex::guitest

@@ -14,7 +14,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class CPackExportDlg : public QDialog {
+namespace morvex::ui {
+
+class PackExportDialog : public QDialog {
     Q_OBJECT
 public:
     // The longest texts, in characters: any of them fits the pack's bounds
@@ -25,7 +27,7 @@ public:
 
     // backups: the backup folders found, newest first; browseStart: where the
     // folder browser starts; selectedFaces: how many faces the list has selected.
-    CPackExportDlg(const QStringList& backups, const QString& browseStart, int selectedFaces, QWidget* parent);
+    PackExportDialog(const QStringList& backups, const QString& browseStart, int selectedFaces, QWidget* parent);
 
     // After OK: the selected faces (else those that differ from the base),
     // the base folder as chosen, and the texts as typed.
@@ -61,3 +63,5 @@ private:
     QPlainTextEdit* m_note;
     QPushButton* m_ok;
 };
+
+}  // namespace morvex::ui

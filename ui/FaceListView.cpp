@@ -1,4 +1,4 @@
-#include "ui/CFaceListCtrl.h"
+#include "ui/FaceListView.h"
 
 #include <QContextMenuEvent>
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "document/FaceDocument.h"
+
+namespace morvex::ui {
 
 namespace {
 // Room around each thumbnail and its label: inside an item, and between items.
@@ -82,7 +84,7 @@ private:
 };
 }  // namespace
 
-CFaceListCtrl::CFaceListCtrl(morvex::FaceDocument& document, QWidget* parent)
+FaceListView::FaceListView(morvex::FaceDocument& document, QWidget* parent)
     : QListView(parent), m_document(document), m_model(new FaceListModel(document, this)) {
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
@@ -104,9 +106,9 @@ CFaceListCtrl::CFaceListCtrl(morvex::FaceDocument& document, QWidget* parent)
             [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
 }
 
-CFaceListCtrl::~CFaceListCtrl() = default;
+FaceListView::~FaceListView() = default;
 
-void CFaceListCtrl::ApplyDisplayMode() {
+void FaceListView::ApplyDisplayMode() {
     const morvex::FaceSize mode = m_model->DisplayMode();
     const QSize image(morvex::FaceWidth(mode), morvex::FaceHeight(mode));
     setIconSize(image);
@@ -120,7 +122,7 @@ void CFaceListCtrl::ApplyDisplayMode() {
 // The selection shows the current face: after an undo that worked on another
 // face, and after the files were opened. A current face among several
 // selected ones keeps the selection as it is.
-void CFaceListCtrl::DocumentChanged(const morvex::FaceChanges& changes) {
+void FaceListView::DocumentChanged(const morvex::FaceChanges& changes) {
     const int current = m_document.CurrentSlot();
     if (current < 0 || current >= ItemCount()) return;
     if (!changes.Touches(current, morvex::FaceChange::kCurrentFace)) return;
@@ -131,9 +133,9 @@ void CFaceListCtrl::DocumentChanged(const morvex::FaceChanges& changes) {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
-int CFaceListCtrl::ItemCount() const { return m_model->rowCount(); }
+int FaceListView::ItemCount() const { return m_model->rowCount(); }
 
-int CFaceListCtrl::FirstSelected() const {
+int FaceListView::FirstSelected() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     int first = -1;
     for (const QModelIndex& index : selected)
@@ -141,27 +143,27 @@ int CFaceListCtrl::FirstSelected() const {
     return first;
 }
 
-std::vector<int> CFaceListCtrl::SelectedItems() const {
+std::vector<int> FaceListView::SelectedItems() const {
     std::vector<int> items;
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) items.push_back(index.row());
     std::sort(items.begin(), items.end());
     return items;
 }
 
-void CFaceListCtrl::SelectAndShow(int item) {
+void FaceListView::SelectAndShow(int item) {
     const QModelIndex index = m_model->index(item);
     if (!index.isValid()) return;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-void CFaceListCtrl::SelectWithoutNotice(int item) {
+void FaceListView::SelectWithoutNotice(int item) {
     m_silentSelection = true;
     SelectAndShow(item);
     m_silentSelection = false;
 }
 
-std::pair<int, int> CFaceListCtrl::VisibleRange() const {
+std::pair<int, int> FaceListView::VisibleRange() const {
     const int count = ItemCount();
     if (count <= 0) return {0, -1};
     const int height = viewport()->height();
@@ -187,7 +189,7 @@ std::pair<int, int> CFaceListCtrl::VisibleRange() const {
     return {first, last};
 }
 
-void CFaceListCtrl::paintEvent(QPaintEvent* event) {
+void FaceListView::paintEvent(QPaintEvent* event) {
     // Lay out first, so that the hint names exactly the items about to be drawn.
     executeDelayedItemsLayout();
     const auto [first, last] = VisibleRange();
@@ -202,14 +204,14 @@ void CFaceListCtrl::paintEvent(QPaintEvent* event) {
     }
 }
 
-void CFaceListCtrl::SetEmptyText(const QString& text) {
+void FaceListView::SetEmptyText(const QString& text) {
     m_emptyText = text;
     viewport()->update();
 }
 
-void CFaceListCtrl::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(event->globalPos()); }
+void FaceListView::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(event->globalPos()); }
 
-void CFaceListCtrl::SelectionChanged() {
+void FaceListView::SelectionChanged() {
     emit selectedItemsChanged();
     if (m_silentSelection) return;
     // The item the user moved to (clicked, Ctrl- or Shift-clicked, reached
@@ -218,3 +220,5 @@ void CFaceListCtrl::SelectionChanged() {
     const QModelIndex moved = selectionModel()->currentIndex();
     if (moved.isValid() && selectionModel()->isSelected(moved)) emit faceChosen(moved.row());
 }
+
+}  // namespace morvex::ui

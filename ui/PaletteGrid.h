@@ -8,10 +8,12 @@
 
 #include "palettemap/ColourSpace.h"
 
-class CPaletteGrid : public QWidget {
+namespace morvex::ui {
+
+class PaletteGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit CPaletteGrid(QWidget* parent = nullptr);
+    explicit PaletteGrid(QWidget* parent = nullptr);
 
     static morvex::RgbColour Colour(int index);
     // The entry shown as chosen, if the colour is one of the choosable ones.
@@ -33,3 +35,5 @@ protected:
 private:
     int m_current = -1;
 };
+
+}  // namespace morvex::ui

@@ -1,6 +1,6 @@
 // The fitting dialog: how a picture becomes a face. It names the face, the
 // size and the picture, shows the picture with the frame that becomes the
-// face (ui/CFitSourceView.h), the zoom with buttons to centre and reset the
+// face (ui/FitSourceView.h), the zoom with buttons to centre and reset the
 // frame, a warning when the picture is enlarged, the result at 1:1 and
 // enlarged, and the choices: cover or contain, nearest colours or error
 // diffusion with its strength, and the background colour (from the game's
@@ -18,13 +18,16 @@
 #include "facedata/FaceFormat.h"
 #include "picture/FaceMapping.h"
 #include "picture/FittingPicture.h"
-#include "ui/CFitSourceView.h"
+#include "ui/FitSourceView.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class CPaletteGrid;
+
+namespace morvex::ui {
+
+class PaletteGrid;
 
 // What the dialog names besides the size.
 struct FitSubject {
@@ -32,16 +35,16 @@ struct FitSubject {
     QString fileName;   // the picture's file name
 };
 
-class CFitDlg : public QDialog {
+class FitDialog : public QDialog {
     Q_OBJECT
 public:
     // The picture, its preview prepared, must outlive the dialog. sizes: one
     // size, or several, each fitted by its own frame. choices: the fit, the
     // colours, the strength and the background to start with (its frame
     // is not used: every frame starts centred and unzoomed).
-    CFitDlg(const morvex::picture::FittingPicture& picture, std::vector<morvex::FaceSize> sizes,
+    FitDialog(const morvex::picture::FittingPicture& picture, std::vector<morvex::FaceSize> sizes,
             const FitSubject& subject, const morvex::FitOptions& choices, QWidget* parent);
-    ~CFitDlg() override;
+    ~FitDialog() override;
 
     // The face image of a size as the options stand (after OK: the result),
     // mapped from the picture; empty, with the reason, when the picture
@@ -61,21 +64,21 @@ public:
 
     // The parts, for tests.
     const morvex::picture::FittingPicture& Picture() const { return m_picture; }
-    CFitSourceView* SourceView() const { return m_pSource; }
-    QLabel* ActualView() const { return m_pActual; }
-    QLabel* EnlargedView() const { return m_pEnlarged; }
-    QComboBox* FitChoice() const { return m_pFit; }
-    QComboBox* DitherChoice() const { return m_pDither; }
-    QSpinBox* StrengthChoice() const { return m_pStrength; }
-    QComboBox* SizeChoice() const { return m_pSizeChoice; }
-    QPushButton* BackgroundButton() const { return m_pBackground; }
-    CPaletteGrid* BackgroundPalette() const { return m_pPaletteGrid; }
-    QPushButton* CentreButton() const { return m_pCentre; }
-    QPushButton* ResetButton() const { return m_pReset; }
-    QLabel* SubjectText() const { return m_pSubject; }
-    QLabel* PictureText() const { return m_pPictureText; }
-    QLabel* ZoomText() const { return m_pZoom; }
-    QLabel* EnlargementText() const { return m_pEnlargement; }
+    FitSourceView* SourceView() const { return m_sourceView; }
+    QLabel* ActualView() const { return m_actualView; }
+    QLabel* EnlargedView() const { return m_enlargedView; }
+    QComboBox* FitChoice() const { return m_fitChoice; }
+    QComboBox* DitherChoice() const { return m_ditherChoice; }
+    QSpinBox* StrengthChoice() const { return m_strengthChoice; }
+    QComboBox* SizeChoice() const { return m_sizeChoice; }
+    QPushButton* BackgroundButton() const { return m_backgroundButton; }
+    PaletteGrid* BackgroundPalette() const { return m_paletteGrid; }
+    QPushButton* CentreButton() const { return m_centreButton; }
+    QPushButton* ResetButton() const { return m_resetButton; }
+    QLabel* SubjectText() const { return m_subjectText; }
+    QLabel* PictureText() const { return m_pictureText; }
+    QLabel* ZoomText() const { return m_zoomText; }
+    QLabel* EnlargementText() const { return m_enlargementText; }
     // The options the preview was last mapped with.
     const morvex::FitOptions& PreviewedOptions() const { return m_previewed; }
 
@@ -97,19 +100,21 @@ private:
     morvex::FitOptions m_previewed;
     int m_editing = 0;
     bool m_updating = false;
-    CFitSourceView* m_pSource = nullptr;
-    QLabel* m_pSubject = nullptr;
-    QLabel* m_pPictureText = nullptr;
-    QLabel* m_pActual = nullptr;
-    QLabel* m_pEnlarged = nullptr;
-    QLabel* m_pZoom = nullptr;
-    QLabel* m_pEnlargement = nullptr;
-    QComboBox* m_pFit = nullptr;
-    QComboBox* m_pDither = nullptr;
-    QSpinBox* m_pStrength = nullptr;
-    QComboBox* m_pSizeChoice = nullptr;
-    QPushButton* m_pBackground = nullptr;
-    CPaletteGrid* m_pPaletteGrid = nullptr;
-    QPushButton* m_pCentre = nullptr;
-    QPushButton* m_pReset = nullptr;
+    FitSourceView* m_sourceView = nullptr;
+    QLabel* m_subjectText = nullptr;
+    QLabel* m_pictureText = nullptr;
+    QLabel* m_actualView = nullptr;
+    QLabel* m_enlargedView = nullptr;
+    QLabel* m_zoomText = nullptr;
+    QLabel* m_enlargementText = nullptr;
+    QComboBox* m_fitChoice = nullptr;
+    QComboBox* m_ditherChoice = nullptr;
+    QSpinBox* m_strengthChoice = nullptr;
+    QComboBox* m_sizeChoice = nullptr;
+    QPushButton* m_backgroundButton = nullptr;
+    PaletteGrid* m_paletteGrid = nullptr;
+    QPushButton* m_centreButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
 };
+
+}  // namespace morvex::ui

@@ -11,7 +11,6 @@
 #include "facepack/FacePack.h"
 #include "facepack/PackApply.h"
 
-class PackFaceModel;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
@@ -21,14 +20,18 @@ namespace morvex {
 class FaceDocument;
 }
 
-class CPackImportDlg : public QDialog {
+namespace morvex::ui {
+
+class PackFaceModel;
+
+class PackImportDialog : public QDialog {
     Q_OBJECT
 public:
     // The pack and the statuses (ClassifyPack against the document's faces)
     // must outlive the dialog; packName is how the pack is named (its file).
-    CPackImportDlg(const morvex::facepack::FacePack& pack, const std::vector<morvex::facepack::FaceStatus>& statuses,
+    PackImportDialog(const morvex::facepack::FacePack& pack, const std::vector<morvex::facepack::FaceStatus>& statuses,
                    const morvex::FaceDocument& document, const QString& packName, QWidget* parent);
-    ~CPackImportDlg() override;
+    ~PackImportDialog() override;
 
     // The faces checked, each taking its conflicts.
     std::vector<morvex::facepack::ApplyChoice> Choices() const;
@@ -54,3 +57,5 @@ private:
     QLabel* m_checked;
     QPushButton* m_apply;
 };
+
+}  // namespace morvex::ui

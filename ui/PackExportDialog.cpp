@@ -1,4 +1,4 @@
-#include "ui/CPackExportDlg.h"
+#include "ui/PackExportDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,11 +15,13 @@
 
 #include "toolkit/Prompts.h"
 
+namespace morvex::ui {
+
 namespace {
 // A backup shows its own name first (the time it was made), then where it is.
 QString BackupText(const QString& folder) {
     const QFileInfo info(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
-    return CPackExportDlg::tr("%1(位于 %2)").arg(info.fileName(), QDir::toNativeSeparators(info.path()));
+    return PackExportDialog::tr("%1(位于 %2)").arg(info.fileName(), QDir::toNativeSeparators(info.path()));
 }
 
 // The note's box shows this many lines.
@@ -28,7 +30,7 @@ constexpr int kNoteLines = 5;
 constexpr int kWidthChars = 76;
 }  // namespace
 
-CPackExportDlg::CPackExportDlg(const QStringList& backups, const QString& browseStart, int selectedFaces,
+PackExportDialog::PackExportDialog(const QStringList& backups, const QString& browseStart, int selectedFaces,
                                QWidget* parent)
     : QDialog(parent), m_browseStart(browseStart) {
     setWindowTitle(tr("导出头像包"));
@@ -97,16 +99,16 @@ CPackExportDlg::CPackExportDlg(const QStringList& backups, const QString& browse
     resize(fontMetrics().averageCharWidth() * kWidthChars, sizeHint().height());
 }
 
-bool CPackExportDlg::SelectedFacesChosen() const { return m_selected->isChecked(); }
-QString CPackExportDlg::BaseFolder() const {
+bool PackExportDialog::SelectedFacesChosen() const { return m_selected->isChecked(); }
+QString PackExportDialog::BaseFolder() const {
     return m_base->currentIndex() < 0 ? QString() : m_base->currentData().toString();
 }
-QString CPackExportDlg::Title() const { return m_title->text().trimmed(); }
-QString CPackExportDlg::Author() const { return m_author->text().trimmed(); }
-QString CPackExportDlg::Note() const { return m_note->toPlainText().trimmed(); }
+QString PackExportDialog::Title() const { return m_title->text().trimmed(); }
+QString PackExportDialog::Author() const { return m_author->text().trimmed(); }
+QString PackExportDialog::Note() const { return m_note->toPlainText().trimmed(); }
 
 // The folder chosen goes to the top of the list, chosen.
-void CPackExportDlg::Browse() {
+void PackExportDialog::Browse() {
     const QString start = BaseFolder().isEmpty() ? m_browseStart : BaseFolder();
     const std::optional<QString> chosen = morvex::tk::BrowseForFolder(tr("请选择作为比较基准的备份目录或游戏目录"), start);
     if (!chosen || chosen->isEmpty()) return;
@@ -117,9 +119,9 @@ void CPackExportDlg::Browse() {
     m_base->setCurrentIndex(0);
 }
 
-void CPackExportDlg::UpdateOk() { m_ok->setEnabled(m_base->currentIndex() >= 0); }
+void PackExportDialog::UpdateOk() { m_ok->setEnabled(m_base->currentIndex() >= 0); }
 
-void CPackExportDlg::accept() {
+void PackExportDialog::accept() {
     if (BaseFolder().isEmpty()) return;
     const int noteChars = int(Note().size());
     if (noteChars > kMaxNoteChars) {
@@ -130,3 +132,5 @@ void CPackExportDlg::accept() {
     }
     QDialog::accept();
 }
+
+}  // namespace morvex::ui

@@ -20,11 +20,13 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
-class CFaceListCtrl : public QListView {
+namespace morvex::ui {
+
+class FaceListView : public QListView {
     Q_OBJECT
 public:
-    CFaceListCtrl(morvex::FaceDocument& document, QWidget* parent);
-    ~CFaceListCtrl() override;
+    FaceListView(morvex::FaceDocument& document, QWidget* parent);
+    ~FaceListView() override;
 
     FaceListModel* Model() const { return m_model; }
     int ItemCount() const;
@@ -65,3 +67,5 @@ private:
     bool m_silentSelection = false;
     QString m_emptyText;
 };
+
+}  // namespace morvex::ui

@@ -1,4 +1,4 @@
-#include "ui/CFitSourceView.h"
+#include "ui/FitSourceView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,13 +12,15 @@
 using morvex::FaceSize;
 using morvex::FitOptions;
 
+namespace morvex::ui {
+
 namespace {
 constexpr int kViewSide = 400;      // the view's least width and height
 constexpr double kMargin = 6;       // room around the frame, so its edge can be grabbed
 constexpr double kWheelStep = 1.1;  // zoom per wheel notch
 }  // namespace
 
-CFitSourceView::CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent)
+FitSourceView::FitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent)
     : QWidget(parent), m_width(pictureWidth), m_height(pictureHeight), m_preview(preview) {
     setMinimumSize(kViewSide, kViewSide);
     setCursor(Qt::OpenHandCursor);
@@ -26,26 +28,26 @@ CFitSourceView::CFitSourceView(int pictureWidth, int pictureHeight, const morvex
     Layout();
 }
 
-QRectF CFitSourceView::Frame() const {
+QRectF FitSourceView::Frame() const {
     const morvex::FitFrame frame = morvex::ComputeFitFrame(m_width, m_height, morvex::FaceWidth(m_size),
                                                            morvex::FaceHeight(m_size), m_options);
     return QRectF(frame.x, frame.y, frame.width, frame.height);
 }
 
-QPointF CFitSourceView::ToWidget(QPointF p) const { return m_origin + (p - m_extent.topLeft()) / m_scale; }
+QPointF FitSourceView::ToWidget(QPointF p) const { return m_origin + (p - m_extent.topLeft()) / m_scale; }
 
-QRectF CFitSourceView::FrameRect() const {
+QRectF FitSourceView::FrameRect() const {
     const QRectF frame = Frame();
     return QRectF(ToWidget(frame.topLeft()), frame.size() / m_scale);
 }
 
-QRectF CFitSourceView::PictureRect() const { return QRectF(ToWidget(QPointF(0, 0)), QSizeF(m_width, m_height) / m_scale); }
+QRectF FitSourceView::PictureRect() const { return QRectF(ToWidget(QPointF(0, 0)), QSizeF(m_width, m_height) / m_scale); }
 
-void CFitSourceView::Layout() {
+void FitSourceView::Layout() {
     if (m_width <= 0 || m_height <= 0) return;
     const QRectF whole = QRectF(0, 0, m_width, m_height).united(Frame());
     // While a drag goes on the view only widens, so the picture stays put under the hand.
-    m_extent = m_bDragging ? m_extent.united(whole) : whole;
+    m_extent = m_dragging ? m_extent.united(whole) : whole;
     const QRectF room = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     if (room.width() <= 0 || room.height() <= 0) return;
     m_scale = std::max(m_extent.width() / room.width(), m_extent.height() / room.height());
@@ -59,16 +61,16 @@ void CFitSourceView::Layout() {
     }
 }
 
-void CFitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
+void FitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
 
-void CFitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
+void FitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
     m_size = size;
-    m_options = morvex::fit::KeptFrame(m_width, m_height, size, options);
+    m_options = fit::KeptFrame(m_width, m_height, size, options);
     Layout();
     update();
 }
 
-void CFitSourceView::paintEvent(QPaintEvent*) {
+void FitSourceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     const QRectF frame = FrameRect();
@@ -86,41 +88,43 @@ void CFitSourceView::paintEvent(QPaintEvent*) {
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
 }
 
-void CFitSourceView::mousePressEvent(QMouseEvent* event) {
+void FitSourceView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    m_bDragging = true;
+    m_dragging = true;
     m_lastPos = event->position();
     setCursor(Qt::ClosedHandCursor);
 }
 
-void CFitSourceView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_bDragging) return;
+void FitSourceView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) return;
     const QPointF delta = event->position() - m_lastPos;
     m_lastPos = event->position();
     m_options.offsetX += delta.x() * m_scale;
     m_options.offsetY += delta.y() * m_scale;
-    m_options = morvex::fit::KeptFrame(m_width, m_height, m_size, m_options);
+    m_options = fit::KeptFrame(m_width, m_height, m_size, m_options);
     if (!m_extent.contains(Frame())) Layout();
     update();
     emit optionsChanged();
 }
 
-void CFitSourceView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_bDragging) return;
-    m_bDragging = false;
+void FitSourceView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_dragging) return;
+    m_dragging = false;
     setCursor(Qt::OpenHandCursor);
     Layout();
     update();
     emit dragFinished();
 }
 
-void CFitSourceView::wheelEvent(QWheelEvent* event) {
+void FitSourceView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
     if (notches == 0) return;
     m_options.zoom *= std::pow(kWheelStep, notches);
-    m_options = morvex::fit::KeptFrame(m_width, m_height, m_size, m_options);
+    m_options = fit::KeptFrame(m_width, m_height, m_size, m_options);
     Layout();
     update();
     emit optionsChanged();
     event->accept();
 }
+
+}  // namespace morvex::ui

@@ -1,10 +1,12 @@
-#include "ui/CPaletteGrid.h"
+#include "ui/PaletteGrid.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
+
+namespace morvex::ui {
 
 namespace {
 constexpr int kColumns = 16;
@@ -13,32 +15,32 @@ constexpr int kCell = 14;  // pixels, its border included
 bool Choosable(int index) { return index >= morvex::kFirstPictureEntry && index <= morvex::kLastPictureEntry; }
 }  // namespace
 
-CPaletteGrid::CPaletteGrid(QWidget* parent) : QWidget(parent) {
+PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
     setMouseTracking(false);
 }
 
-morvex::RgbColour CPaletteGrid::Colour(int index) {
+morvex::RgbColour PaletteGrid::Colour(int index) {
     const uint8_t* entry = morvex::BuiltInPalette() + 4 * index;  // blue, green, red, 0
     return morvex::RgbColour{entry[2], entry[1], entry[0]};
 }
 
-void CPaletteGrid::SetCurrent(morvex::RgbColour colour) {
+void PaletteGrid::SetCurrent(morvex::RgbColour colour) {
     m_current = -1;
     for (int i = morvex::kFirstPictureEntry; i <= morvex::kLastPictureEntry && m_current < 0; ++i)
         if (Colour(i) == colour) m_current = i;
     update();
 }
 
-QSize CPaletteGrid::sizeHint() const {
+QSize PaletteGrid::sizeHint() const {
     return QSize(kColumns * kCell + 1, (morvex::kPaletteEntries / kColumns) * kCell + 1);
 }
 
-QRect CPaletteGrid::CellRect(int index) const {
+QRect PaletteGrid::CellRect(int index) const {
     return QRect((index % kColumns) * kCell, (index / kColumns) * kCell, kCell, kCell);
 }
 
-std::optional<int> CPaletteGrid::IndexAt(QPoint at) const {
+std::optional<int> PaletteGrid::IndexAt(QPoint at) const {
     if (at.x() < 0 || at.y() < 0) return std::nullopt;
     const int column = at.x() / kCell, row = at.y() / kCell;
     const int index = row * kColumns + column;
@@ -46,7 +48,7 @@ std::optional<int> CPaletteGrid::IndexAt(QPoint at) const {
     return index;
 }
 
-void CPaletteGrid::paintEvent(QPaintEvent*) {
+void PaletteGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int i = 0; i < morvex::kPaletteEntries; ++i) {
         const morvex::RgbColour c = Colour(i);
@@ -67,7 +69,9 @@ void CPaletteGrid::paintEvent(QPaintEvent*) {
     }
 }
 
-void CPaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
+void PaletteGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (const std::optional<int> index = IndexAt(event->position().toPoint())) emit chosen(*index);
 }
+
+}  // namespace morvex::ui

@@ -11,11 +11,13 @@
 #include "facedata/FaceFormat.h"
 #include "picture/FitGeometry.h"
 
-class CFitSourceView : public QWidget {
+namespace morvex::ui {
+
+class FitSourceView : public QWidget {
     Q_OBJECT
 public:
     // The picture's size, and the preview that shows it.
-    CFitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent);
+    FitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent);
 
     // The frame of the size placed by options (kept within the fit's rules).
     void SetFrame(morvex::FaceSize size, const morvex::FitOptions& options);
@@ -25,7 +27,7 @@ public:
     QRectF PictureRect() const;
     // Picture pixels per widget pixel.
     double Scale() const { return m_scale; }
-    bool IsDragging() const { return m_bDragging; }
+    bool IsDragging() const { return m_dragging; }
 
 signals:
     // The frame moved or zoomed.
@@ -56,6 +58,8 @@ private:
     double m_scale = 1.0;  // picture pixels per widget pixel
     morvex::FaceSize m_size = morvex::FaceSize::Large;
     morvex::FitOptions m_options;
-    bool m_bDragging = false;
+    bool m_dragging = false;
     QPointF m_lastPos;
 };
+
+}  // namespace morvex::ui

@@ -17,28 +17,30 @@ class FaceDocument;
 class FaceChanges;
 }  // namespace morvex
 
-class CFaceWnd : public QFrame {
+namespace morvex::ui {
+
+class FaceView : public QFrame {
     Q_OBJECT
 public:
     // The client edge around the image, on every side, in pixels.
     static constexpr int kClientEdge = 2;
 
-    CFaceWnd(morvex::FaceSize size, QWidget* parent);
-    ~CFaceWnd() override;
+    FaceView(morvex::FaceSize size, QWidget* parent);
+    ~FaceView() override;
 
     morvex::FaceSize Size() const { return m_size; }
-    // The window size the view needs to show its image whole at its zoom.
+    // The size the view needs to show its image whole at its zoom: its fixed size.
     QSize WindowSize() const;
-    // Each image pixel is shown as a zoom x zoom block (1 to 3); the owner
-    // lays the view out again afterwards.
+    // Each image pixel is shown as a zoom x zoom block (1 to 3); the view
+    // takes the size that needs.
     void SetZoom(int zoom);
-    int Zoom() const { return m_nZoom; }
+    int Zoom() const { return m_zoom; }
     // The image as painted (large view: with the mask).
     virtual QImage Compose() const;
 
     // The document whose current face the view shows, never owned; null shows grey.
     void SetDocument(morvex::FaceDocument* document);
-    morvex::FaceDocument* Document() const { return m_pDocument; }
+    morvex::FaceDocument* Document() const { return m_document; }
 
 signals:
     // A double-click: open a file into this size.
@@ -61,21 +63,21 @@ protected:
     QPoint ClientPos(const QPointF& widgetPos) const;
 
     morvex::FaceSize m_size;
-    int m_nZoom = 1;
-    morvex::FaceDocument* m_pDocument = nullptr;
+    int m_zoom = 1;
+    morvex::FaceDocument* m_document = nullptr;
     QMetaObject::Connection m_documentConnection;
 };
 
-class CLargeFaceWnd : public CFaceWnd {
+class LargeFaceView : public FaceView {
     Q_OBJECT
 public:
-    explicit CLargeFaceWnd(QWidget* parent);
+    explicit LargeFaceView(QWidget* parent);
 
     QImage Compose() const override;
-    bool IsDragging() const { return m_bDragging; }
+    bool IsDragging() const { return m_dragging; }
     // Hidden, the view shows the face's own colours and a press drags nothing.
     void SetMaskShown(bool shown);
-    bool IsMaskShown() const { return m_bShowMask; }
+    bool IsMaskShown() const { return m_maskShown; }
 
     // The mask over a 240 x 240 face at face point (x, y), blended:
     // out = (127 * mask + 128 * face + 127) / 255 per channel.
@@ -100,20 +102,22 @@ private:
     // The view's part of a drag that ended: the cursor and the state.
     void StopDragging();
 
-    int m_nLastX = 0;
-    int m_nLastY = 0;
-    bool m_bDragging = false;
-    bool m_bShowMask = true;
+    int m_lastX = 0;
+    int m_lastY = 0;
+    bool m_dragging = false;
+    bool m_maskShown = true;
 };
 
-class CSmallFaceWnd : public CFaceWnd {
+class SmallFaceView : public FaceView {
     Q_OBJECT
 public:
-    explicit CSmallFaceWnd(QWidget* parent);
+    explicit SmallFaceView(QWidget* parent);
 };
 
-class CTinyFaceWnd : public CFaceWnd {
+class TinyFaceView : public FaceView {
     Q_OBJECT
 public:
-    explicit CTinyFaceWnd(QWidget* parent);
+    explicit TinyFaceView(QWidget* parent);
 };
+
+}  // namespace morvex::ui

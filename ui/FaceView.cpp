@@ -1,4 +1,4 @@
-#include "ui/CFaceWnd.h"
+#include "ui/FaceView.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -12,6 +12,8 @@
 #include "ui/ViewZoom.h"
 
 using morvex::FaceSize;
+
+namespace morvex::ui {
 
 namespace {
 // The mask's shape relative to the face point.
@@ -39,101 +41,101 @@ QImage FaceImage(const uint8_t* image, const uint8_t* palette, FaceSize size) {
 
 }  // namespace
 
-// --- CFaceWnd ---------------------------------------------------------------------
+// --- FaceView ---------------------------------------------------------------------
 
-CFaceWnd::CFaceWnd(FaceSize size, QWidget* parent) : QFrame(parent), m_size(size) {
+FaceView::FaceView(FaceSize size, QWidget* parent) : QFrame(parent), m_size(size) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kClientEdge);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     setAcceptDrops(true);
-    resize(WindowSize());
+    setFixedSize(WindowSize());
 }
 
 // A face pack is left to the main window.
-void CFaceWnd::dragEnterEvent(QDragEnterEvent* event) {
-    const QString path = morvex::DraggedFile(event->mimeData());
-    if (!path.isEmpty() && !morvex::IsFacePackFile(path)) event->acceptProposedAction();
+void FaceView::dragEnterEvent(QDragEnterEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (!path.isEmpty() && !IsFacePackFile(path)) event->acceptProposedAction();
 }
 
-void CFaceWnd::dropEvent(QDropEvent* event) {
-    const QString path = morvex::DraggedFile(event->mimeData());
-    if (path.isEmpty() || morvex::IsFacePackFile(path)) return;
+void FaceView::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty() || IsFacePackFile(path)) return;
     event->acceptProposedAction();
     emit fileDropped(m_size, path);
 }
 
-CFaceWnd::~CFaceWnd() = default;
+FaceView::~FaceView() = default;
 
-QSize CFaceWnd::WindowSize() const {
-    return QSize(morvex::FaceWidth(m_size) * m_nZoom + 2 * kClientEdge,
-                 morvex::FaceHeight(m_size) * m_nZoom + 2 * kClientEdge);
+QSize FaceView::WindowSize() const {
+    return QSize(morvex::FaceWidth(m_size) * m_zoom + 2 * kClientEdge,
+                 morvex::FaceHeight(m_size) * m_zoom + 2 * kClientEdge);
 }
 
-void CFaceWnd::SetZoom(int zoom) {
-    zoom = std::clamp(zoom, morvex::view::kMinZoom, morvex::view::kMaxZoom);
-    if (zoom == m_nZoom) return;
-    m_nZoom = zoom;
-    resize(WindowSize());
+void FaceView::SetZoom(int zoom) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (zoom == m_zoom) return;
+    m_zoom = zoom;
+    setFixedSize(WindowSize());
     update();
 }
 
-void CFaceWnd::SetDocument(morvex::FaceDocument* document) {
+void FaceView::SetDocument(morvex::FaceDocument* document) {
     if (m_documentConnection) disconnect(m_documentConnection);
-    m_pDocument = document;
+    m_document = document;
     if (document)
         m_documentConnection = connect(document, &morvex::FaceDocument::changed, this,
                                        [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
     update();
 }
 
-void CFaceWnd::DocumentChanged(const morvex::FaceChanges& changes) {
-    if (!m_pDocument) return;
-    if (changes.Touches(m_pDocument->CurrentSlot(), morvex::FaceChange::WorkingImage(m_size) |
+void FaceView::DocumentChanged(const morvex::FaceChanges& changes) {
+    if (!m_document) return;
+    if (changes.Touches(m_document->CurrentSlot(), morvex::FaceChange::WorkingImage(m_size) |
                                                         morvex::FaceChange::kCurrentFace))
         update();
 }
 
-const uint8_t* CFaceWnd::Image() const { return m_pDocument ? m_pDocument->CurrentImage(m_size) : nullptr; }
-const uint8_t* CFaceWnd::Palette() const { return m_pDocument ? m_pDocument->Palette() : nullptr; }
+const uint8_t* FaceView::Image() const { return m_document ? m_document->CurrentImage(m_size) : nullptr; }
+const uint8_t* FaceView::Palette() const { return m_document ? m_document->Palette() : nullptr; }
 
-QImage CFaceWnd::Compose() const { return FaceImage(Image(), Palette(), m_size); }
+QImage FaceView::Compose() const { return FaceImage(Image(), Palette(), m_size); }
 
-void CFaceWnd::paintEvent(QPaintEvent*) {
+void FaceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // Whole-pixel scaling only: on dense screens each face pixel becomes a block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect client = contentsRect();
     painter.drawImage(
-        QRect(client.topLeft(), QSize(morvex::FaceWidth(m_size) * m_nZoom, morvex::FaceHeight(m_size) * m_nZoom)),
+        QRect(client.topLeft(), QSize(morvex::FaceWidth(m_size) * m_zoom, morvex::FaceHeight(m_size) * m_zoom)),
         Compose());
     drawFrame(&painter);
 }
 
-void CFaceWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+void FaceView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit openRequested(m_size);
 }
 
-void CFaceWnd::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(m_size, event->globalPos()); }
+void FaceView::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(m_size, event->globalPos()); }
 
-QPoint CFaceWnd::ClientPos(const QPointF& widgetPos) const {
-    return morvex::view::WidgetToImage(widgetPos, contentsRect().topLeft(), m_nZoom);
+QPoint FaceView::ClientPos(const QPointF& widgetPos) const {
+    return WidgetToImage(widgetPos, contentsRect().topLeft(), m_zoom);
 }
 
-CSmallFaceWnd::CSmallFaceWnd(QWidget* parent) : CFaceWnd(FaceSize::Small, parent) {}
+SmallFaceView::SmallFaceView(QWidget* parent) : FaceView(FaceSize::Small, parent) {}
 
-CTinyFaceWnd::CTinyFaceWnd(QWidget* parent) : CFaceWnd(FaceSize::Tiny, parent) {}
+TinyFaceView::TinyFaceView(QWidget* parent) : FaceView(FaceSize::Tiny, parent) {}
 
-// --- CLargeFaceWnd ----------------------------------------------------------------
+// --- LargeFaceView ----------------------------------------------------------------
 
-CLargeFaceWnd::CLargeFaceWnd(QWidget* parent) : CFaceWnd(FaceSize::Large, parent) {
+LargeFaceView::LargeFaceView(QWidget* parent) : FaceView(FaceSize::Large, parent) {
     // Moves must arrive whatever the button state, so that leaving the view
     // can be noticed during a drag.
     setMouseTracking(true);
 }
 
-bool CLargeFaceWnd::InPaintedMask(int px, int py, int x, int y) {
+bool LargeFaceView::InPaintedMask(int px, int py, int x, int y) {
     if (px >= x + kBarLeft && px < x + kBarPaintedRight && py >= y + kBarTop && py < y + kBarBottom) return true;
     // The ellipse inscribed in (x, y)-(x + 160, y + 180), sampled at pixel centres.
     const double rx = kEllipseWidth / 2.0, ry = kEllipseHeight / 2.0;
@@ -142,14 +144,14 @@ bool CLargeFaceWnd::InPaintedMask(int px, int py, int x, int y) {
     return dx * dx + dy * dy <= 1.0;
 }
 
-bool CLargeFaceWnd::HitTest(int mx, int my, int x, int y) {
+bool LargeFaceView::HitTest(int mx, int my, int x, int y) {
     if (mx >= x + kBarLeft && mx < x + kBarHitRight && my >= y + kBarTop && my < y + kBarBottom) return true;
     const double dx = (mx - x - kEllipseWidth / 2) * 0.0125;
     const double dy = (my - y - kEllipseHeight / 2) * 0.011111111111111112;
     return dx * dx + dy * dy <= 1.0;
 }
 
-QImage CLargeFaceWnd::ComposeMasked(const uint8_t* image, const uint8_t* palette, int x, int y) {
+QImage LargeFaceView::ComposeMasked(const uint8_t* image, const uint8_t* palette, int x, int y) {
     QImage out = FaceImage(image, palette, FaceSize::Large);
     for (int py = 0; py < out.height(); ++py) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(py));
@@ -162,80 +164,82 @@ QImage CLargeFaceWnd::ComposeMasked(const uint8_t* image, const uint8_t* palette
     return out;
 }
 
-void CLargeFaceWnd::SetMaskShown(bool shown) {
+void LargeFaceView::SetMaskShown(bool shown) {
     if (!shown) EndDrag();
-    m_bShowMask = shown;
+    m_maskShown = shown;
     update();
 }
 
-QImage CLargeFaceWnd::Compose() const {
-    if (!m_bShowMask) return CFaceWnd::Compose();
-    const morvex::FacePoint point = m_pDocument ? m_pDocument->CurrentFacePoint() : morvex::FacePoint{0, 0};
+QImage LargeFaceView::Compose() const {
+    if (!m_maskShown) return FaceView::Compose();
+    const morvex::FacePoint point = m_document ? m_document->CurrentFacePoint() : morvex::FacePoint{0, 0};
     return ComposeMasked(Image(), Palette(), point.x, point.y);
 }
 
-void CLargeFaceWnd::DocumentChanged(const morvex::FaceChanges& changes) {
-    if (!m_pDocument) return;
+void LargeFaceView::DocumentChanged(const morvex::FaceChanges& changes) {
+    if (!m_document) return;
     // A drag ends with the face it moves: another face shown, an undo, a reopen.
-    if (m_bDragging && !m_pDocument->IsDraggingPoint()) StopDragging();
-    if (changes.Touches(std::max(0, m_pDocument->CurrentSlot()),
+    if (m_dragging && !m_document->IsDraggingPoint()) StopDragging();
+    if (changes.Touches(std::max(0, m_document->CurrentSlot()),
                         morvex::FaceChange::kFacePoint | morvex::FaceChange::WorkingImage(m_size) |
                             morvex::FaceChange::kCurrentFace))
         update();
 }
 
-void CLargeFaceWnd::mousePressEvent(QMouseEvent* event) {
+void LargeFaceView::mousePressEvent(QMouseEvent* event) {
     // Without a face there is no mask to grab.
-    if (event->button() != Qt::LeftButton || !m_bShowMask || !m_pDocument || !m_pDocument->HasCurrentFace()) return;
+    if (event->button() != Qt::LeftButton || !m_maskShown || !m_document || !m_document->HasCurrentFace()) return;
     const QPoint p = ClientPos(event->position());
-    const morvex::FacePoint point = m_pDocument->CurrentFacePoint();
+    const morvex::FacePoint point = m_document->CurrentFacePoint();
     if (!HitTest(p.x(), p.y(), point.x, point.y)) return;
     // The document records the point as it was: the whole drag becomes one step.
-    m_pDocument->BeginPointDrag();
-    if (!m_pDocument->IsDraggingPoint()) return;
-    m_bDragging = true;
-    m_nLastX = p.x();
-    m_nLastY = p.y();
+    m_document->BeginPointDrag();
+    if (!m_document->IsDraggingPoint()) return;
+    m_dragging = true;
+    m_lastX = p.x();
+    m_lastY = p.y();
     setCursor(Qt::CrossCursor);
 }
 
-void CLargeFaceWnd::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_bDragging) return;
+void LargeFaceView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) return;
     // Qt keeps sending moves to a pressed widget after the mouse has left it;
     // leaving ends the drag, as it does without a button held.
     if (!rect().contains(event->position().toPoint())) {
         EndDrag();
         return;
     }
-    if (!m_pDocument) return;
+    if (!m_document) return;
     const QPoint p = ClientPos(event->position());
-    const morvex::FacePoint point = m_pDocument->CurrentFacePoint();
-    const int newX = std::clamp(point.x + (p.x() - m_nLastX), 0, morvex::kFacePointMaxX);
-    const int newY = std::clamp(point.y + (p.y() - m_nLastY), 0, morvex::kFacePointMaxY);
+    const morvex::FacePoint point = m_document->CurrentFacePoint();
+    const int newX = std::clamp(point.x + (p.x() - m_lastX), 0, morvex::kFacePointMaxX);
+    const int newY = std::clamp(point.y + (p.y() - m_lastY), 0, morvex::kFacePointMaxY);
     // The last position follows the mouse even when the mask stopped at a limit.
-    m_nLastX = p.x();
-    m_nLastY = p.y();
+    m_lastX = p.x();
+    m_lastY = p.y();
     setCursor(Qt::CrossCursor);
     // Once to the document; its notice repaints the view.
-    m_pDocument->DragPointTo(newX, newY);
+    m_document->DragPointTo(newX, newY);
 }
 
-void CLargeFaceWnd::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_bDragging) EndDrag();
+void LargeFaceView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_dragging) EndDrag();
 }
 
-void CLargeFaceWnd::leaveEvent(QEvent* event) {
+void LargeFaceView::leaveEvent(QEvent* event) {
     EndDrag();
-    CFaceWnd::leaveEvent(event);
+    FaceView::leaveEvent(event);
 }
 
-void CLargeFaceWnd::StopDragging() {
+void LargeFaceView::StopDragging() {
     setCursor(Qt::ArrowCursor);
-    m_bDragging = false;
+    m_dragging = false;
 }
 
-void CLargeFaceWnd::EndDrag() {
-    const bool dragging = m_bDragging;
+void LargeFaceView::EndDrag() {
+    const bool dragging = m_dragging;
     StopDragging();
-    if (dragging && m_pDocument) m_pDocument->EndPointDrag();
+    if (dragging && m_document) m_document->EndPointDrag();
 }
+
+}  // namespace morvex::ui

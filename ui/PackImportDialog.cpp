@@ -1,4 +1,4 @@
-#include "ui/CPackImportDlg.h"
+#include "ui/PackImportDialog.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -15,6 +15,8 @@
 
 using morvex::facepack::FaceState;
 using morvex::facepack::FaceStatus;
+
+namespace morvex::ui {
 
 namespace {
 
@@ -56,19 +58,19 @@ QString SummaryText(const std::vector<FaceStatus>& statuses) {
               conflicts = CountOf(statuses, FaceState::Conflict);
     const int refused = int(statuses.size()) - fresh - there - conflicts;
     QStringList lines;
-    lines << CPackImportDlg::tr("新的 %1 个,已经有的 %2 个,冲突的 %3 个。").arg(fresh).arg(there).arg(conflicts);
+    lines << PackImportDialog::tr("新的 %1 个,已经有的 %2 个,冲突的 %3 个。").arg(fresh).arg(there).arg(conflicts);
     if (fresh + conflicts == 0)
-        lines << CPackImportDlg::tr("头像包中的头像都已经在游戏中了,没有要应用的。");
+        lines << PackImportDialog::tr("头像包中的头像都已经在游戏中了,没有要应用的。");
     else if (conflicts > 0)
-        lines << CPackImportDlg::tr("冲突的头像在游戏中已被改过,默认不应用;勾选后会替换游戏中的。");
+        lines << PackImportDialog::tr("冲突的头像在游戏中已被改过,默认不应用;勾选后会替换游戏中的。");
     if (refused > 0)
-        lines << CPackImportDlg::tr("%n 个头像不能应用:游戏中没有,或无法读取。", nullptr, refused);
+        lines << PackImportDialog::tr("%n 个头像不能应用:游戏中没有,或无法读取。", nullptr, refused);
     return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
 
-CPackImportDlg::CPackImportDlg(const morvex::facepack::FacePack& pack, const std::vector<FaceStatus>& statuses,
+PackImportDialog::PackImportDialog(const morvex::facepack::FacePack& pack, const std::vector<FaceStatus>& statuses,
                                const morvex::FaceDocument& document, const QString& packName, QWidget* parent)
     : QDialog(parent), m_faces(new PackFaceModel(pack, statuses, document, this)) {
     setWindowTitle(tr("导入头像包"));
@@ -142,12 +144,14 @@ CPackImportDlg::CPackImportDlg(const morvex::facepack::FacePack& pack, const std
     m_grid->setFocus();
 }
 
-CPackImportDlg::~CPackImportDlg() = default;
+PackImportDialog::~PackImportDialog() = default;
 
-std::vector<morvex::facepack::ApplyChoice> CPackImportDlg::Choices() const { return m_faces->Choices(); }
+std::vector<morvex::facepack::ApplyChoice> PackImportDialog::Choices() const { return m_faces->Choices(); }
 
-void CPackImportDlg::UpdateChecked() {
+void PackImportDialog::UpdateChecked() {
     const int checked = m_faces->CheckedCount();
     m_checked->setText(tr("已勾选 %n 个头像;应用后它们成为未保存的修改,保存时写入游戏文件。", nullptr, checked));
     m_apply->setEnabled(checked > 0);
 }
+
+}  // namespace morvex::ui

@@ -1,0 +1,229 @@
+#include "app/MainWindow.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "app/AppIcon.h"
+#include "app/Command.h"
+#include "app/CommandSet.h"
+#include "app/EditCommands.h"
+#include "app/EditorContext.h"
+#include "app/FaceNavigation.h"
+#include "app/FileCommands.h"
+#include "app/PackCommands.h"
+#include "app/SystemMenu.h"
+#include "app/ViewState.h"
+#include "app/ViewZoomControl.h"
+#include "res/Strings.h"
+#include "toolkit/DialogUnits.h"
+#include "ui/FaceListView.h"
+#include "ui/FaceView.h"
+#include "ui/DroppedFile.h"
+
+using morvex::FaceSize;
+
+namespace morvex::app {
+
+namespace {
+// The window's smallest client area in dialog units of its font, and the font's size.
+constexpr int kMainWidthUnits = 378;
+constexpr int kMainHeightUnits = 246;
+constexpr int kMainPointSize = 9;
+// The client area's layout in pixels.
+constexpr int kMargin = 4;          // at the edges, and between the small and the tiny view
+constexpr int kViewGap = 20;        // between the large view and the small one
+constexpr int kListToViewGap = 10;  // between the list and the large view
+
+// What a view's double-click runs, and which context menu it shows.
+CommandId OpenCommandOf(FaceSize size) {
+    switch (size) {
+    case FaceSize::Large: return CommandId::OpenLarge;
+    case FaceSize::Small: return CommandId::OpenSmall;
+    case FaceSize::Tiny: return CommandId::OpenTiny;
+    }
+    return CommandId::OpenSmall;
+}
+
+QString AboutText() { return TranslatedText(FindCommand(CommandId::About).text); }
+
+Menu ContextMenuOf(FaceSize size) {
+    switch (size) {
+    case FaceSize::Large: return Menu::LargeView;
+    case FaceSize::Small: return Menu::SmallView;
+    case FaceSize::Tiny: return Menu::TinyView;
+    }
+    return Menu::SmallView;
+}
+}  // namespace
+
+MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
+    // The title marks pending work: "Morvex 1.0 beta*".
+    setWindowTitle(QString::fromUtf8(text::kMainCaption) + QStringLiteral("[*]"));
+    setWindowIcon(AppIcon());
+    setFont(tk::DialogFont(kMainPointSize));
+
+    QWidget* client = CreateCentralWidget();
+    setCentralWidget(client);
+    m_context.reset(new EditorContext{m_document, m_settings, *this, *statusBar(), *m_faceList,
+                                      {m_largeView, m_smallView, m_tinyView}});
+    m_commands = std::make_unique<CommandSet>(*m_context, *this);
+    CreateMenus();
+
+    if (!m_document.Initialize()) return;  // the window is not shown
+    m_ready = true;
+    m_commands->SetAvailable(true);
+    WireViews();
+    connect(&m_document, &FaceDocument::changed, this,
+            [this](const FaceChanges& changes) { DocumentChanged(changes); });
+
+    // The smallest window is the first one; the list takes what the views leave.
+    client->setMinimumSize(tk::DialogUnits(font()).Size(kMainWidthUnits, kMainHeightUnits));
+    layout()->activate();
+    resize(minimumSize());
+    const int listWidth = client->minimumWidth() - 2 * kMargin - kListToViewGap - m_largeView->width();
+    m_zoomControl = new ViewZoomControl(*this, *client, m_largeView, m_smallView, m_tinyView,
+                                        {kMargin, kListToViewGap, kViewGap, ui::FaceView::kClientEdge, listWidth});
+    m_context->zoom = m_zoomControl;
+
+    m_faceList->SetEmptyText(file::EmptyListText());
+    // The view as the last session left it, then the game and the face it showed.
+    ApplyViewSettings(*m_context);
+    file::OpenGame(*m_context, m_settings.gamePath);
+    ShowRememberedFace(*m_context);
+    UpdateCommandStates();
+}
+
+MainWindow::~MainWindow() {
+    m_document.disconnect(this);
+    // The list and the views read the document: they go before it does.
+    delete takeCentralWidget();
+}
+
+// The list grows with the window; the views keep their sizes at the top
+// right, the small and the tiny one side by side under the large one.
+QWidget* MainWindow::CreateCentralWidget() {
+    auto* client = new QWidget(this);
+    m_faceList = new ui::FaceListView(m_document, client);
+    m_largeView = new ui::LargeFaceView(client);
+    m_smallView = new ui::SmallFaceView(client);
+    m_tinyView = new ui::TinyFaceView(client);
+
+    auto* smallRow = new QHBoxLayout;
+    smallRow->setSpacing(kMargin);
+    smallRow->addWidget(m_smallView, 0, Qt::AlignTop);
+    smallRow->addWidget(m_tinyView, 0, Qt::AlignTop);
+    smallRow->addStretch(1);
+    auto* views = new QVBoxLayout;
+    views->setSpacing(kViewGap);
+    views->addWidget(m_largeView);
+    views->addLayout(smallRow);
+    views->addStretch(1);
+    auto* columns = new QHBoxLayout(client);
+    columns->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    columns->setSpacing(kListToViewGap);
+    columns->addWidget(m_faceList, 1);
+    columns->addLayout(views);
+    return client;
+}
+
+// The views and the list announce what the user asks of them; the window
+// turns it into commands.
+void MainWindow::WireViews() {
+    for (ui::FaceView* view : m_context->views) {
+        view->SetDocument(&m_document);
+        connect(view, &ui::FaceView::openRequested, this,
+                [this](FaceSize size) { RunCommand(OpenCommandOf(size)); });
+        connect(view, &ui::FaceView::contextMenuRequested, this, [this, view](FaceSize size, const QPoint& at) {
+            m_commands->Popup(ContextMenuOf(size), at, view);
+        });
+        connect(view, &ui::FaceView::fileDropped, this, [this](FaceSize size, const QString& path) {
+            if (!m_closing) edit::OpenPictureInto(*m_context, size, path);
+        });
+    }
+    connect(m_faceList, &ui::FaceListView::faceChosen, this,
+            [this](int item) { FaceChosenInList(*m_context, item); });
+    connect(m_faceList, &ui::FaceListView::contextMenuRequested, this,
+            [this](const QPoint& at) { m_commands->Popup(Menu::FaceList, at, m_faceList); });
+    // The commands on the list's selection follow it.
+    connect(m_faceList, &ui::FaceListView::selectedItemsChanged, this, [this] { m_commands->UpdateStates(); });
+    setAcceptDrops(true);
+}
+
+void MainWindow::CreateMenus() {
+    // The about item goes to the system menu; without one it gets a menu of its own.
+    m_aboutInSystemMenu = AppendSystemMenuItem(this, AboutText(), kAboutSystemCommand);
+    m_commands->FillMenuBar(*menuBar(), !m_aboutInSystemMenu);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && m_commands) {
+        m_commands->Retranslate(*menuBar());
+        m_faceList->SetEmptyText(file::EmptyListText());
+        if (m_aboutInSystemMenu) SetSystemMenuItemText(this, AboutText(), kAboutSystemCommand);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (SystemMenuCommand(eventType, message) == kAboutSystemCommand) {
+        RunCommand(CommandId::About);
+        *result = 0;
+        return true;
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (ui::IsFacePackFile(ui::DraggedFile(event->mimeData()))) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = ui::DraggedFile(event->mimeData());
+    if (m_closing || !ui::IsFacePackFile(path)) return;
+    event->acceptProposedAction();
+    pack::ImportPackFile(*m_context, path);
+}
+
+void MainWindow::RunCommand(CommandId id) { m_commands->Run(id); }
+QAction* MainWindow::CommandAction(CommandId id) const { return m_commands->Action(id); }
+int MainWindow::CommandStateUpdates() const { return m_commands->StateUpdates(); }
+QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
+FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }
+int MainWindow::ItemCount() const { return m_faceList->ItemCount(); }
+ui::FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }
+
+// The commands' states follow what a step changed: pending work (Save, the
+// title's mark), the current face and the history. A mask move changes the
+// face point only and leaves them alone.
+void MainWindow::DocumentChanged(const FaceChanges& changes) {
+    if (changes.HistoryChanged() || changes.Any(FaceChange::kPending | FaceChange::kCurrentFace))
+        UpdateCommandStates();
+}
+
+void MainWindow::UpdateCommandStates() {
+    m_commands->UpdateStates();
+    setWindowModified(m_ready && !m_closing && m_document.HasPendingWork());
+}
+
+// --- closing ----------------------------------------------------------------------
+
+bool MainWindow::FinishSession() {
+    if (!file::ConfirmSavePending(*m_context)) return false;
+    m_closing = true;
+    KeepViewSettings(*m_context);
+    m_commands->SetAvailable(false);
+    // Nothing paints from the store once it is released: the list and the views follow the notice.
+    m_document.Close();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The close box, Alt+F4 and "退出(&X)" all come here.
+    if (m_closing || FinishSession()) event->accept();
+    else event->ignore();
+}
+
+}  // namespace morvex::app
