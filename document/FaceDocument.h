@@ -109,7 +109,8 @@ public:
 
     // A drag of the current face's point: the point is in the store at every
     // move, each move one notice; ending the drag makes it one step. Without
-    // a current face there is nothing to drag.
+    // a current face there is nothing to drag. A move beyond the mask's reach
+    // (kFacePointMaxX, kFacePointMaxY) keeps the point at its edge.
     void BeginPointDrag();
     void DragPointTo(int x, int y);
     void EndPointDrag();

@@ -130,6 +130,7 @@ private slots:
     void eachStepSendsItsNoticesOnce();
     void replaceWithoutEditsChangesNothing();
     void noFaceNoPointDrag();
+    void dragKeepsThePointWithinReach();
     void lifeCycleReportsWhatItDid();
     void facePartsBecomePendingAndKeepEdits();
     void showFaceReadsTheRecordsAndLeavesTheCache();
@@ -388,6 +389,22 @@ void DocumentTest::noFaceNoPointDrag() {
     QCOMPARE(doc.HistoryCount(), 0);
     QVERIFY(!doc.IsModified());
     QCOMPARE(doc.CurrentFacePoint().x, uint8_t(0));
+}
+
+// Wherever the mouse goes, the mask stays inside the large image.
+void DocumentTest::dragKeepsThePointWithinReach() {
+    FaceDocument& doc = *m_doc;
+    const struct {
+        int x, y;
+        FacePoint kept;
+    } cases[] = {{40, 30, {40, 30}}, {-5, 200, {0, kFacePointMaxY}}, {300, -1, {kFacePointMaxX, 0}}};
+    doc.BeginPointDrag();
+    for (const auto& c : cases) {
+        doc.DragPointTo(c.x, c.y);
+        QCOMPARE(doc.CurrentFacePoint().x, c.kept.x);
+        QCOMPARE(doc.CurrentFacePoint().y, c.kept.y);
+    }
+    doc.EndPointDrag();
 }
 
 void DocumentTest::lifeCycleReportsWhatItDid() {
