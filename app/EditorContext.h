@@ -21,6 +21,7 @@ class FaceView;
 
 namespace morvex::app {
 
+class GameFileWatch;
 class ViewZoomControl;
 
 struct EditorContext {
@@ -33,6 +34,8 @@ struct EditorContext {
     std::array<ui::FaceView*, kFaceSizeCount> views;
     // Made once the window is laid out.
     ViewZoomControl* zoom = nullptr;
+    // Made with the window; re-armed after every opening and save.
+    GameFileWatch* watch = nullptr;
 
     ui::FaceListModel& Faces() const;
     // The size the list shows, which the batch commands and number dialogs use.

@@ -72,6 +72,10 @@ size_t SetPartsCommand::Bytes() const {
     return bytes;
 }
 
+bool SetPartsCommand::Touches(int slot) const {
+    return std::any_of(m_flags.begin(), m_flags.end(), [slot](const FaceFlags& face) { return face.slot == slot; });
+}
+
 void SetPartsCommand::ReleaseImages() {
     std::vector<FacePartValue>().swap(m_parts);
     std::vector<FaceFlags>().swap(m_flags);

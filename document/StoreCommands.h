@@ -36,6 +36,7 @@ public:
     // the step is done, what it replaced.
     SetPartsCommand(FaceDocument& document, const QString& name, std::vector<FacePartValue> parts);
     size_t Bytes() const override;
+    bool Touches(int slot) const override;
 
 protected:
     void Apply() override;

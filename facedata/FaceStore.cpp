@@ -11,25 +11,10 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/FacePartValue.h"
+#include "facedata/FaceStoreBlock.h"
 #include "facedata/SaveJournal.h"
 
 namespace morvex {
-
-// Every fixed-size table, allocated together once.
-struct FaceStore::Block {
-    std::array<std::array<char, kLabelBytes>, kSlotCount> labels;
-    std::array<FacePoint, kSlotCount> points;
-    std::array<uint8_t, kPaletteBytes> palette;
-    std::array<std::array<std::unique_ptr<uint8_t[]>, kSlotCount>, kFaceSizeCount> cache;
-    std::array<FaceParts, kSlotCount> dirty;  // the parts with changes to save
-
-    std::unique_ptr<uint8_t[]>& Cached(int slot, FaceSize size) { return cache[SizeIndex(size)][size_t(slot)]; }
-
-    void ReleaseCache() {
-        for (auto& sizeCache : cache)
-            for (auto& image : sizeCache) image.reset();
-    }
-};
 
 namespace {
 
@@ -52,6 +37,8 @@ bool FaceStore::Initialize() {
     block->points.fill(FacePoint{0, 0});
     std::memcpy(block->palette.data(), BuiltInPalette(), kPaletteBytes);
     block->dirty.fill(0);
+    block->filePoints.fill(FacePoint{0, 0});
+    block->knownBits.fill(0);
     m_block = std::move(block);
     BuildLabels();
     return true;
@@ -79,6 +66,7 @@ void FaceStore::LockFiles(const std::string& gameDir) {
         const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
         m_openFailures[size_t(i)] = file.Open(path, OpenMode::Working) ? OpenFailure::None : file.LastFailure();
     }
+    TakeStamps();
 }
 
 JournalOutcome FaceStore::CompleteInterruptedSave() {
@@ -87,18 +75,22 @@ JournalOutcome FaceStore::CompleteInterruptedSave() {
     // is not looked at, not even to say it waits.
     for (FaceSize size : kAllFaceSizes)
         if (m_openFailures[size_t(ArchiveFile(FaceSet::Base, size))] == OpenFailure::Held) return JournalOutcome{};
-    return CompleteSaveJournal(m_gameDir, HeldGameFiles{&m_files, m_openFailures});
+    JournalOutcome outcome = CompleteSaveJournal(m_gameDir, HeldGameFiles{&m_files, m_openFailures});
+    // The files as the journal left them are the ones the store knows.
+    if (outcome.state == JournalState::Completed) TakeStamps();
+    return outcome;
 }
 
 void FaceStore::LoadFacePoints() {
     if (!m_block) return;
-    ReadFacePoints(FaceSet::Base, 0);
-    ReadFacePoints(FaceSet::Expansion, kExpansionFirstEntry);
+    ReadFacePointsInto(FaceSet::Base, 0, m_block->points);
+    ReadFacePointsInto(FaceSet::Expansion, kExpansionFirstEntry, m_block->points);
+    m_block->filePoints = m_block->points;
 }
 
 // Only whole entries that were read replace the table's; a short or missing
 // file leaves the rest as it was.
-void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
+void FaceStore::ReadFacePointsInto(FaceSet set, int firstEntry, std::array<FacePoint, kSlotCount>& table) const {
     const OsFile& file = m_files[size_t(PointFile(set))];
     if (!file.IsOpen()) return;
     const int entries = SetFaceCount(set);
@@ -107,13 +99,14 @@ void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
     if (got <= 0) return;
     const int whole = int(got / kFacePointBytes);
     for (int k = 0; k < whole; ++k)
-        m_block->points[size_t(firstEntry + k)] =
-            FacePoint{bytes[size_t(k * kFacePointBytes)], bytes[size_t(k * kFacePointBytes + 1)]};
+        table[size_t(firstEntry + k)] = FacePoint{bytes[size_t(k * kFacePointBytes)], bytes[size_t(k * kFacePointBytes + 1)]};
 }
 
 void FaceStore::CloseFiles() {
     for (OsFile& file : m_files) file.Close();
+    DropStagedFiles();
     m_openFailures.fill(OpenFailure::Missing);
+    m_stamps.fill(std::nullopt);
     m_journalKept = false;
 }
 
@@ -185,8 +178,20 @@ SaveResult FaceStore::Save() {
     std::vector<Write> planned;
     std::array<FaceParts, kSlotCount> failed{};
 
+    // Nothing is written into a file that another program moved away from
+    // its path, nor beyond a file's end (into one cut short meanwhile):
+    // either would put faces where the game never reads them.
+    std::array<bool, kFaceFileCount> usable{};
+    std::array<int64_t, kFaceFileCount> fileSizes{};
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const OsFile& file = m_files[size_t(i)];
+        if (!file.IsWritable()) continue;
+        usable[size_t(i)] = HeldFileAtPath(FaceFileId(i));
+        result.fileReplaced = result.fileReplaced || !usable[size_t(i)];
+        fileSizes[size_t(i)] = file.Size();
+    }
     auto plan = [&](int slot, FaceParts bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
-        if (data && m_files[size_t(id)].IsWritable())
+        if (data && usable[size_t(id)] && offset + int64_t(len) <= fileSizes[size_t(id)])
             planned.push_back(Write{slot, bit, id, offset, data, len});
         else
             failed[size_t(slot)] |= bit;
@@ -259,8 +264,19 @@ SaveResult FaceStore::Save() {
         flushed[size_t(i)] = m_files[size_t(i)].Flush();
         allWritten = allWritten && flushed[size_t(i)];
     }
-    for (const Write* w : written)
-        if (!flushed[size_t(w->file)]) failed[size_t(w->slot)] |= w->bit;
+    for (const Write* w : written) {
+        if (!flushed[size_t(w->file)]) {
+            failed[size_t(w->slot)] |= w->bit;
+        } else if (w->bit == kPointBit) {
+            m_block->filePoints[size_t(AddressOf(w->slot).pointEntry)] = *static_cast<const FacePoint*>(w->data);
+        } else {
+            for (FaceSize size : kAllFaceSizes)
+                if (w->bit == ImageBit(size)) NoteFileHolds(w->slot, size, static_cast<const uint8_t*>(w->data));
+        }
+    }
+    // The files as this save left them are the ones the store knows.
+    for (int i = 0; i < kFaceFileCount; ++i)
+        if (used[size_t(i)]) TakeStamp(FaceFileId(i));
     if (!planned.empty()) {
         // Only a journal whose every record is known to be on the device may
         // go; otherwise it stays and mends the faces the next time.
@@ -286,6 +302,7 @@ SaveResult FaceStore::Save() {
 void FaceStore::DiscardChanges() {
     if (m_block) {
         m_block->dirty.fill(0);
+        m_block->knownBits.fill(0);
         m_block->ReleaseCache();
     }
 }
@@ -336,6 +353,14 @@ bool FaceStore::ReadImages(uint8_t* target, int first, int count, FaceSize size,
 void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!m_block || !pixels || !IsValidSlot(slot)) return;
     std::unique_ptr<uint8_t[]>& image = m_block->Cached(slot, size);
+    // What the file held before its first change, to tell later whether
+    // another program changed it too.
+    if (!(m_block->dirty[size_t(slot)] & ImageBit(size))) {
+        if (image)
+            NoteRead(slot, size, image.get());
+        else
+            NoteRecordIfUnknown(slot, size);
+    }
     if (!image) image = NewImage(size);
     if (!image) return;
     std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
@@ -357,8 +382,10 @@ void FaceStore::StorePart(const FacePartValue& part) {
 
 void FaceStore::SetDirtyFlags(int slot, FaceParts bits) {
     if (!m_block || !IsValidSlot(slot)) return;
-    for (FaceSize size : kAllFaceSizes)
+    for (FaceSize size : kAllFaceSizes) {
         if (!m_block->Cached(slot, size)) bits = FaceParts(bits & ~ImageBit(size));
+        if (bits & ImageBit(size)) NoteRecordIfUnknown(slot, size);
+    }
     m_block->dirty[size_t(slot)] = bits;
 }
 
@@ -367,7 +394,9 @@ void FaceStore::StoredImage(int slot, FaceSize size, uint8_t* target) const {
     const size_t len = size_t(FacePixelBytes(size));
     if (const uint8_t* cached = CachedImage(slot, size))
         std::memcpy(target, cached, len);
-    else if (!ReadRecord(target, slot, size))
+    else if (ReadRecord(target, slot, size))
+        NoteRead(slot, size, target);
+    else
         std::memset(target, kNeutralIndex, len);
 }
 
@@ -393,6 +422,8 @@ void FaceStore::RefillCache(int first, int last) {
             std::unique_ptr<uint8_t[]> image = NewImage(size);
             if (!image) continue;
             // An unreadable record is cached as zeros rather than half a record.
+            // What it read is noted only once the face changes (StoreImage):
+            // paging through the list hashes nothing.
             if (!ReadRecord(image.get(), slot, size)) std::memset(image.get(), 0, size_t(FacePixelBytes(size)));
             m_block->Cached(slot, size) = std::move(image);
         }
