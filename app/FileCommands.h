@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 
 #include "document/DocumentReports.h"
@@ -24,7 +25,7 @@ void Exit(EditorContext& context);
 
 // Opens the game directory and says what was found: a save completed or set
 // aside, the file check's message, the faces read (the status line).
-void OpenGame(EditorContext& context, const std::string& gameDir);
+void OpenGame(EditorContext& context, const std::filesystem::path& gameDir);
 void TellOpened(EditorContext& context, const OpenReport& report);
 // Says what reading the game again after another program changed it found:
 // a journal completed, a file of the wrong size, the status line.

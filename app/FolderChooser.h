@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <optional>
-#include <string>
 
 namespace morvex::app {
 
@@ -13,9 +13,8 @@ enum class FolderPurpose { Game, Import, Export, Backup };
 QString FolderPrompt(FolderPurpose purpose);
 
 // Shows the folder browser with the purpose's prompt, starting at start.
-// The chosen folder with the platform's separator appended, or nothing when
-// the browser was cancelled. For an export a folder typed that does not
-// exist is made.
-std::optional<std::string> ChooseFolder(FolderPurpose purpose, const std::string& start);
+// The chosen folder, or nothing when the browser was cancelled. For an
+// export a folder typed that does not exist is made.
+std::optional<std::filesystem::path> ChooseFolder(FolderPurpose purpose, const std::filesystem::path& start);
 
 }  // namespace morvex::app

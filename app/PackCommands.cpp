@@ -51,11 +51,6 @@ constexpr const char* kPackSuffix = "mvxpack";
 
 QString PackFilter() { return Texts::tr("头像包 (*.mvxpack)"); }
 
-std::string AsFolder(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != kPathSeparator) folder += kPathSeparator;
-    return folder;
-}
-
 // A file name made from the pack's title: the characters no file name may
 // hold become "_".
 QString FileNameFor(const QString& title) {
@@ -70,7 +65,7 @@ std::string TitleFromPath(const QString& path) { return QFileInfo(path).complete
 
 // Opens the base for reading its faces, as any game directory is opened;
 // false, with the user told why, when it cannot be used.
-bool OpenBase(EditorContext& c, FaceStore& store, const std::string& base) {
+bool OpenBase(EditorContext& c, FaceStore& store, const std::filesystem::path& base) {
     OpenReport opened;
     {
         tk::WaitCursor wait;
@@ -102,13 +97,13 @@ std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog
 }
 
 // Where a pack may not be written: under a game file's name or in a folder's place.
-bool RefuseOutputPath(EditorContext& c, const std::string& path) {
+bool RefuseOutputPath(EditorContext& c, const std::filesystem::path& path) {
     if (IsGameFileName(path)) {
-        c.Tell(Texts::tr("头像包不能用游戏文件的名字,没有写入: %1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("头像包不能用游戏文件的名字,没有写入: %1").arg(QStringOf(path)), MessageIcon::Error);
         return true;
     }
     if (IsDirectory(path)) {
-        c.Tell(Texts::tr("这个名字是一个目录,没有写入头像包: %1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("这个名字是一个目录,没有写入头像包: %1").arg(QStringOf(path)), MessageIcon::Error);
         return true;
     }
     return false;
@@ -145,24 +140,24 @@ std::vector<FacePartValue> PartsOf(const facepack::ApplyPlan& plan) {
 
 void ExportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
-    const std::vector<std::string> searched = BackupSearchFolders();
+    const std::vector<std::filesystem::path> searched = BackupSearchFolders();
     QStringList backups;
-    for (const std::string& folder : FindBackupFolders(searched)) backups << FromPathString(folder);
+    for (const std::filesystem::path& folder : FindBackupFolders(searched)) backups << FolderQString(folder);
     const std::vector<int> selected = c.list.SelectedItems();
-    ui::PackExportDialog dialog(backups, FromPathString(searched.front()), int(selected.size()), &c.window);
+    ui::PackExportDialog dialog(backups, FolderQString(searched.front()), int(selected.size()), &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
 
-    const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
+    const std::filesystem::path base = PathOf(dialog.BaseFolder());
     if (CanonicalFolder(base) == CanonicalFolder(c.document.GameDir())) {
         c.Tell(Texts::tr("比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1").arg(ShownFolder(base)),
                MessageIcon::Warning);
         return;
     }
-    const QString suggested = FromPathString(c.settings.recentExportPath) + FileNameFor(dialog.Title());
+    const QString suggested = FolderQString(c.settings.recentExportPath) + FileNameFor(dialog.Title());
     const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, PackFilter(), suggested, QString::fromLatin1(kPackSuffix));
     if (!chosen || chosen->isEmpty()) return;
-    std::string path = ToPathString(*chosen);
-    if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
+    std::filesystem::path path = PathOf(*chosen);
+    if (!facepack::HasPackExtension(PathText(path))) path += facepack::kPackExtension;
     if (RefuseOutputPath(c, path)) return;
 
     FaceStore baseStore;
@@ -174,7 +169,7 @@ void ExportPack(EditorContext& c) {
         tk::WaitCursor wait;
         const std::vector<facepack::PackChoice> choices = ChooseFaces(dialog, selected, source, baseFaces, &unreadable);
         facepack::PackTexts texts{dialog.Title().toStdString(), dialog.Author().toStdString(), dialog.Note().toStdString()};
-        if (texts.title.empty()) texts.title = TitleFromPath(FromPathString(path));
+        if (texts.title.empty()) texts.title = TitleFromPath(QStringOf(path));
         if (!choices.empty()) built = facepack::BuildPack(source, baseFaces, choices, texts, facepack::CreationTimeNow());
     }
     if (built.pack.faces.empty()) {
@@ -190,18 +185,18 @@ void ExportPack(EditorContext& c) {
         written = facepack::WritePack(path, built.pack, &error);
     }
     if (!written) {
-        c.Tell(Texts::tr("头像包未能写入: %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+        c.Tell(Texts::tr("头像包未能写入: %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(QStringOf(path)),
                MessageIcon::Error);
         return;
     }
-    c.ShowStatus(Texts::tr("已导出头像包 %1: %n 个头像", nullptr, int(built.pack.faces.size())).arg(FromPathString(path)));
+    c.ShowStatus(Texts::tr("已导出头像包 %1: %n 个头像", nullptr, int(built.pack.faces.size())).arg(QStringOf(path)));
     TellLeftOut(c, built, unreadable);
 }
 
 void ImportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     const std::optional<QString> chosen =
-        tk::ChooseOpenFile(&c.window, {PackFilter()}, FromPathString(c.settings.recentImportPath));
+        tk::ChooseOpenFile(&c.window, {PackFilter()}, FolderQString(c.settings.recentImportPath));
     if (chosen && !chosen->isEmpty()) ImportPackFile(c, *chosen);
 }
 
@@ -214,7 +209,7 @@ void ImportPackFile(EditorContext& c, const QString& file) {
     facepack::PackReadResult read;
     {
         tk::WaitCursor wait;
-        read = facepack::ReadPack(ToPathString(file));
+        read = facepack::ReadPack(PathOf(file));
     }
     if (!read.Ok()) {
         c.Tell(PackRefusalText(shown, read.problems.front()), MessageIcon::Error);

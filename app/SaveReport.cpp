@@ -47,10 +47,10 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
         text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));
     if (result.fileReplaced) text += '\n' + Texts::tr("有游戏文件在保存时被其它程序替换或移走,没有写入其中。");
     if (result.journalFailed)
-        text += '\n' + text::JournalNotWritten().arg(FromPathString(result.journalPath));
+        text += '\n' + text::JournalNotWritten().arg(QStringOf(result.journalPath));
     else
         text += '\n' + Texts::tr("请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
-    if (result.journalKept) text += '\n' + text::JournalKept().arg(FromPathString(result.journalPath));
+    if (result.journalKept) text += '\n' + text::JournalKept().arg(QStringOf(result.journalPath));
     return text;
 }
 

@@ -29,16 +29,14 @@ constexpr const char* kOpenFilter = "OpenFilter";
 struct OptionalSetting {
     const char* name;
     std::string AppSettings::*field;
-    bool path;  // a folder, in the file layer's encoding
 };
 constexpr OptionalSetting kOptionalSettings[] = {
-    {kZoom, &AppSettings::zoom, false},
-    {kThumbnailSize, &AppSettings::thumbnailSize, false},
-    {kShowMask, &AppSettings::showMask, false},
-    {kCurrentFace, &AppSettings::currentFace, false},
-    {kCurrentFaceGamePath, &AppSettings::currentFaceGamePath, true},
-    {kExportFormat, &AppSettings::exportFormat, false},
-    {kOpenFilter, &AppSettings::openFilter, false},
+    {kZoom, &AppSettings::zoom},
+    {kThumbnailSize, &AppSettings::thumbnailSize},
+    {kShowMask, &AppSettings::showMask},
+    {kCurrentFace, &AppSettings::currentFace},
+    {kExportFormat, &AppSettings::exportFormat},
+    {kOpenFilter, &AppSettings::openFilter},
 };
 }  // namespace
 
@@ -56,15 +54,16 @@ AppSettings ReadSettings() {
     QSettings& store = *opened;
     store.beginGroup(kGroup);
     AppSettings settings;
-    settings.gamePath = ToPathString(store.value(kGamePath).toString());
-    settings.recentExportPath = ToPathString(store.value(kRecentExportPath).toString());
-    settings.recentImportPath = ToPathString(store.value(kRecentImportPath).toString());
+    settings.gamePath = PathOf(store.value(kGamePath).toString());
+    settings.recentExportPath = PathOf(store.value(kRecentExportPath).toString());
+    settings.recentImportPath = PathOf(store.value(kRecentImportPath).toString());
+    settings.currentFaceGamePath = PathOf(store.value(kCurrentFaceGamePath).toString());
     settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
     settings.language = store.value(kLanguage).toString().toStdString();
     settings.fitChoices = ReadFitChoices(store);
     for (const OptionalSetting& optional : kOptionalSettings) {
         const QString value = store.value(optional.name).toString();
-        settings.*optional.field = optional.path ? ToPathString(value) : value.toStdString();
+        settings.*optional.field = value.toStdString();
     }
     return settings;
 }
@@ -73,17 +72,18 @@ void WriteSettings(const AppSettings& settings) {
     std::unique_ptr<QSettings> opened = OpenSettingsStore();
     QSettings& store = *opened;
     store.beginGroup(kGroup);
-    store.setValue(kGamePath, FromPathString(settings.gamePath));
-    store.setValue(kRecentExportPath, FromPathString(settings.recentExportPath));
-    store.setValue(kRecentImportPath, FromPathString(settings.recentImportPath));
+    store.setValue(kGamePath, QStringOf(settings.gamePath));
+    store.setValue(kRecentExportPath, QStringOf(settings.recentExportPath));
+    store.setValue(kRecentImportPath, QStringOf(settings.recentImportPath));
+    if (!settings.currentFaceGamePath.empty())
+        store.setValue(kCurrentFaceGamePath, QStringOf(settings.currentFaceGamePath));
     if (!settings.windowGeometry.empty())
         store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
     if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
     WriteFitChoices(store, settings.fitChoices);
     for (const OptionalSetting& optional : kOptionalSettings) {
         const std::string& value = settings.*optional.field;
-        if (!value.empty())
-            store.setValue(optional.name, optional.path ? FromPathString(value) : QString::fromStdString(value));
+        if (!value.empty()) store.setValue(optional.name, QString::fromStdString(value));
     }
     store.endGroup();
     store.sync();

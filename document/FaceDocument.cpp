@@ -71,7 +71,7 @@ void FaceDocument::ForgetEverything() {
     }
 }
 
-OpenReport FaceDocument::Open(const std::string& gameDir) {
+OpenReport FaceDocument::Open(const std::filesystem::path& gameDir) {
     StepScope step(*this);
     ForgetEverything();
     if (!m_store.IsInitialized()) m_store.Initialize();
@@ -196,7 +196,7 @@ void FaceDocument::Resolve(const OutsideChange& conflict, ConflictChoice choice)
     if (conflict.slot == m_current) UpdateUnreplaced();
 }
 
-RestoreReport FaceDocument::Restore(const std::string& backupFolder, const std::string& gameDir) {
+RestoreReport FaceDocument::Restore(const std::filesystem::path& backupFolder, const std::filesystem::path& gameDir) {
     StepScope step(*this);
     RestoreReport report;
     // The store holds the game files open for working; it lets go of them

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +43,10 @@ public:
     // Closes what is open, throws its changes and history away and opens the
     // game directory: a save cut off there is completed first, then the files
     // are checked and, when the base archives open, face 0 becomes current.
-    OpenReport Open(const std::string& gameDir);
+    OpenReport Open(const std::filesystem::path& gameDir);
     // Opens the directory last opened again.
     OpenReport Reopen();
-    const std::string& GameDir() const { return m_gameDir; }
+    const std::filesystem::path& GameDir() const { return m_gameDir; }
     // Writes every flagged change; the history stays. Another program's
     // changes come first: files changed since they were read are read again
     // (ReadChangedFiles), and for faces changed on both sides ask decides
@@ -62,7 +63,7 @@ public:
     ReloadReport ReadChangedFiles();
     // Lets go of the game files, copies the backup's files over those of
     // gameDir and opens it again; the changes and the history are gone.
-    RestoreReport Restore(const std::string& backupFolder, const std::string& gameDir);
+    RestoreReport Restore(const std::filesystem::path& backupFolder, const std::filesystem::path& gameDir);
     // Closes the files and releases every face; unsaved changes are lost.
     CloseReport Close();
 
@@ -225,7 +226,7 @@ private:
     QUndoStack m_history;
     std::array<std::vector<uint8_t>, kFaceSizeCount> m_working;
     int m_current = -1;
-    std::string m_gameDir;
+    std::filesystem::path m_gameDir;
     size_t m_budget = kDefaultHistoryBudget;
     uint64_t m_saveGeneration = 0;
     bool m_unreplaced = false;

@@ -23,12 +23,13 @@ std::vector<int> SlotRange(int first, int last) {
     return slots;
 }
 
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
                          const FaceFileFormat& format) {
     return ExportFaces(store, folder, size, SlotRange(first, last), format);
 }
 
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, const std::vector<int>& faces,
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size,
+                         const std::vector<int>& faces,
                          const FaceFileFormat& format) {
     ExportReport report;
     // Every face goes into the one writer's pixels: the cached image is
@@ -43,7 +44,7 @@ ExportReport ExportFaces(const FaceStore& store, const std::string& folder, Face
             report.unreadable.push_back(slot);
             continue;
         }
-        report.Count(slot, writer->WriteTo(folder + BatchFileName(slot, size, format.Extension())));
+        report.Count(slot, writer->WriteTo(folder / BatchFileName(slot, size, format.Extension())));
     }
     return report;
 }
@@ -62,11 +63,12 @@ bool NumbersNameOtherFaces(const FaceStore& store, int first, int last) {
            last >= store.BaseCount();
 }
 
-WriteResult ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette,
+WriteResult ExportImage(const std::filesystem::path& folder, int slot, FaceSize size, const uint8_t* image,
+                        const uint8_t* palette,
                         const FaceFileFormat& format) {
     const std::unique_ptr<FaceImageWriter> writer = format.NewWriter(palette, size);
     std::memcpy(writer->Pixels(), image, size_t(FacePixelBytes(size)));
-    return writer->WriteTo(folder + BatchFileName(slot, size, format.Extension()));
+    return writer->WriteTo(folder / BatchFileName(slot, size, format.Extension()));
 }
 
 }  // namespace morvex

@@ -3,6 +3,7 @@
 // and the names of batch files (the picture layer imports them).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,17 @@ struct ExportReport {
 // there is one (so unsaved changes are exported), else the record read
 // from the game file. Existing files are replaced only when they are plain
 // files of their own (OpenMode::CreateWrite). Never changes the store.
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
                          const FaceFileFormat& format = BitmapFiles());
 // The same for the slots named, in their order (a selection of the list).
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, const std::vector<int>& faces,
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size,
+                         const std::vector<int>& faces,
                          const FaceFileFormat& format = BitmapFiles());
 
 // Writes one image (what the current face's view shows) under the slot's
 // batch name, as the batch export writes each of its files.
-WriteResult ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette,
+WriteResult ExportImage(const std::filesystem::path& folder, int slot, FaceSize size, const uint8_t* image,
+                        const uint8_t* palette,
                         const FaceFileFormat& format = BitmapFiles());
 
 // The file numbers of an import are positions in a complete game: 0-785 the

@@ -11,7 +11,7 @@ class BitmapWriter : public FaceImageWriter {
 public:
     BitmapWriter(const uint8_t* palette, FaceSize size) : m_file(palette, FaceWidth(size), FaceHeight(size)) {}
     uint8_t* Pixels() override { return m_file.Pixels(); }
-    WriteResult WriteTo(const std::string& path) override { return m_file.WriteTo(path); }
+    WriteResult WriteTo(const std::filesystem::path& path) override { return m_file.WriteTo(path); }
 
 private:
     BitmapFileBuffer m_file;

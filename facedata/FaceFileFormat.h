@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
@@ -23,7 +23,7 @@ public:
     // plain file of its own (never through a link, never a game file:
     // OpenMode::CreateWrite); a file that could not be written in full is
     // removed.
-    virtual WriteResult WriteTo(const std::string& path) = 0;
+    virtual WriteResult WriteTo(const std::filesystem::path& path) = 0;
 };
 
 class FaceFileFormat {

@@ -53,17 +53,17 @@ void FaceStore::ReleaseAll() {
 
 // --- files ---------------------------------------------------------------------
 
-void FaceStore::OpenFiles(const std::string& gameDir) {
+void FaceStore::OpenFiles(const std::filesystem::path& gameDir) {
     LockFiles(gameDir);
     LoadFacePoints();
 }
 
-void FaceStore::LockFiles(const std::string& gameDir) {
+void FaceStore::LockFiles(const std::filesystem::path& gameDir) {
     CloseFiles();
     m_gameDir = gameDir;
     for (int i = 0; i < kFaceFileCount; ++i) {
         OsFile& file = m_files[size_t(i)];
-        const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
+        const std::filesystem::path path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
         m_openFailures[size_t(i)] = file.Open(path, OpenMode::Working) ? OpenFailure::None : file.LastFailure();
     }
     TakeStamps();

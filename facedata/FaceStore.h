@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,7 +73,7 @@ struct SaveResult {
     // journal stays at journalPath, and the next save or the next opening
     // of the directory writes its records again.
     bool journalKept = false;
-    std::string journalPath;  // where it was to be written (may be empty: no user data folder)
+    std::filesystem::path journalPath;  // where it was to be written (may be empty: no user data folder)
     bool Ok() const { return failures.empty(); }
 };
 
@@ -94,21 +95,21 @@ public:
     // --- files -------------------------------------------------------------
     // The file check on its own: each archive opened for checking and closed
     // again; sets the counts.
-    CheckResult CheckFiles(const std::string& gameDir);
+    CheckResult CheckFiles(const std::filesystem::path& gameDir);
     // Takes the eight files for working and reads the face points.
-    void OpenFiles(const std::string& gameDir);
+    void OpenFiles(const std::filesystem::path& gameDir);
     // The steps of opening a directory under its lock (OpenGameDirectory,
     // GameDirectory.h, runs them in this order): take the eight files for
     // working (the lock), complete an interrupted save through them, check
     // them (sets the counts), read the face points.
-    void LockFiles(const std::string& gameDir);
+    void LockFiles(const std::filesystem::path& gameDir);
     JournalOutcome CompleteInterruptedSave();
     CheckResult CheckHeldFiles();
     void LoadFacePoints();
     void CloseFiles();
     bool IsFileOpen(FaceFileId id) const;
     bool IsFileWritable(FaceFileId id) const;
-    const std::string& GameDir() const { return m_gameDir; }
+    const std::filesystem::path& GameDir() const { return m_gameDir; }
 
     // --- the files as other programs leave them (OutsideChanges.cpp) --------
     // How each file now at a game file's path compares with the one the store
@@ -215,11 +216,11 @@ private:
     // The file check over archives that open(id) gives: an open file, or
     // null with why it failed.
     using ArchiveOpener = std::function<const OsFile*(FaceFileId id, OpenFailure* failure)>;
-    CheckResult RunCheck(const std::string& gameDir, const ArchiveOpener& open);
+    CheckResult RunCheck(const std::filesystem::path& gameDir, const ArchiveOpener& open);
     // Completes the journal an earlier save of this store left behind; false
     // (with the journal named in result) while it cannot be completed.
     bool CompleteKeptJournal(SaveResult& result);
-    std::string FilePath(FaceFileId id) const;
+    std::filesystem::path FilePath(FaceFileId id) const;
     // The stamps of the files as the store holds them (or, for one it could
     // not take, of what is at its path).
     void TakeStamps();
@@ -252,7 +253,7 @@ private:
     std::array<bool, kFaceFileCount> m_isStaged{};
     // A save of this store left its journal behind (a game file write or flush failed).
     bool m_journalKept = false;
-    std::string m_gameDir;  // of the last LockFiles
+    std::filesystem::path m_gameDir;  // of the last LockFiles
     int m_baseCount = 0;
     int m_expansionCount = 0;
 };

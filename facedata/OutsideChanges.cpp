@@ -50,7 +50,7 @@ uint8_t PartsOf(const std::vector<OutsideChange>& faces, int slot) {
 
 // --- the files' stamps -------------------------------------------------------------
 
-std::string FaceStore::FilePath(FaceFileId id) const {
+std::filesystem::path FaceStore::FilePath(FaceFileId id) const {
     return ResolveNoCase(m_gameDir, std::string(FaceFileName(id)));
 }
 
@@ -110,7 +110,7 @@ std::array<FacePoint, kSlotCount> FaceStore::ReadFilePoints() const {
 void FaceStore::StageFilesNowThere() {
     DropStagedFiles();
     for (int i = 0; i < kFaceFileCount; ++i) {
-        const std::string path = FilePath(FaceFileId(i));
+        const std::filesystem::path path = FilePath(FaceFileId(i));
         const std::optional<FileStamp> there = StampOf(path);
         const std::optional<FileIdentity> held = m_files[size_t(i)].Identity();
         if (held && there && there->identity == *held) continue;  // the same file, held on

@@ -17,7 +17,12 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/Paths.h"
+
 namespace morvex {
+
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr uint8_t kMagic[8] = {'M', 'V', 'X', 'J', 'R', 'N', 'L', 0x02};
@@ -197,7 +202,7 @@ uint64_t Fnv1a64(const std::string& text) {
 
 // The whole file, or its first `limit` bytes; nothing when it cannot be read
 // or is larger than any journal a save writes.
-std::optional<std::vector<uint8_t>> ReadJournalFile(const std::string& path, size_t limit = SIZE_MAX) {
+std::optional<std::vector<uint8_t>> ReadJournalFile(const fs::path& path, size_t limit = SIZE_MAX) {
     OsFile file;
     if (!file.Open(path, OpenMode::ReadShared)) return std::nullopt;
     const int64_t size = file.Size();
@@ -205,12 +210,6 @@ std::optional<std::vector<uint8_t>> ReadJournalFile(const std::string& path, siz
     std::vector<uint8_t> bytes(std::min(static_cast<size_t>(size), limit));
     if (file.ReadAt(0, bytes.data(), bytes.size()) != int64_t(bytes.size())) return std::nullopt;
     return bytes;
-}
-
-// The last part of a path: the journal's own file name.
-std::string FileNameOf(const std::string& path) {
-    const size_t cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -228,8 +227,8 @@ int FaceLabelOf(const JournalRecord& record) {
 }
 
 // "<journal without .journal>-set-aside-YYYYMMDD-HHMMSS[-n].journal", a name not yet taken.
-std::string SetAsideName(const std::string& path) {
-    std::string stem = path;
+fs::path SetAsideName(const fs::path& path) {
+    std::string stem = PathText(path);
     const std::string suffix = kJournalSuffix;
     if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
         stem.resize(stem.size() - suffix.size());
@@ -237,15 +236,15 @@ std::string SetAsideName(const std::string& path) {
     char when[32] = "";
     if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", local);
     stem += std::string(kSetAsideMark) + when;
-    std::string name = stem + suffix;
-    for (int n = 2; EntryExists(name) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + suffix;
+    fs::path name = PathFromText(stem + suffix);
+    for (int n = 2; EntryExists(name) && n < 1000; ++n) name = PathFromText(stem + "-" + std::to_string(n) + suffix);
     return name;
 }
 
-JournalOutcome SetAside(const std::string& path, JournalProblem problem) {
+JournalOutcome SetAside(const fs::path& path, JournalProblem problem) {
     JournalOutcome outcome;
     outcome.problem = problem;
-    const std::string aside = SetAsideName(path);
+    const fs::path aside = SetAsideName(path);
     if (ReplaceFile(path, aside)) {
         outcome.state = JournalState::SetAside;
         outcome.path = aside;
@@ -357,12 +356,19 @@ std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size) {
     }
 }
 
-std::string SaveJournalPath(const std::string& gameDir) {
-    const std::string data = UserDataFolder();
-    if (data.empty()) return std::string();
-    const std::string canonical = CanonicalFolder(gameDir);
-    return data + kJournalFolder + kPathSeparator + "save-" + NamePart(canonical) + "-" + Hex64(Fnv1a64(canonical)) +
-           kJournalSuffix;
+namespace {
+// The folder of the journals in the user's data folder; empty when the system names none.
+fs::path JournalFolder() {
+    const fs::path data = UserDataFolder();
+    return data.empty() ? fs::path() : data / kJournalFolder;
+}
+}  // namespace
+
+fs::path SaveJournalPath(const fs::path& gameDir) {
+    const fs::path folder = JournalFolder();
+    if (folder.empty()) return {};
+    const std::string canonical = PathText(CanonicalFolder(gameDir));
+    return folder / PathFromText("save-" + NamePart(canonical) + "-" + Hex64(Fnv1a64(canonical)) + kJournalSuffix);
 }
 
 // --- writing --------------------------------------------------------------------
@@ -382,7 +388,7 @@ bool SaveJournalWriter::WritePending(bool all) {
     return m_ok;
 }
 
-bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+bool SaveJournalWriter::Begin(const fs::path& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
                               const std::array<FileIdentity, kFaceFileCount>& identities) {
     m_ok = false;
     m_crc = 0;
@@ -394,9 +400,9 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
     // The journal of an earlier save that could not be completed yet is
     // never written over: it alone can mend that save's faces.
     if (EntryExists(m_path)) return false;
-    const std::string folder = UserDataFolder() + kJournalFolder;
+    const fs::path folder = JournalFolder();
     if (!CreateFolders(folder)) return false;
-    m_partPath = m_path + kPartSuffix;
+    m_partPath = PathFromText(PathText(m_path) + kPartSuffix);
     // A part left by a save cut off while writing it was never acted on;
     // whatever stands under its name (a link included) only loses that name.
     RemoveFile(m_partPath);
@@ -404,11 +410,11 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
         // A name that will not go (a hard link to a file held open on
         // Windows) is left alone: the part takes a new name of its own.
         if (m_file.LastFailure() != OpenFailure::Exists) return false;
-        m_partPath = CreateUniqueFile(folder + kPathSeparator, FileNameOf(m_path) + kPartSuffix + "-");
+        m_partPath = CreateUniqueFile(folder, PathText(m_path.filename()) + kPartSuffix + "-");
         if (m_partPath.empty() || !m_file.Open(m_partPath, OpenMode::CreateWrite)) return false;
     }
     m_ok = true;
-    return Put(HeaderBytes(CanonicalFolder(gameDir), sizes, identities));
+    return Put(HeaderBytes(PathText(CanonicalFolder(gameDir)), sizes, identities));
 }
 
 bool SaveJournalWriter::Add(FaceFileId file, int64_t offset, const void* data, size_t len) {
@@ -440,7 +446,7 @@ bool SaveJournalWriter::Finish() {
     m_ok = m_ok && ReplaceFile(m_partPath, m_path);
     m_placed = m_ok;
     // The rename must be on the device before any game file is touched.
-    m_ok = m_ok && FlushFolder(UserDataFolder() + kJournalFolder);
+    m_ok = m_ok && FlushFolder(JournalFolder());
     return m_ok;
 }
 
@@ -465,7 +471,7 @@ void SaveJournalWriter::Abandon() {
 
 namespace {
 
-JournalOutcome Waiting(const std::string& path, JournalProblem problem) {
+JournalOutcome Waiting(const fs::path& path, JournalProblem problem) {
     JournalOutcome outcome;
     outcome.state = JournalState::NotApplied;
     outcome.problem = problem;
@@ -485,7 +491,7 @@ std::array<std::optional<FileIdentity>, kFaceFileCount> HeldIdentities(const Hel
 // that folder's journal (a folder of hard links to the same files, or the
 // same folder under another path), not one left behind by a rename.
 bool StillAtItsFolder(const SaveJournal& journal) {
-    const std::string folder = journal.gameDir + kPathSeparator;
+    const fs::path folder = PathFromText(journal.gameDir);
     for (int i = 0; i < kFaceFileCount; ++i) {
         if (journal.sizes[size_t(i)] < 0) continue;
         const std::optional<FileIdentity> there =
@@ -499,11 +505,11 @@ bool StillAtItsFolder(const SaveJournal& journal) {
 // the save was cut off before the folder was renamed or moved. It is not
 // applied (the path it names is not this one) but set aside, naming the
 // faces it touches, which may be half written.
-JournalOutcome SetAsideMovedJournal(const std::string& ownPath, const HeldGameFiles& held) {
-    const std::string folder = UserDataFolder() + kJournalFolder + kPathSeparator;
+JournalOutcome SetAsideMovedJournal(const fs::path& ownPath, const HeldGameFiles& held) {
+    const fs::path folder = JournalFolder();
     const auto identities = HeldIdentities(held);
     for (const std::string& name : ListFolder(folder)) {
-        const std::string path = folder + name;
+        const fs::path path = folder / PathFromText(name);
         if (path == ownPath || !EndsWith(name, kJournalSuffix) || name.find(kSetAsideMark) != std::string::npos) continue;
         const std::optional<std::vector<uint8_t>> start = ReadJournalFile(path, kMaxHeaderBytes);
         const std::optional<SaveJournal> header = start ? DecodeSaveJournalHeader(start->data(), start->size()) : std::nullopt;
@@ -522,7 +528,7 @@ JournalOutcome SetAsideMovedJournal(const std::string& ownPath, const HeldGameFi
         const std::optional<std::vector<uint8_t>> bytes = ReadJournalFile(path);
         const std::optional<SaveJournal> journal = bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
         JournalOutcome outcome = SetAside(path, JournalProblem::Moved);
-        outcome.movedFrom = header->gameDir;
+        outcome.movedFrom = PathFromText(header->gameDir);
         if (journal) {
             for (const JournalRecord& record : journal->records) outcome.faceLabels.push_back(FaceLabelOf(record));
             std::sort(outcome.faceLabels.begin(), outcome.faceLabels.end());
@@ -536,9 +542,9 @@ JournalOutcome SetAsideMovedJournal(const std::string& ownPath, const HeldGameFi
 
 }  // namespace
 
-JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFiles& held) {
+JournalOutcome CompleteSaveJournal(const fs::path& gameDir, const HeldGameFiles& held) {
     JournalOutcome outcome;
-    const std::string path = SaveJournalPath(gameDir);
+    const fs::path path = SaveJournalPath(gameDir);
     if (path.empty() || !held.files) return outcome;
     std::array<OsFile, kFaceFileCount>& files = *held.files;
     // Without the whole lock another program may be saving right now: its
@@ -551,7 +557,7 @@ JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFil
     const std::optional<SaveJournal> journal =
         bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
     if (!journal) return SetAside(path, JournalProblem::Torn);
-    if (journal->gameDir != CanonicalFolder(gameDir)) return SetAside(path, JournalProblem::OtherFiles);
+    if (journal->gameDir != PathText(CanonicalFolder(gameDir))) return SetAside(path, JournalProblem::OtherFiles);
 
     for (int i = 0; i < kFaceFileCount; ++i) {
         if (journal->sizes[size_t(i)] < 0) continue;
@@ -581,18 +587,18 @@ JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFil
     return outcome;
 }
 
-JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
+JournalOutcome CompleteSaveJournal(const fs::path& gameDir) {
     std::array<OsFile, kFaceFileCount> files;
     HeldGameFiles held{&files, {}};
     for (int i = 0; i < kFaceFileCount; ++i) {
-        const std::string name = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
+        const fs::path name = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
         if (!files[size_t(i)].Open(name, OpenMode::Working)) held.failures[size_t(i)] = files[size_t(i)].LastFailure();
     }
     return CompleteSaveJournal(gameDir, held);
 }
 
-JournalOutcome SetAsideSaveJournal(const std::string& gameDir) {
-    const std::string path = SaveJournalPath(gameDir);
+JournalOutcome SetAsideSaveJournal(const fs::path& gameDir) {
+    const fs::path path = SaveJournalPath(gameDir);
     if (path.empty() || !EntryExists(path)) return JournalOutcome{};
     return SetAside(path, JournalProblem::OtherFiles);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct JournalRecord {
 };
 
 struct SaveJournal {
-    std::string gameDir;  // CanonicalFolder of the game directory
+    std::string gameDir;  // CanonicalFolder of the game directory, as text (Paths.h)
     // The size each written file had when the save began; -1 for files the
     // save does not write.
     std::array<int64_t, kFaceFileCount> sizes{};
@@ -59,7 +60,7 @@ std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size);
 // Where the journal of that game directory lives ("journals" in the user's
 // data folder, the name made from the directory's path); empty when the
 // system names no user data folder.
-std::string SaveJournalPath(const std::string& gameDir);
+std::filesystem::path SaveJournalPath(const std::filesystem::path& gameDir);
 
 // Writes a journal record by record into a new file beside its final name;
 // Finish brings it to the device and moves it into place, so a journal under
@@ -69,7 +70,7 @@ public:
     // False when the journal folder or file cannot be made, or when a
     // journal not yet completed is in the way. A part of a journal never
     // finished is removed first (the caller holds the directory's lock).
-    bool Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+    bool Begin(const std::filesystem::path& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
                const std::array<FileIdentity, kFaceFileCount>& identities);
     bool Add(FaceFileId file, int64_t offset, const void* data, size_t len);
     bool Finish();
@@ -79,7 +80,7 @@ public:
     void Keep();
     // A journal that could not be finished is removed with its parts.
     void Abandon();
-    const std::string& Path() const { return m_path; }
+    const std::filesystem::path& Path() const { return m_path; }
 
 private:
     // The journal is written a chunk at a time, not a record at a time.
@@ -93,8 +94,8 @@ private:
     // The zero-bytes operator of each record length met so far (a save mixes
     // the three image sizes and the face points).
     std::vector<std::pair<size_t, std::array<uint32_t, 32>>> m_shifts;
-    std::string m_path;
-    std::string m_partPath;
+    std::filesystem::path m_path;
+    std::filesystem::path m_partPath;
     uint32_t m_crc = 0;
     uint32_t m_records = 0;
     bool m_ok = false;
@@ -120,12 +121,12 @@ enum class JournalProblem {
 struct JournalOutcome {
     JournalState state = JournalState::None;
     JournalProblem problem = JournalProblem::None;
-    std::string path;  // the journal, or where it was set aside
+    std::filesystem::path path;  // the journal, or where it was set aside
     int records = 0;   // records rewritten (Completed)
     // Moved: the folder the save was made in, and the faces its records
     // touch, by their labels' numbers (0-785, 800-849): the save was cut off
     // there, so they may be half written.
-    std::string movedFrom;
+    std::filesystem::path movedFrom;
     std::vector<int> faceLabels;
 };
 
@@ -142,14 +143,14 @@ struct HeldGameFiles {
 // not looked at (NotApplied when there is one). Without a journal of its
 // own, a journal of the same files made under another path is set aside
 // and named (Moved).
-JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFiles& held);
+JournalOutcome CompleteSaveJournal(const std::filesystem::path& gameDir, const HeldGameFiles& held);
 // The same, taking the files for working for the time it runs.
-JournalOutcome CompleteSaveJournal(const std::string& gameDir);
+JournalOutcome CompleteSaveJournal(const std::filesystem::path& gameDir);
 
 // Renames the game directory's journal aside, unapplied, when there is one
 // (state SetAside with its new path; None when there is none). A restore
 // does this: the journal's records belong to the files the restore
 // replaced, and applied over the restored ones they would mix old faces in.
-JournalOutcome SetAsideSaveJournal(const std::string& gameDir);
+JournalOutcome SetAsideSaveJournal(const std::filesystem::path& gameDir);
 
 }  // namespace morvex

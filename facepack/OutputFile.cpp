@@ -5,16 +5,8 @@
 #include "platform/OsFile.h"
 
 namespace morvex::facepack {
-namespace {
 
-size_t NameStart(const std::string& path) {
-    const size_t slash = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
-}  // namespace
-
-bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error) {
+bool WriteOutputFile(const std::filesystem::path& path, const uint8_t* data, size_t len, std::string* error) {
     if (IsGameFileName(path)) {
         *error = "it has the name of a game file";
         return false;
@@ -23,8 +15,7 @@ bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, s
         *error = "it is a folder";
         return false;
     }
-    const std::string folder = path.substr(0, NameStart(path));
-    const std::string part = CreateUniqueFile(folder, ".morvex-part-");
+    const std::filesystem::path part = CreateUniqueFile(path.parent_path(), ".morvex-part-");
     if (part.empty()) {
         *error = "a new file cannot be created in its folder";
         return false;

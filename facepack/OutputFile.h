@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace morvex::facepack {
@@ -14,6 +15,6 @@ namespace morvex::facepack {
 
 // Writes len bytes as the file at path, replacing one there; false with a
 // line in English in *error.
-bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error);
+bool WriteOutputFile(const std::filesystem::path& path, const uint8_t* data, size_t len, std::string* error);
 
 }  // namespace morvex::facepack

@@ -267,7 +267,7 @@ PackReadResult ReadPackBytes(const uint8_t* data, size_t size) {
     return result;
 }
 
-PackReadResult ReadPack(const std::string& path) {
+PackReadResult ReadPack(const std::filesystem::path& path) {
     OsFile file;
     PackReadResult result;
     if (!file.Open(path, OpenMode::ReadShared)) {

@@ -7,6 +7,7 @@
 // palette whose pixels have the hash pack.json gives.
 #pragma once
 
+#include <filesystem>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ struct PackReadResult {
 
 // Reads the file at path (a path string of the file layer), at most
 // kMaxPackFileBytes, whole into memory first.
-PackReadResult ReadPack(const std::string& path);
+PackReadResult ReadPack(const std::filesystem::path& path);
 // The same for a pack's bytes (the fuzz target and tests).
 PackReadResult ReadPackBytes(const uint8_t* data, size_t size);
 

@@ -171,7 +171,7 @@ bool EncodePack(const FacePack& pack, std::vector<uint8_t>* archive) {
     return true;
 }
 
-bool WritePack(const std::string& path, const FacePack& pack, std::string* error) {
+bool WritePack(const std::filesystem::path& path, const FacePack& pack, std::string* error) {
     std::vector<uint8_t> archive;
     if (!EncodePack(pack, &archive)) {
         *error = "its images could not be encoded";

@@ -13,7 +13,7 @@ public:
     IndexedPngWriter(const uint8_t* palette, FaceSize size)
         : m_palette(palette), m_size(size), m_pixels(size_t(FacePixelBytes(size))) {}
     uint8_t* Pixels() override { return m_pixels.data(); }
-    WriteResult WriteTo(const std::string& path) override {
+    WriteResult WriteTo(const std::filesystem::path& path) override {
         WriteResult result = WriteResult::Failed;
         WriteIndexedPng(path, m_pixels.data(), m_palette, FaceWidth(m_size), FaceHeight(m_size), &result);
         return result;

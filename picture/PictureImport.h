@@ -14,6 +14,7 @@
 // over.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,7 +91,7 @@ struct ImportSurvey {
     std::vector<FoundPicture> found;  // in slot order
     std::vector<PassedOver> passedOver;
 };
-ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
+ImportSurvey SurveyImport(const std::filesystem::path& folder, FaceSize size, int first, int last, int faceCount,
                           bool picturesToo, bool readHeaders = true);
 
 struct ImportedPicture {
@@ -136,12 +137,12 @@ using ImportProgress = std::function<bool(int done, int total)>;
 
 // The import of the files in folder for faces first..last of the store,
 // against the images the faces hold.
-PictureImportReport ImportPictures(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+PictureImportReport ImportPictures(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress = {});
 
 // The face image of one picture file, verbatim or fitted; false with a
 // reason in *reason. fitted says which.
-bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
+bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason);
 
 // One line in English: why the file was passed over, and what the import

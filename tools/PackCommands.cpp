@@ -34,11 +34,14 @@ constexpr int kDiffTrouble = 2;
 
 std::string FaceName(int slot, const std::string& label) { return "face " + std::to_string(slot) + " " + label; }
 
-bool SameFolder(const std::string& a, const std::string& b) { return CanonicalFolder(a) == CanonicalFolder(b); }
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return CanonicalFolder(a) == CanonicalFolder(b);
+}
 
 // A pack operand names a file.
 bool RequirePackFile(const std::string& path, std::ostream& err) {
-    if (PathExists(path) && !IsDirectory(path)) return true;
+    const std::filesystem::path file = PathFromText(path);
+    if (PathExists(file) && !IsDirectory(file)) return true;
     err << "morvex-tool: the pack is not a file: " << path << "\n";
     return false;
 }
@@ -73,7 +76,7 @@ std::string ImagesAndPoints(int images, int points) {
 
 // Opens a game directory for a pack command as the other commands do;
 // false (with the message printed) when it cannot be used.
-bool OpenForPack(const std::string& dir, FaceStore& store, std::ostream& out, std::ostream& err) {
+bool OpenForPack(const std::filesystem::path& dir, FaceStore& store, std::ostream& out, std::ostream& err) {
     bool journalOk = true;
     // A journal that cannot be applied yet is never written over or read past.
     return OpenGame(dir, store, out, err, &journalOk) && journalOk;
@@ -148,7 +151,7 @@ bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceS
     std::vector<uint8_t> png;
     std::string error = "its picture could not be encoded";
     if (!picture::EncodeIndexedPng(sheet.pixels.data(), BuiltInPalette(), sheet.width, sheet.height, &png) ||
-        !WriteOutputFile(path, png.data(), png.size(), &error)) {
+        !WriteOutputFile(PathFromText(path), png.data(), png.size(), &error)) {
         err << "morvex-tool: cannot write the sheet " << path << ": " << error << "\n";
         return false;
     }
@@ -191,10 +194,11 @@ void PrintDiff(const DiffReport& diff, const std::string& a, const std::string& 
 }  // namespace
 
 int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string a = AsFolder(args.operands[0]), b = AsFolder(args.operands[1]);
+    const std::filesystem::path a = FolderOperand(args.operands[0]), b = FolderOperand(args.operands[1]);
     if (!RequireFolder(a, "A", false, err) || !RequireFolder(b, "B", false, err)) return kDiffTrouble;
-    if (args.sheet && (IsDirectory(*args.sheet) || IsGameFileName(*args.sheet))) {
-        err << "morvex-tool: the sheet's file name is " << (IsDirectory(*args.sheet) ? "a folder" : "a game file's")
+    const std::filesystem::path sheet = args.sheet ? PathFromText(*args.sheet) : std::filesystem::path();
+    if (args.sheet && (IsDirectory(sheet) || IsGameFileName(sheet))) {
+        err << "morvex-tool: the sheet's file name is " << (IsDirectory(sheet) ? "a folder" : "a game file's")
             << ": " << *args.sheet << "\n";
         return kDiffTrouble;
     }
@@ -212,7 +216,7 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
         options.points = false;
     }
     const DiffReport diff = DiffFaces(facesA, facesB, options);
-    PrintDiff(diff, a, b, out);
+    PrintDiff(diff, FolderText(a), FolderText(b), out);
     if (args.sheet && !WriteDiffSheet(*args.sheet, diff, facesA, facesB, SheetSize(args, diff), out, err))
         return kDiffTrouble;
     if (!diff.unreadable.empty()) return kDiffTrouble;
@@ -220,17 +224,18 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string dir = AsFolder(args.operands[0]);
+    const std::filesystem::path dir = FolderOperand(args.operands[0]);
     const std::string& packPath = args.operands[1];
-    const std::string base = AsFolder(*args.base);
+    const std::filesystem::path packFile = PathFromText(packPath);
+    const std::filesystem::path base = FolderOperand(*args.base);
     if (!RequireFolder(dir, "the game directory", false, err) || !RequireFolder(base, "the base", false, err)) return kExitUsage;
-    if (!HasPackExtension(packPath) || IsDirectory(packPath)) {
+    if (!HasPackExtension(packPath) || IsDirectory(packFile)) {
         err << "morvex-tool: the pack's name must end in " << kPackExtension << " and not be a folder: " << packPath
             << "\n";
         return kExitUsage;
     }
     if (SameFolder(dir, base)) {
-        err << "morvex-tool: the game directory and the base are one folder: " << dir << "\n";
+        err << "morvex-tool: the game directory and the base are one folder: " << FolderText(dir) << "\n";
         return kExitUsage;
     }
     FaceStore source, baseStore;
@@ -248,19 +253,18 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         choices = ChangedFaces(diff);
         for (const UnreadableFace& face : diff.unreadable) {
             out << "Not packed: " << face.label << " " << SizeName(face.size) << " (it cannot be read in full from "
-                << (face.inA ? dir : base) << ")\n";
+                << FolderText(face.inA ? dir : base) << ")\n";
             complete = false;
         }
     }
     if (choices.empty()) {
-        out << "No face of " << dir << " differs from " << base << ": nothing to pack\n";
+        out << "No face of " << FolderText(dir) << " differs from " << FolderText(base) << ": nothing to pack\n";
         return kExitFailed;
     }
 
     PackTexts texts{args.title, args.author, args.note};
     if (!args.options.count("title")) {
-        const size_t name = packPath.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-        texts.title = packPath.substr(name == std::string::npos ? 0 : name + 1);
+        texts.title = PathText(packFile.filename());
         texts.title.resize(texts.title.size() - std::string(kPackExtension).size());
     }
     const PackBuildReport built = BuildPack(sourceFaces, baseFaces, choices, texts, CreationTimeNow());
@@ -273,7 +277,7 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     std::string error;
-    if (!WritePack(packPath, built.pack, &error)) {
+    if (!WritePack(packFile, built.pack, &error)) {
         err << "morvex-tool: cannot write the pack " << packPath << ": " << error << "\n";
         return kExitFailed;
     }
@@ -283,11 +287,11 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string dir = AsFolder(args.operands[0]);
+    const std::filesystem::path dir = FolderOperand(args.operands[0]);
     const std::string& packPath = args.operands[1];
     if (!RequireFolder(dir, "the game directory", false, err) || !RequirePackFile(packPath, err)) return kExitUsage;
     // The pack is checked whole before the game directory is touched.
-    const PackReadResult read = ReadPack(packPath);
+    const PackReadResult read = ReadPack(PathFromText(packPath));
     if (!read.Ok()) {
         err << "morvex-tool: " << RefusalMessage(packPath, read.problems.front()) << "\n";
         return kExitFailed;
@@ -330,7 +334,7 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& packPath = args.operands[0];
     if (!RequirePackFile(packPath, err)) return kExitUsage;
-    const PackReadResult read = ReadPack(packPath);
+    const PackReadResult read = ReadPack(PathFromText(packPath));
     if (!read.described) {
         err << "morvex-tool: " << RefusalMessage(packPath, read.problems.front()) << "\n";
         return kExitFailed;

@@ -27,7 +27,7 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
 
 }  // namespace
 
-int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::filesystem::path& inDir, const Range& range,
                     std::ostream& out) {
     const FaceSize size = *args.size;
     picture::PictureImportOptions options;
@@ -64,15 +64,16 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
 }
 
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
     const std::string& outPath = args.operands[1];
+    const std::filesystem::path outFile = PathFromText(outPath);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
-    if (IsDirectory(outPath)) {
+    if (IsDirectory(outFile)) {
         err << "morvex-tool: the sheet's file name is a folder: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
-    if (IsGameFileName(outPath)) {
+    if (IsGameFileName(outFile)) {
         err << "morvex-tool: the sheet's file name is a game file's: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
@@ -100,7 +101,7 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
     const SheetImage sheet = MakeContactSheet(faces, size, args.columns.value_or(DefaultSheetColumns(size)));
     // Never through a link, never over a game file the store holds.
     WriteResult written = WriteResult::Failed;
-    picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
+    picture::WriteIndexedPng(outFile, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
     if (written == WriteResult::Refused) {
         err << "morvex-tool: a link, a game file, a file with other names or one another program holds has the "
                "sheet's name; it was left alone: "

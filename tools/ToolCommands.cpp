@@ -19,10 +19,11 @@
 
 namespace morvex::tool {
 
-// Folder strings end with their separator; a file name is appended directly.
-std::string AsFolder(const std::string& path) {
-    if (path.back() == kPathSeparator || path.back() == '/') return path;
-    return path + kPathSeparator;
+std::filesystem::path FolderOperand(const std::string& operand) {
+    std::filesystem::path folder = PathFromText(operand);
+    if (folder.has_root_name() && !folder.has_root_directory() && folder.relative_path().empty())
+        folder += std::filesystem::path::preferred_separator;
+    return folder;
 }
 
 const char* SizeName(FaceSize size) {
@@ -49,7 +50,7 @@ std::string FolderReason(FolderProblem problem) {
     return " (the system refuses it)";
 }
 
-bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err) {
+bool RequireFolder(const std::filesystem::path& path, const char* what, bool listing, std::ostream& err) {
     const FolderProblem problem = CheckFolder(path, listing);
     switch (problem) {
         case FolderProblem::None: return true;
@@ -61,16 +62,16 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
             break;
         case FolderProblem::Missing:
         case FolderProblem::NotAFolder:
-            err << "morvex-tool: " << what << " is not a folder: " << Shown(path) << FolderReason(problem) << "\n";
+            err << "morvex-tool: " << what << " is not a folder: " << ShownFolder(path) << FolderReason(problem) << "\n";
             return false;
         default: break;
     }
-    err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << Shown(path)
+    err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << ShownFolder(path)
         << FolderReason(problem) << "\n";
     return false;
 }
 
-bool SameFolderAs(const std::string& a, const std::string& b) {
+bool SameFolderAs(const std::filesystem::path& a, const std::filesystem::path& b) {
     const std::optional<FileIdentity> first = IdentityOf(a);
     return first && first == IdentityOf(b);
 }
@@ -93,8 +94,8 @@ std::string OneLine(const char* source) {
 }
 
 // The line under it: the folder looked in and the file at fault.
-std::string CheckDetail(const std::string& gameDir, const CheckFailure& failure) {
-    return text::CheckDetailLine(Shown(gameDir), failure, CheckText(text::CheckDetailFormat(failure.problem)));
+std::string CheckDetail(const std::filesystem::path& gameDir, const CheckFailure& failure) {
+    return text::CheckDetailLine(ShownFolder(gameDir), failure, CheckText(text::CheckDetailFormat(failure.problem)));
 }
 
 // "[001] [784] [800]", at most a screen line of them.
@@ -117,31 +118,31 @@ bool PrintJournal(const JournalOutcome& journal, std::ostream& out, std::ostream
         case JournalState::None: return true;
         case JournalState::Completed:
             out << "Completed an interrupted save: rewrote " << Count(journal.records, "record") << " from its journal "
-                << Shown(journal.path) << "\n";
+                << ShownPath(journal.path) << "\n";
             return true;
         case JournalState::SetAside:
             if (journal.problem == JournalProblem::Moved) {
-                err << "morvex-tool: warning: a save made while this game directory was " << Shown(journal.movedFrom)
+                err << "morvex-tool: warning: a save made while this game directory was " << ShownPath(journal.movedFrom)
                     << " was cut off";
                 if (!journal.faceLabels.empty())
                     err << ", so these faces may be half written: " << FaceLabels(journal.faceLabels);
-                err << "; its journal is not applied here, set aside as " << Shown(journal.path) << "\n";
+                err << "; its journal is not applied here, set aside as " << ShownPath(journal.path) << "\n";
                 return true;
             }
             err << "morvex-tool: warning: the journal of an interrupted save "
                 << (journal.problem == JournalProblem::Torn ? "is damaged" : "does not match the game files")
-                << "; not applied, set aside as " << Shown(journal.path) << "\n";
+                << "; not applied, set aside as " << ShownPath(journal.path) << "\n";
             return true;
         case JournalState::NotApplied: break;
     }
     err << "morvex-tool: the journal of an interrupted save cannot be applied now ("
         << (journal.problem == JournalProblem::FilesHeld ? "a game file is held by another program"
                                                          : "a game file cannot be written")
-        << "); it is kept at " << Shown(journal.path) << "\n";
+        << "); it is kept at " << ShownPath(journal.path) << "\n";
     return false;
 }
 
-std::string CheckLine(const char* message, const std::string& gameDir, const CheckResult& check) {
+std::string CheckLine(const char* message, const std::filesystem::path& gameDir, const CheckResult& check) {
     return OneLine(message) + " " + CheckDetail(gameDir, check.failure);
 }
 
@@ -149,7 +150,8 @@ std::string CheckLine(const char* message, const std::string& gameDir, const Che
 constexpr const char* kNoFaces = "the game directory holds no faces (its face files hold no whole record): ";
 }  // namespace
 
-bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, std::ostream& err, bool* journalOk) {
+bool OpenGame(const std::filesystem::path& gameDir, FaceStore& store, std::ostream& out, std::ostream& err,
+              bool* journalOk) {
     *journalOk = true;
     if (!store.Initialize()) {
         err << "morvex-tool: out of memory\n";
@@ -165,7 +167,7 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, s
         err << "morvex-tool: warning: some face files do not have the expected size or header; using "
             << store.FaceCount() << " faces\n";
     if (store.FaceCount() == 0) {
-        err << "morvex-tool: " << kNoFaces << Shown(gameDir) << "\n";
+        err << "morvex-tool: " << kNoFaces << ShownFolder(gameDir) << "\n";
         return false;
     }
     return true;
@@ -193,14 +195,14 @@ bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostr
     return false;
 }
 
-void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::string& inDir,
+void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::filesystem::path& inDir,
                    const std::string& detail, const SaveResult& saved, std::ostream& out) {
     const std::string faces = SizeName(size) + std::string(" face");
     if (saved.journalFailed) {
-        out << "Not saved: " << Count(int(importedSlots.size()), faces) << " read from " << Shown(inDir)
+        out << "Not saved: " << Count(int(importedSlots.size()), faces) << " read from " << ShownFolder(inDir)
             << ", but the save journal could not be written"
             << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
-                                          : " to " + Shown(saved.journalPath))
+                                          : " to " + ShownPath(saved.journalPath))
             << ", so nothing was written into the game files\n";
         return;
     }
@@ -210,7 +212,7 @@ void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const s
                                         [&](const SaveFailure& failure) { return failure.slot == slot; });
         stored += failed ? 0 : 1;
     }
-    out << "Imported " << Count(stored, faces) << " from " << Shown(inDir) << detail << "\n";
+    out << "Imported " << Count(stored, faces) << " from " << ShownFolder(inDir) << detail << "\n";
     PrintSaveFailures(saved, out);
 }
 
@@ -218,20 +220,20 @@ void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
     if (saved.journalFailed) {
         out << "Not saved: the save journal could not be written"
             << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
-                                          : " to " + Shown(saved.journalPath))
+                                          : " to " + ShownPath(saved.journalPath))
             << ", so nothing was written into the game files\n";
         return;
     }
     for (const SaveFailure& failure : saved.failures)
         out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
     if (saved.journalKept)
-        out << "Kept: the save journal " << Shown(saved.journalPath)
+        out << "Kept: the save journal " << ShownPath(saved.journalPath)
             << "; the next command on this game directory writes what it holds into the game files\n";
 }
 
-void PrintExported(const ExportReport& report, FaceSize size, const std::string& outDir, const std::string& extension,
-                   std::ostream& out) {
-    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << Shown(outDir);
+void PrintExported(const ExportReport& report, FaceSize size, const std::filesystem::path& outDir,
+                   const std::string& extension, std::ostream& out) {
+    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << ShownFolder(outDir);
     if (report.replaced > 0) out << " (" << report.replaced << " of them in place of files already there)";
     out << "\n";
     for (int slot : report.unreadable)
@@ -246,19 +248,19 @@ void PrintExported(const ExportReport& report, FaceSize size, const std::string&
 }
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string& dir = args.operands[0];
+    const std::filesystem::path dir = PathFromText(args.operands[0]);
     std::string error;
     if (!WriteDemoGame(dir, &error)) {
         err << "morvex-tool: " << Shown(error) << "\n";
         return kExitFailed;
     }
-    out << "Wrote a demo game with " << kBaseFaceCount << " + " << kExpansionFaceCount << " faces to " << Shown(dir)
+    out << "Wrote a demo game with " << kBaseFaceCount << " + " << kExpansionFaceCount << " faces to " << ShownPath(dir)
         << "\n";
     return kExitOk;
 }
 
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     FaceStore store;
     if (!store.Initialize()) {
@@ -282,13 +284,13 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (check.formatMismatch)
         out << OneLine(text::kFormatMismatch) << "\n" << CheckDetail(gameDir, check.failure) << "\n";
     if (store.FaceCount() == 0) {
-        out << "The " << kNoFaces << Shown(gameDir) << "\n";
+        out << "The " << kNoFaces << ShownFolder(gameDir) << "\n";
         return kExitFailed;
     }
     // The base game's faces are the game's own: without one whole face
     // there the directory is no game to work on, whatever its expansion holds.
     if (store.BaseCount() == 0) {
-        out << "The base game's face files hold no whole face: " << Shown(gameDir) << "\n";
+        out << "The base game's face files hold no whole face: " << ShownFolder(gameDir) << "\n";
         return kExitFailed;
     }
     const bool tornFaces = opened.journal.problem == JournalProblem::Moved && !opened.journal.faceLabels.empty();
@@ -296,12 +298,12 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
-    const std::string outDir = AsFolder(args.operands[1]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
+    const std::filesystem::path outDir = FolderOperand(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (SameFolderAs(outDir, gameDir)) {
-        err << "morvex-tool: cannot export into the game directory " << Shown(outDir)
+        err << "morvex-tool: cannot export into the game directory " << ShownFolder(outDir)
             << " (the exported files would mix with the game's files); choose another folder\n";
         return kExitUsage;
     }
@@ -311,7 +313,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
     if (!CreateFolders(outDir)) {
-        err << "morvex-tool: cannot create the folder " << Shown(outDir) << FolderReason(CheckFolder(outDir, false))
+        err << "morvex-tool: cannot create the folder " << ShownFolder(outDir) << FolderReason(CheckFolder(outDir, false))
             << "\n";
         return kExitFailed;
     }
@@ -323,8 +325,8 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
-    const std::string inDir = AsFolder(args.operands[1]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
+    const std::filesystem::path inDir = FolderOperand(args.operands[1]);
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", true, err)) return kExitUsage;
     FaceStore store;

@@ -18,7 +18,7 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err);
 // The picture commands: the import of bitmaps, and with --fit of pictures
 // (on the open store, the range resolved, saving it), sheet, and the PNG
 // files of export --format png.
-int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::filesystem::path& inDir, const Range& range,
                     std::ostream& out);
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err);
 // The face pack commands.

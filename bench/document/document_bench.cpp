@@ -41,7 +41,7 @@ void Open(FaceDocument& doc) {
 }
 
 // Bitmap files of every large face, with other pixels than the archives hold.
-const std::string& ImportFolder() {
+const std::filesystem::path& ImportFolder() {
     static test::TempDir dir;
     static bool made = false;
     if (!made) {
@@ -51,12 +51,12 @@ const std::string& ImportFolder() {
         test::ChangeBitmapPixels(dir.Path(), 1);
         made = true;
     }
-    static const std::string folder = dir.Folder();
+    static const std::filesystem::path folder = dir.Folder();
     return folder;
 }
 
 // The batch import of every large face from the folder, as one step.
-int ImportBitmaps(FaceDocument& doc, const std::string& folder) {
+int ImportBitmaps(FaceDocument& doc, const std::filesystem::path& folder) {
     picture::PictureImportOptions options;
     options.others = picture::OtherPictures::Refuse;
     picture::PictureImportReport report =
@@ -68,7 +68,7 @@ int ImportBitmaps(FaceDocument& doc, const std::string& folder) {
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_UndoOfLargeImport(benchmark::State& state) {
-    const std::string& folder = ImportFolder();
+    const std::filesystem::path& folder = ImportFolder();
     FaceDocument doc;
     Open(doc);
     Clock::duration importTime{}, undoTime{};

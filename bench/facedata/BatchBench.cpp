@@ -97,9 +97,9 @@ void ImportAllPlain(benchmark::State& state, FaceSize size) {
     const std::string& in = ImportFolder(size);
     const int base = PlainOpen(ArchivePath(0, size), O_RDWR);
     const int expansion = PlainOpen(ArchivePath(kExpansionFirstEntry, size), O_RDWR);
-    const std::string journals = UserDataFolder() + "journals";
+    const std::filesystem::path journals = UserDataFolder() / "journals";
     CreateFolders(journals);
-    const std::string journal = journals + "/plain.journal";
+    const std::string journal = (journals / "plain.journal").string();
     constexpr size_t kRecordHeaderBytes = 18;  // tag, file, offset, length, checksum
     const size_t fileBytes = size_t(BitmapFileBytes(FaceWidth(size), FaceHeight(size)));
     const size_t pixels = size_t(FacePixelBytes(size));

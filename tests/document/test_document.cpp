@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(morvex::FaceChanges)
 namespace {
 
 // The editor's batch import of face bitmaps as one step: the faces it imported.
-int ImportBitmaps(FaceDocument& doc, const std::string& folder, FaceSize size, int first, int last) {
+int ImportBitmaps(FaceDocument& doc, const std::filesystem::path& folder, FaceSize size, int first, int last) {
     picture::PictureImportOptions options;
     options.others = picture::OtherPictures::Refuse;
     picture::PictureImportReport report = picture::ImportPictures(doc.Store(), folder, size, first, last, options);
@@ -90,7 +90,7 @@ std::vector<uint8_t> Flipped(const FaceDocument& doc, FaceSize size) {
     return image;
 }
 
-using Step = std::function<void(FaceDocument&, const std::string& importFolder)>;
+using Step = std::function<void(FaceDocument&, const std::filesystem::path& importFolder)>;
 
 }  // namespace
 
@@ -105,7 +105,7 @@ private slots:
         qRegisterMetaType<FaceChanges>();
         // Bitmaps for faces 4 to 6 of the small size.
         for (int slot : {4, 5, 6})
-            QVERIFY(WriteBitmapFile(m_import.Folder() + BatchFileName(slot, FaceSize::Small),
+            QVERIFY(WriteBitmapFile(m_import.Folder() / BatchFileName(slot, FaceSize::Small),
                                     Filled(FaceSize::Small, uint8_t(200 + slot)).data(), BuiltInPalette(), 64, 80));
     }
     void init() {
@@ -142,42 +142,42 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
     QTest::addColumn<Step>("prepare");  // done before the step, not part of it
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("name");
-    const Step nothing = [](FaceDocument&, const std::string&) {};
-    const Step flipLarge = [](FaceDocument& d, const std::string&) {
+    const Step nothing = [](FaceDocument&, const std::filesystem::path&) {};
+    const Step flipLarge = [](FaceDocument& d, const std::filesystem::path&) {
         QVERIFY(d.EditCurrentImage(FaceSize::Large, Flipped(d, FaceSize::Large).data(), QStringLiteral("水平翻转大头像")));
     };
     QTest::newRow("edit of a working image") << nothing << flipLarge << QStringLiteral("水平翻转大头像");
-    QTest::newRow("two working images in one step") << nothing << Step([](FaceDocument& d, const std::string&) {
+    QTest::newRow("two working images in one step") << nothing << Step([](FaceDocument& d, const std::filesystem::path&) {
         const std::vector<uint8_t> small = Filled(FaceSize::Small, 4), tiny = Filled(FaceSize::Tiny, 5);
         QVERIFY(d.EditCurrentImages({nullptr, small.data(), tiny.data()}, QStringLiteral("打开")));
     }) << QStringLiteral("打开");
-    QTest::newRow("replace") << flipLarge << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); })
+    QTest::newRow("replace") << flipLarge << Step([](FaceDocument& d, const std::filesystem::path&) { QVERIFY(d.Replace()); })
                              << QStringLiteral("替换");
     QTest::newRow("replace on a face with a moved point")
-        << Step([flipLarge](FaceDocument& d, const std::string& folder) {
+        << Step([flipLarge](FaceDocument& d, const std::filesystem::path& folder) {
                d.BeginPointDrag();
                d.DragPointTo(3, 4);
                d.EndPointDrag();
                flipLarge(d, folder);
            })
-        << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); }) << QStringLiteral("替换");
+        << Step([](FaceDocument& d, const std::filesystem::path&) { QVERIFY(d.Replace()); }) << QStringLiteral("替换");
     QTest::newRow("drop edits") << flipLarge
-                                << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.DropEdits()); })
+                                << Step([](FaceDocument& d, const std::filesystem::path&) { QVERIFY(d.DropEdits()); })
                                 << QStringLiteral("放弃修改");
-    QTest::newRow("face-point drag") << nothing << Step([](FaceDocument& d, const std::string&) {
+    QTest::newRow("face-point drag") << nothing << Step([](FaceDocument& d, const std::filesystem::path&) {
         d.BeginPointDrag();
         for (int x : {5, 9, 12}) d.DragPointTo(x, x + 1);
         d.EndPointDrag();
     }) << QStringLiteral("移动脸部位置");
     QTest::newRow("batch import, the current face among them")
-        << Step([](FaceDocument& d, const std::string&) { d.ShowFace(5); })
-        << Step([](FaceDocument& d, const std::string& folder) {
+        << Step([](FaceDocument& d, const std::filesystem::path&) { d.ShowFace(5); })
+        << Step([](FaceDocument& d, const std::filesystem::path& folder) {
                QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 0, 10), 3);
            })
         << QStringLiteral("批量导入");
     // The current face (2) shows its new small image; the others change in the store only.
     QTest::newRow("parts of several faces, the current one among them")
-        << nothing << Step([](FaceDocument& d, const std::string&) {
+        << nothing << Step([](FaceDocument& d, const std::filesystem::path&) {
                QVERIFY(d.SetFaceParts({ImagePart(1, FaceSize::Large, 7), ImagePart(2, FaceSize::Small, 8),
                                        ImagePart(835, FaceSize::Tiny, 9), PointPart(4, 11, 12),
                                        ImagePart(4, FaceSize::Large, 10)},
@@ -185,8 +185,8 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
            })
         << kPartsName;
     QTest::newRow("parts of a face already changed")
-        << Step([](FaceDocument& d, const std::string& folder) { QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 4, 4), 1); })
-        << Step([](FaceDocument& d, const std::string&) {
+        << Step([](FaceDocument& d, const std::filesystem::path& folder) { QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 4, 4), 1); })
+        << Step([](FaceDocument& d, const std::filesystem::path&) {
                QVERIFY(d.SetFaceParts({ImagePart(4, FaceSize::Small, 30), PointPart(4, 1, 2)}, kPartsName));
            })
         << kPartsName;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "OtherProgram.h"
 #include "TestGameDir.h"
 #include "document/FaceDocument.h"
@@ -246,7 +247,8 @@ void OutsideChangesTest::theJournalAndTheLockHoldAcrossTheReading() {
     FaceDocument& doc = *m_doc;
     doc.ShowFace(1);
     ReplaceFace(FaceSize::Small, 1, 7);
-    SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("G_FaceS.S9") != std::string::npos;
     });
     const SaveReport failed = doc.Save();

@@ -190,9 +190,9 @@ TEST(FileCheck, AGameDirectoryThatCannotBeReachedIsNamed) {
         CheckProblem problem;
     };
     const Case cases[] = {
-        {dir.Folder() + "loop/", CheckProblem::LinkLoop},
-        {dir.Folder() + std::string(300, 'x') + "/", CheckProblem::NameTooLong},
-        {dir.Folder() + "game/", CheckProblem::FolderDenied},
+        {dir.Folder() / "loop/", CheckProblem::LinkLoop},
+        {dir.Folder() / std::string(300, 'x') / "", CheckProblem::NameTooLong},
+        {dir.Folder() / "game/", CheckProblem::FolderDenied},
     };
     ::chmod((dir.Path() / "game").c_str(), 0);
     for (const Case& c : cases) {
@@ -245,7 +245,7 @@ TEST(FileCheck, AnArchiveNotFoundAsAFileCountsAsMissing) {
     fs::create_directory(test::GameFile(dir.Path(), FaceFileId::BaseSmall));
     FaceStore store;
     EXPECT_FALSE(store.CheckFiles(dir.Folder()).baseOpened);
-    EXPECT_FALSE(store.CheckFiles(dir.Folder() + "no-such-folder/").baseOpened);
+    EXPECT_FALSE(store.CheckFiles(dir.Folder() / "no-such-folder/").baseOpened);
 }
 
 TEST(FileCheck, ASecondStoreCannotCheckFilesTheFirstWorksOn) {

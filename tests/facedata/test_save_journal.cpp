@@ -22,6 +22,7 @@
 #include "facedata/SaveJournal.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -134,13 +135,13 @@ TEST(SaveJournalForm, RecordsASaveNeverWritesAreRefused) {
 
 TEST(SaveJournalPlace, OnePerGameDirectoryInTheUsersDataFolder) {
     TempDir dir;
-    const std::string a = SaveJournalPath(dir.SubFolder("a"));
+    const std::filesystem::path a = SaveJournalPath(dir.SubFolder("a"));
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a.rfind(UserDataFolder(), 0), 0u) << a;
+    EXPECT_EQ(a.parent_path().parent_path(), UserDataFolder()) << a;
     EXPECT_NE(a, SaveJournalPath(dir.SubFolder("b")));
     // However the folder is spelt.
-    EXPECT_EQ(a, SaveJournalPath(dir.Folder() + "a"));
-    EXPECT_EQ(a, SaveJournalPath(dir.Folder() + "b" + kPathSeparator + ".." + kPathSeparator + "a" + kPathSeparator));
+    EXPECT_EQ(a, SaveJournalPath(dir.Folder() / "a"));
+    EXPECT_EQ(a, SaveJournalPath(dir.Folder() / "b" / ".." / "a" / ""));
 }
 
 class JournalTest : public test::OpenStoreTest {
@@ -157,7 +158,7 @@ protected:
     // The journal of a save of the given slots, every image filled with value.
     std::vector<uint8_t> JournalFor(const std::vector<int>& slots, uint8_t value) const {
         SaveJournal journal;
-        journal.gameDir = CanonicalFolder(dir.Folder());
+        journal.gameDir = PathText(CanonicalFolder(dir.Folder()));
         journal.sizes.fill(-1);
         for (int slot : slots) {
             const FaceAddress address = store.AddressOf(slot);
@@ -178,7 +179,7 @@ protected:
     void TearDown() override {
         // Journals set aside by a test go with it.
         const fs::path journals = fs::path(SaveJournalPath(dir.Folder())).parent_path();
-        const std::string stem = fs::path(SaveJournalPath(dir.Folder())).stem().string();
+        const std::string stem = SaveJournalPath(dir.Folder()).stem().string();
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(journals, ec))
             if (entry.path().filename().string().rfind(stem, 0) == 0) fs::remove(entry.path(), ec);
@@ -210,7 +211,7 @@ TEST_F(JournalTest, ASaveLeavesNoJournalBehind) {
     test::ReplaceFace(store, 1);
     ASSERT_TRUE(store.Save().Ok());
     EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
-    EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder()) + ".part"));
+    EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder()) += ".part"));
     EXPECT_EQ(CompleteSaveJournal(dir.Folder()).state, JournalState::None);
 }
 
@@ -309,14 +310,14 @@ TEST_F(JournalTest, AJournalLeftByARenamedFolderIsSetAsideNamingItsFaces) {
     Open();
     store.CloseFiles();
     PlaceJournal(JournalFor({1, 790}, 0x5A));
-    const std::string oldFolder = CanonicalFolder(dir.Folder());
-    const std::string journal = SaveJournalPath(dir.Folder());
+    const std::filesystem::path oldFolder = CanonicalFolder(dir.Folder());
+    const std::filesystem::path journal = SaveJournalPath(dir.Folder());
     const fs::path renamed = dir.Path().string() + "-renamed";
     fs::rename(dir.Path(), renamed);
     FaceStore opened;
     ASSERT_TRUE(opened.Initialize());
-    const OpenReport report = OpenGameDirectory(opened, renamed.string() + kPathSeparator);
-    const JournalOutcome again = CompleteSaveJournal(renamed.string() + kPathSeparator);
+    const OpenReport report = OpenGameDirectory(opened, renamed);
+    const JournalOutcome again = CompleteSaveJournal(renamed);
     opened.CloseFiles();
     fs::rename(renamed, dir.Path());
 
@@ -359,7 +360,7 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
         test::MakeSparseGameDir(dir.Path());
         const fs::path large = File(FaceFileId::BaseLarge);
-        const std::string part = SaveJournalPath(dir.Folder()) + ".part";
+        const std::filesystem::path part = SaveJournalPath(dir.Folder()) += ".part";
         fs::create_directories(fs::path(part).parent_path());
         fs::remove(part);
         if (symbolic)
@@ -405,11 +406,11 @@ TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
             if (size == FaceSize::Small) std::fill_n(image, FacePixelBytes(size), 3);
         });
         const std::string small = FaceFileName(FaceFileId::BaseSmall).data();
-        auto isSmall = [&](const std::string& path) { return test::FileNameOf(path) == small; };
+        auto isSmall = [&](const std::filesystem::path& path) { return test::FileNameOf(path) == small; };
         if (c.failFlush)
             SetFlushFaultHookForTesting(isSmall);
         else
-            SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) { return isSmall(path); });
+            SetWriteFaultHookForTesting([&](const std::filesystem::path& path, int64_t, size_t) { return isSmall(path); });
         const SaveResult failed = store.Save();
         SetFlushFaultHookForTesting(nullptr);
         SetWriteFaultHookForTesting(nullptr);
@@ -483,9 +484,10 @@ TEST_F(JournalTest, WithoutAJournalNothingIsWrittenInPlace) {
 TEST_F(JournalTest, AJournalLeftAfterACompleteSaveChangesNothing) {
     Open();
     std::vector<uint8_t> kept;
-    const std::string journal = SaveJournalPath(dir.Folder());
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
-        if (kept.empty() && path.rfind(UserDataFolder(), 0) != 0) kept = test::ReadBytes(journal);
+    const std::filesystem::path journal = SaveJournalPath(dir.Folder());
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
+        if (kept.empty() && path.rfind(PathText(UserDataFolder()), 0) != 0) kept = test::ReadBytes(journal);
         return false;
     });
     test::ReplaceFace(store, 785, [](FaceSize size, uint8_t* image) {
@@ -545,12 +547,13 @@ protected:
             int count = 0;
             bool faulted = false;
             if (fault == Fault::FailedFlush) {
-                SetFlushFaultHookForTesting([&](const std::string&) {
+                SetFlushFaultHookForTesting([&](const std::filesystem::path&) {
                     faulted = faulted || ++count == k;
                     return count == k;
                 });
             } else {
-                SetWriteFaultHookForTesting([&](const std::string& path, int64_t offset, size_t len) {
+                SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t offset, size_t len) {
+                    const std::string path = PathText(file);
                     if (++count < k) return false;
                     if (fault == Fault::FailedWrite) {
                         faulted = faulted || count == k;

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QtTest>
 
+#include "platform/Paths.h"
 #include "facedata/Bitmap.h"
 #include "app/MainWindow.h"
 #include "app/SaveReport.h"
@@ -32,9 +33,9 @@ std::vector<uint8_t> Pattern(FaceSize size, int seed) {
 
 QString WriteBitmap(const test::TempDir& dir, const std::string& name, const std::vector<uint8_t>& pixels,
                     int width, int height) {
-    const std::string path = dir.Folder() + name;
+    const std::filesystem::path path = dir.Folder() / name;
     if (!WriteBitmapFile(path, pixels.data(), BuiltInPalette(), width, height)) qFatal("cannot write %s", name.c_str());
-    return FromPathString(path);
+    return QStringOf(path);
 }
 
 std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
@@ -168,7 +169,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
         if (fileWidth < 0) return std::nullopt;
         if (fileWidth == 0) {
             test::WriteBytes(files.Path() / "notes.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
-            return FromPathString(files.Folder() + "notes.bmp");
+            return QStringOf(files.Folder() / "notes.bmp");
         }
         // A bitmap cut short inside its pixels.
         const QString path = WriteBitmap(files, "short.bmp", std::vector<uint8_t>(size_t(fileWidth * fileHeight), 9),
@@ -362,7 +363,8 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     const std::string smallArchive(FaceFileName(FaceFileId::BaseSmall));
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.size() >= smallArchive.size() && path.compare(path.size() - smallArchive.size(), smallArchive.size(), smallArchive) == 0;
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));

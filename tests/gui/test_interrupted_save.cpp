@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/Paths.h"
 #include "app/MainWindow.h"
 #include "app/PathText.h"
 #include "ui/FaceListView.h"
@@ -26,7 +27,7 @@ namespace {
 // The journal of a save that wrote slot 5's small image as all `value`.
 std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t value) {
     SaveJournal journal;
-    journal.gameDir = CanonicalFolder(game.Folder());
+    journal.gameDir = PathText(CanonicalFolder(game.Folder()));
     journal.sizes.fill(-1);
     const auto file = test::GameFile(game.Path(), FaceFileId::BaseSmall);
     journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
@@ -37,7 +38,7 @@ std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t val
 }
 
 void PlaceJournal(const guitest::GameDir& game, const std::vector<uint8_t>& bytes) {
-    const std::string path = SaveJournalPath(game.Folder());
+    const std::filesystem::path path = SaveJournalPath(game.Folder());
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     test::WriteBytes(path, bytes);
 }
@@ -56,12 +57,12 @@ private slots:
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName(name);
-        QCOMPARE(QDir::cleanPath(FromPathString(UserDataFolder())), QDir::cleanPath(data));
+        QCOMPARE(QDir::cleanPath(QStringOf(UserDataFolder())), QDir::cleanPath(data));
     }
 
     void startCompletesAnInterruptedSaveAndSaysSo() {
         PlaceJournal(*m_game, SmallImageJournal(*m_game, 0x33));
-        const QString journal = FromPathString(SaveJournalPath(m_game->Folder()));
+        const QString journal = QStringOf(SaveJournalPath(m_game->Folder()));
         GameWindow dlg(m_game->Folder());
         QCOMPARE(m_prompts->messageTexts(), QStringList{text::JournalText(1).arg(journal)});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
@@ -89,7 +90,7 @@ private slots:
         const QString aside = text.mid(prefix.size());
         QVERIFY2(QFile::exists(aside), qPrintable(aside));
         QCOMPARE(test::ReadBytes(aside.toStdString()), torn);
-        QVERIFY(!QFile::exists(FromPathString(SaveJournalPath(m_game->Folder()))));
+        QVERIFY(!QFile::exists(QStringOf(SaveJournalPath(m_game->Folder()))));
         QCOMPARE(test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall)), small);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QFile::remove(aside);
@@ -102,28 +103,28 @@ private slots:
         test::TempDir outer;
         const std::filesystem::path before = outer.Path() / "game";
         test::MakeGameDir(before);
-        const std::string oldFolder = before.string() + kPathSeparator;
+        const std::filesystem::path oldFolder = before;
         SaveJournal journal;
-        journal.gameDir = CanonicalFolder(oldFolder);
+        journal.gameDir = PathText(CanonicalFolder(oldFolder));
         journal.sizes.fill(-1);
         const auto small = test::GameFile(before, FaceFileId::BaseSmall);
         journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(small));
         journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(small);
         journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
                                                 std::vector<uint8_t>(kSmallPixelBytes, 0x33)});
-        const std::string path = SaveJournalPath(oldFolder);
+        const std::filesystem::path path = SaveJournalPath(oldFolder);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         test::WriteBytes(path, EncodeSaveJournal(journal));
         const std::filesystem::path after = outer.Path() / "renamed";
         std::filesystem::rename(before, after);
         const auto smallBefore = test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall));
 
-        GameWindow dlg(after.string() + kPathSeparator);
+        GameWindow dlg(after);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
         const QString text = m_prompts->messages[0].text;
-        QVERIFY2(text.contains(FromPathString(journal.gameDir)) && text.contains(QStringLiteral("[005]")), qPrintable(text));
-        QVERIFY(!QFile::exists(FromPathString(path)));
+        QVERIFY2(text.contains(QStringOf(journal.gameDir)) && text.contains(QStringLiteral("[005]")), qPrintable(text));
+        QVERIFY(!QFile::exists(QStringOf(path)));
         QCOMPARE(test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall)), smallBefore);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
@@ -135,15 +136,16 @@ private slots:
         dlg->FaceList()->SelectAndShow(4);
         dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
         dlg->RunCommand(CommandId::Replace);
-        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+        SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+            const std::string path = PathText(file);
             return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
         });
         dlg->RunCommand(CommandId::SaveFiles);
         SetWriteFaultHookForTesting(nullptr);
-        const std::string journal = SaveJournalPath(m_game->Folder());
+        const std::filesystem::path journal = SaveJournalPath(m_game->Folder());
         QVERIFY(std::filesystem::exists(journal));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
-        const QString kept = text::JournalKept().arg(FromPathString(journal));
+        const QString kept = text::JournalKept().arg(QStringOf(journal));
         QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
         QCOMPARE(dlg->Document().Store().DirtyFlags(4), ImageBit(FaceSize::Tiny));
         dlg->RunCommand(CommandId::SaveFiles);
@@ -168,7 +170,7 @@ private slots:
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
-        const QString reason = text::JournalNotWritten().arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        const QString reason = text::JournalNotWritten().arg(QStringOf(SaveJournalPath(m_game->Folder())));
         QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
         QVERIFY(dlg->Document().Store().IsModified());
     }

@@ -90,18 +90,18 @@ struct PackTexts {
 // A backup of the game's files where the editor looks for backups (the
 // user data folder), as the restore list offers it.
 constexpr const char* kBackupName = "BACKUP-2024-05-01-09.30.00";
-std::string MakeBackup() {
-    const std::string folder = UserDataFolder() + kBackupName;
-    test::MakeGameDir(fs::path(folder));
-    return folder + kPathSeparator;
+std::filesystem::path MakeBackup() {
+    const std::filesystem::path folder = UserDataFolder() / kBackupName;
+    test::MakeGameDir(folder);
+    return folder;
 }
 
 // Runs the export of a pack through its dialog: the base picked from the
 // backups it lists or given to the folder browser, the faces selected or
 // those changed, the texts typed.
-void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
+void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::filesystem::path& base, bool fromBackups, bool selected,
                 const PackTexts& texts, const QString& out) {
-    if (!fromBackups) prompts.AnswerFolder(FromPathString(base));
+    if (!fromBackups) prompts.AnswerFolder(QStringOf(base));
     prompts.AnswerSaveFile(out);
     bool listed = false;
     WhenShown<PackExportDialog> answer([&](PackExportDialog& dialog) {
@@ -198,7 +198,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QFETCH(std::vector<int>, applied);
     guitest::GameDir base, receiver;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     const PackTexts texts{QStringLiteral("新头像 第一辑"), QStringLiteral("某位作者"), QStringLiteral("换上新画像。")};
     {
         GameWindow sender(m_game->Folder());
@@ -273,7 +273,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
 void PackCommandsTest::droppedPackOpensTheDialog() {
     guitest::GameDir base, receiver;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     {
         GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
@@ -330,7 +330,7 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     test::WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
     GameWindow dlg(m_game->Folder());
     WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
-    QVERIFY(DropFile(*dlg, FromPathString(path.string())));
+    QVERIFY(DropFile(*dlg, QStringOf(path.string())));
     QVERIFY(!never.ran);
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);

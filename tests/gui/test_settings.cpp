@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "toolkit/AppName.h"
+#include "app/PathText.h"
 #include "app/EditorApplication.h"
 #include "app/MainWindow.h"
 #include "app/FolderChooser.h"
@@ -72,9 +73,9 @@ private slots:
         QVERIFY(store.contains("Config/RecentImportPath"));
         QCOMPARE(store.value("Config/RecentImportPath").toString(), QString());
         const AppSettings back = ReadSettings();
-        QCOMPARE(back.gamePath, std::string("/games/a/"));
-        QCOMPARE(back.recentExportPath, std::string("/out/"));
-        QCOMPARE(back.recentImportPath, std::string());
+        QCOMPARE(back.gamePath, std::filesystem::path("/games/a/"));
+        QCOMPARE(back.recentExportPath, std::filesystem::path("/out/"));
+        QCOMPARE(back.recentImportPath, std::filesystem::path());
     }
 
     void missingValuesReadEmpty() {
@@ -84,24 +85,24 @@ private slots:
 
     void valuesAreUsedExactlyAsStored() {
         // No separator is added or taken away when reading.
-        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", "中文/", ""});
+        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", std::filesystem::path(u8"中文/"), ""});
         const AppSettings back = ReadSettings();
-        QCOMPARE(back.gamePath, std::string("/games/no-separator"));
-        QCOMPARE(back.recentExportPath, std::string("C:\\\\"));
-        QCOMPARE(back.recentImportPath, std::string("中文/"));
+        QCOMPARE(back.gamePath, std::filesystem::path("/games/no-separator"));
+        QCOMPARE(back.recentExportPath, std::filesystem::path("C:\\\\"));
+        QCOMPARE(back.recentImportPath, std::filesystem::path(u8"中文/"));
     }
 
     void chooserAppendsTheSeparatorOnOkOnly() {
         guitest::ScriptedPrompts prompts;
-        const std::string start = "/start/here/";
+        const std::filesystem::path start = "/start/here/";
         prompts.AnswerFolder(QStringLiteral("/chosen/dir"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Game, start), std::optional(std::string("/chosen/dir") + kPathSeparator));
+        QCOMPARE(ChooseFolder(FolderPurpose::Game, start), std::optional(std::filesystem::path("/chosen/dir")));
         QCOMPARE(prompts.folderStarts, QStringList{"/start/here/"});
         QVERIFY(prompts.folderPrompts[0].contains('\n'));
         QVERIFY(prompts.folderPrompts[0].startsWith(QString::fromUtf8("请选择游戏所在目录")));
-        // A root comes back with its separator and gets one more.
+        // A root comes back as it is.
         prompts.AnswerFolder(QStringLiteral("/"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Export, start), std::optional(std::string("/") + kPathSeparator));
+        QCOMPARE(ChooseFolder(FolderPurpose::Export, start), std::optional(std::filesystem::path("/")));
         QCOMPARE(prompts.folderPrompts[1], QString::fromUtf8("请选择导出图片的存放目录"));
         prompts.AnswerFolder(std::nullopt);
         QVERIFY(!ChooseFolder(FolderPurpose::Import, start));
@@ -138,10 +139,10 @@ private slots:
             }
         });
         QCOMPARE(itemsSeen, kSlotCount);  // the game folder came from the settings
-        QCOMPARE(end.gamePath, std::string("/new/game") + kPathSeparator);
+        QCOMPARE(end.gamePath, std::filesystem::path("/new/game"));
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
-        QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(end.gamePath));
+        QCOMPARE(store.value("Config/GamePath").toString(), QStringOf(end.gamePath));
         QVERIFY(store.contains("Config/RecentExportPath"));
         QCOMPARE(store.value("Config/RecentImportPath").toString(), QStringLiteral("/import/"));
         QCOMPARE(prompts.unexpectedQuestions, 0);
@@ -166,7 +167,7 @@ private slots:
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
         QCOMPARE(store.value("Config/WindowGeometry").toString(), FormatWindowPlace({chosen, false}));
-        QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(game.Folder()));
+        QCOMPARE(store.value("Config/GamePath").toString(), QStringOf(game.Folder()));
 
         QRect restored;
         Session([&](MainWindow& dlg) {
@@ -294,7 +295,7 @@ private slots:
 
         // Another game: the view as it was, the first face.
         guitest::GameDir other;
-        OpenSettingsStore()->setValue("Config/GamePath", QString::fromStdString(other.Folder()));
+        OpenSettingsStore()->setValue("Config/GamePath", QStringOf(other.Folder()));
         shown = shownBySession();
         QCOMPARE(shown.zoom, 2);
         QCOMPARE(shown.face, 0);

@@ -139,14 +139,14 @@ void UndoTest::replaceSaveUndoSave() {
 void UndoTest::importFaceChangeUndo() {
     test::TempDir files;
     const std::vector<uint8_t> dark(size_t(kSmallPixelBytes), 7);
-    for (int slot : {1, 2, 3}) QVERIFY(WriteBitmapFile(files.Folder() + BatchFileName(slot, FaceSize::Small), dark.data(), BuiltInPalette(), 64, 80));
+    for (int slot : {1, 2, 3}) QVERIFY(WriteBitmapFile(files.Folder() / BatchFileName(slot, FaceSize::Small), dark.data(), BuiltInPalette(), 64, 80));
     GameWindow dlg(m_game->Folder());
     const QImage thumbBefore = Thumbnail(*dlg, 2);
     std::vector<std::vector<uint8_t>> before;
     for (int slot : {1, 2, 3}) before.push_back(dlg->Document().StoredImage(slot, FaceSize::Small));
 
     guitest::RangeAnswer range(ui::FaceRange{0, 5});
-    m_prompts->AnswerFolder(FromPathString(files.Path().string()));
+    m_prompts->AnswerFolder(QStringOf(files.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QVERIFY(range.seen);
     QCOMPARE(dlg->Document().Store().DirtyFlags(2), ImageBit(FaceSize::Small));

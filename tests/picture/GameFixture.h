@@ -16,7 +16,7 @@
 namespace morvex::test {
 
 // The import with the faces' new images stored into the store as changes.
-inline picture::PictureImportReport ImportAndStore(FaceStore& store, const std::string& folder, FaceSize size, int first,
+inline picture::PictureImportReport ImportAndStore(FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first,
                                                    int last, const picture::PictureImportOptions& options,
                                                    const picture::ImportProgress& progress = {}) {
     picture::PictureImportReport report = picture::ImportPictures(store, folder, size, first, last, options, progress);

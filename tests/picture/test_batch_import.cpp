@@ -74,13 +74,13 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     store.SetDirtyFlags(10, kPointBit);  // a moved face point stays flagged
 
     const std::vector<uint8_t> ten = FilledImage(FaceSize::Small, 10), twelve = FilledImage(FaceSize::Small, 12);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
     fs::resize_file(in.Path() / "013S.bmp", 6000);
     const std::vector<uint8_t> large = FilledImage(FaceSize::Large, 14);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
 
     const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 9, 15, BitmapsOnly());
     EXPECT_EQ(report.imported, 2);
@@ -124,7 +124,7 @@ TEST(BatchImport, EmptyRangeReadsNothing) {
     FaceStore store;
     Open(store, game);
     const std::vector<uint8_t> tiny = FilledImage(FaceSize::Tiny, 5);
-    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
+    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() / BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
     const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Tiny, 10, 3, BitmapsOnly());
     EXPECT_EQ(report.imported, 0);
     EXPECT_FALSE(store.IsModified());
@@ -222,7 +222,7 @@ TEST(BatchImport, ReadsPicturesAsTheOpenCommandDoes) {
     for (const ImportedPicture& p : report.importedFiles) imported.insert(p.name);
     for (const RefusedPicture& r : report.refused) refused.insert(r.name);
     for (const char* file : files) {
-        const OpenedFacePicture opened = OpenFacePicture(in.Folder() + file, FaceSize::Small);
+        const OpenedFacePicture opened = OpenFacePicture(in.Folder() / file, FaceSize::Small);
         EXPECT_EQ(imported.count(file), opened.kind == OpenedFacePicture::Kind::Picture ? 1u : 0u) << file;
         EXPECT_EQ(refused.count(file), opened.kind == OpenedFacePicture::Kind::Refused ? 1u : 0u) << file;
     }
@@ -238,8 +238,8 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
     TempDir game, in;
     test::MakeSparseGameDir(game.Path());
     const std::vector<uint8_t> face = FilledImage(FaceSize::Small, 9);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "000S.bmp", face.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "000S.bmp", face.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
     test::WriteBytes(in.Path() / "002S.png", Encoded(64, 80, "png"));
     // No picture at all: refused whatever becomes of the pictures.
     test::WriteBytes(in.Path() / "003S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
@@ -279,7 +279,7 @@ TEST(BatchImport, ARefusalSaysWhetherTheFileOrItsKindWasAtFault) {
     TempDir game, in;
     test::MakeSparseGameDir(game.Path());
     const std::vector<uint8_t> face = FilledImage(FaceSize::Small, 9);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
     std::vector<uint8_t> cut = Encoded(64, 80, "png");
     cut.resize(cut.size() - 16);  // its end and the last of its pixel data
     test::WriteBytes(in.Path() / "003S.png", cut);

@@ -176,7 +176,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     };
     for (const Case& c : cases) {
         Write(c.name, c.write(face, c.table, w, h));
-        const std::string path = m_in.Folder() + c.name;
+        const std::filesystem::path path = m_in.Folder() / c.name;
         OpenedFacePicture opened = OpenFacePicture(path, size);
         EXPECT_EQ(opened.ownPalette, c.expect != Expect::AsItIs) << c.name;
         if (c.expect != Expect::Mapped) {
@@ -205,7 +205,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) mono.setPixel(x, y, uint(face[size_t(y * w + x)] & 1));
     Write("mono.png", Written(mono, "png"));
-    const OpenedFacePicture two = OpenFacePicture(m_in.Folder() + "mono.png", size);
+    const OpenedFacePicture two = OpenFacePicture(m_in.Folder() / "mono.png", size);
     ASSERT_EQ(two.kind, OpenedFacePicture::Kind::FaceBitmap);
     for (size_t i = 0; i < face.size(); ++i) ASSERT_EQ(two.image[i], face[i] & 1 ? 254 : 1) << i;
     std::vector<uint8_t> clear = Gif(face, GameTable(), w, h);
@@ -214,7 +214,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     ASSERT_EQ(clear[descriptor], ',');
     clear.insert(clear.begin() + std::ptrdiff_t(descriptor), {0x21, 0xF9, 4, 1, 0, 0, 101, 0});
     Write("clear.gif", clear);
-    EXPECT_EQ(OpenFacePicture(m_in.Folder() + "clear.gif", size).kind, OpenedFacePicture::Kind::Picture);
+    EXPECT_EQ(OpenFacePicture(m_in.Folder() / "clear.gif", size).kind, OpenedFacePicture::Kind::Picture);
 
     // The import asks about the negated ones only, and says which it took by their colours.
     for (const Case& c : cases) {

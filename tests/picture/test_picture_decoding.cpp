@@ -73,7 +73,7 @@ TEST(HugePictures, BecomeFacesThroughAReducedDecode) {
         if (std::string(c.file).find(".tif") != std::string::npos && !QtReads("tiff")) continue;  // no TIFF reader here
         TempDir dir;
         test::WriteBytes(dir.Path() / c.file, c.make());
-        OpenedFacePicture opened = OpenFacePicture(dir.Folder() + c.file, FaceSize::Large);
+        OpenedFacePicture opened = OpenFacePicture(dir.Folder() / c.file, FaceSize::Large);
         ASSERT_EQ(opened.kind, OpenedFacePicture::Kind::Picture) << c.name << ": " << DescribeFailure(opened.failure);
         FitOptions options;
         options.dither = DitherMode::Nearest;
@@ -95,7 +95,7 @@ TEST(HugePictures, BecomeFacesThroughAReducedDecode) {
 // reduced, and looks as the face mapped from the whole picture does.
 TEST(LargePictures, MapFromTheFramesPartAsFromTheWhole) {
     TempDir dir;
-    const std::string path = dir.Folder() + "000L.gif";
+    const std::filesystem::path path = dir.Folder() / "000L.gif";
     test::WriteBytes(dir.Path() / "000L.gif", test::BandedGif(6000, 4000, kBands));
     DecodedPicture whole;
     DecodeFailure failure;
@@ -256,7 +256,7 @@ protected:
 TEST_F(ImportMemory, AnAllocationThatFailsRefusesOnePictureWithItsReason) {
     test::WriteBytes(m_in.Path() / "000L.png", test::StripedPng(2000, 2000, 8, kBands));
     std::vector<uint8_t> face(kLargePixelBytes, 7);
-    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() + "001L.bmp", face.data(), BuiltInPalette(), 240, 240));
+    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() / "001L.bmp", face.data(), BuiltInPalette(), 240, 240));
     SetAllocationLimitForTesting(int64_t(1) << 20);
     const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 1, {});
     EXPECT_EQ(report.importedSlots, std::vector<int>{1});

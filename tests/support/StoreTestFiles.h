@@ -28,6 +28,7 @@
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 #include "TestGameDir.h"
 
 namespace morvex::test {
@@ -110,8 +111,9 @@ public:
         size_t len;
     };
     explicit WriteRecorder(std::string failName = {}) : m_failName(std::move(failName)) {
-        SetWriteFaultHookForTesting([this](const std::string& path, int64_t offset, size_t len) {
-            const std::string data = UserDataFolder();
+        SetWriteFaultHookForTesting([this](const std::filesystem::path& file, int64_t offset, size_t len) {
+            const std::string path = PathText(file);
+            const std::string data = PathText(UserDataFolder());
             if (!data.empty() && path.rfind(data, 0) == 0) return false;
             writes.push_back(Write{path, offset, len});
             return !m_failName.empty() && path.size() >= m_failName.size() &&
@@ -128,7 +130,7 @@ private:
     std::string m_failName;
 };
 
-inline std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+inline std::string FileNameOf(const std::filesystem::path& path) { return PathText(path.filename()); }
 
 #ifndef _WIN32
 // Makes a file refuse opening for writing while it lives: mode 0444 and, for
