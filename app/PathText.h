@@ -14,7 +14,7 @@ namespace morvex::app {
 
 QString QStringOf(const std::filesystem::path& path);
 std::filesystem::path PathOf(const QString& text);
-// A name a folder lists, as text (platform/Paths.h), for the window.
+// A name a folder lists, or a path a file holds, as text (platform/Paths.h), for the window.
 inline QString NameQString(const std::string& name) { return QStringOf(PathFromText(name)); }
 // A folder as text ending with its separator, as messages show folders.
 QString FolderQString(const std::filesystem::path& folder);

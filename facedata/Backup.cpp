@@ -70,6 +70,10 @@ CopyReport BackupInto(const fs::path& gameDir, const fs::path& parentFolder, con
     // An existing folder (a second backup in the same second) is never mixed into.
     if (!CreateFolder(report.folder)) {
         report.folderFailed = true;
+        if (IsLink(report.folder))
+            report.nameTaken = BackupNameTaken::Link;
+        else if (EntryExists(report.folder))
+            report.nameTaken = IsDirectory(report.folder) ? BackupNameTaken::Folder : BackupNameTaken::File;
         return report;
     }
     // Only new files go into the new folder: whatever else stands under a
@@ -93,7 +97,7 @@ CopyReport BackupFiles(const fs::path& gameDir, const fs::path& parentFolder, st
 CopyReport BackupBeforeRestore(const fs::path& gameDir, const fs::path& parentFolder, std::time_t when) {
     const std::string name = BackupFolderName(when) + kBeforeRestoreSuffix;
     CopyReport report = BackupInto(gameDir, parentFolder, name);
-    for (int n = 2; report.folderFailed && IsDirectory(report.folder) && n <= kBeforeRestoreTries; ++n)
+    for (int n = 2; report.folderFailed && report.nameTaken == BackupNameTaken::Folder && n <= kBeforeRestoreTries; ++n)
         report = BackupInto(gameDir, parentFolder, name + "-" + std::to_string(n));
     return report;
 }

@@ -1,6 +1,5 @@
 #include "facepack/OutputFile.h"
 
-
 #include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 
@@ -15,20 +14,17 @@ bool WriteOutputFile(const std::filesystem::path& path, const uint8_t* data, siz
         *error = "it is a folder";
         return false;
     }
-    const std::filesystem::path part = CreateUniqueFile(path.parent_path(), ".morvex-part-");
-    if (part.empty()) {
-        *error = "a new file cannot be created in its folder";
-        return false;
+    switch (WriteWholeFile(path, data, len, OpenMode::CreateWrite, true)) {
+        case WriteResult::Created:
+        case WriteResult::Replaced: return true;
+        case WriteResult::Refused:
+            *error = "a link, a game file, a file with other names or one another program holds has its name; it was "
+                     "left alone";
+            return false;
+        case WriteResult::Failed: break;
     }
-    OsFile file;
-    bool written = file.Open(part, OpenMode::CreateWrite) && file.Append(data, len) && file.Flush();
-    file.Close();
-    written = written && ReplaceFile(part, path);
-    if (!written) {
-        RemoveFile(part);
-        *error = "it could not be written in full";
-    }
-    return written;
+    *error = "it could not be written in full";
+    return false;
 }
 
 }  // namespace morvex::facepack

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
 #include "platform/Paths.h"
 #include "tools/ToolArguments.h"
@@ -47,6 +48,18 @@ std::string FolderReason(FolderProblem problem);
 // is false when a journal is left that a save must not write over.
 bool OpenGame(const std::filesystem::path& gameDir, FaceStore& store, std::ostream& out, std::ostream& err,
               bool* journalOk);
+
+// Why a game file is not used, in words: "another program holds it", "it
+// is the same file as D_FacPnt.S9 (a link between game files)", ...
+std::string FileProblemReason(const CheckFailure& failure);
+// The game files that are there but cannot be used (held by another program,
+// the same file as another, unreadable), each named once: what of the
+// faces they keep from the command.
+struct UnusableFile {
+    FaceFileId file;
+    std::string reason;
+};
+std::vector<UnusableFile> UnusableFiles(const FaceStore& store);
 
 struct Range {
     int first;

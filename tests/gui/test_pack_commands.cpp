@@ -11,12 +11,16 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 #include "app/MainWindow.h"
+#include "app/PackReading.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "platform/OsFile.h"
@@ -165,6 +169,7 @@ private slots:
     void packFromOneGameAppliedToAnother();
     void droppedPackOpensTheDialog();
     void damagedPackIsRefusedByName();
+    void aPackIsReadOffTheWindowsThreadAndStops();
 };
 
 // The sender packs its faces (the selected ones against any folder, or all
@@ -337,6 +342,38 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.contains(QStringLiteral("broken.mvxpack")), qPrintable(text));
     QVERIFY2(text.contains(PackProblemText(facepack::PackProblemKind::NotZip)), qPrintable(text));
+    QVERIFY(!dlg->Document().IsModified());
+}
+
+// The pack is read on a thread of its own: while it is read the window's
+// thread goes on (its timers fire, the progress dialog shows), and the
+// dialog's Cancel stops the reading, importing nothing.
+void PackCommandsTest::aPackIsReadOffTheWindowsThreadAndStops() {
+    guitest::GameDir base;
+    test::TempDir out;
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
+    {
+        GameWindow sender(m_game->Folder());
+        ChangeSenderFaces(sender->Document());
+        ExportPack(*sender, *m_prompts, base.Folder(), false, false, {}, pack);
+    }
+    GameWindow dlg(base.Folder());
+    pack::SetPackReadProgressDelayForTesting(0);
+    // The reading waits until it is asked to stop: only the window's thread can ask.
+    pack::SetPackReadHookForTesting([](const std::atomic<bool>& stop) {
+        for (int wait = 0; wait < 1000 && !stop; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    WhenShown<QProgressDialog> cancel([](QProgressDialog& progress) {
+        if (auto* button = progress.findChild<QPushButton*>()) button->click();
+    });
+    WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
+    QVERIFY(DropFile(*dlg, pack));
+    pack::SetPackReadHookForTesting(nullptr);
+    pack::SetPackReadProgressDelayForTesting(400);
+    QVERIFY(cancel.ran);
+    QVERIFY(!never.ran);
+    QVERIFY(m_prompts->messages.empty());
+    QCOMPARE(dlg->StatusText(), guitest::Translated("PackCommands", "没有导入头像包: 读取已取消。"));
     QVERIFY(!dlg->Document().IsModified());
 }
 
