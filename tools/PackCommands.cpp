@@ -45,7 +45,7 @@ struct SharedFiles {
     std::vector<std::string> names;
     bool othersToo = false;
 };
-SharedFiles FilesOfBothFolders(const std::string& a, const std::string& b) {
+SharedFiles FilesOfBothFolders(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::vector<FileIdentity> ofA;
     for (std::string_view name : kFaceFileNames)
         if (const std::optional<FileIdentity> id = IdentityOf(ResolveNoCase(a, std::string(name)))) ofA.push_back(*id);
