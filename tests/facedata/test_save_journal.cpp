@@ -530,7 +530,7 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
             const test::WriteRecorder failing(std::string(FaceFileName(FaceFileId::BaseSmall)));
             ASSERT_TRUE(store.Save().journalKept);
         }
-        const std::string journal = SaveJournalPath(dir.Folder());
+        const fs::path journal = SaveJournalPath(dir.Folder());
         if (c.tear)
             test::WriteBytes(journal, std::vector<uint8_t>(64, 0xEE));
         else
@@ -543,7 +543,7 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
         EXPECT_EQ(store.DirtyFlags(785), 0);
         EXPECT_EQ(Record(785, FaceSize::Small), image);
         store.CloseFiles();
-        for (const auto& entry : fs::directory_iterator(fs::path(journal).parent_path())) fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(journal.parent_path())) fs::remove(entry.path());
     }
 }
 
