@@ -11,12 +11,15 @@
 #include <string>
 
 #include "app/EditorContext.h"
+#include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
+#include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"
 #include "facedata/Backup.h"
 #include "facedata/FaceFormat.h"
+#include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
@@ -43,12 +46,6 @@ QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
     for (const std::string& name : names) lines << NameQString(name);
     return lines.join(QLatin1Char('\n'));
-}
-
-bool HoldsAnyGameFile(const std::filesystem::path& folder) {
-    for (std::string_view name : kFaceFileNames)
-        if (PathExists(ResolveNoCase(folder, std::string(name)))) return true;
-    return false;
 }
 
 // The folder that receives the backup a restore makes first: the user's
@@ -90,6 +87,14 @@ bool BackUpBeforeRestore(EditorContext& c, std::filesystem::path& backupFolder) 
         return false;
     backupFolder.clear();
     return true;
+}
+
+// The faces whose unsaved changes a restore would give up, by their labels.
+QString PendingFacesLine(const EditorContext& c) {
+    std::vector<std::string> labels;
+    for (int slot = 0; slot < c.document.FaceCount(); ++slot)
+        if (c.document.IsFacePending(slot)) labels.emplace_back(c.document.Label(slot));
+    return Texts::tr("未保存的修改在 %n 个头像中：%1", nullptr, int(labels.size())).arg(LabelRanges(labels));
 }
 
 // Offers to save unsaved work before a backup, which copies the files as
@@ -159,7 +164,8 @@ void RestoreFiles(EditorContext& c) {
     }
     if (c.document.HasPendingWork() &&
         c.Ask(Texts::tr("头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?\n"
-                        "(还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 未保存的修改不在其中。)"),
+                        "(还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 未保存的修改不在其中。)") +
+                  QLatin1Char('\n') + PendingFacesLine(c),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
     std::filesystem::path beforeRestore;
@@ -168,11 +174,14 @@ void RestoreFiles(EditorContext& c) {
         return;
     }
 
+    // The list stays on the face shown, as the restored files have it.
+    const int shown = c.document.CurrentSlot();
     RestoreReport report;
     {
         tk::WaitCursor wait;
         report = c.document.Restore(folder, c.settings.gamePath);
     }
+    if (c.document.IsValidSlot(shown)) GoToFace(c, shown);
     file::TellOpened(c, report.open);
     if (!report.copy.journalSetAside.empty())
         c.Tell(text::JournalSetAsideByRestore().arg(QStringOf(report.copy.journalSetAside)),

@@ -60,10 +60,22 @@ std::filesystem::path ExportStart(const EditorContext& c) {
     return SameFolder(start, c.settings.gamePath) ? std::filesystem::path() : start;
 }
 
+// Where the import's folder browser starts: the last import folder, or
+// where the faces were last exported to (the usual way round: export, touch
+// up, import).
+std::filesystem::path ImportStart(const EditorContext& c) {
+    const std::filesystem::path& last = c.settings.recentImportPath;
+    if (!last.empty() && IsDirectory(last)) return last;
+    const std::filesystem::path& exported = c.settings.recentExportPath;
+    if (!exported.empty() && IsDirectory(exported)) return exported;
+    return last;
+}
+
 // Asks for the export's folder; the game folder is refused with a message.
 // On OK the folder is remembered as the last export folder.
 bool ChooseExportFolder(EditorContext& c) {
-    const std::optional<std::filesystem::path> chosen = ChooseFolder(FolderPurpose::Export, ExportStart(c));
+    const std::optional<std::filesystem::path> chosen =
+        ChooseFolder(FolderPurpose::Export, ExportStart(c), c.DisplayMode());
     if (!chosen) return false;
     const std::filesystem::path& folder = *chosen;
     if (SameFolder(folder, c.settings.gamePath)) {
@@ -172,7 +184,8 @@ void ImportBatch(EditorContext& c) {
                   .arg(kExpansionFaceCount),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
-    const std::optional<std::filesystem::path> folder = ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath);
+    const std::optional<std::filesystem::path> folder =
+        ChooseFolder(FolderPurpose::Import, ImportStart(c), c.DisplayMode());
     if (!folder) return;
     c.settings.recentImportPath = *folder;
     RunPictureImport(c, *folder, c.DisplayMode(), from, to);

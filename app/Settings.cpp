@@ -11,33 +11,54 @@ namespace morvex::app {
 
 namespace {
 constexpr const char* kGroup = "Config";
-constexpr const char* kGamePath = "GamePath";
-constexpr const char* kRecentExportPath = "RecentExportPath";
-constexpr const char* kRecentImportPath = "RecentImportPath";
-constexpr const char* kWindowGeometry = "WindowGeometry";
-constexpr const char* kLanguage = "Language";
-// The view as it was left, the export's kind of file and the open dialog's filter.
-constexpr const char* kZoom = "Zoom";
-constexpr const char* kThumbnailSize = "ThumbnailSize";
-constexpr const char* kShowMask = "ShowMask";
-constexpr const char* kCurrentFace = "CurrentFace";
-constexpr const char* kCurrentFaceGamePath = "CurrentFaceGamePath";
-constexpr const char* kExportFormat = "ExportFormat";
-constexpr const char* kOpenFilter = "OpenFilter";
 
-// The settings written only once they hold something, with their fields.
-struct OptionalSetting {
+// Every setting kept as text, with its field: the three folders are written
+// even when empty; the others only once they hold something.
+struct PathSetting {
+    const char* name;
+    std::filesystem::path AppSettings::*field;
+    bool always;  // written even when empty
+};
+constexpr PathSetting kPathSettings[] = {
+    {"GamePath", &AppSettings::gamePath, true},
+    {"RecentExportPath", &AppSettings::recentExportPath, true},
+    {"RecentImportPath", &AppSettings::recentImportPath, true},
+    {"CurrentFaceGamePath", &AppSettings::currentFaceGamePath, false},
+};
+struct TextSetting {
     const char* name;
     std::string AppSettings::*field;
 };
-constexpr OptionalSetting kOptionalSettings[] = {
-    {kZoom, &AppSettings::zoom},
-    {kThumbnailSize, &AppSettings::thumbnailSize},
-    {kShowMask, &AppSettings::showMask},
-    {kCurrentFace, &AppSettings::currentFace},
-    {kExportFormat, &AppSettings::exportFormat},
-    {kOpenFilter, &AppSettings::openFilter},
+constexpr TextSetting kTextSettings[] = {
+    {"WindowGeometry", &AppSettings::windowGeometry},
+    {"Language", &AppSettings::language},
+    // The view as it was left, the export's kind of file and the open dialog's filter.
+    {"Zoom", &AppSettings::zoom},
+    {"ThumbnailSize", &AppSettings::thumbnailSize},
+    {"ShowMask", &AppSettings::showMask},
+    {"CurrentFace", &AppSettings::currentFace},
+    {"ExportFormat", &AppSettings::exportFormat},
+    {"OpenFilter", &AppSettings::openFilter},
 };
+
+// Calls visit(name, field, always) for every setting kept as text.
+template <typename Visit>
+void ForEachSetting(Visit&& visit) {
+    for (const PathSetting& setting : kPathSettings) visit(setting.name, setting.field, setting.always);
+    for (const TextSetting& setting : kTextSettings) visit(setting.name, setting.field, false);
+}
+
+QString StoredText(const std::filesystem::path& value) { return QStringOf(value); }
+QString StoredText(const std::string& value) { return QString::fromStdString(value); }
+void TakeText(std::filesystem::path& field, const QString& value) { field = PathOf(value); }
+void TakeText(std::string& field, const QString& value) { field = value.toStdString(); }
+
+// The store opened at the settings' group.
+std::unique_ptr<QSettings> OpenGroup() {
+    std::unique_ptr<QSettings> store = OpenSettingsStore();
+    store->beginGroup(kGroup);
+    return store;
+}
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore() {
@@ -50,43 +71,41 @@ std::unique_ptr<QSettings> OpenSettingsStore() {
 }
 
 AppSettings ReadSettings() {
-    std::unique_ptr<QSettings> opened = OpenSettingsStore();
-    QSettings& store = *opened;
-    store.beginGroup(kGroup);
+    const std::unique_ptr<QSettings> store = OpenGroup();
     AppSettings settings;
-    settings.gamePath = PathOf(store.value(kGamePath).toString());
-    settings.recentExportPath = PathOf(store.value(kRecentExportPath).toString());
-    settings.recentImportPath = PathOf(store.value(kRecentImportPath).toString());
-    settings.currentFaceGamePath = PathOf(store.value(kCurrentFaceGamePath).toString());
-    settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
-    settings.language = store.value(kLanguage).toString().toStdString();
-    settings.fitChoices = ReadFitChoices(store);
-    for (const OptionalSetting& optional : kOptionalSettings) {
-        const QString value = store.value(optional.name).toString();
-        settings.*optional.field = value.toStdString();
-    }
+    ForEachSetting([&](const char* name, auto field, bool) { TakeText(settings.*field, store->value(name).toString()); });
+    settings.fitChoices = ReadFitChoices(*store);
     return settings;
 }
 
 void WriteSettings(const AppSettings& settings) {
-    std::unique_ptr<QSettings> opened = OpenSettingsStore();
-    QSettings& store = *opened;
-    store.beginGroup(kGroup);
-    store.setValue(kGamePath, QStringOf(settings.gamePath));
-    store.setValue(kRecentExportPath, QStringOf(settings.recentExportPath));
-    store.setValue(kRecentImportPath, QStringOf(settings.recentImportPath));
-    if (!settings.currentFaceGamePath.empty())
-        store.setValue(kCurrentFaceGamePath, QStringOf(settings.currentFaceGamePath));
-    if (!settings.windowGeometry.empty())
-        store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
-    if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
-    WriteFitChoices(store, settings.fitChoices);
-    for (const OptionalSetting& optional : kOptionalSettings) {
-        const std::string& value = settings.*optional.field;
-        if (!value.empty()) store.setValue(optional.name, QString::fromStdString(value));
-    }
-    store.endGroup();
-    store.sync();
+    const std::unique_ptr<QSettings> store = OpenGroup();
+    ForEachSetting([&](const char* name, auto field, bool always) {
+        if (always || !(settings.*field).empty()) store->setValue(name, StoredText(settings.*field));
+    });
+    WriteFitChoices(*store, settings.fitChoices);
+    store->endGroup();
+    store->sync();
+}
+
+bool WriteChangedSettings(const AppSettings& now, const AppSettings& before) {
+    std::unique_ptr<QSettings> store;
+    auto open = [&store]() -> QSettings& {
+        if (!store) store = OpenGroup();
+        return *store;
+    };
+    ForEachSetting([&](const char* name, auto field, bool always) {
+        if (now.*field == before.*field) return;
+        if (always || !(now.*field).empty())
+            open().setValue(name, StoredText(now.*field));
+        else
+            open().remove(name);
+    });
+    if (!SameFitChoices(now.fitChoices, before.fitChoices)) WriteFitChoices(open(), now.fitChoices);
+    if (!store) return false;
+    store->endGroup();
+    store->sync();
+    return true;
 }
 
 }  // namespace morvex::app

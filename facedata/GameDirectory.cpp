@@ -74,4 +74,10 @@ bool IsGameFileName(const std::filesystem::path& path) {
     return false;
 }
 
+bool HoldsAnyGameFile(const std::filesystem::path& folder) {
+    for (std::string_view name : kFaceFileNames)
+        if (PathExists(ResolveNoCase(folder, std::string(name)))) return true;
+    return false;
+}
+
 }  // namespace morvex
