@@ -766,15 +766,15 @@ TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
     Open();
     store.CloseFiles();
     const TempDir goneDir;
-    const std::string gone = goneDir.SubFolder("gone");
-    const fs::path journals = fs::path(SaveJournalPath(dir.Folder())).parent_path();
+    const fs::path gone = goneDir.SubFolder("gone");
+    const fs::path journals = SaveJournalPath(dir.Folder()).parent_path();
     fs::create_directories(journals);
-    auto place = [&](const std::string& folder, const std::string& suffix) {
+    auto place = [&](const fs::path& folder, const std::string& suffix) {
         SaveJournal journal;
-        journal.gameDir = CanonicalFolder(folder);
+        journal.gameDir = PathText(CanonicalFolder(folder));
         journal.sizes.fill(-1);
-        const std::string path = SaveJournalPath(folder);
-        const std::string name = path.substr(0, path.size() - std::string(".journal").size()) + suffix;
+        fs::path name = SaveJournalPath(folder).replace_extension();
+        name += suffix;
         test::WriteBytes(name, EncodeSaveJournal(journal));
         return name;
     };
@@ -785,14 +785,14 @@ TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
         return std::string("-set-aside-") + text + ".journal";
     };
     constexpr int64_t kDay = 24 * 60 * 60;
-    const std::string youngPart = place(dir.Folder(), ".journal.part");
-    const std::string oldPart = place(dir.Folder(), ".journal.part-Xy12");
+    const fs::path youngPart = place(dir.Folder(), ".journal.part");
+    const fs::path oldPart = place(dir.Folder(), ".journal.part-Xy12");
     fs::last_write_time(oldPart, fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
-    const std::string gonePart = place(gone, ".journal.part");
-    const std::string youngAside = place(dir.Folder(), setAsideAgo(2 * kDay));
-    const std::string oldAside = place(dir.Folder(), setAsideAgo(8 * kDay));
-    const std::string goneAside = place(gone, setAsideAgo(kDay));
-    const std::string pending = place(gone, ".journal");  // a save to complete: never a leftover
+    const fs::path gonePart = place(gone, ".journal.part");
+    const fs::path youngAside = place(dir.Folder(), setAsideAgo(2 * kDay));
+    const fs::path oldAside = place(dir.Folder(), setAsideAgo(8 * kDay));
+    const fs::path goneAside = place(gone, setAsideAgo(kDay));
+    const fs::path pending = place(gone, ".journal");  // a save to complete: never a leftover
     fs::remove_all(goneDir.Path() / "gone");
 
     const std::vector<SetAsideJournal> listed = SetAsideJournals(dir.Folder());
@@ -802,8 +802,8 @@ TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
     EXPECT_NEAR(double(listed[1].ageSeconds), double(2 * kDay), 60.0);
 
     EXPECT_EQ(RemoveJournalLeftovers(), 4);
-    for (const std::string& kept : {youngPart, youngAside, pending}) EXPECT_TRUE(fs::exists(kept)) << kept;
-    for (const std::string& removed : {oldPart, gonePart, oldAside, goneAside})
+    for (const fs::path& kept : {youngPart, youngAside, pending}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    for (const fs::path& removed : {oldPart, gonePart, oldAside, goneAside})
         EXPECT_FALSE(fs::exists(removed)) << removed;
 }
 
