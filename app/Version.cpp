@@ -13,16 +13,16 @@ namespace morvex::app {
 
 QString ProgramVersion() { return QStringLiteral(MORVEX_VERSION); }
 
-QString ProgramNameAndVersion() { return QStringLiteral("Morvex ") + ProgramVersion(); }
-
 QString MainWindowTitle(bool gameOpen, const std::filesystem::path& gameDir) {
+    // The title names the program and the game; the version is About's.
+    const QString program = QStringLiteral("Morvex");
     const QString mark = QStringLiteral("[*]");
-    if (!gameOpen) return ProgramNameAndVersion() + mark;
+    if (!gameOpen) return program + mark;
     // The folder's own name; a root has none and is named whole.
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(ShownFolder(gameDir)));
     QString name = QFileInfo(folder).fileName();
     if (name.isEmpty()) name = QDir::toNativeSeparators(folder);
-    return ProgramNameAndVersion() + QStringLiteral(" \u2013 ") + name + mark;
+    return program + QStringLiteral(" \u2013 ") + name + mark;
 }
 
 }  // namespace morvex::app

@@ -2,8 +2,8 @@
 # One session of the Windows editor's real window under Wine on Xvfb: Morvex.exe,
 # alone in a folder, is given a demo game directory with a Chinese name on its
 # command line, in English (the Language setting, so the translation built
-# into the program is used), shows its main window titled with its version and
-# the game folder's name, paints face 0 (its small and tiny images are found
+# into the program is used), shows its main window titled with the game
+# folder's name, paints face 0 (its small and tiny images are found
 # pixel for pixel in a screenshot), opens the about box from the system menu,
 # quits from File > Exit and leaves its settings in the Wine registry.
 #   scripts/windows-window.sh BUILD GAME   (BUILD: the Windows build folder,
@@ -24,8 +24,7 @@ PYTHON=/usr/bin/python3  # Debian's, with python3-pil
 [ -x "$PYTHON" ] || PYTHON=python3
 
 TOOL_EXE=$BUILD/tools/morvex-tool.exe
-VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
-[ -n "$VERSION" ] || fail "$BUILD is not a configured build folder"
+[ -f "$BUILD/CMakeCache.txt" ] || fail "$BUILD is not a configured build folder"
 SESSION=$BUILD/window-session
 rm -rf "$SESSION"
 GAME="$SESSION/游戏 目录"
@@ -82,8 +81,8 @@ window_named() {  # title seconds: the X window id of a visible window with that
   done
   return 1
 }
-# The title names the version and the game folder it was given.
-TITLE="Morvex $VERSION – $(basename "$GAME")"
+# The title names the game folder it was given.
+TITLE="Morvex – $(basename "$GAME")"
 MAIN=$(window_named "$TITLE" 60) || { cat "$SESSION/morvex.log" >&2; fail "no window \"$TITLE\""; }
 echo "   window \"$TITLE\" shown after $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $started }") s"
 

@@ -123,8 +123,8 @@ private slots:
         }
     }
 
-    // About and the title show the project's version; the title names the
-    // game folder open, with its mark while anything is unsaved.
+    // About shows the project's version; the title names the game folder
+    // open, with its mark while anything is unsaved.
     void aboutBoxOpensFromItsMenu() {
         GameWindow dlg(m_game->Folder());
         bool seen = false;
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(seen);
         QVERIFY2(texts.contains(QStringLiteral("Morvex Version " MORVEX_PROJECT_VERSION)), qPrintable(texts.join('|')));
 
-        const QString program = QStringLiteral("Morvex " MORVEX_PROJECT_VERSION);
+        const QString program = QStringLiteral("Morvex");
         const QString folderName = QFileInfo(QDir::cleanPath(QString::fromStdString(m_game->Path().string()))).fileName();
         QCOMPARE(dlg->windowTitle(), program + QString::fromUtf8(" – ") + folderName + QStringLiteral("[*]"));
         QVERIFY(!dlg->isWindowModified());
