@@ -32,27 +32,27 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(BackupCommands)
 };
 
-// The folder that receives backup folders, ending with its separator.
-std::string BackupParentFolder() {
-    const std::string programFolder = GetProgramFolder();
+// The folder that receives backup folders.
+std::filesystem::path BackupParentFolder() {
+    const std::filesystem::path programFolder = GetProgramFolder();
     if (CanCreateFileIn(programFolder)) return programFolder;
     // The per-user data folder, where save journals are kept too.
-    const std::string data = UserDataFolder();
+    const std::filesystem::path data = UserDataFolder();
     if (data.empty() || !CreateFolders(data)) return programFolder;
     return data;
 }
 
 QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
-    for (const std::string& name : names) lines << FromPathString(name);
+    for (const std::string& name : names) lines << NameQString(name);
     return lines.join(QLatin1Char('\n'));
 }
 
 // The folder that receives the backup a restore makes first: the user's
 // data folder (the restore chooser lists its backups), or where other
 // backups go when it cannot be made.
-std::string BeforeRestoreParentFolder() {
-    const std::string data = UserDataFolder();
+std::filesystem::path BeforeRestoreParentFolder() {
+    const std::filesystem::path data = UserDataFolder();
     if (!data.empty() && CreateFolders(data)) return data;
     return BackupParentFolder();
 }
@@ -61,7 +61,7 @@ std::string BeforeRestoreParentFolder() {
 // when the restore may go on: the backup holds every file, there was
 // nothing to back up, or the user chose to restore without it; backupFolder
 // is then the backup made, or empty.
-bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
+bool BackUpBeforeRestore(EditorContext& c, std::filesystem::path& backupFolder) {
     CopyReport report;
     {
         tk::WaitCursor wait;
@@ -69,7 +69,7 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
     }
     if (!report.folderFailed && report.copied.empty() && report.failed.empty()) {
         // No game files to keep: no empty folder is left to be listed.
-        QDir().rmdir(FromPathString(report.folder));
+        QDir().rmdir(QStringOf(report.folder));
         backupFolder.clear();
         return true;
     }
@@ -78,9 +78,9 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
         return true;
     }
     const QString problem = report.folderFailed
-                                ? Texts::tr("无法创建备份目录：%1").arg(FromPathString(report.folder))
+                                ? Texts::tr("无法创建备份目录：%1").arg(FolderQString(report.folder))
                                 : Texts::tr("下列文件未能备份到 %1：\n%2")
-                                      .arg(FromPathString(report.folder), FileLines(report.failed));
+                                      .arg(FolderQString(report.folder), FileLines(report.failed));
     if (c.Ask(Texts::tr("还原前的自动备份失败！\n%1\n\n不备份就还原，游戏目录中现在的文件将无法找回。要不备份就还原吗？")
                   .arg(problem),
               tk::MessageIcon::Warning, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
@@ -138,27 +138,27 @@ void BackupFiles(EditorContext& c) {
             text = Texts::tr("备份失败！\n无法创建备份目录：%1\n请确认该位置可以写入！");
             break;
         }
-        c.Tell(text.arg(FromPathString(report.folder)), tk::MessageIcon::Error);
+        c.Tell(text.arg(FolderQString(report.folder)), tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
-        QDir().rmdir(FromPathString(report.folder));
+        QDir().rmdir(QStringOf(report.folder));
         c.Tell(Texts::tr("备份失败！\n游戏目录中没有找到头像文件：%1").arg(ShownFolder(c.settings.gamePath)),
                tk::MessageIcon::Error);
     } else {
         c.ShowStatus(BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
     }
     if (!report.folderFailed && !report.failed.empty())
-        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
+        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FolderQString(report.folder), FileLines(report.failed)),
                tk::MessageIcon::Error);
 }
 
 void RestoreFiles(EditorContext& c) {
-    const std::optional<std::string> chosen =
+    const std::optional<std::filesystem::path> chosen =
         ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), BackupParentFolder(), c.settings.gamePath);
     if (!chosen) return;
-    const std::string& folder = *chosen;
+    const std::filesystem::path& folder = *chosen;
     if (!HoldsAnyGameFile(folder)) {
-        c.Tell(Texts::tr("所选目录中没有头像文件，没有还原任何文件！\n%1").arg(FromPathString(folder)),
+        c.Tell(Texts::tr("所选目录中没有头像文件，没有还原任何文件！\n%1").arg(FolderQString(folder)),
                tk::MessageIcon::Warning);
         return;
     }
@@ -168,7 +168,7 @@ void RestoreFiles(EditorContext& c) {
                   QLatin1Char('\n') + PendingFacesLine(c),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
-    std::string beforeRestore;
+    std::filesystem::path beforeRestore;
     if (!BackUpBeforeRestore(c, beforeRestore)) {
         c.ShowStatus(Texts::tr("没有还原：还原前的自动备份失败。"));
         return;
@@ -184,7 +184,7 @@ void RestoreFiles(EditorContext& c) {
     if (c.document.IsValidSlot(shown)) GoToFace(c, shown);
     file::TellOpened(c, report.open);
     if (!report.copy.journalSetAside.empty())
-        c.Tell(text::JournalSetAsideByRestore().arg(FromPathString(report.copy.journalSetAside)),
+        c.Tell(text::JournalSetAsideByRestore().arg(QStringOf(report.copy.journalSetAside)),
                tk::MessageIcon::Warning);
     c.ShowStatus(RestoredStatus(int(report.copy.copied.size()), int(report.copy.failed.size()), folder,
                                 c.settings.gamePath, beforeRestore));

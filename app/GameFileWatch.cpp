@@ -34,11 +34,11 @@ void GameFileWatch::Noticed() {
 void GameFileWatch::Rearm() {
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     if (!watched.isEmpty()) m_watcher.removePaths(watched);
-    const std::string& gameDir = m_context.document.GameDir();
+    const std::filesystem::path& gameDir = m_context.document.GameDir();
     if (!m_context.document.Store().IsFileOpen(FaceFileId::BaseLarge)) return;
-    QStringList paths{QFileInfo(gameDir.empty() ? QStringLiteral(".") : FromPathString(gameDir)).absoluteFilePath()};
+    QStringList paths{QFileInfo(gameDir.empty() ? QStringLiteral(".") : QStringOf(gameDir)).absoluteFilePath()};
     for (std::string_view name : kFaceFileNames) {
-        const QFileInfo file(FromPathString(ResolveNoCase(gameDir, std::string(name))));
+        const QFileInfo file(QStringOf(ResolveNoCase(gameDir, std::string(name))));
         if (file.exists()) paths << file.absoluteFilePath();
     }
     m_watcher.addPaths(paths);

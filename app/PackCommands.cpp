@@ -55,11 +55,6 @@ constexpr const char* kPackSuffix = "mvxpack";
 
 QString PackFilter() { return Texts::tr("头像包 (*.mvxpack)"); }
 
-std::string AsFolder(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != kPathSeparator) folder += kPathSeparator;
-    return folder;
-}
-
 // A file name made from the pack's title: the characters no file name may
 // hold become "_".
 QString FileNameFor(const QString& title) {
@@ -72,25 +67,18 @@ QString FileNameFor(const QString& title) {
 // Where the pack's save dialog starts: the folder the last pack was saved
 // in, else the last export folder, else the user's documents folder; never
 // the game folder.
-std::string PackSaveStart(const EditorContext& c) {
-    for (const std::string& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
-        if (!folder.empty() && IsDirectory(folder) && !SameFolder(folder, c.settings.gamePath)) return AsFolder(folder);
-    const std::string documents =
-        AsFolder(ToPathString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-    return SameFolder(documents, c.settings.gamePath) ? std::string() : documents;
+std::filesystem::path PackSaveStart(const EditorContext& c) {
+    for (const std::filesystem::path& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
+        if (!folder.empty() && IsDirectory(folder) && !SameFolder(folder, c.settings.gamePath)) return folder;
+    const std::filesystem::path documents = PathOf(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return SameFolder(documents, c.settings.gamePath) ? std::filesystem::path() : documents;
 }
 
 // Where the pack's open dialog starts: where the last pack was saved, else
 // the last import folder.
 QString PackOpenStart(const EditorContext& c) {
-    const std::string& saved = c.settings.recentPackPath;
-    return FromPathString(!saved.empty() && IsDirectory(saved) ? saved : c.settings.recentImportPath);
-}
-
-// The folder of a file, with its separator.
-std::string FolderOf(const std::string& path) {
-    const size_t at = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+    const std::filesystem::path& saved = c.settings.recentPackPath;
+    return FolderQString(!saved.empty() && IsDirectory(saved) ? saved : c.settings.recentImportPath);
 }
 
 // The name without its folder and extension: the title of a pack given none.
@@ -98,7 +86,7 @@ std::string TitleFromPath(const QString& path) { return QFileInfo(path).complete
 
 // Opens the base for reading its faces, as any game directory is opened;
 // false, with the user told why, when it cannot be used.
-bool OpenBase(EditorContext& c, FaceStore& store, const std::string& base) {
+bool OpenBase(EditorContext& c, FaceStore& store, const std::filesystem::path& base) {
     OpenReport opened;
     {
         tk::WaitCursor wait;
@@ -130,13 +118,13 @@ std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog
 }
 
 // Where a pack may not be written: under a game file's name or in a folder's place.
-bool RefuseOutputPath(EditorContext& c, const std::string& path) {
+bool RefuseOutputPath(EditorContext& c, const std::filesystem::path& path) {
     if (IsGameFileName(path)) {
-        c.Tell(Texts::tr("头像包不能用游戏文件的名字，没有写入：%1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("头像包不能用游戏文件的名字，没有写入：%1").arg(QStringOf(path)), MessageIcon::Error);
         return true;
     }
     if (IsDirectory(path)) {
-        c.Tell(Texts::tr("这个名字是一个目录，没有写入头像包：%1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("这个名字是一个目录，没有写入头像包：%1").arg(QStringOf(path)), MessageIcon::Error);
         return true;
     }
     return false;
@@ -158,18 +146,17 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
 }
 
 // The pack's faces as the document's parts: the plan points into the pack.
-std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
-    std::vector<FacePart> parts;
+std::vector<FacePartValue> PartsOf(const facepack::ApplyPlan& plan) {
+    std::vector<FacePartValue> parts;
     parts.reserve(plan.changes.size());
     for (const facepack::PackChange& change : plan.changes) {
-        FacePart part;
+        FacePartValue part;
         part.slot = change.slot;
-        part.point = change.point;
-        part.size = change.size;
-        if (change.point)
-            part.facePoint = change.facePoint;
+        part.part = change.part;
+        if (IsImage(change.part))
+            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(PartSize(change.part)));
         else
-            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(change.size));
+            part.facePoint = change.facePoint;
         parts.push_back(std::move(part));
     }
     return parts;
@@ -179,25 +166,25 @@ std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
 
 void ExportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
-    const std::vector<std::string> searched = BackupSearchFolders();
+    const std::vector<std::filesystem::path> searched = BackupSearchFolders();
     QStringList backups;
-    for (const std::string& folder : FindBackupFolders(searched)) backups << FromPathString(folder);
+    for (const std::filesystem::path& folder : FindBackupFolders(searched)) backups << FolderQString(folder);
     const std::vector<int> selected = c.list.SelectedItems();
-    ui::PackExportDialog dialog(backups, FromPathString(searched.front()), int(selected.size()), &c.window);
+    ui::PackExportDialog dialog(backups, FolderQString(searched.front()), int(selected.size()), &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
 
-    const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
+    const std::filesystem::path base = PathOf(dialog.BaseFolder());
     if (CanonicalFolder(base) == CanonicalFolder(c.document.GameDir())) {
         c.Tell(Texts::tr("比较基准就是打开的游戏目录，请选择一个备份或另一个游戏目录：%1").arg(ShownFolder(base)),
                MessageIcon::Warning);
         return;
     }
-    const QString suggested = FromPathString(PackSaveStart(c)) + FileNameFor(dialog.Title());
+    const QString suggested = FolderQString(PackSaveStart(c)) + FileNameFor(dialog.Title());
     const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, Texts::tr("保存头像包"), PackFilter(), suggested,
                                                              QString::fromLatin1(kPackSuffix));
     if (!chosen || chosen->isEmpty()) return;
-    std::string path = ToPathString(*chosen);
-    if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
+    std::filesystem::path path = PathOf(*chosen);
+    if (!facepack::HasPackExtension(PathText(path))) path += facepack::kPackExtension;
     if (RefuseOutputPath(c, path)) return;
 
     FaceStore baseStore;
@@ -209,7 +196,7 @@ void ExportPack(EditorContext& c) {
         tk::WaitCursor wait;
         const std::vector<facepack::PackChoice> choices = ChooseFaces(dialog, selected, source, baseFaces, &unreadable);
         facepack::PackTexts texts{dialog.Title().toStdString(), dialog.Author().toStdString(), dialog.Note().toStdString()};
-        if (texts.title.empty()) texts.title = TitleFromPath(FromPathString(path));
+        if (texts.title.empty()) texts.title = TitleFromPath(QStringOf(path));
         if (!choices.empty()) built = facepack::BuildPack(source, baseFaces, choices, texts, facepack::CreationTimeNow());
     }
     if (built.pack.faces.empty()) {
@@ -225,15 +212,15 @@ void ExportPack(EditorContext& c) {
         written = facepack::WritePack(path, built.pack, &error);
     }
     if (!written) {
-        c.Tell(Texts::tr("头像包未能写入：%1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+        c.Tell(Texts::tr("头像包未能写入：%1\n请确认该位置可以写入(磁盘空间、权限)。").arg(QStringOf(path)),
                MessageIcon::Error);
         return;
     }
-    c.settings.recentPackPath = FolderOf(path);
+    c.settings.recentPackPath = path.parent_path();
     std::vector<std::string> labels;
     for (const facepack::PackFace& face : built.pack.faces) labels.push_back(face.label);
     c.ShowStatus(Texts::tr("已导出头像包 %1：%n 个头像（%2）", nullptr, int(labels.size()))
-                     .arg(FromPathString(path), LabelRanges(labels)));
+                     .arg(QStringOf(path), LabelRanges(labels)));
     TellLeftOut(c, built, unreadable);
 }
 

@@ -48,12 +48,10 @@ RestoreListHandler& CurrentListHandler() {
     return handler;
 }
 
-// The folder's own name, without the separator at its end.
-std::string FolderName(const std::string& folder) {
-    std::string trimmed = folder;
-    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == kPathSeparator)) trimmed.pop_back();
-    const size_t at = trimmed.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+// The folder's own name, as text.
+std::string FolderName(const std::filesystem::path& folder) {
+    const std::filesystem::path name = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
+    return PathText(name);
 }
 
 // Compares each backup with the game directory's files on a thread of its
@@ -62,7 +60,8 @@ std::string FolderName(const std::string& folder) {
 class Comparisons {
 public:
     using Deliver = std::function<void(int row, const BackupComparison& comparison)>;
-    Comparisons(QObject* list, std::vector<std::string> folders, std::string gameDir, Deliver deliver) {
+    Comparisons(QObject* list, std::vector<std::filesystem::path> folders, std::filesystem::path gameDir,
+                Deliver deliver) {
         try {
             m_thread = std::thread([this, list, folders = std::move(folders), gameDir = std::move(gameDir),
                                     deliver = std::move(deliver)] {
@@ -90,7 +89,8 @@ private:
 };
 
 // The list dialog: the index chosen, kOtherFolder, or nothing on cancel.
-std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& found, const std::string& gameDir) {
+std::optional<int> AskFromList(QWidget* owner, const std::vector<std::filesystem::path>& found,
+                               const std::filesystem::path& gameDir) {
     if (RestoreListHandler& handler = CurrentListHandler()) return handler(found);
     QDialog dialog(owner);
     dialog.setWindowTitle(tk::ApplicationName());
@@ -106,12 +106,12 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
     list->setAllColumnsShowFocus(true);
     // A long folder keeps its end, the backup's own name, in view.
     list->setTextElideMode(Qt::ElideMiddle);
-    for (const std::string& folder : found) {
+    for (const std::filesystem::path& folder : found) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(kTimeColumn, BackupTimeText(folder));
         item->setText(kDifferenceColumn, Texts::tr("正在比较..."));
-        item->setText(kFolderColumn, FromPathString(folder));
-        item->setToolTip(kFolderColumn, FromPathString(folder));
+        item->setText(kFolderColumn, FolderQString(folder));
+        item->setToolTip(kFolderColumn, FolderQString(folder));
     }
     list->setCurrentItem(list->topLevelItem(0));
     list->header()->setSectionResizeMode(kTimeColumn, QHeaderView::ResizeToContents);
@@ -160,40 +160,40 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::string>& f
 }
 }  // namespace
 
-std::vector<std::string> BackupSearchFolders() {
-    std::vector<std::string> folders{GetProgramFolder()};
+std::vector<std::filesystem::path> BackupSearchFolders() {
+    std::vector<std::filesystem::path> folders{GetProgramFolder()};
     // Looking makes no folder.
-    const std::string data = UserDataFolder();
+    const std::filesystem::path data = UserDataFolder();
     if (!data.empty() && IsDirectory(data) && data != folders.front()) folders.push_back(data);
     return folders;
 }
 
-std::vector<std::string> FindBackupFolders(const std::vector<std::string>& parents) {
+std::vector<std::filesystem::path> FindBackupFolders(const std::vector<std::filesystem::path>& parents) {
     struct Found {
         std::string name;
-        std::string folder;
+        std::filesystem::path folder;
     };
     std::vector<Found> found;
-    for (const std::string& parent : parents) {
+    for (const std::filesystem::path& parent : parents) {
         for (const std::string& name : ListFolder(parent)) {
             if (name.compare(0, kBackupPrefix.size(), kBackupPrefix) != 0) continue;
-            const std::string folder = parent + name;
-            if (IsDirectory(folder)) found.push_back({name, folder + kPathSeparator});
+            const std::filesystem::path folder = parent / PathFromText(name);
+            if (IsDirectory(folder)) found.push_back({name, folder});
         }
     }
     // The names carry the time stamp with fixed-width fields: newest sorts last.
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name > b.name; });
-    std::vector<std::string> folders;
+    std::vector<std::filesystem::path> folders;
     for (Found& f : found) folders.push_back(std::move(f.folder));
     return folders;
 }
 
-QString BackupTimeText(const std::string& folder) {
+QString BackupTimeText(const std::filesystem::path& folder) {
     const std::string name = FolderName(folder);
     const QString stamp = QString::fromStdString(name.substr(std::min(name.size(), kBackupPrefix.size())))
                               .left(kStampLength);
     const QDateTime when = QDateTime::fromString(stamp, QLatin1String(kStampFormat));
-    const QString shown = when.isValid() ? when.toString(QLatin1String(kShownTimeFormat)) : FromPathString(name);
+    const QString shown = when.isValid() ? when.toString(QLatin1String(kShownTimeFormat)) : NameQString(name);
     return IsBeforeRestoreBackup(name) ? Texts::tr("%1 (还原前自动备份)").arg(shown) : shown;
 }
 
@@ -205,8 +205,9 @@ QString BackupComparisonText(const BackupComparison& comparison) {
     return Texts::tr("%n 个头像不同", nullptr, comparison.differingFaces);
 }
 
-std::optional<std::string> ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found,
-                                               const std::string& browseStart, const std::string& gameDir) {
+std::optional<std::filesystem::path> ChooseRestoreFolder(QWidget* owner, const std::vector<std::filesystem::path>& found,
+                                                         const std::filesystem::path& browseStart,
+                                                         const std::filesystem::path& gameDir) {
     const std::optional<int> choice =
         found.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, found, gameDir);
     if (!choice) return std::nullopt;

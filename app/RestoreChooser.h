@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,29 +21,30 @@ struct BackupComparison;
 namespace morvex::app {
 
 // The folders that may hold backup folders, without repeats.
-std::vector<std::string> BackupSearchFolders();
-// The "BACKUP-" folders inside those folders (each ending with its
-// separator), newest first; equal names keep the order of the folders.
-std::vector<std::string> FindBackupFolders(const std::vector<std::string>& parents);
+std::vector<std::filesystem::path> BackupSearchFolders();
+// The "BACKUP-" folders inside those folders, newest first; equal names
+// keep the order of the folders.
+std::vector<std::filesystem::path> FindBackupFolders(const std::vector<std::filesystem::path>& parents);
 
 // A backup as the list shows it: when it was made ("2006-02-15 21:05:03",
 // said to be the automatic one made before a restore where it is), its
 // folder, and how it compares with the game directory's files.
-QString BackupTimeText(const std::string& folder);
+QString BackupTimeText(const std::filesystem::path& folder);
 QString BackupComparisonText(const BackupComparison& comparison);
 
 // Asks for the folder to restore from. With backups found, a list of them
 // (compared with gameDir's files as the list shows) beside a button that
 // opens the folder browser at browseStart; without, the folder browser at
-// once. The chosen folder with its separator, or nothing on cancel.
-std::optional<std::string> ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found,
-                                               const std::string& browseStart, const std::string& gameDir);
+// once. The chosen folder, or nothing on cancel.
+std::optional<std::filesystem::path> ChooseRestoreFolder(QWidget* owner, const std::vector<std::filesystem::path>& found,
+                                                         const std::filesystem::path& browseStart,
+                                                         const std::filesystem::path& gameDir);
 
 // --- test seam ------------------------------------------------------------------
 // Stands in for the list dialog: gets the folders listed and answers the
 // index chosen, kOtherFolder for the folder browser, or nothing to cancel.
 inline constexpr int kOtherFolder = -1;
-using RestoreListHandler = std::function<std::optional<int>(const std::vector<std::string>& listed)>;
+using RestoreListHandler = std::function<std::optional<int>(const std::vector<std::filesystem::path>& listed)>;
 void SetRestoreListHandler(RestoreListHandler handler);
 
 }  // namespace morvex::app

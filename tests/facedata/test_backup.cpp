@@ -9,6 +9,7 @@
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "TestGameDir.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -50,21 +51,20 @@ const std::vector<std::string> kAllNames(kFaceFileNames.begin(), kFaceFileNames.
 TEST(ProgramFolder, UpToTheLastSeparator) {
     struct Case { const char* path; const char* folder; };
 #ifdef _WIN32
-    const Case cases[] = {{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex\\"},
-                          {"C:/Games/Morvex/Morvex.exe", "C:/Games/Morvex/"},
-                          {"C:\\a/b\\Morvex.exe", "C:\\a/b\\"},  // the last of either separator
+    const Case cases[] = {{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex"},
+                          {"C:/Games/Morvex/Morvex.exe", "C:/Games/Morvex"},
+                          {"C:\\a/b\\Morvex.exe", "C:\\a/b"},  // the last of either separator
                           {"Morvex.exe", ""}, {"", ""}};
 #else
-    const Case cases[] = {{"/usr/local/bin/morvex", "/usr/local/bin/"},
-                          {"/opt/a\\b/Morvex.exe", "/opt/a\\b/"},  // a backslash is part of a name here
-                          {"/opt/a/b\\Morvex", "/opt/a/"},
+    const Case cases[] = {{"/usr/local/bin/morvex", "/usr/local/bin"},
+                          {"/opt/a\\b/Morvex.exe", "/opt/a\\b"},  // a backslash is part of a name here
+                          {"/opt/a/b\\Morvex", "/opt/a"},
                           {"C:\\Games\\Morvex.exe", ""}, {"Morvex.exe", ""}, {"", ""}};
 #endif
-    for (const Case& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
-    const std::string folder = GetProgramFolder();
+    for (const Case& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), std::filesystem::path(c.folder)) << c.path;
+    const std::filesystem::path folder = GetProgramFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), kPathSeparator);
-    EXPECT_EQ(ExecutablePath().rfind(folder, 0), 0u);
+    EXPECT_EQ(ExecutablePath().parent_path(), folder);
 }
 
 TEST(BackupName, LocalTimeWithTwentyFourHourClock) {
@@ -78,7 +78,7 @@ TEST(Backup, CopiesTheEightFilesAndNeverReusesAFolder) {
     const std::time_t when = LocalTime(2006, 2, 15, 21, 5, 3);
     const CopyReport first = BackupFiles(game.Folder(), programs.Folder(), when);
     EXPECT_TRUE(first.Ok());
-    EXPECT_EQ(first.folder, programs.Folder() + "BACKUP-2006-02-15-21.05.03" + kPathSeparator);
+    EXPECT_EQ(first.folder, programs.Folder() / "BACKUP-2006-02-15-21.05.03");
     EXPECT_EQ(first.copied, kAllNames);
     for (const std::string& name : kAllNames)
         EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / name), Content(name, 1)) << name;
@@ -91,7 +91,7 @@ TEST(Backup, CopiesTheEightFilesAndNeverReusesAFolder) {
     EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / kAllNames[0]), Content(kAllNames[0], 1));
 
     // No program folder to make it in.
-    EXPECT_TRUE(BackupFiles(game.Folder(), programs.Folder() + "none" + kPathSeparator, when).folderFailed);
+    EXPECT_TRUE(BackupFiles(game.Folder(), programs.Folder() / "none", when).folderFailed);
 }
 
 TEST(Backup, BaseGameOnlyAndNamesInAnyCase) {
@@ -113,7 +113,8 @@ TEST(Backup, BaseGameOnlyAndNamesInAnyCase) {
 TEST(Backup, FailedCopyIsReportedAndLeavesNoPartialFile) {
     TempDir game, programs;
     WriteGameFiles(game.Path(), 1);
-    SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("BACKUP-") != std::string::npos && path.find("G_FaceT.S9") != std::string::npos;
     });
     const CopyReport report = BackupFiles(game.Folder(), programs.Folder(), LocalTime(2006, 2, 15, 9, 5, 3));
@@ -153,8 +154,9 @@ TEST(Restore, FailedCopyKeepsTheGameFile) {
     TempDir game, backup;
     WriteGameFiles(game.Path(), 1);
     WriteGameFiles(backup.Path(), 2);
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
-        return path.rfind(game.Folder(), 0) == 0 && path.find("G_FacLPK.S9") != std::string::npos;
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
+        return path.rfind(PathText(game.Folder()), 0) == 0 && path.find("G_FacLPK.S9") != std::string::npos;
     });
     const CopyReport report = RestoreFiles(backup.Folder(), game.Folder());
     SetWriteFaultHookForTesting(nullptr);
@@ -173,12 +175,12 @@ TEST(BackupBeforeRestore, NamedAsSuchAndNeverMixedIntoAnother) {
     const std::time_t when = LocalTime(2006, 2, 15, 21, 5, 3);
     const CopyReport first = BackupBeforeRestore(game.Folder(), data.Folder(), when);
     EXPECT_TRUE(first.Ok());
-    EXPECT_EQ(first.folder, data.Folder() + "BACKUP-2006-02-15-21.05.03-before-restore" + kPathSeparator);
+    EXPECT_EQ(first.folder, data.Folder() / "BACKUP-2006-02-15-21.05.03-before-restore");
     EXPECT_EQ(first.copied, kAllNames);
     WriteGameFiles(game.Path(), 2);
     const CopyReport second = BackupBeforeRestore(game.Folder(), data.Folder(), when);
     EXPECT_TRUE(second.Ok());
-    EXPECT_EQ(second.folder, data.Folder() + "BACKUP-2006-02-15-21.05.03-before-restore-2" + kPathSeparator);
+    EXPECT_EQ(second.folder, data.Folder() / "BACKUP-2006-02-15-21.05.03-before-restore-2");
     EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / kAllNames[0]), Content(kAllNames[0], 1));
     EXPECT_EQ(test::ReadBytes(fs::path(second.folder) / kAllNames[0]), Content(kAllNames[0], 2));
     for (const char* name : {"BACKUP-2006-02-15-21.05.03-before-restore", "BACKUP-2006-02-15-21.05.03-before-restore-2"})

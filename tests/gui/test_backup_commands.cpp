@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/Paths.h"
 #include "facedata/Backup.h"
 #include "app/MainWindow.h"
 #include "ui/FaceListView.h"
@@ -60,7 +61,7 @@ private:
 
 std::vector<uint8_t> FileBytes(const fs::path& dir, FaceFileId id) { return test::ReadBytes(test::GameFile(dir, id)); }
 
-QString BrowserAnswer(const fs::path& dir) { return FromPathString(dir.string()); }
+QString BrowserAnswer(const fs::path& dir) { return QStringOf(dir); }
 
 // Writes the base archive of the size into dir with one face's first pixel
 // changed, so it differs from a game's; returns the file's bytes.
@@ -90,7 +91,7 @@ private slots:
     void cleanupTestCase() { m_data.reset(); }
     // Each test sees only the automatic backups it made.
     void init() {
-        for (const std::string& folder : FindBackupFolders({UserDataFolder()})) fs::remove_all(folder);
+        for (const std::filesystem::path& folder : FindBackupFolders({UserDataFolder()})) fs::remove_all(folder);
     }
 
     void backupCopiesTheFilesSilently();
@@ -132,7 +133,7 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
                  std::string(kFaceFileNames[size_t(id)]).c_str());
     QVERIFY(dlg->Document().Store().IsModified());
     // Only the status line says where the backup went.
-    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0]));
 }
 
 // The backups found beside the program (and in the user's data folder) are
@@ -143,9 +144,9 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     BackupFolders backups;
-    const std::string older = GetProgramFolder() + "BACKUP-2998-01-01-00.00.00";
-    const std::string newer = GetProgramFolder() + "BACKUP-2999-01-01-00.00.00";
-    for (const std::string& folder : {older, newer}) {
+    const std::filesystem::path older = GetProgramFolder() / "BACKUP-2998-01-01-00.00.00";
+    const std::filesystem::path newer = GetProgramFolder() / "BACKUP-2999-01-01-00.00.00";
+    for (const std::filesystem::path& folder : {older, newer}) {
         fs::create_directory(folder);
         test::WriteArchive(test::GameFile(folder, FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
     }
@@ -156,15 +157,15 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     prompts.AnswerRestoreList(0);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
-    const std::vector<std::string>& listed = prompts.restoreLists[0];
+    const std::vector<std::filesystem::path>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
-    QCOMPARE(listed[0], newer + kPathSeparator);
-    QCOMPARE(listed[1], older + kPathSeparator);
+    QCOMPARE(listed[0], newer);
+    QCOMPARE(listed[1], older);
     QVERIFY(prompts.folderPrompts.isEmpty());
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
-    const std::vector<std::string> automatic = FindBackupFolders({UserDataFolder()});
+    const std::vector<std::filesystem::path> automatic = FindBackupFolders({UserDataFolder()});
     QCOMPARE(automatic.size(), size_t(1));
-    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer + kPathSeparator, game.Folder(), automatic[0]));
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer, game.Folder(), automatic[0]));
 
     // Cancelling the list restores nothing and asks for no folder.
     prompts.Clear();
@@ -183,7 +184,7 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::time_t now = std::time(nullptr);
-    for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
+    for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() / BackupFolderName(now + ahead));
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
 
@@ -219,7 +220,7 @@ void BackupCommandsTest::backupBlockedByALinkOrAFileSaysSo() {
         const std::time_t now = std::time(nullptr);
         std::vector<fs::path> made;
         for (int ahead = 0; ahead < 5; ++ahead) {
-            made.push_back(fs::path(GetProgramFolder() + BackupFolderName(now + ahead)));
+            made.push_back(GetProgramFolder() / BackupFolderName(now + ahead));
             if (c.link)
                 fs::create_directory_symlink(elsewhere.Path(), made.back());
             else
@@ -245,14 +246,14 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     SetRestoreListHandler({});  // the real dialog
     guitest::GameDir game;
     test::TempDir parent;
-    const std::string compared = parent.Folder() + "BACKUP-2999-01-01-00.00.00-before-restore" + kPathSeparator;
+    const std::filesystem::path compared = parent.Folder() / "BACKUP-2999-01-01-00.00.00-before-restore";
     fs::create_directory(compared);
     for (int id = 0; id < kFaceFileCount; ++id)
         fs::copy_file(test::GameFile(game.Path(), FaceFileId(id)), test::GameFile(compared, FaceFileId(id)));
     std::vector<uint8_t> small = FileBytes(compared, FaceFileId::BaseSmall);
     for (int slot : {2, 9}) small[size_t(RecordPixelOffset(FaceSize::Small, slot))] ^= 0x5A;
     test::WriteBytes(test::GameFile(compared, FaceFileId::BaseSmall), small);
-    const std::vector<std::string> found{compared, "/a/BACKUP-2998-01-01-00.00.00/"};
+    const std::vector<std::filesystem::path> found{compared, "/a/BACKUP-2998-01-01-00.00.00/"};
     struct Row {
         QString time, difference, folder;
         bool operator==(const Row&) const = default;
@@ -283,10 +284,10 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     QCOMPARE(shown.size(), size_t(2));
     QCOMPARE(shown[0].time, guitest::Translated("RestoreChooser", "%1 (还原前自动备份)").arg("2999-01-01 00:00:00"));
     QCOMPARE(shown[0].difference, guitest::Translated("RestoreChooser", "%n 个头像不同", 2));
-    QCOMPARE(shown[0].folder, FromPathString(found[0]));
+    QCOMPARE(shown[0].folder, FolderQString(found[0]));
     QCOMPARE(shown[1].time, QStringLiteral("2998-01-01 00:00:00"));
     QCOMPARE(shown[1].difference, guitest::Translated("RestoreChooser", "没有头像文件"));
-    QCOMPARE(shown[1].folder, FromPathString(found[1]));
+    QCOMPARE(shown[1].folder, FolderQString(found[1]));
 
     answer([](QDialog& dialog, QTreeWidget&) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
@@ -294,7 +295,7 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
     QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()),
-             std::optional(std::string("/elsewhere") + kPathSeparator));
+             std::optional(std::filesystem::path("/elsewhere")));
     QCOMPARE(prompts.folderStarts, QStringList{QStringLiteral("/start/")});
 
     answer([](QDialog& dialog, QTreeWidget&) { dialog.reject(); });
@@ -332,13 +333,13 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     prompts.AnswerMessage(tk::MessageResult::No);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Backup)});
-    QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
+    QCOMPARE(prompts.folderStarts, QStringList{QStringOf(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     const QString named = guitest::Translated("BackupCommands", "未保存的修改在 %n 个头像中：%1", 1).arg("[005]");
     QVERIFY2(prompts.messages[0].text.endsWith(QLatin1Char('\n') + named), qPrintable(prompts.messages[0].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(kShown), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(kShown), kImageBits);
 
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
@@ -381,7 +382,7 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
     QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kImageBits);
 }
 
 // Copies that fail for files that exist are named, in backup and restore.
@@ -392,7 +393,8 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
@@ -405,8 +407,9 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     prompts.Clear();
     test::WriteArchive(test::GameFile(source.Path(), FaceFileId::BaseTiny), FaceSize::Tiny, kBaseFaceCount);
     const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
-        return path.rfind(game.Folder(), 0) == 0;
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
+        return path.rfind(PathText(game.Folder()), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
@@ -425,7 +428,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
 void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     test::TempDir empty;
     const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(FromPathString(empty.Path().string())));
+    QVERIFY(QDir::setCurrent(QStringOf(empty.Path().string())));
     const QString shown = QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'));
     {
         ScriptedPrompts prompts;
@@ -457,10 +460,10 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), restored);
-    const std::vector<std::string> listed = FindBackupFolders(BackupSearchFolders());
-    std::vector<std::string> automatic;
-    for (const std::string& folder : listed)
-        if (folder.rfind(UserDataFolder(), 0) == 0 && folder.find("-before-restore") != std::string::npos)
+    const std::vector<std::filesystem::path> listed = FindBackupFolders(BackupSearchFolders());
+    std::vector<std::filesystem::path> automatic;
+    for (const std::filesystem::path& folder : listed)
+        if (folder.parent_path() == UserDataFolder() && PathText(folder).find("-before-restore") != std::string::npos)
             automatic.push_back(folder);
     QCOMPARE(automatic.size(), size_t(1));
     for (int id = 0; id < kFaceFileCount; ++id)
@@ -488,7 +491,8 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
     const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Tiny, 1);
     const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("-before-restore") != std::string::npos && EndsWith(path, tinyName);
     });
     for (tk::MessageResult answer : {tk::MessageResult::No, tk::MessageResult::Yes}) {
@@ -533,7 +537,7 @@ void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
     // The backup holds the saved edit.
     QCOMPARE(FileBytes(made[0], FaceFileId::BaseTiny), FileBytes(game.Path(), FaceFileId::BaseTiny));
     QVERIFY(FileBytes(made[0], FaceFileId::BaseTiny) != tinyOnDisk);
-    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0]));
 }
 
 QTEST_MAIN(BackupCommandsTest)

@@ -73,9 +73,10 @@ std::vector<uint8_t> ArchiveBytes(const fs::path& game, FaceSize size) {
 // the first, and has not saved them.
 constexpr int kChangedFaces[] = {3, 4, 5, 9};
 void ChangeSenderFaces(FaceDocument& document) {
-    std::vector<FacePart> parts;
-    for (int slot : kChangedFaces) parts.push_back({.slot = slot, .size = FaceSize::Small, .pixels = SenderImage(FaceSize::Small, slot)});
-    parts.push_back({.slot = 3, .size = FaceSize::Large, .pixels = SenderImage(FaceSize::Large, 3)});
+    std::vector<FacePartValue> parts;
+    for (int slot : kChangedFaces)
+        parts.push_back({.slot = slot, .part = FacePart::SmallImage, .pixels = SenderImage(FaceSize::Small, slot)});
+    parts.push_back({.slot = 3, .part = FacePart::LargeImage, .pixels = SenderImage(FaceSize::Large, 3)});
     QVERIFY(document.SetFaceParts(std::move(parts), QStringLiteral("test")));
 }
 
@@ -93,18 +94,18 @@ struct PackTexts {
 // A backup of the game's files where the editor looks for backups (the
 // user data folder), as the restore list offers it.
 constexpr const char* kBackupName = "BACKUP-2024-05-01-09.30.00";
-std::string MakeBackup() {
-    const std::string folder = UserDataFolder() + kBackupName;
-    test::MakeGameDir(fs::path(folder));
-    return folder + kPathSeparator;
+std::filesystem::path MakeBackup() {
+    const std::filesystem::path folder = UserDataFolder() / kBackupName;
+    test::MakeGameDir(folder);
+    return folder;
 }
 
 // Runs the export of a pack through its dialog: the base picked from the
 // backups it lists or given to the folder browser, the faces selected or
 // those changed, the texts typed.
-void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
+void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::filesystem::path& base, bool fromBackups, bool selected,
                 const PackTexts& texts, const QString& out) {
-    if (!fromBackups) prompts.AnswerFolder(FromPathString(base));
+    if (!fromBackups) prompts.AnswerFolder(QStringOf(base));
     prompts.AnswerSaveFile(out);
     bool listed = false;
     WhenShown<PackExportDialog> answer([&](PackExportDialog& dialog) {
@@ -204,7 +205,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QFETCH(std::vector<int>, applied);
     guitest::GameDir base, receiver;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     const PackTexts texts{QStringLiteral("新头像 第一辑"), QStringLiteral("某位作者"), QStringLiteral("换上新画像。")};
     {
         GameWindow sender(m_game->Folder());
@@ -253,7 +254,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QCOMPARE(dlg->FaceList()->FirstSelected(), applied.front());
     for (int slot = 0; slot < 12; ++slot) {
         const bool isApplied = std::find(applied.begin(), applied.end(), slot) != applied.end();
-        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_LARGE) : FACE_DIRTY_SMALL;
+        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Large)) : ImageBit(FaceSize::Small);
         QCOMPARE(document.Store().DirtyFlags(slot), expected);
     }
     QCOMPARE(document.StoredImage(3, FaceSize::Small), SenderImage(FaceSize::Small, 3));
@@ -284,7 +285,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
 void PackCommandsTest::droppedPackOpensTheDialog() {
     guitest::GameDir base, receiver;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     {
         GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
@@ -343,7 +344,7 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     test::WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
     GameWindow dlg(m_game->Folder());
     WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
-    QVERIFY(DropFile(*dlg, FromPathString(path.string())));
+    QVERIFY(DropFile(*dlg, QStringOf(path.string())));
     QVERIFY(m_prompts->messages.empty());  // said once the drop has returned
     QTRY_COMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(!never.ran);
@@ -363,17 +364,17 @@ void PackCommandsTest::packDialogsStartWhereTheLastPackWasSaved() {
     GameWindow dlg(m_game->Folder());
     dlg.settings.recentExportPath = exported.Folder();
     ChangeSenderFaces(dlg->Document());
-    const QString pack = FromPathString(packs.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(packs.Folder() / "faces.mvxpack");
     ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {QStringLiteral("第一辑"), {}, {}}, pack);
     ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {}, pack + QStringLiteral("2"));
     QCOMPARE(m_prompts->saveSuggestions.size(), qsizetype(2));
-    QCOMPARE(m_prompts->saveSuggestions[0], FromPathString(exported.Folder()) + QStringLiteral("第一辑.mvxpack"));
-    QVERIFY2(m_prompts->saveSuggestions[1].startsWith(FromPathString(packs.Folder())),
+    QCOMPARE(m_prompts->saveSuggestions[0], FolderQString(exported.Folder()) + QStringLiteral("第一辑.mvxpack"));
+    QVERIFY2(m_prompts->saveSuggestions[1].startsWith(FolderQString(packs.Folder())),
              qPrintable(m_prompts->saveSuggestions[1]));
     QCOMPARE(dlg.settings.recentPackPath, packs.Folder());
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportPack));
-    QCOMPARE(m_prompts->openStarts, QStringList{FromPathString(packs.Folder())});
+    QCOMPARE(m_prompts->openStarts, QStringList{FolderQString(packs.Folder())});
 }
 
 // The pack is read on a thread of its own: while it is read the window's
@@ -382,7 +383,7 @@ void PackCommandsTest::packDialogsStartWhereTheLastPackWasSaved() {
 void PackCommandsTest::aPackIsReadOffTheWindowsThreadAndStops() {
     guitest::GameDir base;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     {
         GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());

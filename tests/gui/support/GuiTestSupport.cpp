@@ -80,7 +80,7 @@ QStringList DescribeMenu(const QMenu& menu) {
 }
 
 ScriptedPrompts::ScriptedPrompts() {
-    app::SetRestoreListHandler([this](const std::vector<std::string>& listed) -> std::optional<int> {
+    app::SetRestoreListHandler([this](const std::vector<std::filesystem::path>& listed) -> std::optional<int> {
         restoreLists.push_back(listed);
         if (m_restoreListAnswers.empty()) return app::kOtherFolder;
         std::optional<int> choice = m_restoreListAnswers.front();
@@ -157,7 +157,7 @@ void ScriptedPrompts::Clear() {
 
 // --- the main window -------------------------------------------------------------------
 
-GameWindow::GameWindow(const std::string& gameFolder) {
+GameWindow::GameWindow(const std::filesystem::path& gameFolder) {
     settings.gamePath = gameFolder;
     m_dlg = std::make_unique<MainWindow>(settings);
     m_dlg->show();

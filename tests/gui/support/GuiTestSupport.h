@@ -49,8 +49,8 @@ QString TemporarySettingsFolder();
 class GameDir {
 public:
     explicit GameDir(const test::GameDirOptions& options = {});
-    // The folder string as the settings keep it, ending with the separator.
-    std::string Folder() const { return m_dir.Folder(); }
+    // The folder as the settings keep it.
+    std::filesystem::path Folder() const { return m_dir.Folder(); }
     std::filesystem::path Path() const { return m_dir.Path(); }
 
 private:
@@ -91,7 +91,7 @@ public:
     // "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
     // The backup folders each restore list offered.
-    std::vector<std::vector<std::string>> restoreLists;
+    std::vector<std::vector<std::filesystem::path>> restoreLists;
     // Message boxes with a choice that had no scripted answer.
     int unexpectedQuestions = 0;
 
@@ -112,7 +112,7 @@ QStringList DescribeMenu(const QMenu& menu);
 // The main window on a game folder, shown, with its first paint done.
 class GameWindow {
 public:
-    explicit GameWindow(const std::string& gameFolder);
+    explicit GameWindow(const std::filesystem::path& gameFolder);
     ~GameWindow();
     MainWindow& operator*() const { return *m_dlg; }
     MainWindow* operator->() const { return m_dlg.get(); }
