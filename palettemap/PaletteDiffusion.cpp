@@ -41,6 +41,53 @@ constexpr float kCarriedError = 0.25f;
 // is a large step to the eye.
 constexpr float kErrorKnee = 3.0f;
 
+// Both bounds keep an edge's error from flooding the colours beyond it.
+// Within a smooth area they bind on a colour that only entries far from it
+// make (a sky bluer than every entry near it, between the game's blues and
+// its greys): the error its mixture needs is dropped pixel after pixel, the
+// mixture is then the bounds' rather than the colour's, and where a
+// gradient's colour passes an entry it flips from one mixture to another
+// within a few rows, a band across the face. So the bounds are up to
+// kSmoothBounds times as wide where the pixel differs from each mapped
+// neighbour it takes error from by at most kSmoothLevels in every channel,
+// as they are from kEdgeLevels on, and in proportion between (BoundsWidth).
+// Much wider, the error a smooth colour holds spills where the palette's gap
+// ends, a band of the other side.
+constexpr int kSmoothLevels = 4;
+constexpr int kEdgeLevels = 16;
+constexpr float kSmoothBounds = 2.0f;
+// Only a colour the palette makes takes the wider bounds: one the gamut
+// moved onto its side has no mixture that pays back an error beyond the
+// side, and wider bounds there only hold more of it, choosing the entry it
+// points at pixel after pixel (flat patches in a dusk sky). The share of the
+// widening falls from all of it, for a colour the gamut leaves as it is, to
+// none for one it moves by kMovedReach of the palette's spacings: one rule
+// on both sides of the gamut's edge, which a gradient crosses smoothly.
+constexpr float kMovedReach = 0.25f;
+
+// The largest difference of two pixels' channels, in levels.
+[[gnu::always_inline]] inline int LargestStep(const uint8_t* p, const uint8_t* q) {
+    return std::max({std::abs(int(p[0]) - int(q[0])), std::abs(int(p[1]) - int(q[1])), std::abs(int(p[2]) - int(q[2]))});
+}
+
+// How many times as wide both bounds are at a pixel whose largest step to
+// the neighbours it takes error from is largestStep (in levels), and whose
+// colour the gamut moved to source (linear) from the pixel's own p.
+[[gnu::always_inline]] inline float BoundsWidth(int largestStep, Float4 source, const uint8_t* p, const PerceptualFrame& f,
+                                                float spacing) {
+    const float edge = float(std::clamp(largestStep, kSmoothLevels, kEdgeLevels) - kSmoothLevels) /
+                       float(kEdgeLevels - kSmoothLevels);
+    if (edge >= 1.0f) return 1.0f;
+    const std::array<float, 256>& toLinear = LinearLevels();
+    const Float4 moved = source - Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+    float makes = 1.0f;
+    if (moved[0] != 0 || moved[1] != 0 || moved[2] != 0) {
+        const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
+        makes = std::max(0.0f, 1.0f - std::sqrt(l * l + a * a + b * b) / (kMovedReach * spacing));
+    }
+    return 1.0f + (kSmoothBounds - 1.0f) * (1.0f - edge) * makes;
+}
+
 // The refinement's candidates for a pixel are those of the cell of its
 // colour moved by up to half a cell in each channel, by a hash of the
 // pixel's place: with the cell of the colour itself, a smooth gradient
@@ -166,7 +213,7 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
     const Float4 none{}, full{1, 1, 1, 0};
     const Float4 mostBelow = Float4{} - kCarriedError, mostAbove = Float4{} + kCarriedError;
     const int warm = std::min(kWarmRows, height - 1);
-    const float knee = kErrorKnee * choice.Spacing();
+    const float spacing = choice.Spacing(), knee = kErrorKnee * spacing;
     const FixedMap fixedMap(fixed, width, height);
     Scratch<CandidateJitter> jitterScratch;
     const int8_t* jitter = kept ? jitterScratch->For(width, height) : nullptr;
@@ -174,6 +221,9 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
         const int y = r < 0 ? -r : r;
         const int nextY = r + 1 >= height ? -1 : std::abs(r + 1);
         const uint8_t* in = rgbx + kPixelBytes * size_t(y) * size_t(width);
+        // The row mapped before, whose pixels pass their error to this one
+        // (none before the first).
+        const uint8_t* before = r > -warm ? rgbx + kPixelBytes * size_t(std::abs(r - 1)) * size_t(width) : nullptr;
         uint8_t* to = r < 0 ? dropped.data() : out + size_t(y) * size_t(width);
         const bool forward = (r + warm) % 2 == 0;
         const ptrdiff_t step = forward ? 1 : -1;
@@ -193,14 +243,25 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
                 carry = Float4{};
                 continue;
             }
-            const Float4 wanted = sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee);
+            // The neighbours the error came from: behind in the row, and
+            // behind, above and ahead in the row before (within the picture).
+            const ptrdiff_t behindX = std::clamp<ptrdiff_t>(x - step, 0, width - 1);
+            const ptrdiff_t aheadX = std::clamp<ptrdiff_t>(x + step, 0, width - 1);
+            int largestStep = LargestStep(p, in + kPixelBytes * size_t(behindX));
+            if (before)
+                largestStep = std::max({largestStep, LargestStep(p, before + kPixelBytes * size_t(behindX)),
+                                        LargestStep(p, before + kPixelBytes * size_t(x)),
+                                        LargestStep(p, before + kPixelBytes * size_t(aheadX))});
+            const float bounds = BoundsWidth(largestStep, sources[at], p, frame, spacing);
+            const Float4 wanted =
+                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee * bounds);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
             const uint8_t index = choice.ChooseOnGrid(target);
             to[x] = index;
             Float4 error = wanted - choice.Linear(index);
-            error = error < mostBelow ? mostBelow : error;
-            error = error > mostAbove ? mostAbove : error;
+            error = error < mostBelow * bounds ? mostBelow * bounds : error;
+            error = error > mostAbove * bounds ? mostAbove * bounds : error;
             const ErrorShares shares = SharesAround(fixedMap, x, y, step, nextY);
             carry = error * shares.ahead;
             below[size_t(x + 1 - step)] += error * shares.behindBelow;
