@@ -140,7 +140,7 @@ ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.
             for (int b = 0; b < side; ++b) {
                 const int centre[3] = {r, g, b};
                 double rgb[3];
-                for (int c = 0; c < 3; ++c) rgb[c] = SrgbToLinear(((centre[c] << kFrameShift) + 7.5) / 255.0);
+                for (int c = 0; c < 3; ++c) rgb[c] = SrgbToLinear(((centre[c] << kFrameShift) + ((1 << kFrameShift) - 1) / 2.0) / 255.0);
                 m_frames[FrameCell(uint8_t(r << kFrameShift), uint8_t(g << kFrameShift), uint8_t(b << kFrameShift))] =
                     FrameOfLinear(rgb);
             }

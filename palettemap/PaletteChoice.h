@@ -120,8 +120,14 @@ private:
     }
     // Makes and keeps the choice of a grid step not made yet.
     uint8_t MakeGridChoice(int r, int g, int b) const;
-    static constexpr int kFrameBits = 4;
+    // The frames are kept for cells of 8 levels a channel, as the
+    // candidates are (the refinement takes both at the pixel's colour moved
+    // by up to half a cell): with cells of 16, where a smooth gradient
+    // crossed into the next cell the refinement's measure of its error
+    // changed at once, a band across the face.
+    static constexpr int kFrameBits = 5;
     static constexpr int kFrameShift = 8 - kFrameBits;
+    static_assert(kFrameBits == kCellBits);
 
     void Fill(size_t cell) const;
 

@@ -88,11 +88,12 @@ constexpr float kMovedReach = 0.25f;
     return 1.0f + (kSmoothBounds - 1.0f) * (1.0f - edge) * makes;
 }
 
-// The refinement's candidates for a pixel are those of the cell of its
-// colour moved by up to half a cell in each channel, by a hash of the
-// pixel's place: with the cell of the colour itself, a smooth gradient
-// would change its whole mixture of entries at once where it crosses into
-// the next cell, a band across the face.
+// The refinement's candidates for a pixel, and the frame it measures the
+// pixel's error in, are those of the cell of its colour moved by up to half
+// a cell in each channel, by a hash of the pixel's place: with the cell of
+// the colour itself, a smooth gradient would change its whole mixture of
+// entries at once where it crosses into the next cell, a band across the
+// face.
 constexpr int kCandidateJitter = ChoiceTables::kCellLevels / 2;
 
 uint32_t PlaceHash(int x, int y) {
@@ -128,12 +129,14 @@ struct CandidateJitter {
     }
 };
 
-// Inline, as the diffusion asks for every pixel's.
-[[gnu::always_inline]] inline const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_t* rgb,
-                                                                      const int8_t* shift) {
+// The refinement's candidates and frame of a pixel, at its colour moved by
+// its shift. Inline, as the diffusion asks for every pixel's.
+[[gnu::always_inline]] inline void KeepChoices(const ChoiceTables& choice, const uint8_t* rgb, const int8_t* shift,
+                                               PixelChoices& kept, size_t at) {
     uint8_t moved[3];
     for (int c = 0; c < 3; ++c) moved[c] = uint8_t(std::clamp(int(rgb[c]) + shift[c], 0, 255));
-    return choice.CellOf(moved[0], moved[1], moved[2]);
+    kept.cells[at] = &choice.CellOf(moved[0], moved[1], moved[2]);
+    kept.frames[at] = &choice.FrameAt(moved[0], moved[1], moved[2]);
 }
 
 // Floyd-Steinberg's shares of a pixel's error (7, 3, 5 and 1 sixteenths)
@@ -235,8 +238,7 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
             const size_t at = size_t(y) * size_t(width) + size_t(x);
             const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
             if (kept && r >= 0) {
-                kept->cells[at] = &CandidateCell(choice, p, jitter + 4 * at);
-                kept->frames[at] = &frame;
+                KeepChoices(choice, p, jitter + 4 * at, *kept, at);
             }
             if (fixed.IsFixed(at)) {
                 to[x] = fixed.Entry(at);

@@ -80,7 +80,7 @@ TEST(VectorPath, BothPathsGiveTheSameFaces) {
 // build and on either vector path. A change to what the mapping chooses
 // changes it: the failure prints the new value.
 TEST(VectorPath, TheFacesAreTheSameOnEveryBuild) {
-    EXPECT_EQ(FacesHash(), 16621514953270827404ull);
+    EXPECT_EQ(FacesHash(), 254328944533888031ull);
 }
 
 }  // namespace
