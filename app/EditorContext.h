@@ -21,6 +21,7 @@ class FaceView;
 
 namespace morvex::app {
 
+class OutsideEdits;
 class ViewZoomControl;
 
 struct EditorContext {
@@ -33,6 +34,8 @@ struct EditorContext {
     std::array<ui::FaceView*, kFaceSizeCount> views;
     // Made once the window is laid out.
     ViewZoomControl* zoom = nullptr;
+    // The faces being edited outside Morvex (owned by the main window).
+    OutsideEdits* outside = nullptr;
 
     ui::FaceListModel& Faces() const;
     // The size the list shows, which the batch commands and number dialogs use.

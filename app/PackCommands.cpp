@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/EditorContext.h"
+#include "app/ExportFolder.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
@@ -154,17 +155,17 @@ void ExportPack(EditorContext& c) {
     if (dialog.exec() != QDialog::Accepted) return;
 
     const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
-    if (CanonicalFolder(base) == CanonicalFolder(c.document.GameDir())) {
+    if (IsGameFolder(c, base)) {
         c.Tell(Texts::tr("比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1").arg(ShownFolder(base)),
                MessageIcon::Warning);
         return;
     }
-    const QString suggested = FromPathString(c.settings.recentExportPath) + FileNameFor(dialog.Title());
+    const QString suggested = FromPathString(OutputStart(c)) + FileNameFor(dialog.Title());
     const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, PackFilter(), suggested, QString::fromLatin1(kPackSuffix));
     if (!chosen || chosen->isEmpty()) return;
     std::string path = ToPathString(*chosen);
     if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
-    if (RefuseOutputPath(c, path)) return;
+    if (RefuseOutputPath(c, path) || RefuseFileInGameFolder(c, path)) return;
 
     FaceStore baseStore;
     if (!OpenBase(c, baseStore, base)) return;

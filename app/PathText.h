@@ -17,10 +17,4 @@ inline QString FromPathString(const std::string& path) { return QString::fromLoc
 inline std::string ToPathString(const QString& path) { return path.toLocal8Bit().toStdString(); }
 #endif
 
-// The same folder however it is spelt (a separator more or less, links);
-// an empty path is no folder.
-inline bool SameFolder(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && CanonicalFolder(a) == CanonicalFolder(b);
-}
-
 }  // namespace morvex::app

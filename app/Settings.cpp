@@ -24,12 +24,15 @@ constexpr const char* kCurrentFace = "CurrentFace";
 constexpr const char* kCurrentFaceGamePath = "CurrentFaceGamePath";
 constexpr const char* kExportFormat = "ExportFormat";
 constexpr const char* kOpenFilter = "OpenFilter";
+constexpr const char* kExternalEditor = "ExternalEditor";
+constexpr const char* kPackBase = "PackBase";
+constexpr const char* kPackBaseGamePath = "PackBaseGamePath";
 
 // The settings written only once they hold something, with their fields.
 struct OptionalSetting {
     const char* name;
     std::string AppSettings::*field;
-    bool path;  // a folder, in the file layer's encoding
+    bool path;  // a folder or file, in the file layer's encoding
 };
 constexpr OptionalSetting kOptionalSettings[] = {
     {kZoom, &AppSettings::zoom, false},
@@ -39,6 +42,9 @@ constexpr OptionalSetting kOptionalSettings[] = {
     {kCurrentFaceGamePath, &AppSettings::currentFaceGamePath, true},
     {kExportFormat, &AppSettings::exportFormat, false},
     {kOpenFilter, &AppSettings::openFilter, false},
+    {kExternalEditor, &AppSettings::externalEditor, true},
+    {kPackBase, &AppSettings::packBase, true},
+    {kPackBaseGamePath, &AppSettings::packBaseGamePath, true},
 };
 }  // namespace
 

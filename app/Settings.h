@@ -37,6 +37,13 @@ struct AppSettings {
     std::string currentFaceGamePath = {};  // "CurrentFaceGamePath": the game folder it was in
     // The batch export's kind of file: "bmp" or "png" (empty: bmp).
     std::string exportFormat = {};       // "ExportFormat"
+    // The program that edits a face outside Morvex, taken as a program's
+    // path (never a command line); empty: the system's program for PNG files.
+    std::string externalEditor = {};     // "ExternalEditor"
+    // The base a face pack was last made against, and the game folder it
+    // was made in: offered again for that game.
+    std::string packBase = {};           // "PackBase"
+    std::string packBaseGamePath = {};   // "PackBaseGamePath"
 };
 
 // Group "Config" of the per-user settings of the application.

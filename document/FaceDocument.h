@@ -108,6 +108,10 @@ public:
     // length and parts that hold what the face holds already are left out;
     // false (no step) when nothing is left.
     bool SetFaceParts(std::vector<FacePart> parts, const QString& name);
+    // A face's image of a size as a program outside Morvex saved it, as one
+    // step: a pending change of the face, shown in its view while it is the
+    // current face. False (no step) when the face holds that image already.
+    bool SetOutsideImage(int slot, FaceSize size, const uint8_t* pixels, const QString& name);
     // Imports a range of faces from bitmaps and pictures of any kind as one step.
     picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
                                                 const picture::PictureImportOptions& options,
@@ -150,6 +154,7 @@ private:
     friend class EditImagesCommand;
     friend class MoveFacePointCommand;
     friend class SetPartsCommand;
+    friend class OutsideEditCommand;
 
     // Collects the notices of everything done while it lives; the outermost
     // one sends them.

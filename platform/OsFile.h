@@ -127,6 +127,14 @@ bool IsHeldForWorking(const FileIdentity& identity);
 // open would); nothing when it cannot be reached.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// The identity of a folder, an empty path being the working folder (as a
+// bare file name resolves against it).
+std::optional<FileIdentity> FolderIdentity(const std::string& folder);
+// Whether two paths lead to one folder, however they are spelt (case,
+// separators, links, an empty path for the working folder): compared by
+// identity; false when either cannot be reached.
+bool IsSameFolder(const std::string& a, const std::string& b);
+
 // --- whole output files --------------------------------------------------------
 enum class WriteResult {
     Created,   // a new file

@@ -58,6 +58,15 @@ bool IsSeparator(char c) {
 
 }  // namespace
 
+std::optional<FileIdentity> FolderIdentity(const std::string& folder) {
+    return IdentityOf(folder.empty() ? std::string(".") : folder);
+}
+
+bool IsSameFolder(const std::string& a, const std::string& b) {
+    const std::optional<FileIdentity> first = FolderIdentity(a);
+    return first && first == FolderIdentity(b);
+}
+
 namespace detail {
 
 bool WriteShouldFail(const std::string& path, int64_t offset, size_t len) {

@@ -11,7 +11,9 @@
 #include "res/UiLanguage.h"
 #include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
+#include "facedata/Bitmap.h"
 #include "facedata/GameDirectory.h"
+#include "facedata/PaletteFile.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "tools/ToolShared.h"
@@ -67,11 +69,6 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
     err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << Shown(path)
         << FolderReason(problem) << "\n";
     return false;
-}
-
-bool SameFolderAs(const std::string& a, const std::string& b) {
-    const std::optional<FileIdentity> first = IdentityOf(a);
-    return first && first == IdentityOf(b);
 }
 
 namespace {
@@ -256,6 +253,27 @@ int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+int RunPalette(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string& path = args.operands[0];
+    const std::optional<PaletteFileFormat> format = PaletteFormatOf(path);
+    if (!format || IsDirectory(path)) {
+        err << "morvex-tool: the palette's name must end in " << kPaletteExtensionsText << " and not be a folder: "
+            << Shown(path) << "\n";
+        return kExitUsage;
+    }
+    switch (WritePaletteFile(path, BuiltInPalette(), *format)) {
+        case WriteResult::Created:
+        case WriteResult::Replaced: out << "Wrote the game's palette to " << Shown(path) << "\n"; return kExitOk;
+        case WriteResult::Refused:
+            err << "morvex-tool: not written: a link, a game file or a file with other names is in its place: "
+                << Shown(path) << "\n";
+            return kExitFailed;
+        case WriteResult::Failed: break;
+    }
+    err << "morvex-tool: the palette could not be written: " << Shown(path) << "\n";
+    return kExitFailed;
+}
+
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string gameDir = AsFolder(args.operands[0]);
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
@@ -299,7 +317,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string outDir = AsFolder(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
-    if (SameFolderAs(outDir, gameDir)) {
+    if (IsSameFolder(outDir, gameDir)) {
         err << "morvex-tool: cannot export into the game directory " << Shown(outDir)
             << " (the exported files would mix with the game's files); choose another folder\n";
         return kExitUsage;

@@ -27,9 +27,6 @@ std::string Count(int n, const std::string& what);
 // game directory) one that is there but out of reach passes, for the file
 // check to name.
 bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err);
-// True when both paths lead to one folder, however they are spelt (another
-// case, a link, a short name): compared by the folders' identities.
-bool SameFolderAs(const std::string& a, const std::string& b);
 // Why a folder could not be used, for a message: " (permission denied)".
 std::string FolderReason(FolderProblem problem);
 
