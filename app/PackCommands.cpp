@@ -102,6 +102,17 @@ std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog
     return facepack::ChangedFaces(diff);
 }
 
+// The base a pack starts with: the one picked last for this game while it
+// is still there, else this game's oldest backup (never one made before a
+// restore, never another installation's); none when there is neither.
+std::string DefaultBase(const EditorContext& c, const std::vector<ListedBackup>& listed) {
+    const AppSettings& s = c.settings;
+    if (!s.packBase.empty() && IsDirectory(s.packBase) && !s.packBaseGamePath.empty() &&
+        IsSameFolder(s.packBaseGamePath, c.document.GameDir()) && !IsGameFolder(c, s.packBase))
+        return s.packBase;
+    return OldestBackupOf(listed).value_or(std::string());
+}
+
 // Where a pack may not be written: under a game file's name or in a folder's place.
 bool RefuseOutputPath(EditorContext& c, const std::string& path) {
     if (IsGameFileName(path)) {
@@ -148,13 +159,17 @@ std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
 void ExportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     const std::vector<std::string> searched = BackupSearchFolders();
+    const std::vector<ListedBackup> listed = ListBackups(FindBackupFolders(searched), c.document.GameDir());
     QStringList backups;
-    for (const std::string& folder : FindBackupFolders(searched)) backups << FromPathString(folder);
+    for (const ListedBackup& backup : listed) backups << FromPathString(backup.folder);
     const std::vector<int> selected = c.list.SelectedItems();
-    ui::PackExportDialog dialog(backups, FromPathString(searched.front()), int(selected.size()), &c.window);
+    ui::PackExportDialog dialog(backups, FromPathString(searched.front()), int(selected.size()),
+                                FromPathString(DefaultBase(c, listed)), &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
 
     const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
+    c.settings.packBase = base;
+    c.settings.packBaseGamePath = CanonicalFolder(c.document.GameDir());
     if (IsGameFolder(c, base)) {
         c.Tell(Texts::tr("比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1").arg(ShownFolder(base)),
                MessageIcon::Warning);

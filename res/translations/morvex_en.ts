@@ -64,14 +64,51 @@ Without a backup, the files now in the game folder cannot be got back. Restore w
 Save the changes before the backup?</translation>
     </message>
     <message>
-        <source>头像文件数据已经被修改过,还原将放弃这些修改,要继续还原吗?
-(还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 未保存的修改不在其中。)</source>
-        <translation>The face files have unsaved changes, and a restore discards them. Restore all the same?
-(Before the restore, the files now in the game folder are backed up automatically into the user data folder; unsaved changes are not in that backup.)</translation>
-    </message>
-    <message>
         <source>没有还原: 还原前的自动备份失败。</source>
         <translation>Nothing restored: the automatic backup before the restore failed.</translation>
+    </message>
+    <message>
+        <source>无法比较备份和游戏目录中的文件, 不知道还原会改变哪些头像。</source>
+        <translation>The backup could not be compared with the files of the game folder: which faces a restore changes is not known.</translation>
+    </message>
+    <message>
+        <source>备份中的头像与游戏目录 %1 中的相同, 还原不会改变任何头像。</source>
+        <translation>The backup holds the same faces as the game folder %1: a restore changes no face.</translation>
+    </message>
+    <message numerus="yes">
+        <source>还原将改变游戏目录 %1 中的 %n 个头像: %2</source>
+        <translation>
+            <numerusform>The restore changes %n face in the game folder %1: %2</numerusform>
+            <numerusform>The restore changes %n faces in the game folder %1: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>备份来自这个游戏目录: %1</source>
+        <translation>The backup was made of this game folder: %1</translation>
+    </message>
+    <message>
+        <source>注意: 这个备份来自另一个游戏目录 %1
+备份: %2</source>
+        <translation>Note: this backup was made of another game folder, %1
+Backup: %2</translation>
+    </message>
+    <message>
+        <source>这个备份没有记录来自哪个游戏目录(较早的备份或其他目录): %1</source>
+        <translation>This backup does not say which game folder it was made of (an earlier backup, or another folder): %1</translation>
+    </message>
+    <message>
+        <source>尚未保存的修改将被放弃。</source>
+        <translation>Unsaved changes will be lost.</translation>
+    </message>
+    <message>
+        <source>还原前会先把游戏目录中现在的文件自动备份到用户数据目录。要还原吗?</source>
+        <translation>Before the restore, the game folder&apos;s files as they are now are backed up into the user data folder. Restore?</translation>
+    </message>
+    <message>
+        <source>备份已完成, 但没能在其中记下它来自哪个游戏目录: %1
+还原时它会被列为来源不明的备份。</source>
+        <translation>The backup is done, but the note of the game folder it was made of could not be written into it: %1
+The restore lists it among the backups of unknown origin.</translation>
     </message>
 </context>
 <context>
@@ -1070,6 +1107,18 @@ Make sure that place can be written (disk space, permissions).</translation>
             <numerusform>%n face differs</numerusform>
             <numerusform>%n faces differ</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>这个游戏目录的备份</source>
+        <translation>Backups of this game folder</translation>
+    </message>
+    <message>
+        <source>来源不明的备份(没有记录是哪个游戏目录的)</source>
+        <translation>Backups of unknown origin (they do not say which game folder they were made of)</translation>
+    </message>
+    <message>
+        <source>另一个游戏目录的备份: %1</source>
+        <translation>Backups of another game folder: %1</translation>
     </message>
 </context>
 <context>
