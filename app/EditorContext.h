@@ -21,6 +21,7 @@ class FaceView;
 
 namespace morvex::app {
 
+class GameFileWatch;
 class OutsideEdits;
 class ViewZoomControl;
 
@@ -36,6 +37,8 @@ struct EditorContext {
     ViewZoomControl* zoom = nullptr;
     // The faces being edited outside Morvex (owned by the main window).
     OutsideEdits* outside = nullptr;
+    // Made with the window; re-armed after every opening and save.
+    GameFileWatch* watch = nullptr;
 
     ui::FaceListModel& Faces() const;
     // The size the list shows, which the batch commands and number dialogs use.

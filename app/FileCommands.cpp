@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "app/ConflictQuestion.h"
 #include "app/EditorContext.h"
 #include "app/FolderChooser.h"
+#include "app/GameFileWatch.h"
+#include "app/OutsideChangeTexts.h"
 #include "app/PathText.h"
 #include "app/SaveReport.h"
 #include "app/StatusReport.h"
@@ -62,11 +65,47 @@ void TellOpened(EditorContext& c, const OpenReport& report) {
     c.ShowStatus(OpenedStatus(report.baseFaces, report.expansionFaces, report.gameDir));
 }
 
-void OpenGame(EditorContext& c, const std::string& gameDir) { TellOpened(c, c.document.Open(gameDir)); }
+namespace {
+// A journal or a file of the wrong size met while the files were read again.
+void TellReadAgain(EditorContext& c, const ReloadReport& reload) {
+    const OpenReport& open = reload.reopen.open;
+    // A journal this window's own failed save left was set aside: its changes are still pending.
+    if (open.journal.state != JournalState::None && !reload.reopen.keptJournalSetAside)
+        c.Tell(JournalMessage(open.journal),
+               open.journal.state == JournalState::Completed ? MessageIcon::Information : MessageIcon::Warning);
+    if (open.check.formatMismatch)
+        c.Tell(CheckMessage(text::kFormatMismatch, open.check, open.gameDir), MessageIcon::Warning);
+}
+}  // namespace
+
+void TellReloaded(EditorContext& c, const ReloadReport& reload) {
+    if (reload.Reopened()) TellReadAgain(c, reload);
+    c.ShowStatus(ReloadedStatus(reload));
+}
+
+void OpenGame(EditorContext& c, const std::string& gameDir) {
+    TellOpened(c, c.document.Open(gameDir));
+    if (c.watch) c.watch->Rearm();
+}
 
 bool SaveAndReport(EditorContext& c) {
-    const SaveReport report = c.document.Save();
-    c.ShowStatus(SavedStatus(report.savedFaces, report.failedFaces, c.settings.gamePath));
+    const SaveReport report = c.document.Save(AskAboutConflicts(c));
+    if (report.reload) {
+        if (c.watch) c.watch->Rearm();  // the files now at the paths
+        if (report.reload->Reopened()) TellReadAgain(c, *report.reload);
+    }
+    if (report.cancelled) {
+        c.ShowStatus(Texts::tr("没有保存:两边都改过的头像还未决定取舍。"));
+        return false;
+    }
+    if (const QString refused = SaveRefusedText(c.document.Store(), report); !refused.isEmpty()) {
+        c.ShowStatus(Texts::tr("没有保存:其它程序改动了游戏文件。"));
+        c.Tell(refused, MessageIcon::Error);
+        return false;
+    }
+    QString status = SavedStatus(report.savedFaces, report.failedFaces, c.settings.gamePath);
+    if (report.reload) status = ReadAgainBeforeSaveStatus(*report.reload) + QLatin1Char(' ') + status;
+    c.ShowStatus(status);
     if (report.Ok()) return true;
     c.Tell(DescribeSaveFailures(c.document.Store(), report.result), MessageIcon::Error);
     return false;

@@ -26,7 +26,11 @@ void Exit(EditorContext& context);
 // aside, the file check's message, the faces read (the status line).
 void OpenGame(EditorContext& context, const std::string& gameDir);
 void TellOpened(EditorContext& context, const OpenReport& report);
+// Says what reading the game again after another program changed it found:
+// a journal completed, a file of the wrong size, the status line.
+void TellReloaded(EditorContext& context, const ReloadReport& reload);
 // Saves and shows what could not be written; true when all was written.
+// Faces another program changed too are asked about first.
 bool SaveAndReport(EditorContext& context);
 // Asks whether to save pending work first; Yes replaces edits not yet
 // replaced and saves. False when the user cancelled or the save failed.

@@ -13,6 +13,7 @@
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
+#include "app/GameFileWatch.h"
 #include "app/OutsideEdits.h"
 #include "app/PackCommands.h"
 #include "app/SystemMenu.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
     m_context->zoom = m_zoomControl;
 
     m_faceList->SetEmptyText(file::EmptyListText());
+    m_context->watch = new GameFileWatch(*m_context, *this);
     // The view as the last session left it, then the game and the face it showed.
     ApplyViewSettings(*m_context);
     file::OpenGame(*m_context, m_settings.gamePath);

@@ -1,6 +1,6 @@
 #include "app/OutsideEdits.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
@@ -47,18 +47,19 @@ QString LabelOf(const EditorContext& c, int slot) {
 
 }  // namespace
 
-OutsideEdits::OutsideEdits(EditorContext& context, QObject* parent) : QObject(parent), m_context(context) {
+OutsideEdits::OutsideEdits(EditorContext& context, QObject* parent)
+    : QObject(parent), m_context(context), m_watch(kSettleMs, this) {
     m_clock.start();
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMs);
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
     m_poll.setInterval(kPollMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] { CheckNow(); });
     connect(&m_retry, &QTimer::timeout, this, [this] { CheckNow(); });
     connect(&m_poll, &QTimer::timeout, this, [this] { CheckNow(); });
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { Noticed(); });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { Noticed(); });
+    // Which file a notice was about matters little: each is read if it changed.
+    connect(&m_watch, &PathWatch::settled, this, [this] {
+        for (Watched& w : m_files) w.due = true;
+        CheckNow();
+    });
     connect(&m_context.document, &FaceDocument::changed, this,
             [this](const FaceChanges& changes) { DocumentChanged(changes); });
 }
@@ -206,14 +207,15 @@ bool OutsideEdits::SendOut(int slot, FaceSize size) {
 
 // --- taking it back -----------------------------------------------------------------------
 
-void OutsideEdits::Noticed() {
-    for (Watched& w : m_files) w.due = true;
-    m_settle.start();
-}
-
 void OutsideEdits::CheckNow() {
     if (m_checking) {
         m_again = true;
+        return;
+    }
+    // Another question, or a step under way (an import showing its
+    // progress), is not interrupted: the files are looked at once it is done.
+    if (QApplication::activeModalWidget() || m_context.document.IsInStep()) {
+        m_retry.start();
         return;
     }
     m_checking = true;
@@ -292,27 +294,25 @@ void OutsideEdits::Take(int slot, FaceSize size, std::vector<uint8_t> image) {
 
 // --- watching -------------------------------------------------------------------------------
 
-// A file replaced by rename is no longer the one the watcher watched: each
-// file is watched again by its path whenever it is there.
+// A file replaced by rename is no longer the one the watcher watched: the
+// folder and every file are watched anew by their paths after each look.
 void OutsideEdits::Rearm() {
-    if (m_files.empty()) return;
-    const QString folder = FromPathString(WorkingFolder());
-    if (!m_watcher.directories().contains(folder) && IsDirectory(WorkingFolder())) m_watcher.addPath(folder);
-    const QStringList watched = m_watcher.files();
-    for (const Watched& w : m_files) {
-        const QString file = FromPathString(w.path);
-        if (!watched.contains(file) && PathExists(w.path)) m_watcher.addPath(file);
+    if (m_files.empty()) {
+        m_watch.Clear();
+        return;
     }
+    QStringList paths{FromPathString(WorkingFolder())};
+    for (const Watched& w : m_files) paths << FromPathString(w.path);
+    m_watch.Watch(paths);
 }
 
 void OutsideEdits::Stop() {
     const bool had = !m_files.empty();
     m_files.clear();
-    m_settle.stop();
+    m_watch.StopWaiting();
     m_retry.stop();
     m_poll.stop();
-    const QStringList paths = m_watcher.files() + m_watcher.directories();
-    if (!paths.isEmpty()) m_watcher.removePaths(paths);
+    m_watch.Clear();
     if (had) emit facesChanged();
 }
 

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PathWatch.h"
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 
@@ -33,7 +33,7 @@ struct EditorContext;
 class OutsideEdits : public QObject {
     Q_OBJECT
 public:
-    // A watcher's notice waits this long for the rest of a save's notices.
+    // A notice waits this long for the rest of a save's notices.
     static constexpr int kSettleMs = 15;
     // A file that cannot be read (half written) is tried again this often,
     // for this long at most; after that the next change of it is awaited.
@@ -93,15 +93,13 @@ private:
     bool SendOut(int slot, FaceSize size);
     void Check(int slot, FaceSize size);
     void Take(int slot, FaceSize size, std::vector<uint8_t> image);
-    void Noticed();
     void Rearm();
     void DocumentChanged(const FaceChanges& changes);
 
     EditorContext& m_context;
     std::string m_gameDir;
     std::vector<Watched> m_files;
-    QFileSystemWatcher m_watcher;
-    QTimer m_settle;
+    PathWatch m_watch;
     QTimer m_retry;
     QTimer m_poll;
     QElapsedTimer m_clock;

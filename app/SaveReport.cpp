@@ -45,6 +45,7 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
     }
     if (result.failures.size() > kMaxListedFaces)
         text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));
+    if (result.fileReplaced) text += '\n' + Texts::tr("有游戏文件在保存时被其它程序替换或移走,没有写入其中。");
     if (result.journalFailed)
         text += '\n' + text::JournalNotWritten().arg(FromPathString(result.journalPath));
     else

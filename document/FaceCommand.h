@@ -16,6 +16,8 @@ public:
 
     // The face the step works on, or -1 for several.
     int Slot() const { return m_slot; }
+    // The step works on the face.
+    virtual bool Touches(int slot) const { return slot == m_slot; }
     // Bytes the step holds (its images and its bookkeeping).
     virtual size_t Bytes() const;
     // Gives up the step's images; it can no longer be undone or redone.

@@ -88,19 +88,114 @@ OpenReport FaceDocument::Open(const std::string& gameDir) {
 
 OpenReport FaceDocument::Reopen() { return Open(m_gameDir); }
 
-SaveReport FaceDocument::Save() {
+SaveReport FaceDocument::Save(const ConflictQuestion& ask) {
     StepScope step(*this);
     EndPointDrag();
+    SaveReport report;
     std::vector<int> flagged;
     for (int slot = 0; slot < FaceCount(); ++slot)
         if (m_store.DirtyFlags(slot) != 0) flagged.push_back(slot);
-    SaveReport report;
+
+    // Nothing is written into files another program changed before they are
+    // read again; a file written in place without a new time shows in the
+    // pending faces' bytes.
+    std::vector<OutsideChange> outside;
+    const bool filesHeld = m_store.IsFileOpen(FaceFileId::BaseLarge);
+    if (filesHeld && ChangedOnDisk().Any()) {
+        report.reload = ReadChangedFiles();
+        outside = report.reload->reopen.outside;
+    } else if (filesHeld) {
+        outside = m_store.ComparePendingWithDisk();
+        ForgetStepsOn(outside);
+    }
+    for (const OutsideChange& change : outside)
+        if (change.conflicts != 0) report.conflicts.push_back(change);
+    if (!report.Refused() && !report.conflicts.empty()) {
+        const std::optional<std::vector<ConflictChoice>> choices = ask ? ask(report.conflicts) : std::nullopt;
+        report.cancelled = !choices || choices->size() != report.conflicts.size();
+        if (!report.cancelled)
+            for (size_t k = 0; k < report.conflicts.size(); ++k) Resolve(report.conflicts[k], (*choices)[k]);
+    }
+    if (report.Refused()) {
+        for (int slot : flagged) report.result.failures.push_back(SaveFailure{slot, m_store.DirtyFlags(slot)});
+        report.failedFaces = int(flagged.size());
+        return report;
+    }
+
+    flagged.clear();
+    for (int slot = 0; slot < FaceCount(); ++slot)
+        if (m_store.DirtyFlags(slot) != 0) flagged.push_back(slot);
     report.result = m_store.Save();
     ++m_saveGeneration;
     report.failedFaces = int(report.result.failures.size());
     report.savedFaces = int(flagged.size()) - report.failedFaces;
     for (int slot : flagged) Announce(slot, FaceChange::kPending);
     return report;
+}
+
+ReloadReport FaceDocument::ReadChangedFiles() {
+    StepScope step(*this);
+    EndPointDrag();
+    ReloadReport report;
+    // Without the files of a game there is nothing to read again.
+    if (!m_store.IsFileOpen(FaceFileId::BaseLarge)) return report;
+    std::vector<OutsideChange> edits;
+    if (HasCurrentFace() && m_unreplaced) edits.push_back(OutsideChange{m_current, UnreplacedParts(), 0});
+    report.reopen = ReopenGameDirectory(m_store, edits);
+    if (!report.reopen.reopened) return report;
+    for (int slot = 0; slot < FaceCount(); ++slot)
+        if (m_store.DirtyFlags(slot) != 0) ++report.keptFaces;
+    ForgetStepsOn(report.reopen.outside);
+    // Every face may read otherwise now; the list keeps its place unless the
+    // files hold another number of faces.
+    if (report.reopen.countsChanged) {
+        Announce(FaceChange::kEveryFace, FaceChange::kEverything);
+    } else {
+        for (int slot = 0; slot < FaceCount(); ++slot)
+            Announce(slot, FaceChange::kStoredImages | FaceChange::kFacePoint | FaceChange::kPending);
+    }
+    if (!HasCurrentFace()) {
+        if (FaceCount() > 0) ShowFace(std::min(std::max(m_current, 0), FaceCount() - 1));
+    } else {
+        if (!m_unreplaced) LoadWorkingImages(m_current);
+        Announce(m_current, FaceChange::kWorkingImages | FaceChange::kFacePoint);
+        UpdateUnreplaced();
+    }
+    return report;
+}
+
+void FaceDocument::ForgetStepsOn(const std::vector<OutsideChange>& faces) {
+    if (faces.empty()) return;
+    ++m_saveGeneration;
+    for (int i = 0; i < m_history.count(); ++i) {
+        FaceCommand* command = StepAt(i);
+        const bool touched = std::any_of(faces.begin(), faces.end(),
+                                         [command](const OutsideChange& face) { return command->Touches(face.slot); });
+        if (touched) command->Expire();
+    }
+    AnnounceHistory();
+}
+
+uint8_t FaceDocument::UnreplacedParts() const {
+    uint8_t parts = 0;
+    for (FaceSize size : kAllFaceSizes)
+        if (StoredImage(m_current, size) != m_working[size_t(SizeIndex(size))]) parts = uint8_t(parts | DirtyBit(size));
+    return parts;
+}
+
+void FaceDocument::Resolve(const OutsideChange& conflict, ConflictChoice choice) {
+    const bool keepMine = choice == ConflictChoice::KeepMine;
+    m_store.ResolveOutsideChange(conflict.slot, conflict.conflicts, keepMine);
+    if (keepMine) return;
+    unsigned what = FaceChange::kPending | FaceChange::kFacePoint;
+    for (FaceSize size : kAllFaceSizes)
+        if (conflict.conflicts & DirtyBit(size)) what |= FaceChange::StoredImage(size);
+    if (conflict.slot == m_current && !m_unreplaced) {
+        LoadWorkingImages(m_current);
+        what |= FaceChange::kWorkingImages;
+    }
+    Announce(conflict.slot, what);
+    if (conflict.slot == m_current) UpdateUnreplaced();
 }
 
 RestoreReport FaceDocument::Restore(const std::string& backupFolder, const std::string& gameDir) {
@@ -137,6 +232,12 @@ int FaceDocument::FaceCount() const { return m_store.IsInitialized() ? m_store.F
 std::vector<uint8_t> FaceDocument::StoredImage(int slot, FaceSize size) const {
     std::vector<uint8_t> image(size_t(FacePixelBytes(size)));
     m_store.StoredImage(slot, size, image.data());
+    return image;
+}
+
+std::vector<uint8_t> FaceDocument::FileImage(int slot, FaceSize size) const {
+    std::vector<uint8_t> image(size_t(FacePixelBytes(size)), kNeutralIndex);
+    if (!m_store.ReadImage(image.data(), slot, size)) std::fill(image.begin(), image.end(), kNeutralIndex);
     return image;
 }
 

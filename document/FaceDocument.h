@@ -48,8 +48,20 @@ public:
     // Opens the directory last opened again.
     OpenReport Reopen();
     const std::string& GameDir() const { return m_gameDir; }
-    // Writes every flagged change; the history stays.
-    SaveReport Save();
+    // Writes every flagged change; the history stays. Another program's
+    // changes come first: files changed since they were read are read again
+    // (ReadChangedFiles), and for faces changed on both sides ask decides
+    // (without ask nothing is written then). A face another program changed
+    // is never written over without that question.
+    SaveReport Save(const ConflictQuestion& ask = {});
+    // How each game file now at its path compares with the one read or
+    // written last: another program replaced, rewrote or cut it.
+    GameFilesChange ChangedOnDisk() const { return m_store.CompareWithDisk(); }
+    // Reads the game's files again after another program changed them,
+    // keeping every pending change, the current face and its edits. Steps
+    // of the history on faces the other program changed can no longer be
+    // undone (they would put back what it replaced); the others stay.
+    ReloadReport ReadChangedFiles();
     // Lets go of the game files, copies the backup's files over those of
     // gameDir and opens it again; the changes and the history are gone.
     RestoreReport Restore(const std::string& backupFolder, const std::string& gameDir);
@@ -66,10 +78,16 @@ public:
     const uint8_t* Palette() const { return m_store.Palette(); }
     // The image the store holds for the slot, as bytes.
     std::vector<uint8_t> StoredImage(int slot, FaceSize size) const;
+    // The image the game file holds for the slot, whatever is pending here;
+    // kNeutralIndex pixels where the file cannot give it.
+    std::vector<uint8_t> FileImage(int slot, FaceSize size) const;
     // The list is about to show faces first..last: their images are read into
     // the store's cache, and unchanged images outside the range let go. No notice.
     void ReadAhead(int first, int last);
     const QUndoStack& History() const { return m_history; }
+    // A step is under way (an import showing its progress): nothing else may
+    // change the document before it is done.
+    bool IsInStep() const { return m_stepDepth > 0; }
 
     // --- the current face ------------------------------------------------------------
     int CurrentSlot() const { return m_current; }
@@ -203,6 +221,14 @@ private:
     void UpdateUnreplaced();
     // Forgets the current face, its working images, the drag and the history.
     void ForgetEverything();
+    // After another program changed faces: the steps on them expire, and
+    // the next undo flags what it touches (the files changed under it).
+    void ForgetStepsOn(const std::vector<OutsideChange>& faces);
+    // The sizes (as dirty bits) whose working image differs from the stored one.
+    uint8_t UnreplacedParts() const;
+    // Takes a conflict's choice: the store keeps mine or takes theirs, and
+    // the current face shows theirs where it had no edits of its own.
+    void Resolve(const OutsideChange& conflict, ConflictChoice choice);
     void LoadWorkingImages(int slot);
 
     struct Drag {

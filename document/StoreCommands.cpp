@@ -72,6 +72,8 @@ size_t ImportCommand::Bytes() const {
     return bytes;
 }
 
+bool ImportCommand::Touches(int slot) const { return std::find(m_slots.begin(), m_slots.end(), slot) != m_slots.end(); }
+
 void ImportCommand::ReleaseImages() {
     std::vector<std::vector<uint8_t>>().swap(m_other);
     std::vector<int>().swap(m_slots);
@@ -105,6 +107,10 @@ size_t SetPartsCommand::Bytes() const {
     size_t bytes = FaceCommand::Bytes() + m_parts.capacity() * sizeof(FacePart) + m_flags.capacity() * sizeof(FaceFlags);
     for (const FacePart& part : m_parts) bytes += part.pixels.capacity();
     return bytes;
+}
+
+bool SetPartsCommand::Touches(int slot) const {
+    return std::any_of(m_flags.begin(), m_flags.end(), [slot](const FaceFlags& face) { return face.slot == slot; });
 }
 
 void SetPartsCommand::ReleaseImages() {

@@ -37,6 +37,7 @@ public:
     ImportCommand(FaceDocument& document, const QString& name, FaceSize size, std::vector<int> faces,
                   std::vector<std::vector<uint8_t>> before, std::vector<uint8_t> flagsBefore);
     size_t Bytes() const override;
+    bool Touches(int slot) const override;
 
 protected:
     void Apply() override { Exchange(m_flagsAfter); }
@@ -58,6 +59,7 @@ public:
     // the step is done, what it replaced.
     SetPartsCommand(FaceDocument& document, const QString& name, std::vector<FacePart> parts);
     size_t Bytes() const override;
+    bool Touches(int slot) const override;
 
 protected:
     void Apply() override;

@@ -10,36 +10,10 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/FaceStoreBlock.h"
 #include "facedata/SaveJournal.h"
 
 namespace morvex {
-
-// Every fixed-size table, allocated together once.
-struct FaceStore::Block {
-    std::array<std::array<char, kLabelBytes>, kSlotCount> labels;
-    std::array<FacePoint, kSlotCount> points;
-    std::array<uint8_t, kPaletteBytes> palette;
-    std::array<uint8_t, kLargePixelBytes> currentLarge;
-    std::array<uint8_t, kSmallPixelBytes> currentSmall;
-    std::array<uint8_t, kTinyPixelBytes> currentTiny;
-    std::array<std::array<std::unique_ptr<uint8_t[]>, kSlotCount>, kFaceSizeCount> cache;
-    std::array<uint8_t, kSlotCount> dirty;
-
-    uint8_t* Current(FaceSize size) {
-        switch (size) {
-            case FaceSize::Large: return currentLarge.data();
-            case FaceSize::Small: return currentSmall.data();
-            case FaceSize::Tiny: break;
-        }
-        return currentTiny.data();
-    }
-    std::unique_ptr<uint8_t[]>& Cached(int slot, FaceSize size) { return cache[SizeIndex(size)][size_t(slot)]; }
-
-    void ReleaseCache() {
-        for (auto& sizeCache : cache)
-            for (auto& image : sizeCache) image.reset();
-    }
-};
 
 namespace {
 
@@ -65,6 +39,8 @@ bool FaceStore::Initialize() {
     block->currentSmall.fill(kNeutralIndex);
     block->currentTiny.fill(kNeutralIndex);
     block->dirty.fill(0);
+    block->filePoints.fill(FacePoint{0, 0});
+    block->knownBits.fill(0);
     m_block = std::move(block);
     BuildLabels();
     return true;
@@ -92,6 +68,7 @@ void FaceStore::LockFiles(const std::string& gameDir) {
         const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
         m_openFailures[size_t(i)] = file.Open(path, OpenMode::Working) ? OpenFailure::None : file.LastFailure();
     }
+    TakeStamps();
 }
 
 JournalOutcome FaceStore::CompleteInterruptedSave() {
@@ -100,18 +77,22 @@ JournalOutcome FaceStore::CompleteInterruptedSave() {
     // is not looked at, not even to say it waits.
     for (FaceSize size : kAllFaceSizes)
         if (m_openFailures[size_t(ArchiveFile(FaceSet::Base, size))] == OpenFailure::Held) return JournalOutcome{};
-    return CompleteSaveJournal(m_gameDir, HeldGameFiles{&m_files, m_openFailures});
+    JournalOutcome outcome = CompleteSaveJournal(m_gameDir, HeldGameFiles{&m_files, m_openFailures});
+    // The files as the journal left them are the ones the store knows.
+    if (outcome.state == JournalState::Completed) TakeStamps();
+    return outcome;
 }
 
 void FaceStore::LoadFacePoints() {
     if (!m_block) return;
-    ReadFacePoints(FaceSet::Base, 0);
-    ReadFacePoints(FaceSet::Expansion, kExpansionFirstEntry);
+    ReadFacePointsInto(FaceSet::Base, 0, m_block->points);
+    ReadFacePointsInto(FaceSet::Expansion, kExpansionFirstEntry, m_block->points);
+    m_block->filePoints = m_block->points;
 }
 
 // Only whole entries that were read replace the table's; a short or missing
 // file leaves the rest as it was.
-void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
+void FaceStore::ReadFacePointsInto(FaceSet set, int firstEntry, std::array<FacePoint, kSlotCount>& table) const {
     const OsFile& file = m_files[size_t(PointFile(set))];
     if (!file.IsOpen()) return;
     const int entries = SetFaceCount(set);
@@ -120,13 +101,14 @@ void FaceStore::ReadFacePoints(FaceSet set, int firstEntry) {
     if (got <= 0) return;
     const int whole = int(got / kFacePointBytes);
     for (int k = 0; k < whole; ++k)
-        m_block->points[size_t(firstEntry + k)] =
-            FacePoint{bytes[size_t(k * kFacePointBytes)], bytes[size_t(k * kFacePointBytes + 1)]};
+        table[size_t(firstEntry + k)] = FacePoint{bytes[size_t(k * kFacePointBytes)], bytes[size_t(k * kFacePointBytes + 1)]};
 }
 
 void FaceStore::CloseFiles() {
     for (OsFile& file : m_files) file.Close();
+    DropStagedFiles();
     m_openFailures.fill(OpenFailure::Missing);
+    m_stamps.fill(std::nullopt);
     m_journalKept = false;
 }
 
@@ -198,8 +180,20 @@ SaveResult FaceStore::Save() {
     std::vector<Write> planned;
     std::array<uint8_t, kSlotCount> failed{};
 
+    // Nothing is written into a file that another program moved away from
+    // its path, nor beyond a file's end (into one cut short meanwhile):
+    // either would put faces where the game never reads them.
+    std::array<bool, kFaceFileCount> usable{};
+    std::array<int64_t, kFaceFileCount> fileSizes{};
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const OsFile& file = m_files[size_t(i)];
+        if (!file.IsWritable()) continue;
+        usable[size_t(i)] = HeldFileAtPath(FaceFileId(i));
+        result.fileReplaced = result.fileReplaced || !usable[size_t(i)];
+        fileSizes[size_t(i)] = file.Size();
+    }
     auto plan = [&](int slot, uint8_t bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
-        if (data && m_files[size_t(id)].IsWritable())
+        if (data && usable[size_t(id)] && offset + int64_t(len) <= fileSizes[size_t(id)])
             planned.push_back(Write{slot, bit, id, offset, data, len});
         else
             failed[size_t(slot)] |= bit;
@@ -272,8 +266,19 @@ SaveResult FaceStore::Save() {
         flushed[size_t(i)] = m_files[size_t(i)].Flush();
         allWritten = allWritten && flushed[size_t(i)];
     }
-    for (const Write* w : written)
-        if (!flushed[size_t(w->file)]) failed[size_t(w->slot)] |= w->bit;
+    for (const Write* w : written) {
+        if (!flushed[size_t(w->file)]) {
+            failed[size_t(w->slot)] |= w->bit;
+        } else if (w->bit == FACE_DIRTY_POINT) {
+            m_block->filePoints[size_t(AddressOf(w->slot).pointEntry)] = *static_cast<const FacePoint*>(w->data);
+        } else {
+            for (FaceSize size : kAllFaceSizes)
+                if (w->bit == DirtyBit(size)) NoteFileHolds(w->slot, size, static_cast<const uint8_t*>(w->data));
+        }
+    }
+    // The files as this save left them are the ones the store knows.
+    for (int i = 0; i < kFaceFileCount; ++i)
+        if (used[size_t(i)]) TakeStamp(FaceFileId(i));
     if (!planned.empty()) {
         // Only a journal whose every record is known to be on the device may
         // go; otherwise it stays and mends the faces the next time.
@@ -299,6 +304,7 @@ SaveResult FaceStore::Save() {
 void FaceStore::DiscardChanges() {
     if (m_block) {
         m_block->dirty.fill(0);
+        m_block->knownBits.fill(0);
         m_block->ReleaseCache();
     }
     m_currentSlot = -1;
@@ -356,7 +362,9 @@ void FaceStore::SelectFace(int slot) {
         const uint8_t* cached = InTable(slot) ? m_block->Cached(slot, size).get() : nullptr;
         if (cached)
             std::memcpy(current, cached, len);
-        else if (!ReadRecord(current, slot, size))
+        else if (ReadRecord(current, slot, size))
+            NoteRead(slot, size, current);
+        else
             std::memset(current, kNeutralIndex, len);  // never show the previous face under this one's number
     }
 }
@@ -369,6 +377,14 @@ void FaceStore::CommitCurrent() {
 void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!m_block || !pixels || !IsValidSlot(slot)) return;
     std::unique_ptr<uint8_t[]>& image = m_block->Cached(slot, size);
+    // What the file held before its first change, to tell later whether
+    // another program changed it too.
+    if (!(m_block->dirty[size_t(slot)] & DirtyBit(size))) {
+        if (image)
+            NoteRead(slot, size, image.get());
+        else
+            NoteRecordIfUnknown(slot, size);
+    }
     if (!image) image = NewImage(size);
     if (!image) return;
     std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
@@ -382,8 +398,10 @@ void FaceStore::MarkFacePointChanged() {
 
 void FaceStore::SetDirtyFlags(int slot, uint8_t bits) {
     if (!m_block || !IsValidSlot(slot)) return;
-    for (FaceSize size : kAllFaceSizes)
+    for (FaceSize size : kAllFaceSizes) {
         if (!m_block->Cached(slot, size)) bits = uint8_t(bits & ~DirtyBit(size));
+        if (bits & DirtyBit(size)) NoteRecordIfUnknown(slot, size);
+    }
     m_block->dirty[size_t(slot)] = bits;
 }
 
@@ -392,7 +410,9 @@ void FaceStore::StoredImage(int slot, FaceSize size, uint8_t* target) const {
     const size_t len = size_t(FacePixelBytes(size));
     if (const uint8_t* cached = CachedImage(slot, size))
         std::memcpy(target, cached, len);
-    else if (!ReadRecord(target, slot, size))
+    else if (ReadRecord(target, slot, size))
+        NoteRead(slot, size, target);
+    else
         std::memset(target, kNeutralIndex, len);
 }
 
@@ -418,6 +438,8 @@ void FaceStore::RefillCache(int first, int last) {
             std::unique_ptr<uint8_t[]> image = NewImage(size);
             if (!image) continue;
             // An unreadable record is cached as zeros rather than half a record.
+            // What it read is noted only once the face changes (StoreImage):
+            // paging through the list hashes nothing.
             if (!ReadRecord(image.get(), slot, size)) std::memset(image.get(), 0, size_t(FacePixelBytes(size)));
             m_block->Cached(slot, size) = std::move(image);
         }

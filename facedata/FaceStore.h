@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "facedata/OutsideChanges.h"
 #include "facedata/SaveJournal.h"
 #include "platform/OsFile.h"
 
@@ -59,6 +61,10 @@ struct SaveResult {
     // The save journal could not be written, so nothing was written in
     // place: every change is among the failures and stays flagged.
     bool journalFailed = false;
+    // A file the store held was no longer at its path (another program
+    // replaced or removed it): nothing was written into it, its changes are
+    // among the failures.
+    bool fileReplaced = false;
     // A write or flush into a game file failed once the journal was in
     // place, or the journal such a save left could not be completed yet: the
     // journal stays at journalPath, and the next save or the next opening
@@ -100,6 +106,46 @@ public:
     void CloseFiles();
     bool IsFileOpen(FaceFileId id) const;
     bool IsFileWritable(FaceFileId id) const;
+    const std::string& GameDir() const { return m_gameDir; }
+
+    // --- the files as other programs leave them (OutsideChanges.cpp) --------
+    // How each file now at a game file's path compares with the one the store
+    // last read or wrote there (its identity, size and last write).
+    GameFilesChange CompareWithDisk() const;
+    // The steps of reading the files again while changes are pending
+    // (ReopenGameDirectory, GameDirectory.h, runs them in this order). Opens,
+    // beside the held files, each file now at a path that is not the held one.
+    void StageFilesNowThere();
+    // The file check over the staged files and the held ones they leave:
+    // the counts it would give, without taking them.
+    CheckResult CheckStagedFiles(int* baseCount, int* expansionCount);
+    // The faces with flagged changes, or among alsoKept, that would be
+    // elsewhere or gone in files of those counts.
+    std::vector<int> FacesMovedByCounts(int baseCount, int expansionCount, const std::vector<OutsideChange>& alsoKept) const;
+    void DropStagedFiles();
+    // The staged files take the held ones' places (the old ones let go).
+    void TakeStagedFiles();
+    // A save of this store left its journal behind (a write or flush failed).
+    bool HasKeptJournal() const { return m_journalKept; }
+    // Sets that journal aside, unapplied: its records are still flagged here.
+    JournalOutcome SetAsideKeptJournal();
+    // After the files were taken again and checked (the counts were
+    // oldBase + oldExpansion before): the face points of the files, but
+    // those with a pending change; clean cached images let go; and every
+    // part the store knew compared with the files. Returns the faces the
+    // files hold otherwise than the store knew; faces whose place moved
+    // with the counts are named whole. alsoKept names parts changed outside
+    // the store (edits not yet committed): what the store knew of them
+    // stays, so a later save still finds the other program's change.
+    std::vector<OutsideChange> ReloadKeepingChanges(int oldBase, int oldExpansion,
+                                                    const std::vector<OutsideChange>& alsoKept);
+    // The flagged parts that the held files hold otherwise than the store
+    // knew (a file written in place without a new time).
+    std::vector<OutsideChange> ComparePendingWithDisk();
+    // The parts (flagged and changed by another program) of a face: with
+    // keepMine they stay flagged and the next save writes them over the
+    // other program's; otherwise the files' parts are taken and the flags go.
+    void ResolveOutsideChange(int slot, uint8_t parts, bool keepMine);
 
     // --- counts and addressing ----------------------------------------------
     int BaseCount() const { return m_baseCount; }
@@ -164,7 +210,6 @@ private:
     struct Block;
     // Labels follow the slots' addresses, which depend on the counts.
     void BuildLabels();
-    void ReadFacePoints(FaceSet set, int firstEntry);
     bool ReadRecord(uint8_t* target, int slot, FaceSize size) const;
     // The file check over archives that open(id) gives: an open file, or
     // null with why it failed.
@@ -173,11 +218,37 @@ private:
     // Completes the journal an earlier save of this store left behind; false
     // (with the journal named in result) while it cannot be completed.
     bool CompleteKeptJournal(SaveResult& result);
+    std::string FilePath(FaceFileId id) const;
+    // The stamps of the files as the store holds them (or, for one it could
+    // not take, of what is at its path).
+    void TakeStamps();
+    void TakeStamp(FaceFileId id);
+    // The file the store holds for id is the one at its path.
+    bool HeldFileAtPath(FaceFileId id) const;
+    // What the store knows the files hold: set once for a part read or
+    // changed, to the bytes it read; NoteFileHolds sets it to the bytes a
+    // save wrote or another program's that were taken.
+    void NoteRead(int slot, FaceSize size, const uint8_t* pixels) const;
+    void NoteRecordIfUnknown(int slot, FaceSize size) const;
+    void NoteFileHolds(int slot, FaceSize size, const uint8_t* pixels);
+    // The face points the point files hold now, over the ones last read.
+    std::array<FacePoint, kSlotCount> ReadFilePoints() const;
+    // One set's entries read into table; a short file leaves the rest.
+    void ReadFacePointsInto(FaceSet set, int firstEntry, std::array<FacePoint, kSlotCount>& table) const;
+    // The compare of ReloadKeepingChanges and ComparePendingWithDisk.
+    std::vector<OutsideChange> CompareWithKnown(bool everyKnownPart, int firstMoved,
+                                                const std::vector<OutsideChange>& alsoKept);
 
     std::unique_ptr<Block> m_block;
     std::array<OsFile, kFaceFileCount> m_files;
     // Why each file that LockFiles could not take failed.
     std::array<OpenFailure, kFaceFileCount> m_openFailures{};
+    // Each file as the store last read or wrote it; nothing where no file was.
+    std::array<std::optional<FileStamp>, kFaceFileCount> m_stamps;
+    // The files StageFilesNowThere opened, and why those it could not open failed.
+    std::array<OsFile, kFaceFileCount> m_staged;
+    std::array<OpenFailure, kFaceFileCount> m_stagedFailures{};
+    std::array<bool, kFaceFileCount> m_isStaged{};
     // A save of this store left its journal behind (a game file write or flush failed).
     bool m_journalKept = false;
     std::string m_gameDir;  // of the last LockFiles

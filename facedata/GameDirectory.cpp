@@ -24,6 +24,45 @@ OpenReport OpenGameDirectory(FaceStore& store, const std::string& gameDir) {
     return report;
 }
 
+ReopenReport ReopenGameDirectory(FaceStore& store, const std::vector<OutsideChange>& alsoKept) {
+    ReopenReport report;
+    report.files = store.CompareWithDisk();
+    report.open.gameDir = store.GameDir();
+    const int oldBase = store.BaseCount(), oldExpansion = store.ExpansionCount();
+    store.StageFilesNowThere();
+    int base = 0, expansion = 0;
+    const CheckResult staged = store.CheckStagedFiles(&base, &expansion);
+    report.open.baseFaces = base;
+    report.open.expansionFaces = expansion;
+    if (!staged.baseOpened) {
+        store.DropStagedFiles();
+        report.open.check = staged;
+        report.refusal = ReopenRefusal::BaseUnavailable;
+        return report;
+    }
+    report.movedFaces = store.FacesMovedByCounts(base, expansion, alsoKept);
+    if (!report.movedFaces.empty()) {
+        store.DropStagedFiles();
+        report.open.check = staged;
+        report.refusal = ReopenRefusal::FacesMoved;
+        return report;
+    }
+    store.TakeStagedFiles();
+    if (store.HasKeptJournal()) {
+        report.open.journal = store.SetAsideKeptJournal();
+        report.keptJournalSetAside = report.open.journal.state == JournalState::SetAside;
+    } else {
+        report.open.journal = store.CompleteInterruptedSave();
+    }
+    report.open.check = store.CheckHeldFiles();
+    report.outside = store.ReloadKeepingChanges(oldBase, oldExpansion, alsoKept);
+    report.reopened = report.open.opened = true;
+    report.open.baseFaces = store.BaseCount();
+    report.open.expansionFaces = store.ExpansionCount();
+    report.countsChanged = report.open.baseFaces != oldBase || report.open.expansionFaces != oldExpansion;
+    return report;
+}
+
 bool IsGameFileName(const std::string& path) {
     const size_t slash = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "facedata/FaceStore.h"
 #include "facedata/SaveJournal.h"
@@ -36,6 +37,48 @@ struct OpenReport {
 //      opened, every file is let go again.
 // Afterwards the store holds the files until the next opening or CloseFiles.
 OpenReport OpenGameDirectory(FaceStore& store, const std::string& gameDir);
+
+// Why the files now at the paths were not taken.
+enum class ReopenRefusal {
+    None,
+    // The base archives now there cannot be opened (missing, held, unreadable): open.check says which.
+    BaseUnavailable,
+    // Faces with pending changes would be elsewhere or gone in the files
+    // now there (they hold another number of faces): movedFaces names them.
+    FacesMoved,
+};
+
+struct ReopenReport {
+    GameFilesChange files;  // what had changed at the paths
+    // The store holds the files now at the paths (else it holds the ones it held).
+    bool reopened = false;
+    ReopenRefusal refusal = ReopenRefusal::None;
+    std::vector<int> movedFaces;
+    // The journal, the check and the counts of the files now there.
+    OpenReport open;
+    // A save of this session had left its journal (a failed write); it was
+    // set aside unapplied, as its changes are still pending.
+    bool keptJournalSetAside = false;
+    // The faces the files hold otherwise than the store knew them.
+    std::vector<OutsideChange> outside;
+    bool countsChanged = false;
+};
+
+// Reads the game directory again after another program changed its files,
+// keeping every pending change (and what alsoKept names: edits held outside
+// the store), in this order:
+//   1. each file now at a path that is not the one held is opened for
+//      working beside it (the lock stays on the files held meanwhile);
+//   2. they are checked; base archives that cannot be opened, or counts
+//      that would move a face with pending changes, refuse the files now
+//      there, and the store keeps what it held;
+//   3. they take the held files' places;
+//   4. a journal this store's failed save left is set aside (its changes are
+//      still pending), else an interrupted save is completed as on opening;
+//   5. the files are checked (counts, sizes, headers);
+//   6. the face points are read but for pending ones, and every part the
+//      store knew is compared with the files.
+ReopenReport ReopenGameDirectory(FaceStore& store, const std::vector<OutsideChange>& alsoKept = {});
 
 // True when the path's file name is one of the eight game files' in any
 // letter case (with the dots and spaces Windows drops from a name's end):

@@ -67,6 +67,17 @@ struct FileIdentity {
     auto operator<=>(const FileIdentity&) const = default;
 };
 
+// What tells whether another program changed a file: which file it is, its
+// size and the time it was last written (in the system's own units: on
+// POSIX nanoseconds, on Windows 100-nanosecond ticks). A file replaced by
+// a rename has another identity; one written in place another time.
+struct FileStamp {
+    FileIdentity identity;
+    int64_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // An open file. Movable, not copyable; closes itself.
 class OsFile {
 public:
@@ -89,6 +100,9 @@ public:
     bool ReplacedExisting() const { return m_replaced; }
     // The open file's identity; nothing when the system cannot say.
     std::optional<FileIdentity> Identity() const;
+    // The open file's identity, size and last write; nothing when the
+    // system cannot say.
+    std::optional<FileStamp> Stamp() const;
 
     // Size in bytes, or -1 when it cannot be taken.
     int64_t Size() const;
@@ -126,6 +140,9 @@ bool IsHeldForWorking(const FileIdentity& identity);
 // The identity of the file or folder a path leads to (links followed, as an
 // open would); nothing when it cannot be reached.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// The stamp of the file a path leads to (links followed); nothing when it
+// cannot be reached. Never refused by another holder's share mode.
+std::optional<FileStamp> StampOf(const std::string& path);
 
 // The identity of a folder, an empty path being the working folder (as a
 // bare file name resolves against it).

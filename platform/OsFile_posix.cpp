@@ -45,6 +45,12 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
 
 FileIdentity IdentityFrom(const struct stat& info) { return FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino)}; }
 
+FileStamp StampFrom(const struct stat& info) {
+    constexpr int64_t kNanosecondsPerSecond = 1000000000;
+    return FileStamp{IdentityFrom(info), int64_t(info.st_size),
+                     int64_t(info.st_mtim.tv_sec) * kNanosecondsPerSecond + int64_t(info.st_mtim.tv_nsec)};
+}
+
 enum class LockOutcome { Taken, Held, Unsupported };
 
 // Only a lock held by another holder refuses the file; a file system without
@@ -228,6 +234,12 @@ std::optional<FileIdentity> OsFile::Identity() const {
     return IdentityFrom(info);
 }
 
+std::optional<FileStamp> OsFile::Stamp() const {
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return std::nullopt;
+    return StampFrom(info);
+}
+
 int64_t OsFile::Size() const {
     struct stat info;
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return -1;
@@ -328,6 +340,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat info;
     if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) return std::nullopt;
     return IdentityFrom(info);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat info;
+    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return StampFrom(info);
 }
 
 bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }

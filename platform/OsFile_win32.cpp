@@ -101,6 +101,12 @@ FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info) {
     return FileIdentity{info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+FileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& info) {
+    const uint64_t size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const uint64_t written = (uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return FileStamp{IdentityFrom(info), int64_t(size), int64_t(written)};
+}
+
 // An existing output file opened to be replaced: the name itself (a
 // symbolic link or junction is opened as the reparse point it is, and
 // refused), only a disk file of one name that no OsFile holds for working;
@@ -130,7 +136,9 @@ HANDLE OpenOwnFileToReplace(const std::wstring& path, OpenFailure* failure) {
 
 // The volume and file index that name one file however the path spells it
 // (dir\.\file, 8.3 short names, other letter case); nothing when it is missing.
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+// A handle without access rights (as here) is never refused by the share
+// modes of the file's other holders.
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOfPath(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return std::nullopt;
     // Backup semantics: a folder opens too, as stat takes one on POSIX.
@@ -141,7 +149,13 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
     if (!known) return std::nullopt;
-    return IdentityFrom(info);
+    return info;
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOfPath(path);
+    if (!info) return std::nullopt;
+    return IdentityFrom(*info);
 }
 
 }  // namespace
@@ -276,6 +290,12 @@ std::optional<FileIdentity> OsFile::Identity() const {
     return IdentityFrom(info);
 }
 
+std::optional<FileStamp> OsFile::Stamp() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!IsOpen() || !GetFileInformationByHandle(AsHandle(m_handle), &info)) return std::nullopt;
+    return StampFrom(info);
+}
+
 int64_t OsFile::Size() const {
     LARGE_INTEGER size;
     if (!IsOpen() || !GetFileSizeEx(AsHandle(m_handle), &size)) return -1;
@@ -368,6 +388,12 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) { return IdentityOfPath(path); }
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOfPath(path);
+    if (!info) return std::nullopt;
+    return StampFrom(*info);
+}
 
 bool CreateFolder(const std::string& path) {
     const std::optional<std::wstring> wide = ToWide(path);

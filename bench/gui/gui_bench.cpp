@@ -4,7 +4,9 @@
 // converting them with a plain loop, with the memory the list and the store
 // hold meanwhile against what the page shown needs; undoing a batch import of
 // every large face in the window (the list following each face) versus the
-// import; and the main window's start-up versus showing an empty window.
+// import; the main window's start-up versus showing an empty window; and
+// noticing a game file replaced by another program (GameWatchBench.cpp)
+// against one second.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -241,9 +243,11 @@ int main(int argc, char** argv) {
     tk::ApplyLook();  // measured in the look the editor has
     const auto kept = morvex::bench::RunMedians(argc, argv);
     if (!kept) return 1;
-    std::map<std::string, double> ratios, memory;
+    std::map<std::string, double> ratios, memory, notice;
     for (const auto& run : *kept) {
         if (auto it = run.counters.find("ratio"); it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
+        if (auto it = run.counters.find("notice_ratio"); it != run.counters.end())
+            notice[run.run_name.str()] = it->second.value;
         if (auto it = run.counters.find("memory_ratio"); it != run.counters.end())
             memory[run.run_name.str()] = it->second.value;
     }
@@ -268,6 +272,12 @@ int main(int argc, char** argv) {
     for (const auto& [name, ratio] : ratios) {
         if (name.find("UndoOfLargeImport") == std::string::npos) continue;
         const bool ok = ratio <= kUndoRatioGoal;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
+    }
+    std::printf("Noticing a game file replaced by another program, against one second (goal: at most 1.00):\n");
+    for (const auto& [name, ratio] : notice) {
+        const bool ok = ratio <= 1.0;
         over += ok ? 0 : 1;
         std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
     }

@@ -468,6 +468,14 @@ Without the game, morvex-tool demo FOLDER makes a demo game folder that you can 
         <translation>The game folder is now %1
 Read the face files in this folder now?</translation>
     </message>
+    <message>
+        <source>没有保存:两边都改过的头像还未决定取舍。</source>
+        <translation>Not saved: the faces changed on both sides have not been decided.</translation>
+    </message>
+    <message>
+        <source>没有保存:其它程序改动了游戏文件。</source>
+        <translation>Not saved: another program changed the game files.</translation>
+    </message>
 </context>
 <context>
     <name>FolderChooser</name>
@@ -674,6 +682,53 @@ File: %2</translation>
         <source>所有图片 (%1)</source>
         <extracomment>the file name patterns (&quot;*.png; *.jpg; ...&quot;)</extracomment>
         <translation>All pictures (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideChanges</name>
+    <message numerus="yes">
+        <source> 等 %n 个头像</source>
+        <translation>
+            <numerusform> and more, %n face in all</numerusform>
+            <numerusform> and more, %n faces in all</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>新的文件中共有 %1 + %2 个头像,有未保存修改的头像 %3 在其中将不在原处。</source>
+        <translation>The new files hold %1 + %2 faces, in which faces with unsaved changes (%3) would not be where they were.</translation>
+    </message>
+    <message>
+        <source>新的文件无法打开(%1)。</source>
+        <translation>The new files cannot be opened (%1).</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between file names in a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>其它程序改动了游戏文件 %1,已重新读入。</source>
+        <translation>Another program changed the game files %1; they were read again.</translation>
+    </message>
+    <message>
+        <source>其它程序改动了游戏文件 %1,但新的文件现在无法打开,仍显示原来读入的头像。</source>
+        <translation>Another program changed the game files %1, but the new files cannot be opened now; the faces read before are still shown.</translation>
+    </message>
+    <message>
+        <source>其它程序改动了游戏文件 %1。这里的修改尚未保存:保存时会先读入新的文件,两边都改过的头像会先询问。</source>
+        <translation>Another program changed the game files %1. The changes made here are not saved yet: saving reads the new files first and asks about faces changed on both sides.</translation>
+    </message>
+    <message>
+        <source>没有保存:其它程序改动了游戏文件 %1。
+%2
+修改仍然保留。可以先导出这些头像,或把游戏文件恢复原样后再保存。</source>
+        <translation>Not saved: another program changed the game files %1.
+%2
+The changes are kept. Export those faces first, or put the game files back as they were, and save again.</translation>
+    </message>
+    <message>
+        <source>已先读入其它程序改动的游戏文件 %1。</source>
+        <translation>Read the game files %1 that another program changed first.</translation>
     </message>
 </context>
 <context>
@@ -1159,6 +1214,10 @@ Make sure that place can be written (disk space, permissions).</translation>
         <source>请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。</source>
         <translation>Please make sure the game files can be written (disk space, read-only attribute), then save again.</translation>
     </message>
+    <message>
+        <source>有游戏文件在保存时被其它程序替换或移走,没有写入其中。</source>
+        <translation>A game file was replaced or moved away by another program during the save; nothing was written into it.</translation>
+    </message>
 </context>
 <context>
     <name>SharedTexts</name>
@@ -1520,6 +1579,31 @@ Choose No to export nothing.</numerusform>
     <message>
         <source>关于 Morvex</source>
         <translation>About Morvex</translation>
+    </message>
+</context>
+<context>
+    <name>morvex::ui::ConflictDialog</name>
+    <message>
+        <source>两边都改过的头像</source>
+        <translation>Faces Changed on Both Sides</translation>
+    </message>
+    <message>
+        <source>保存前发现其它程序也改动了下列头像,而这里也有尚未保存的修改。
+每行左边是这里的,右边是其它程序的。勾选的头像写入这里的修改(覆盖其它程序的);未勾选的采用其它程序的,放弃这里的修改。</source>
+        <translation>Another program also changed these faces, which have unsaved changes here as well.
+Each row shows the face as it is here on the left and as the other program left it on the right. Checked faces get the changes made here (over the other program&apos;s); unchecked ones take the other program&apos;s, and the changes made here are dropped.</translation>
+    </message>
+    <message>
+        <source>全部保留这里的(&amp;M)</source>
+        <translation>Keep &amp;Mine for All</translation>
+    </message>
+    <message>
+        <source>全部采用其它程序的(&amp;T)</source>
+        <translation>Take &amp;Theirs for All</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 
 #include "platform/OsFile.h"
 #include "platform/OsFileInternal.h"
+#include "OtherProgram.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
 
@@ -304,6 +305,28 @@ TEST(OsFileNames, IdentitiesNameAFileHoweverItIsReached) {
     EXPECT_TRUE(IsHeldForWorking(*file.Identity())) << "the hold moves with the file";
     moved.Close();
     EXPECT_FALSE(IsHeldForWorking(*file.Identity()));
+}
+
+TEST(OsFileNames, StampsTellAFileRenamedIntoPlaceOrWrittenSince) {
+    TempDir dir;
+    const std::string path = MakeFile(dir, "a", {1, 2, 3});
+    OsFile file;
+    ASSERT_TRUE(file.Open(path, OpenMode::ReadShared));
+    const std::optional<FileStamp> held = file.Stamp();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held, StampOf(path));
+    EXPECT_EQ(held->size, 3);
+    EXPECT_EQ(held->identity, file.Identity());
+    EXPECT_FALSE(StampOf(dir.Folder() + "missing"));
+
+    test::TouchLater(dir.Path() / "a");
+    ASSERT_TRUE(StampOf(path));
+    EXPECT_EQ(StampOf(path)->identity, held->identity);
+    EXPECT_NE(StampOf(path)->modified, held->modified);
+    file.Close();
+    ASSERT_FALSE(test::ReplaceByRename(dir.Path() / "a", {4, 5}));
+    EXPECT_NE(StampOf(path)->identity, held->identity);
+    EXPECT_EQ(StampOf(path)->size, 2);
 }
 
 TEST(OsFileFolders, FolderProblemsAreTold) {

@@ -52,6 +52,32 @@ TEST_F(HeldGameFiles, SecondWorkingOrCheckOpenIsRefusedAsSharingViolation) {
     }
 }
 
+// What another program meets while the store holds the game files: the
+// files are opened without sharing their removal or writing, so a new file
+// renamed over one, and a write in place, are refused as "in use". Looking
+// at a file's stamp is never refused.
+TEST_F(HeldGameFiles, AnotherProgramCanNeitherReplaceNorRewriteAHeldFile) {
+    const std::filesystem::path small = test::GameFile(dir.Path(), FaceFileId::BaseSmall);
+    const std::vector<uint8_t> before = test::ReadBytes(small);
+    const std::filesystem::path fresh = dir.Path() / "G_FaceS.new";
+    test::WriteBytes(fresh, std::vector<uint8_t>(before.size(), 1));
+
+    EXPECT_FALSE(MoveFileExW(fresh.c_str(), small.c_str(), MOVEFILE_REPLACE_EXISTING));
+    const DWORD renameError = GetLastError();
+    EXPECT_TRUE(renameError == ERROR_SHARING_VIOLATION || renameError == ERROR_ACCESS_DENIED) << renameError;
+    HANDLE writer = CreateFileW(small.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD writeError = GetLastError();
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    EXPECT_EQ(writeError, DWORD(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(DeleteFileW(small.c_str()));
+
+    EXPECT_EQ(test::ReadBytes(small), before);
+    EXPECT_TRUE(StampOf(small.string()));
+    EXPECT_FALSE(holder.CompareWithDisk().Any());
+}
+
 TEST_F(HeldGameFiles, CheckByAnotherStoreCannotOpenTheBaseArchives) {
     FaceStore other;
     ASSERT_TRUE(other.Initialize());
