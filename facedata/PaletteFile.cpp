@@ -49,7 +49,7 @@ std::vector<uint8_t> PaletteFileBytes(const uint8_t* palette, PaletteFileFormat 
         case PaletteFileFormat::Photoshop:
             // 256 entries of red, green, blue and nothing else: every version reads it.
             for (int i = 0; i < kEntries; ++i)
-                bytes.insert(bytes.end(), {palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]});
+                for (int channel : {2, 1, 0}) bytes.push_back(palette[4 * i + channel]);
             break;
         case PaletteFileFormat::Jasc:
             // Lines end in CR LF, as Paint Shop Pro writes them.
