@@ -78,7 +78,6 @@ void TakeBack(benchmark::State& state, bool byRename) {
         const double ms = std::chrono::duration<double, std::milli>(total).count() / double(state.iterations());
         state.counters["takeback_ms"] = ms;
         state.counters["takeback_ratio"] = ms / kGoalMilliseconds;
-        dlg.close();
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     qputenv(dataVariable, oldData);
