@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/MainWindow.h"
@@ -39,22 +40,30 @@ constexpr int kWaitMs = 20000;
 // test's own, with a space and a Chinese name in its path.
 class UserData {
 public:
-#ifdef _WIN32
-    static constexpr const char* kVariable = "APPDATA";
-#else
-    static constexpr const char* kVariable = "XDG_DATA_HOME";
-#endif
-    UserData() : m_old(qgetenv(kVariable)) {
+    UserData() {
         m_path = m_dir.Path() / fs::path(u8"用户 数据");
         fs::create_directories(m_path);
-        qputenv(kVariable, QString::fromStdU16String(m_path.u16string()).toUtf8());
+#ifdef _WIN32
+        // Set wide, as the file layer reads it.
+        if (const wchar_t* old = _wgetenv(L"APPDATA")) m_old = old;
+        _wputenv_s(L"APPDATA", m_path.c_str());
+#else
+        if (const char* old = std::getenv("XDG_DATA_HOME")) m_old = old;
+        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+#endif
     }
-    ~UserData() { qputenv(kVariable, m_old); }
+    ~UserData() {
+#ifdef _WIN32
+        _wputenv_s(L"APPDATA", m_old.c_str());
+#else
+        setenv("XDG_DATA_HOME", m_old.c_str(), 1);
+#endif
+    }
 
 private:
     test::TempDir m_dir;
     fs::path m_path;
-    QByteArray m_old;
+    fs::path::string_type m_old;
 };
 
 std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
