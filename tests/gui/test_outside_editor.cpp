@@ -66,6 +66,15 @@ private:
     fs::path::string_type m_old;
 };
 
+// A path string of the file layer (UTF-8 on Windows) as the standard library's path.
+fs::path FsPath(const std::string& path) {
+#ifdef _WIN32
+    return fs::path(std::u8string(path.begin(), path.end()));
+#else
+    return fs::path(path);
+#endif
+}
+
 std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
@@ -211,8 +220,8 @@ void OutsideEditorTest::takesEachSaveInPlaceAndByRename() {
     if (how == QStringLiteral("rename")) {
         QVERIFY(ReplaceFile(ToPathString(saved), file));
     } else {
-        const std::vector<uint8_t> bytes = test::ReadBytes(fs::path(ToPathString(saved)));
-        test::WriteBytes(fs::path(file), bytes);
+        const std::vector<uint8_t> bytes = test::ReadBytes(FsPath(ToPathString(saved)));
+        test::WriteBytes(FsPath(file), bytes);
         QFile::remove(saved);
     }
     QTRY_COMPARE_WITH_TIMEOUT(dlg->Document().HistoryCount(), 2, kWaitMs);
@@ -242,8 +251,9 @@ void OutsideEditorTest::neverTakesAHalfWrittenFile() {
     const auto whole = int64_t(fs::file_size(source));
     StandInSaves("half", source);
     dlg->RunCommand(CommandId::EditOutsideSmall);
-    const fs::path file(dlg->Outside()->WorkingFile(0, size));
-    QTRY_VERIFY_WITH_TIMEOUT(int64_t(fs::file_size(file)) == whole / 2, kWaitMs);
+    const fs::path file = FsPath(dlg->Outside()->WorkingFile(0, size));
+    std::error_code error;
+    QTRY_VERIFY_WITH_TIMEOUT(int64_t(fs::file_size(file, error)) == whole / 2, kWaitMs);
     QTest::qWait(OutsideEdits::kSettleMs + 3 * OutsideEdits::kRetryMs);
     QCOMPARE(Stored(*dlg, size), original);
     QCOMPARE(dlg->Document().HistoryCount(), 0);
@@ -299,7 +309,7 @@ void OutsideEditorTest::closingStopsAndAnEarlierEditIsNotLost() {
         file = dlg->Outside()->WorkingFile(0, size);
         QVERIFY(dlg->close());
         QVERIFY(dlg->Outside()->Faces().empty());
-        QVERIFY(fs::exists(fs::path(file)));
+        QVERIFY(fs::exists(FsPath(file)));
     }
     const std::vector<uint8_t> later = Boxed(original, size, 77);
     WritePng(file, later, size);
