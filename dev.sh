@@ -18,8 +18,12 @@ JOBS=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # lrelease for the editor's translations.
 BASE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev qt6-base-dev qt6-base-private-dev qt6-translations-l10n
                qt6-l10n-tools qt6-image-formats-plugins libpng-dev libjpeg-dev libgl-dev xvfb xauth fonts-wqy-microhei)
-# The picture benchmark's peers and its photographs (python3-skimage ships them).
-BENCH_PACKAGES=(libbenchmark-dev imagemagick python3-pil python3-skimage python3-scipy)
+# The picture benchmark's peers (ImageMagick, Pillow, libimagequant, GIMP) and its photographs: python3-skimage's,
+# and portraits, an animal, flowers, dusk skies, misty water, a forest and fog from matplotlib's and scikit-learn's
+# sample data, scipy and the Plasma and MATE wallpapers.
+PICTURE_BENCH_PACKAGES=(imagemagick python3-pil python3-skimage python3-scipy libimagequant-dev gimp
+                        python-matplotlib-data python3-sklearn plasma-workspace-wallpapers mate-backgrounds)
+BENCH_PACKAGES=(libbenchmark-dev "${PICTURE_BENCH_PACKAGES[@]}")
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 qt6-base-dev-tools ninja-build xz-utils dpkg-dev libz-mingw-w64-dev
                   xvfb xdotool imagemagick python3-pil fontconfig)
 PACKAGE_PACKAGES=(dpkg-dev file unzip desktop-file-utils appstream)
@@ -127,8 +131,8 @@ cmd_pictures() {
   "$ROOT/scripts/editing-picture.sh" build
   "$ROOT/scripts/pack-pictures.sh"
   "$ROOT/scripts/restore-picture.sh"
-  # The picture mapping beside ImageMagick's and Pillow's, from morvex-tool.
-  need_packages imagemagick python3-pil python3-skimage python3-scipy
+  # The picture mapping beside GIMP's, ImageMagick's and Pillow's, from morvex-tool.
+  need_packages "${PICTURE_BENCH_PACKAGES[@]}"
   cmake --build "$ROOT/build" -j "$JOBS" --target morvex-tool
   /usr/bin/python3 "$ROOT/bench/pictures/picture_quality.py" "$ROOT/build/tools/morvex-tool" \
     --comparison "$ROOT/docs/mapping-comparison.png"

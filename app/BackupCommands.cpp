@@ -162,10 +162,21 @@ void BackupFiles(EditorContext& c) {
         report = morvex::BackupFiles(c.settings.gamePath, BackupParentFolder(), std::time(nullptr));
     }
     if (report.folderFailed) {
-        const QString text =
-            IsDirectory(report.folder)
-                ? Texts::tr("备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!")
-                : Texts::tr("备份失败!\n无法创建备份目录: %1\n请确认该位置可以写入!");
+        QString text;
+        switch (report.nameTaken) {
+        case BackupNameTaken::Folder:
+            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+            break;
+        case BackupNameTaken::Link:
+            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n这个名字处有一个链接,没有改动它,也没有经由它写入。");
+            break;
+        case BackupNameTaken::File:
+            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n这个名字处有一个文件,没有改动它。");
+            break;
+        case BackupNameTaken::None:
+            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n请确认该位置可以写入!");
+            break;
+        }
         c.Tell(text.arg(FromPathString(report.folder)), tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.

@@ -5,6 +5,7 @@
 #include "toolkit/Look.h"
 #include "app/WindowPlace.h"
 #include "app/Language.h"
+#include "facedata/SaveJournal.h"
 
 namespace morvex::app {
 
@@ -14,6 +15,9 @@ EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc
 }
 
 int EditorApplication::Run() {
+    // Parts of journals a cut-off save left, and journals set aside, go
+    // once a week old or when their game directory is gone.
+    RemoveJournalLeftovers();
     RunEditorSession();
     return 0;
 }

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/EditorContext.h"
 #include "app/ExportFolder.h"
+#include "app/PackReading.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
@@ -133,6 +135,11 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
         lines << Texts::tr("比较基准中没有这些头像,没有放入头像包: %1").arg(LabelRanges(built.notInBase));
     if (!unreadable.empty())
         lines << Texts::tr("这些头像无法完整读取,没有放入头像包: %1").arg(LabelRanges(unreadable));
+    if (!built.pointOutOfReach.empty())
+        lines << Texts::tr("这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3")
+                     .arg(kFacePointMaxX)
+                     .arg(kFacePointMaxY)
+                     .arg(LabelRanges(built.pointOutOfReach));
     if (!lines.isEmpty()) c.Tell(lines.join(QLatin1Char('\n')), MessageIcon::Warning);
 }
 
@@ -228,23 +235,31 @@ void ImportPackFile(EditorContext& c, const QString& file) {
         return;
     }
     const QString shown = QDir::toNativeSeparators(file);
-    facepack::PackReadResult read;
-    {
-        tk::WaitCursor wait;
-        read = facepack::ReadPack(ToPathString(file));
-    }
-    if (!read.Ok()) {
-        c.Tell(PackRefusalText(shown, read.problems.front()), MessageIcon::Error);
+    const std::optional<facepack::PackReadResult> read = ReadPackWithProgress(c, file, shown);
+    if (!read) {
+        c.ShowStatus(Texts::tr("没有导入头像包: 读取已取消。"));
         return;
     }
-    const facepack::FacePack& pack = read.pack;
-    const std::vector<facepack::FaceStatus> statuses = facepack::ClassifyPack(pack, facepack::StoreFaces(c.document.Store()));
-    ui::PackImportDialog dialog(pack, statuses, c.document, shown, &c.window);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const facepack::ApplyPlan plan = facepack::PlanApply(pack, statuses, dialog.Choices());
-    const int faces = int(plan.report.applied.size());
-    if (!c.document.SetFaceParts(PartsOf(plan), QString::fromUtf8(kApplyStepName))) return;
-    c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
+    if (!read->Ok()) {
+        c.Tell(PackRefusalText(shown, read->problems.front()), MessageIcon::Error);
+        return;
+    }
+    // Comparing and showing the pack's faces takes copies of them: memory
+    // running short refuses the pack, and the work in the window stays.
+    try {
+        const facepack::FacePack& pack = read->pack;
+        const std::vector<facepack::FaceStatus> statuses =
+            facepack::ClassifyPack(pack, facepack::StoreFaces(c.document.Store()));
+        ui::PackImportDialog dialog(pack, statuses, c.document, shown, &c.window);
+        if (dialog.exec() != QDialog::Accepted) return;
+        const facepack::ApplyPlan plan = facepack::PlanApply(pack, statuses, dialog.Choices());
+        const int faces = int(plan.report.applied.size());
+        if (!c.document.SetFaceParts(PartsOf(plan), QString::fromUtf8(kApplyStepName))) return;
+        c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
+    } catch (const std::bad_alloc&) {
+        c.Tell(PackRefusalText(shown, {facepack::PackProblemKind::OutOfMemory, "there is not memory enough free"}),
+               MessageIcon::Error);
+    }
 }
 
 }  // namespace morvex::app::pack

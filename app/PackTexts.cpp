@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdlib>
 
+#include "facedata/FaceFormat.h"
+
 namespace morvex::app {
 
 namespace {
@@ -61,9 +63,14 @@ QString PackProblemText(facepack::PackProblemKind kind) {
     case PackProblemKind::LabelMismatch: return Texts::tr("头像包中有头像的标签与号码对不上。");
     case PackProblemKind::DuplicateFace: return Texts::tr("头像包把同一个头像列了两次。");
     case PackProblemKind::BadImage:
-        return Texts::tr("其中有头像图片不是大小正确、用游戏调色板的 256 色 PNG 图片。");
+        return Texts::tr("其中有图片不是大小正确、用游戏调色板的 256 色 PNG 图片。");
     case PackProblemKind::HashMismatch:
         return Texts::tr("其中有图片与说明文件记下的校验值对不上(头像包被改过或已损坏)。");
+    case PackProblemKind::PointOutsideFace:
+        return Texts::tr("头像包中有脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2)。")
+            .arg(kFacePointMaxX)
+            .arg(kFacePointMaxY);
+    case PackProblemKind::OutOfMemory: return Texts::tr("可用内存不足,无法读取这个头像包。");
     }
     return Texts::tr("无法读取这个文件(它不存在、不是普通文件,或不允许读取)。");
 }

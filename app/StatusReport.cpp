@@ -65,22 +65,42 @@ QString ShownFolder(const std::string& folder) {
 
 QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {
     const CheckFailure& failure = check.failure;
-    const QString line = QCoreApplication::translate(text::kCheckContext, text::CheckDetailFormat(failure.problem));
+    const QString line = QCoreApplication::translate(text::kCheckContext, text::CheckDetailFormat(failure));
     const QString folder = ShownFolder(gameDir);
-    return QCoreApplication::translate(text::kCheckContext, message) + QLatin1Char('\n') +
-           (failure.problem == CheckProblem::None
-                ? line.arg(folder)
-                : line.arg(folder, QString::fromLatin1(FaceFileName(failure.file).data(),
-                                                       qsizetype(FaceFileName(failure.file).size()))));
+    auto name = [](FaceFileId id) {
+        return QString::fromLatin1(FaceFileName(id).data(), qsizetype(FaceFileName(id).size()));
+    };
+    if (failure.problem == CheckProblem::None) return QCoreApplication::translate(text::kCheckContext, message) +
+                                                      QLatin1Char('\n') + line.arg(folder);
+    const QString filled = failure.problem == CheckProblem::SameFile
+                               ? line.arg(folder, name(failure.file), name(failure.sameAs))
+                               : line.arg(folder, name(failure.file));
+    return QCoreApplication::translate(text::kCheckContext, message) + QLatin1Char('\n') + filled;
 }
+
+namespace {
+QString LabelList(const std::vector<int>& labels) {
+    QStringList shown;
+    for (int label : labels) shown << QStringLiteral("[%1]").arg(label, 3, 10, QLatin1Char('0'));
+    return shown.join(QLatin1Char(' '));
+}
+}  // namespace
 
 QString JournalMessage(const JournalOutcome& journal) {
     const QString path = FromPathString(journal.path);
-    if (journal.problem != JournalProblem::Moved || journal.faceLabels.empty())
-        return text::JournalText(int(journal.state)).arg(path);
-    QStringList labels;
-    for (int label : journal.faceLabels) labels << QStringLiteral("[%1]").arg(label, 3, 10, QLatin1Char('0'));
-    return text::JournalOfMovedFolder().arg(path, FromPathString(journal.movedFrom), labels.join(QLatin1Char(' ')));
+    const QString movedFrom = FromPathString(journal.movedFrom);
+    QString message;
+    if (journal.state == JournalState::Completed && !journal.movedFrom.empty())
+        message = text::JournalOfMovedFolderCompleted().arg(path, movedFrom);
+    else if (journal.state == JournalState::NotApplied && !journal.movedFrom.empty())
+        return text::JournalOfMovedFolder().arg(path, movedFrom, LabelList(journal.faceLabels));
+    else if (journal.state == JournalState::SetAside && !journal.otherLabels.empty())
+        message = text::JournalOfOtherFiles().arg(path, LabelList(journal.otherLabels));
+    else
+        message = text::JournalText(int(journal.state)).arg(path);
+    if (journal.state != JournalState::Completed && !journal.faceLabels.empty())
+        message += QLatin1Char('\n') + text::JournalHalfWrittenFaces().arg(LabelList(journal.faceLabels));
+    return message;
 }
 
 QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {

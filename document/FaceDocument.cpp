@@ -480,7 +480,7 @@ void FaceDocument::DragPointTo(int x, int y) {
     if (!m_drag) return;
     StepScope step(*this);
     const int slot = m_drag->slot;
-    SetFacePoint(slot, FacePoint{uint8_t(std::clamp(x, 0, kFacePointMaxX)), uint8_t(std::clamp(y, 0, kFacePointMaxY))});
+    SetFacePoint(slot, FacePointInReach(x, y));
     // Every move flags the point, also one that a limit kept where it was.
     const uint8_t before = m_store.DirtyFlags(slot);
     m_store.SetDirtyFlags(slot, uint8_t(before | FACE_DIRTY_POINT));

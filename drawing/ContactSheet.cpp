@@ -64,12 +64,18 @@ void DrawLabel(SheetImage& sheet, const std::string& text, int centreX, int top,
 
 int DefaultSheetColumns(FaceSize size) { return std::max(1, kSheetWidthGoal / CellWidth(size)); }
 
+SheetSize ContactSheetSize(int faces, FaceSize size, int columns) {
+    columns = std::max(1, std::min(columns, std::max(1, faces)));
+    const int rows = faces <= 0 ? 0 : (faces + columns - 1) / columns;
+    return SheetSize{columns * CellWidth(size) + kGap, std::max(1, rows * CellHeight(size))};
+}
+
 SheetImage MakeContactSheet(const std::vector<SheetFace>& faces, FaceSize size, int columns) {
     SheetImage sheet;
+    const SheetSize extent = ContactSheetSize(int(faces.size()), size, columns);
     columns = std::max(1, std::min(columns, std::max(1, int(faces.size()))));
-    const int rows = faces.empty() ? 0 : (int(faces.size()) + columns - 1) / columns;
-    sheet.width = columns * CellWidth(size) + kGap;
-    sheet.height = std::max(1, rows * CellHeight(size));
+    sheet.width = extent.width;
+    sheet.height = extent.height;
     sheet.pixels.assign(size_t(sheet.width) * size_t(sheet.height), kSheetBackground);
     const int scale = LabelScale(size);
     for (size_t i = 0; i < faces.size(); ++i) {

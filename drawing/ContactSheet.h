@@ -25,6 +25,14 @@ struct SheetImage {
 // pixels wide.
 int DefaultSheetColumns(FaceSize size);
 
+// The width and height of the sheet of that many faces (a reader checks a
+// sheet it is given against them).
+struct SheetSize {
+    int width = 0;
+    int height = 0;
+};
+SheetSize ContactSheetSize(int faces, FaceSize size, int columns);
+
 SheetImage MakeContactSheet(const std::vector<SheetFace>& faces, FaceSize size, int columns);
 
 }  // namespace morvex

@@ -75,6 +75,10 @@ CopyReport BackupInto(const std::string& gameDir, const std::string& parentFolde
     // An existing folder (a second backup in the same second) is never mixed into.
     if (!CreateFolder(folder)) {
         report.folderFailed = true;
+        if (IsLink(folder))
+            report.nameTaken = BackupNameTaken::Link;
+        else if (EntryExists(folder))
+            report.nameTaken = IsDirectory(folder) ? BackupNameTaken::Folder : BackupNameTaken::File;
         return report;
     }
     // Only new files go into the new folder: whatever else stands under a
@@ -101,7 +105,7 @@ CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFold
 CopyReport BackupBeforeRestore(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
     const std::string name = BackupFolderName(when) + kBeforeRestoreSuffix;
     CopyReport report = BackupInto(gameDir, parentFolder, name);
-    for (int n = 2; report.folderFailed && IsDirectory(report.folder) && n <= kBeforeRestoreTries; ++n)
+    for (int n = 2; report.folderFailed && report.nameTaken == BackupNameTaken::Folder && n <= kBeforeRestoreTries; ++n)
         report = BackupInto(gameDir, parentFolder, name + "-" + std::to_string(n));
     return report;
 }

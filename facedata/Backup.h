@@ -24,9 +24,18 @@ std::string BackupFolderName(std::time_t when);
 inline constexpr const char* kBeforeRestoreSuffix = "-before-restore";
 bool IsBeforeRestoreBackup(const std::string& folderName);
 
+// What stands under a backup folder's name when the folder cannot be made.
+enum class BackupNameTaken {
+    None,    // nothing: the folder could not be made there (no room, no permission)
+    Folder,  // a folder: a backup made in the same second
+    Link,    // a symbolic link, whatever it leads to: left alone
+    File,    // a file: left alone
+};
+
 struct CopyReport {
     std::string folder;                 // the backup folder made (with separator), or the source
     bool folderFailed = false;          // backup: the folder could not be created; nothing copied
+    BackupNameTaken nameTaken = BackupNameTaken::None;  // backup: why it could not
     std::vector<std::string> copied;    // file names copied
     std::vector<std::string> absent;    // file names not present at the source: no failure
     std::vector<std::string> failed;    // file names present but not copied

@@ -107,9 +107,18 @@ struct FacePoint {
 };
 inline constexpr int kFacePointBytes = 2;
 inline constexpr int64_t FacePointOffset(int entry) { return int64_t(entry) * kFacePointBytes; }
-// Dragging keeps the mask inside the large image.
+// The mask stays inside the large image: dragging keeps a face point within
+// these, and a face point from outside (a pack) is refused beyond them.
 inline constexpr int kFacePointMaxX = 78;
 inline constexpr int kFacePointMaxY = 57;
+inline constexpr bool IsFacePointInReach(int x, int y) {
+    return x >= 0 && x <= kFacePointMaxX && y >= 0 && y <= kFacePointMaxY;
+}
+// The nearest face point within reach.
+inline constexpr FacePoint FacePointInReach(int x, int y) {
+    return FacePoint{uint8_t(x < 0 ? 0 : x > kFacePointMaxX ? kFacePointMaxX : x),
+                     uint8_t(y < 0 ? 0 : y > kFacePointMaxY ? kFacePointMaxY : y)};
+}
 
 // --- dirty flags ------------------------------------------------------------
 inline constexpr uint8_t FACE_DIRTY_LARGE = 1;

@@ -11,7 +11,9 @@
 
 #include "facedata/Bitmap.h"
 #include "facedata/FaceStoreBlock.h"
+#include "facedata/GameFileLock.h"
 #include "facedata/SaveJournal.h"
+#include "platform/OnProcessors.h"
 
 namespace morvex {
 
@@ -19,9 +21,10 @@ namespace {
 
 bool InTable(int slot) { return slot >= 0 && slot < kSlotCount; }
 
-// A new cached image of that size, all zeros, or null when memory is short.
+// A new cached image of that size, not filled in (its caller fills every
+// byte), or null when memory is short.
 std::unique_ptr<uint8_t[]> NewImage(FaceSize size) {
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(FacePixelBytes(size))]());
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(FacePixelBytes(size))]);
 }
 
 }  // namespace
@@ -63,11 +66,9 @@ void FaceStore::OpenFiles(const std::string& gameDir) {
 void FaceStore::LockFiles(const std::string& gameDir) {
     CloseFiles();
     m_gameDir = gameDir;
-    for (int i = 0; i < kFaceFileCount; ++i) {
-        OsFile& file = m_files[size_t(i)];
-        const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
-        m_openFailures[size_t(i)] = file.Open(path, OpenMode::Working) ? OpenFailure::None : file.LastFailure();
-    }
+    const GameFileLock lock = TakeGameFiles(gameDir, m_files);
+    m_openFailures = lock.failures;
+    m_sameAs = lock.sameAs;
     TakeStamps();
 }
 
@@ -108,11 +109,23 @@ void FaceStore::CloseFiles() {
     for (OsFile& file : m_files) file.Close();
     DropStagedFiles();
     m_openFailures.fill(OpenFailure::Missing);
+    m_sameAs.fill(-1);
     m_stamps.fill(std::nullopt);
     m_journalKept = false;
 }
 
 bool FaceStore::IsFileOpen(FaceFileId id) const { return m_files[size_t(id)].IsOpen(); }
+
+CheckFailure FaceStore::FileProblem(FaceFileId id) const {
+    if (m_files[size_t(id)].IsOpen()) return CheckFailure{};
+    CheckFailure failure = CheckFailure{ProblemOfOpen(m_openFailures[size_t(id)], m_gameDir), id};
+    if (m_sameAs[size_t(id)] >= 0) {
+        failure.problem = CheckProblem::SameFile;
+        failure.sameAs = FaceFileId(m_sameAs[size_t(id)]);
+    }
+    return failure;
+}
+
 bool FaceStore::IsFileWritable(FaceFileId id) const { return m_files[size_t(id)].IsWritable(); }
 
 // --- counts and addressing --------------------------------------------------------
@@ -165,18 +178,68 @@ bool FaceStore::CompleteKeptJournal(SaveResult& result) {
     return false;
 }
 
+std::optional<std::vector<std::vector<uint64_t>>> FaceStore::HashWrites(const std::vector<PlannedWrite>& writes) const {
+    // Writes close together in one file are read in one go (a batch import
+    // writes every record of an archive), at most this much at a time.
+    constexpr int64_t kMaxRunBytes = int64_t(1) << 20;
+    constexpr int64_t kMaxGapBytes = kRecordHeaderBytes;
+    // A save of every face hashes some 100 MB: the processors share it,
+    // each taking a part of a few megabytes at least.
+    constexpr size_t kBytesPerThread = size_t(4) << 20;
+    try {
+        std::vector<size_t> order(writes.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return std::pair(writes[a].file, writes[a].offset) < std::pair(writes[b].file, writes[b].offset);
+        });
+        struct Run {
+            size_t first, count;  // in order
+            int64_t offset, len;
+        };
+        std::vector<Run> runs;
+        size_t total = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            const PlannedWrite& w = writes[order[k]];
+            total += w.len;
+            Run* last = runs.empty() ? nullptr : &runs.back();
+            const int64_t end = int64_t(w.offset) + int64_t(w.len);
+            if (last && writes[order[last->first]].file == w.file && w.offset >= last->offset + last->len &&
+                w.offset - (last->offset + last->len) <= kMaxGapBytes && end - last->offset <= kMaxRunBytes) {
+                ++last->count;
+                last->len = end - last->offset;
+            } else {
+                runs.push_back(Run{k, 1, w.offset, int64_t(w.len)});
+            }
+        }
+        std::vector<std::vector<uint64_t>> hashes(writes.size());
+        OnProcessors(
+            runs.size(), [] { return std::vector<uint8_t>(); },
+            [&](std::vector<uint8_t>& old, size_t r) {
+                const Run& run = runs[r];
+                old.resize(size_t(run.len));
+                const OsFile& file = m_files[size_t(writes[order[run.first]].file)];
+                const int64_t got = std::max<int64_t>(file.ReadAt(run.offset, old.data(), old.size()), 0);
+                for (size_t k = run.first; k < run.first + run.count; ++k) {
+                    const PlannedWrite& w = writes[order[k]];
+                    const int64_t at = w.offset - run.offset;
+                    if (at + int64_t(w.len) > got) continue;
+                    hashes[order[k]].resize(2 * JournalBlockCount(w.offset, w.len));
+                    SaveJournalWriter::HashRecord(w.offset, static_cast<const uint8_t*>(w.data), old.data() + at, w.len,
+                                                  hashes[order[k]].data());
+                }
+            },
+            total / kBytesPerThread + 1);
+        return hashes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 SaveResult FaceStore::Save() {
     SaveResult result;
     if (!m_block) return result;
 
-    struct Write {
-        int slot;
-        uint8_t bit;
-        FaceFileId file;
-        int64_t offset;
-        const void* data;
-        size_t len;
-    };
+    using Write = PlannedWrite;
     std::vector<Write> planned;
     std::array<uint8_t, kSlotCount> failed{};
 
@@ -234,10 +297,28 @@ SaveResult FaceStore::Save() {
             sizes[size_t(i)] = m_files[size_t(i)].Size();
             identities[size_t(i)] = m_files[size_t(i)].Identity().value_or(FileIdentity{});
         }
-        bool journaled = journal.Begin(m_gameDir, sizes, identities);
-        for (const Write& w : planned) journaled = journaled && journal.Add(w.file, w.offset, w.data, w.len);
-        journaled = journaled && journal.Finish();
-        if (!journaled) {
+        // Each record carries the hashes of what its place holds now, so
+        // that the journal is only ever applied to the bytes it was written
+        // against; a place that cannot be read in full (a file cut short
+        // meanwhile) is not written.
+        const std::optional<std::vector<std::vector<uint64_t>>> hashes = HashWrites(planned);
+        bool journaled = hashes && journal.Begin(m_gameDir, sizes, identities);
+        std::vector<Write> readable;
+        readable.reserve(planned.size());
+        for (size_t i = 0; i < planned.size(); ++i) {
+            const Write& w = planned[i];
+            if (hashes && (*hashes)[i].empty()) {
+                failed[size_t(w.slot)] |= w.bit;
+                continue;
+            }
+            journaled = journaled && journal.Add(w.file, w.offset, static_cast<const uint8_t*>(w.data), w.len,
+                                                 (*hashes)[i].data());
+            readable.push_back(w);
+        }
+        planned = std::move(readable);
+        if (planned.empty()) {
+            journal.Abandon();
+        } else if (!journaled || !journal.Finish()) {
             journal.Abandon();
             result.journalFailed = true;
             result.journalPath = journal.Path();

@@ -28,12 +28,19 @@ enum class CheckProblem {
     FolderDenied,  // the game directory cannot be entered (no permission)
     LinkLoop,      // symbolic links on the way lead round in a circle
     NameTooLong,   // the path is longer than the system allows
+    // The file is another game file of the folder (sameAs) under a second
+    // name: a link between them.
+    SameFile,
 };
 
 struct CheckFailure {
     CheckProblem problem = CheckProblem::None;
     FaceFileId file = FaceFileId::BaseLarge;
+    FaceFileId sameAs = FaceFileId::BaseLarge;  // SameFile
 };
+
+// The check's problem for a file that did not open that way.
+CheckProblem ProblemOfOpen(OpenFailure failure, const std::string& gameDir);
 
 struct CheckResult {
     bool baseOpened = false;      // the three base archives could be opened
@@ -105,6 +112,10 @@ public:
     void LoadFacePoints();
     void CloseFiles();
     bool IsFileOpen(FaceFileId id) const;
+    // Why a file LockFiles could not take is not open (problem None for an
+    // open file): missing, held by another program, the same file as
+    // another game file (a link), unreadable, ...
+    CheckFailure FileProblem(FaceFileId id) const;
     bool IsFileWritable(FaceFileId id) const;
     const std::string& GameDir() const { return m_gameDir; }
 
@@ -208,6 +219,19 @@ public:
 
 private:
     struct Block;
+    // One write a save plans: a slot's image or face point at its place.
+    struct PlannedWrite {
+        int slot;
+        uint8_t bit;
+        FaceFileId file;
+        int64_t offset;
+        const void* data;
+        size_t len;
+    };
+    // The journal's hashes of each write (SaveJournalWriter::HashRecord;
+    // empty where its place cannot be read in full), or nothing when
+    // memory is short.
+    std::optional<std::vector<std::vector<uint64_t>>> HashWrites(const std::vector<PlannedWrite>& writes) const;
     // Labels follow the slots' addresses, which depend on the counts.
     void BuildLabels();
     bool ReadRecord(uint8_t* target, int slot, FaceSize size) const;
@@ -243,6 +267,8 @@ private:
     std::array<OsFile, kFaceFileCount> m_files;
     // Why each file that LockFiles could not take failed.
     std::array<OpenFailure, kFaceFileCount> m_openFailures{};
+    // GameFileLock::sameAs of each file.
+    std::array<int, kFaceFileCount> m_sameAs{};
     // Each file as the store last read or wrote it; nothing where no file was.
     std::array<std::optional<FileStamp>, kFaceFileCount> m_stamps;
     // The files StageFilesNowThere opened, and why those it could not open failed.

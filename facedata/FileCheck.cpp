@@ -10,12 +10,10 @@
 
 namespace morvex {
 
-namespace {
-
 // Why an archive did not open, for the line under the check's message. A
 // game directory that cannot be reached is named as such, not as a missing
 // or unreadable file.
-CheckProblem ProblemOf(OpenFailure failure, const std::string& gameDir) {
+CheckProblem ProblemOfOpen(OpenFailure failure, const std::string& gameDir) {
     switch (CheckFolder(gameDir, false)) {
         case FolderProblem::Denied: return CheckProblem::FolderDenied;
         case FolderProblem::LinkLoop: return CheckProblem::LinkLoop;
@@ -30,6 +28,8 @@ CheckProblem ProblemOf(OpenFailure failure, const std::string& gameDir) {
         default: return CheckProblem::Unreadable;
     }
 }
+
+namespace {
 
 // One archive's part of the check: its record count (at most the set's),
 // and whether its size or header is not the game's. Sizes are compared in
@@ -64,7 +64,7 @@ CheckResult FaceStore::RunCheck(const std::string& gameDir, const ArchiveOpener&
             OpenFailure failure = OpenFailure::None;
             const OsFile* file = open(id, &failure);
             if (!file) {
-                *openFailure = CheckFailure{ProblemOf(failure, gameDir), id};
+                *openFailure = CheckFailure{ProblemOfOpen(failure, gameDir), id};
                 return -1;
             }
             bool mismatch = false;
@@ -104,12 +104,17 @@ CheckResult FaceStore::CheckFiles(const std::string& gameDir) {
 }
 
 CheckResult FaceStore::CheckHeldFiles() {
-    return RunCheck(m_gameDir, [&](FaceFileId id, OpenFailure* failure) -> const OsFile* {
+    CheckResult result = RunCheck(m_gameDir, [&](FaceFileId id, OpenFailure* failure) -> const OsFile* {
         const OsFile& file = m_files[size_t(id)];
         if (file.IsOpen()) return &file;
         *failure = m_openFailures[size_t(id)];
         return nullptr;
     });
+    // A base archive that is another game file under a second name is
+    // named as such, not as unreadable.
+    if (!result.baseOpened && FileProblem(result.failure.file).problem == CheckProblem::SameFile)
+        result.failure = FileProblem(result.failure.file);
+    return result;
 }
 
 }  // namespace morvex

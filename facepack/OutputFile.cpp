@@ -1,18 +1,9 @@
 #include "facepack/OutputFile.h"
 
-
 #include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 
 namespace morvex::facepack {
-namespace {
-
-size_t NameStart(const std::string& path) {
-    const size_t slash = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
-}  // namespace
 
 bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error) {
     if (IsGameFileName(path)) {
@@ -23,21 +14,17 @@ bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, s
         *error = "it is a folder";
         return false;
     }
-    const std::string folder = path.substr(0, NameStart(path));
-    const std::string part = CreateUniqueFile(folder, ".morvex-part-");
-    if (part.empty()) {
-        *error = "a new file cannot be created in its folder";
-        return false;
+    switch (WriteWholeFile(path, data, len, OpenMode::CreateWrite, true)) {
+        case WriteResult::Created:
+        case WriteResult::Replaced: return true;
+        case WriteResult::Refused:
+            *error = "a link, a game file, a file with other names or one another program holds has its name; it was "
+                     "left alone";
+            return false;
+        case WriteResult::Failed: break;
     }
-    OsFile file;
-    bool written = file.Open(part, OpenMode::CreateWrite) && file.Append(data, len) && file.Flush();
-    file.Close();
-    written = written && ReplaceFile(part, path);
-    if (!written) {
-        RemoveFile(part);
-        *error = "it could not be written in full";
-    }
-    return written;
+    *error = "it could not be written in full";
+    return false;
 }
 
 }  // namespace morvex::facepack

@@ -1,8 +1,10 @@
 // The one way files made from the faces (a pack, a contact sheet) are
-// written: never under a game file's name, and through a new file of a
-// random name in the same folder that is renamed over the name only once
-// it is whole, so a failed write leaves nothing half-written under it and
-// an existing link of that name is replaced, never written through.
+// written, as every output file of Morvex: never under a game file's name,
+// and never through a link. A plain file of its own under the name is
+// replaced; a symbolic link, a file with other names (a hard link), a game
+// file this program holds or a file another program holds is left alone.
+// A file that could not be written in full is removed, so that it never
+// passes for a whole one.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +13,8 @@
 
 namespace morvex::facepack {
 
-
-// Writes len bytes as the file at path, replacing one there; false with a
-// line in English in *error.
+// Writes len bytes as the file at path, replacing a plain file of its own
+// there; false with a line in English in *error.
 bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error);
 
 }  // namespace morvex::facepack

@@ -6,7 +6,7 @@
 
 #include "facedata/FaceStore.h"
 #include "facepack/FaceDiff.h"
-#include "facepack/OnAllCores.h"
+#include "platform/OnProcessors.h"
 
 namespace morvex::facepack {
 namespace {
@@ -73,7 +73,7 @@ std::vector<FaceStatus> ClassifyPack(const FacePack& pack, const FaceSource& tar
             part.state = PointState(*face.point, target.Point(status.slot));
         }
     }
-    OnAllCores(pending.size(), [] { return 0; }, [&](int, size_t i) {
+    OnProcessors(pending.size(), [] { return 0; }, [&](int, size_t i) {
         Pending& p = pending[i];
         p.part->state = HashImage(p.pixels.data(), p.pixels.size()) == p.image->base ? PartState::New : PartState::Conflict;
     });
@@ -98,12 +98,13 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
         const FaceOutcome whole{status.number, status.label, 0};
         switch (status.State()) {
             case FaceState::Missing:
-                report.refused.push_back({status.number, status.label, "this installation has no such face"});
+                report.refused.push_back({status.number, status.label, "this installation has no such face", true});
                 continue;
             case FaceState::Unreadable:
                 report.refused.push_back({status.number, status.label,
                                           "it cannot be read in full here (" +
-                                              DescribeParts(status.Parts(PartState::Unreadable)) + ")"});
+                                              DescribeParts(status.Parts(PartState::Unreadable)) + ")",
+                                          false, status.Parts(PartState::Unreadable)});
                 continue;
             case FaceState::AlreadyThere: report.alreadyThere.push_back(whole); continue;
             case FaceState::New:

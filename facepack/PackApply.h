@@ -83,6 +83,9 @@ struct FaceRefusal {
     int number = 0;
     std::string label;
     std::string reason;  // one line in English
+    // The target has no face of that label (else parts of it cannot be read).
+    bool missing = false;
+    uint8_t unreadable = 0;  // DirtyBit(size) and FACE_DIRTY_POINT of the parts that cannot be read
 };
 
 struct ApplyReport {

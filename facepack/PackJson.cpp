@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -40,6 +41,14 @@ constexpr int kMaxFaceNumberRead = 1000000;
 
 QString Key(const char* key) { return QString::fromLatin1(key); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The shortest text that reads back as the number: 1.0000000001 stays so,
+// never rounded to a "1" that this program would know.
+std::string Shortest(double number) {
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
+    return std::string(text, written.ptr);
+}
 
 QJsonObject PointObject(FacePoint point) { return QJsonObject{{Key(kXKey), point.x}, {Key(kYKey), point.y}}; }
 
@@ -139,6 +148,14 @@ void DecodeFace(Fields& fields, const QJsonObject& object, const FacePack& pack,
         packPoint.base = fields.Point(point, kBaseKey, named + kPointKey + ".");
         packPoint.own = fields.Point(point, kOwnKey, named + kPointKey + ".");
         face->point = packPoint;
+        // The point it was made against is only compared; the one it brings
+        // is written, and must leave the mask where it can be dragged.
+        if (fields.Ok() && !IsFacePointInReach(packPoint.own.x, packPoint.own.y))
+            fields.Fail(PackProblemKind::PointOutsideFace,
+                        "pack.json moves face " + std::to_string(face->number) + "'s face point to (" +
+                            std::to_string(packPoint.own.x) + ", " + std::to_string(packPoint.own.y) +
+                            "), outside the large image's 0-" + std::to_string(kFacePointMaxX) + ", 0-" +
+                            std::to_string(kFacePointMaxY));
     }
     if (fields.Ok() && face->images.empty() && !face->point)
         fields.BadField(named.substr(0, named.size() - 3), "brings neither an image nor a face point");
@@ -197,9 +214,7 @@ bool DecodePackJson(const uint8_t* data, size_t size, FacePack* pack, PackProble
     const QJsonValue version = root.value(Key(kVersionKey));
     if (version.toDouble(-1) != kFormatVersion)
         return fields.Fail(PackProblemKind::UnknownVersion,
-                           "a pack of format version " +
-                               (version.isDouble() ? QString::number(version.toDouble()).toStdString()
-                                                   : std::string("(none)")) +
+                           "a pack of format version " + (version.isDouble() ? Shortest(version.toDouble()) : "(none)") +
                                ", which this program does not know (it reads version " +
                                std::to_string(kFormatVersion) + ")");
 

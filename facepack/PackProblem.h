@@ -25,8 +25,10 @@ enum class PackProblemKind {
     FaceOutsideSet,   // a face number outside the set the pack was made from
     LabelMismatch,    // a face's label is not its number's
     DuplicateFace,    // a face listed twice
-    BadImage,         // a face PNG of the wrong size, not indexed, another palette, or broken
+    BadImage,         // a face PNG (or the preview) of the wrong size, not indexed, another palette, or broken
     HashMismatch,     // a member's image (or the preview's bytes) does not match its hash in pack.json
+    PointOutsideFace, // a face point it brings lies outside the large image's reach (kFacePointMaxX, kFacePointMaxY)
+    OutOfMemory,      // reading or applying it needs more memory than is free
 };
 
 struct PackProblem {

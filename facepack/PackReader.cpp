@@ -1,18 +1,18 @@
 #include "facepack/PackReader.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QString>
-#include <QtGui/private/qzipreader_p.h>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <new>
 
+#include "drawing/ContactSheet.h"
 #include "facedata/Bitmap.h"
 #include "facepack/PackFormat.h"
-#include "facepack/OnAllCores.h"
+#include "platform/OnProcessors.h"
 #include "facepack/PackJson.h"
 #include "facepack/QuietQt.h"
 #include "facepack/ZipDirectory.h"
+#include "facepack/ZipMembers.h"
 #include "picture/IndexedPng.h"
 #include "platform/OsFile.h"
 
@@ -92,84 +92,54 @@ bool CheckMembers(const std::vector<ZipMember>& members, std::map<std::string, Z
     return true;
 }
 
-// Takes members out through Qt's reader, each only as large as the
-// directory declared it and with the checksum it records. Each thread
-// reads through a reader of its own over the same bytes: Qt's reader looks
-// a name up by going through its whole directory, so a pack's hundreds of
-// images are found on every core at once.
+// Takes members out of the archive, each only as large as the directory
+// declared it and with the checksum it records.
 class MemberReader {
 public:
-    MemberReader(const uint8_t* data, size_t size, const std::map<std::string, ZipMember>& byName)
-        : m_bytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))),
-          m_buffer(&m_bytes),
-          m_byName(byName),
-          m_reader(&m_buffer) {
-        m_buffer.open(QIODevice::ReadOnly);
-    }
+    MemberReader(const uint8_t* data, const std::map<std::string, ZipMember>& byName)
+        : m_data(data), m_byName(byName) {}
 
-    // The ZIP reader must see the archive as the directory check did.
-    bool Agree(size_t members, PackProblem* problem) {
-        if (size_t(m_reader.count()) != members) {
-            *problem = {PackProblemKind::BadArchive, "the ZIP reader finds " + std::to_string(m_reader.count()) +
-                                                         " members where the directory lists " + std::to_string(members)};
-            return false;
-        }
-        for (int i = 0; i < m_reader.count(); ++i) {
-            const QZipReader::FileInfo info = m_reader.entryInfoAt(i);
-            if (info.isSymLink) {
-                const std::string name = info.filePath.toStdString();
-                *problem = {PackProblemKind::PathLeaves,
-                            "member " + Quoted(name) + " is a link, which may lead out of the pack", name};
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool Take(const std::string& name, QByteArray* out, PackProblem* problem) {
+    // A problem of the member's bytes (a damaged member) is set in
+    // *problem with the kind DamagedMember.
+    bool Take(const std::string& name, std::vector<uint8_t>* out, PackProblem* problem) const {
         const auto it = m_byName.find(name);
         if (it == m_byName.end()) {
             *problem = {PackProblemKind::MissingMember, "member " + Quoted(name) + " is missing", name};
             return false;
         }
-        const ZipMember& member = it->second;
-        *out = m_reader.fileData(QString::fromStdString(name));
-        if (size_t(out->size()) != member.size) {
-            *problem = {PackProblemKind::DamagedMember, "member " + Quoted(name) + " is damaged: it gives " +
-                                                            std::to_string(out->size()) + " bytes, not the " +
-                                                            std::to_string(member.size) + " its header declares",
-                        name};
-            return false;
-        }
-        if (ZipCrc32(reinterpret_cast<const uint8_t*>(out->constData()), size_t(out->size())) != member.crc) {
-            *problem = {PackProblemKind::DamagedMember, "member " + Quoted(name) + " is damaged: its checksum does not match",
-                        name};
+        std::string why;
+        if (!TakeZipMember(m_data, it->second, out, &why)) {
+            *problem = {PackProblemKind::DamagedMember, "member " + Quoted(name) + " is damaged: " + why, name};
             return false;
         }
         return true;
     }
 
 private:
-    QByteArray m_bytes;
-    QBuffer m_buffer;
+    const uint8_t* m_data;
     const std::map<std::string, ZipMember>& m_byName;
-    QZipReader m_reader;
 };
 
-// A worker thread's reader, its Qt warnings kept quiet.
-struct ImageWorker {
-    QuietQt quiet;
-    MemberReader reader;
-    ImageWorker(const uint8_t* data, size_t size, const std::map<std::string, ZipMember>& byName)
-        : reader(data, size, byName) {}
-};
+// No member may be a link: a link may lead out of the pack.
+bool CheckNoLinks(const std::vector<ZipMember>& members, PackProblem* problem) {
+    for (const ZipMember& member : members) {
+        if (!member.link) continue;
+        *problem = {PackProblemKind::PathLeaves, "member " + Quoted(member.name) + " is a link, which may lead out of the pack",
+                    member.name};
+        return false;
+    }
+    return true;
+}
+
+PackProblem OutOfMemory() {
+    return {PackProblemKind::OutOfMemory, "there is not memory enough free to read it"};
+}
 
 PackProblem TooLarge(uint64_t size) {
     return {PackProblemKind::TooLarge, "it is " + std::to_string(size) + " bytes, over the " +
                                            std::to_string(kMaxPackFileBytes) + " a pack can need"};
 }
 
-const uint8_t* Data(const QByteArray& bytes) { return reinterpret_cast<const uint8_t*>(bytes.constData()); }
 
 // Every member is one pack.json names: no face image it does not list.
 bool CheckListed(const std::map<std::string, ZipMember>& byName, const FacePack& pack, PackProblem* problem) {
@@ -185,25 +155,39 @@ bool CheckListed(const std::map<std::string, ZipMember>& byName, const FacePack&
     return true;
 }
 
-bool CheckPreview(MemberReader& members, FacePack* pack, PackProblem* problem) {
-    QByteArray preview;
+// preview.png: bytes of the hash pack.json gives, and, as any picture
+// viewer will show it, an indexed PNG of the sheet of the pack's faces with
+// the game's palette.
+bool CheckPreview(const MemberReader& members, FacePack* pack, PackProblem* problem) {
+    std::vector<uint8_t> preview;
     if (!members.Take(kPreviewName, &preview, problem)) return false;
-    if (HashImage(Data(preview), size_t(preview.size())) != pack->previewHash) {
+    if (HashImage(preview.data(), preview.size()) != pack->previewHash) {
         *problem = {PackProblemKind::HashMismatch, "member preview.png does not match its hash in pack.json", kPreviewName};
         return false;
     }
-    pack->previewPng.assign(Data(preview), Data(preview) + preview.size());
+    const SheetSize sheet = ContactSheetSize(int(pack->faces.size()), kPreviewSize, DefaultSheetColumns(kPreviewSize));
+    picture::IndexedPngFailure failure;
+    std::vector<uint8_t> pixels;
+    if (!picture::DecodeIndexedPng(preview.data(), preview.size(), BuiltInPalette(), sheet.width, sheet.height, &pixels,
+                                   &failure)) {
+        *problem = {PackProblemKind::BadImage,
+                    "member preview.png is " + picture::DescribeIndexedPngFailure(failure) +
+                        " (the sheet of the pack's faces)",
+                    kPreviewName};
+        return false;
+    }
+    pack->previewPng = std::move(preview);
     return true;
 }
 
 // The image's member decoded and compared with its hash; false with the problem.
-bool ReadImage(MemberReader& members, int number, PackImage* image, PackProblem* problem) {
+bool ReadImage(const MemberReader& members, int number, PackImage* image, PackProblem* problem) {
     const std::string name = FaceMemberName(number, image->size);
-    QByteArray png;
+    std::vector<uint8_t> png;
     if (!members.Take(name, &png, problem)) return false;
     picture::IndexedPngFailure failure;
     std::vector<uint8_t> pixels;
-    if (!picture::DecodeIndexedPng(Data(png), size_t(png.size()), BuiltInPalette(), FaceWidth(image->size),
+    if (!picture::DecodeIndexedPng(png.data(), png.size(), BuiltInPalette(), FaceWidth(image->size),
                                    FaceHeight(image->size), &pixels, &failure)) {
         *problem = {PackProblemKind::BadImage,
                     "member " + Quoted(name) + " is " + picture::DescribeIndexedPngFailure(failure), name};
@@ -217,31 +201,50 @@ bool ReadImage(MemberReader& members, int number, PackImage* image, PackProblem*
     return true;
 }
 
-// Every image of the pack, on every core; each failing one is named.
-void ReadImages(const uint8_t* data, size_t size, const std::map<std::string, ZipMember>& byName, FacePack* pack,
-                std::vector<PackProblem>* problems) {
+// Every image of the pack, on the processors there are; each failing one
+// is named, up to the first damaged member, where the reading stops (a
+// damaged archive holds nothing further worth the time).
+void ReadImages(const MemberReader& members, FacePack* pack, const PackReadControl& control,
+                std::vector<PackProblem>* problems, std::atomic<bool>* stopped) {
     struct Task {
         int number;
         PackImage* image;
         PackProblem problem;
         bool ok = false;
+        bool done = false;
     };
     std::vector<Task> tasks;
     for (PackFace& face : pack->faces)
         for (PackImage& image : face.images) tasks.push_back({face.number, &image, {}});
-    OnAllCores(
-        tasks.size(), [&] { return std::make_unique<ImageWorker>(data, size, byName); },
-        [&](std::unique_ptr<ImageWorker>& worker, size_t i) {
+    std::atomic<size_t> firstDamaged{tasks.size()};
+    std::atomic<int> done{1};  // the preview is checked already
+    const int total = int(tasks.size()) + 1;
+    OnProcessors(
+        tasks.size(), [] { return std::make_unique<QuietQt>(); },
+        [&](std::unique_ptr<QuietQt>&, size_t i) {
+            if (i > firstDamaged.load()) return;
+            if (control.stop && control.stop->load()) {
+                stopped->store(true);
+                return;
+            }
             Task& task = tasks[i];
-            task.ok = ReadImage(worker->reader, task.number, task.image, &task.problem);
+            task.ok = ReadImage(members, task.number, task.image, &task.problem);
+            task.done = true;
+            if (control.progressed) control.progressed(++done, total);
+            if (!task.ok && task.problem.kind == PackProblemKind::DamagedMember) {
+                for (size_t seen = firstDamaged.load(); i < seen && !firstDamaged.compare_exchange_weak(seen, i);) {
+                }
+            }
         });
-    for (const Task& task : tasks)
-        if (!task.ok) problems->push_back(task.problem);
+    for (size_t i = 0; i < tasks.size() && i <= firstDamaged.load(); ++i)
+        if (tasks[i].done && !tasks[i].ok) problems->push_back(tasks[i].problem);
 }
 
 }  // namespace
 
-PackReadResult ReadPackBytes(const uint8_t* data, size_t size) {
+namespace {
+
+PackReadResult ReadWholePack(const uint8_t* data, size_t size, const PackReadControl& control) {
     PackReadResult result;
     QuietQt quiet;  // the readers' own warnings would only repeat what the problems say
     auto refuse = [&](const PackProblem& problem) {
@@ -253,21 +256,37 @@ PackReadResult ReadPackBytes(const uint8_t* data, size_t size) {
     if (!zip.Ok()) return refuse({KindOf(zip.problem), zip.detail});
     std::map<std::string, ZipMember> byName;
     PackProblem problem;
-    if (!CheckMembers(zip.members, &byName, &problem)) return refuse(problem);
-    MemberReader members(data, size, byName);
-    if (!members.Agree(zip.members.size(), &problem)) return refuse(problem);
+    if (!CheckMembers(zip.members, &byName, &problem) || !CheckNoLinks(zip.members, &problem)) return refuse(problem);
+    const MemberReader members(data, byName);
 
-    QByteArray json;
+    std::vector<uint8_t> json;
     if (!members.Take(kPackJsonName, &json, &problem)) return refuse(problem);
-    if (!DecodePackJson(Data(json), size_t(json.size()), &result.pack, &problem)) return refuse(problem);
+    if (!DecodePackJson(json.data(), json.size(), &result.pack, &problem)) return refuse(problem);
     result.described = true;
     if (!CheckListed(byName, result.pack, &problem)) return refuse(problem);
-    if (!CheckPreview(members, &result.pack, &problem)) result.problems.push_back(problem);
-    ReadImages(data, size, byName, &result.pack, &result.problems);
+    if (!CheckPreview(members, &result.pack, &problem)) {
+        result.problems.push_back(problem);
+        if (problem.kind == PackProblemKind::DamagedMember) return result;
+    }
+    std::atomic<bool> stopped{false};
+    ReadImages(members, &result.pack, control, &result.problems, &stopped);
+    result.stopped = stopped.load();
     return result;
 }
 
-PackReadResult ReadPack(const std::string& path) {
+}  // namespace
+
+PackReadResult ReadPackBytes(const uint8_t* data, size_t size, const PackReadControl& control) {
+    try {
+        return ReadWholePack(data, size, control);
+    } catch (const std::bad_alloc&) {
+        PackReadResult result;
+        result.problems.push_back(OutOfMemory());
+        return result;
+    }
+}
+
+PackReadResult ReadPack(const std::string& path, const PackReadControl& control) {
     OsFile file;
     PackReadResult result;
     if (!file.Open(path, OpenMode::ReadShared)) {
@@ -280,7 +299,13 @@ PackReadResult ReadPack(const std::string& path) {
                                            : TooLarge(uint64_t(size)));
         return result;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        result.problems.push_back(OutOfMemory());
+        return result;
+    }
     for (int64_t done = 0; done < size;) {
         const int64_t got = file.ReadAt(done, bytes.data() + done, size_t(size - done));
         if (got <= 0) {
@@ -289,7 +314,7 @@ PackReadResult ReadPack(const std::string& path) {
         }
         done += got;
     }
-    return ReadPackBytes(bytes.data(), bytes.size());
+    return ReadPackBytes(bytes.data(), bytes.size(), control);
 }
 
 std::string RefusalMessage(const std::string& packName, const PackProblem& problem) {

@@ -10,7 +10,7 @@
 
 #include "drawing/ContactSheet.h"
 #include "facedata/Bitmap.h"
-#include "facepack/OnAllCores.h"
+#include "platform/OnProcessors.h"
 #include "facepack/OutputFile.h"
 #include "facepack/PackFormat.h"
 #include "facepack/PackJson.h"
@@ -118,7 +118,10 @@ PackBuildReport BuildPack(const FaceSource& source, const FaceSource& base, cons
         if (readable && choice.point) {
             const std::optional<FacePoint> own = source.Point(choice.slot), was = base.Point(inBase->second);
             readable = own && was;
-            if (readable) face.point = PackPoint{*was, *own};
+            if (readable && IsFacePointInReach(own->x, own->y))
+                face.point = PackPoint{*was, *own};
+            else if (readable)
+                report.pointOutOfReach.push_back(face.label);
         }
         if (!readable) {
             report.unreadable.push_back(face.label);
@@ -145,7 +148,7 @@ bool EncodePack(const FacePack& pack, std::vector<uint8_t>* archive) {
     std::vector<Member> members;
     for (const PackFace& face : pack.faces)
         for (const PackImage& image : face.images) members.push_back({FaceMemberName(face.number, image.size), &image, {}});
-    OnAllCores(members.size(), [] { return 0; }, [&](int, size_t i) {
+    OnProcessors(members.size(), [] { return 0; }, [&](int, size_t i) {
         Member& member = members[i];
         member.encoded = picture::EncodeIndexedPng(member.image->pixels.data(), BuiltInPalette(),
                                                    FaceWidth(member.image->size), FaceHeight(member.image->size),

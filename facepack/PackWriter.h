@@ -39,6 +39,9 @@ struct PackBuildReport {
     // face point could not be read on one side.
     std::vector<std::string> notInBase;
     std::vector<std::string> unreadable;
+    // Face points left out (the rest of the face packed): outside the large
+    // image's reach (IsFacePointInReach), which no pack may bring.
+    std::vector<std::string> pointOutOfReach;
 };
 
 // The pack of the chosen faces: per image the source's pixels with their

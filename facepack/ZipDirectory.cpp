@@ -1,5 +1,6 @@
 #include "facepack/ZipDirectory.h"
 
+#include <algorithm>
 #include <array>
 
 namespace morvex::facepack {
@@ -20,6 +21,10 @@ constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 // General purpose bits: encrypted, strongly encrypted, directory encrypted.
 constexpr uint16_t kEncryptionBits = 0x0001 | 0x0040 | 0x2000;
+// "Version made by" names the system in its high byte; a Unix one keeps
+// the file's mode in the high half of the external attributes.
+constexpr uint16_t kMadeOnUnix = 3;
+constexpr uint32_t kUnixTypeMask = 0170000, kUnixLink = 0120000;
 
 class Bytes {
 public:
@@ -57,7 +62,7 @@ int64_t FindEndRecord(const Bytes& bytes) {
 // One member: its directory entry at `at` (whose end goes to *next) and
 // its local header, which must agree and lie before the directory.
 ZipDirectoryResult ReadMember(const Bytes& bytes, size_t at, size_t directoryStart, size_t directoryEnd,
-                              const ZipLimits& limits, size_t* next, ZipMember* member) {
+                              const ZipLimits& limits, size_t* next, ZipMember* member, size_t* localStart) {
     if (!bytes.Holds(at, kCentralBytes) || at + kCentralBytes > directoryEnd || bytes.U32(at) != kCentralSignature)
         return Fail(ZipProblem::BadDirectory, "the directory's entries do not lie within it");
     const size_t nameBytes = bytes.U16(at + 28), extraBytes = bytes.U16(at + 30), commentBytes = bytes.U16(at + 32);
@@ -77,15 +82,25 @@ ZipDirectoryResult ReadMember(const Bytes& bytes, size_t at, size_t directorySta
     if (method != kMethodStored && method != kMethodDeflated)
         return Fail(ZipProblem::Unsupported, "a member compressed by method " + std::to_string(method) + named);
     member->deflated = method == kMethodDeflated;
+    member->link = bytes.U16(at + 4) >> 8 == kMadeOnUnix && (bytes.U32(at + 38) >> 16 & kUnixTypeMask) == kUnixLink;
 
     if (!bytes.Holds(localAt, kLocalBytes) || localAt + kLocalBytes > directoryStart ||
         bytes.U32(localAt) != kLocalSignature)
         return Fail(ZipProblem::BadDirectory, "a member's header is not where the directory says" + named);
     if (bytes.U16(localAt + 8) != method)
         return Fail(ZipProblem::BadDirectory, "a member's header and the directory name different methods" + named);
-    const size_t dataAt = localAt + kLocalBytes + bytes.U16(localAt + 26) + bytes.U16(localAt + 28);
+    const size_t localNameBytes = bytes.U16(localAt + 26);
+    const size_t dataAt = localAt + kLocalBytes + localNameBytes + bytes.U16(localAt + 28);
     if (dataAt > directoryStart || member->compressedSize > directoryStart - dataAt)
         return Fail(ZipProblem::BadDirectory, "a member's data runs past the archive's members" + named);
+    // Other ZIP programs unpack by the local header's name: it must be the
+    // directory's, which is the one checked.
+    const std::string localName = bytes.Text(localAt + kLocalBytes, localNameBytes);
+    if (localName != member->name)
+        return Fail(ZipProblem::BadDirectory,
+                    "a member's header names another path ('" + localName + "') than its directory entry" + named);
+    member->dataOffset = dataAt;
+    *localStart = localAt;
     if (!member->deflated && member->compressedSize != member->size)
         return Fail(ZipProblem::BadDirectory, "a stored member whose two sizes differ" + named);
     if (member->deflated && member->compressedSize > limits.maxDeflatedBytes)
@@ -120,28 +135,27 @@ ZipDirectoryResult ReadZipDirectory(const uint8_t* data, size_t size, const ZipL
 
     ZipDirectoryResult result;
     result.members.resize(entries);
+    std::vector<size_t> localStarts(entries);
     size_t at = directoryAt;
-    for (ZipMember& member : result.members) {
-        ZipDirectoryResult failed = ReadMember(bytes, at, directoryAt, endAt, limits, &at, &member);
+    for (size_t i = 0; i < result.members.size(); ++i) {
+        ZipDirectoryResult failed = ReadMember(bytes, at, directoryAt, endAt, limits, &at, &result.members[i], &localStarts[i]);
         if (!failed.Ok()) return failed;
     }
     if (at != endAt) return Fail(ZipProblem::BadDirectory, "the directory holds more than its entries");
-    return result;
-}
 
-uint32_t ZipCrc32(const uint8_t* data, size_t len) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < len; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // Each member's bytes, from its local header to its data's end, are its
+    // own: entries sharing a header or data would be read (and inflated)
+    // over and over from one small stretch of the archive.
+    std::vector<size_t> order(entries);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return localStarts[a] < localStarts[b]; });
+    for (size_t k = 1; k < order.size(); ++k) {
+        const ZipMember& before = result.members[order[k - 1]];
+        if (before.dataOffset + before.compressedSize > localStarts[order[k]])
+            return Fail(ZipProblem::BadDirectory, "members '" + before.name + "' and '" +
+                                                      result.members[order[k]].name + "' share their bytes in the archive");
+    }
+    return result;
 }
 
 }  // namespace morvex::facepack

@@ -1,12 +1,10 @@
-// The numbers Qt's ZIP reader takes on trust, checked before it is asked
-// for anything. QZipReader (Qt 6.4) allocates a member's compressed size as
-// the archive's directory states it, hands that many bytes to zlib whether
-// or not the archive holds them, and grows its output buffer for as long as
-// the data inflates. So before the reader sees an archive, the end record,
-// the directory and each member's local header are looked up here at the
-// places the reader will look, and every size and offset it will use must
-// lie within the archive. Nothing is decompressed or extracted here; the
-// members' bytes come from QZipReader alone.
+// The archive's directory, checked whole before any member is read. Each
+// member's directory entry and local header must agree (method, name) and
+// lie within the archive before its directory; no two members may share
+// bytes (one local header behind several entries, data that overlap); a
+// compressed member may hold only so many compressed bytes. Nothing is
+// decompressed here: ZipMembers.h takes each member out within the size
+// its entry declares.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +20,9 @@ struct ZipMember {
     uint32_t compressedSize = 0;
     uint32_t size = 0;  // as declared: what the member inflates to
     bool deflated = false;
+    // A symbolic link, as a Unix ZIP program records one.
+    bool link = false;
+    size_t dataOffset = 0;  // where its (compressed) bytes start in the archive
 };
 
 struct ZipLimits {
@@ -48,7 +49,5 @@ struct ZipDirectoryResult {
 
 ZipDirectoryResult ReadZipDirectory(const uint8_t* data, size_t size, const ZipLimits& limits);
 
-// CRC-32 as ZIP records it for a member's bytes.
-uint32_t ZipCrc32(const uint8_t* data, size_t len);
 
 }  // namespace morvex::facepack

@@ -31,17 +31,62 @@ def bitmap(width, height, top_down=True, bits=8, compression=0, cut=None):
     return data[:cut] if cut else data
 
 
-def journal(game_dir, sizes, records, damage=None):
-    """Per file its size and an identity (device, inode) made up from its number."""
-    out = b"MVXJRNL\x02" + struct.pack("<I", len(game_dir)) + game_dir
+# The save journal's hash: xxHash's 64-bit construction (facedata/ContentHash.cpp).
+M = (1 << 64) - 1
+P1=0x9E3779B185EBCA87;P2=0xC2B2AE3D27D4EB4F;P3=0x165667B19E3779F9;P4=0x85EBCA77C2B2AE63;P5=0x27D4EB2F165667C5
+def rotl(v,r): return ((v<<r)|(v>>(64-r)))&M
+def rnd(a,i): return (rotl((a+i*P2)&M,31)*P1)&M
+def h64(b,seed=0):
+    n=len(b);p=0
+    if n>=32:
+        v=[(seed+P1+P2)&M,(seed+P2)&M,seed&M,(seed-P1)&M]
+        while n-p>=32:
+            for k in range(4): v[k]=rnd(v[k],int.from_bytes(b[p+8*k:p+8*k+8],'little'))
+            p+=32
+        h=(rotl(v[0],1)+rotl(v[1],7)+rotl(v[2],12)+rotl(v[3],18))&M
+        for k in range(4): h=((h^rnd(0,v[k]))*P1+P4)&M
+    else: h=(seed+P5)&M
+    h=(h+n)&M
+    while n-p>=8:
+        h=(rotl(h^rnd(0,int.from_bytes(b[p:p+8],'little')),27)*P1+P4)&M; p+=8
+    if n-p>=4:
+        h=(rotl(h^((int.from_bytes(b[p:p+4],'little')*P1)&M),23)*P2+P3)&M; p+=4
+    while p<n:
+        h=(rotl(h^((b[p]*P5)&M),11)*P1)&M; p+=1
+    h^=h>>33;h=(h*P2)&M;h^=h>>29;h=(h*P3)&M;h^=h>>32
+    return h
+
+
+JOURNAL_BLOCK = 4096
+
+
+def blocks(offset, length):
+    """The (start, length) pieces of a write, cut at every multiple of JOURNAL_BLOCK of its file."""
+    at = 0
+    while at < length:
+        take = min(length - at, JOURNAL_BLOCK - (offset + at) % JOURNAL_BLOCK)
+        yield at, take
+        at += take
+
+
+def journal(game_dir, sizes, records, damage=None, ended=False):
+    """Per file its size and an identity (device, inode) made up from its number; each record
+    (file, offset, new bytes, old bytes) carries the hashes of its blocks' old and new bytes."""
+    out = b"MVXJRNL\x03" + struct.pack("<I", len(game_dir)) + game_dir
     out += b"".join(struct.pack("<qQQ", s, 0 if s < 0 else 2049, 0 if s < 0 else 131072 + i) for i, s in enumerate(sizes))
-    out += struct.pack("<I", zlib.crc32(out))
-    for file_id, offset, payload in records:
-        rec = bytes([ord("R"), file_id]) + struct.pack("<QI", offset, len(payload)) + payload
-        out += rec + struct.pack("<I", zlib.crc32(rec))
+    check = h64(out)
+    out += struct.pack("<Q", check)
+    for file_id, offset, payload, old in records:
+        head = bytes([ord("R"), file_id]) + struct.pack("<QI", offset, len(payload))
+        for at, take in blocks(offset, len(payload)):
+            head += struct.pack("<QQ", h64(old[at:at + take]), h64(payload[at:at + take]))
+        check = h64(head, check)
+        out += head + payload
     end = bytes([ord("E")]) + struct.pack("<I", len(records))
-    out += end
-    out += struct.pack("<I", zlib.crc32(out))
+    check = h64(end, check)
+    out += end + struct.pack("<Q", check)
+    if ended:
+        out += b"S" + struct.pack("<Q", h64(b"S", check))
     if damage is not None:
         out = bytearray(out)
         out[damage] ^= 0x01
@@ -118,7 +163,8 @@ def face_pack(compression=zipfile.ZIP_STORED, extra=None, own_hash=None):
     """A pack of face 12's tiny image; extra members may be added, and its hash replaced."""
     pixels = bytes(1 + (i * 7) % 250 for i in range(32 * 40))
     base = bytes(1 + (i * 3) % 250 for i in range(32 * 40))
-    preview = indexed_png(4, 4, bytes(16))
+    # The sheet of one small face under its label (drawing/ContactSheet.cpp): 72 x 99 pixels.
+    preview = indexed_png(72, 99, bytes(72 * 99))
     doc = {"format": "Morvex face pack", "version": 1, "title": "seed", "author": "", "note": "",
            "created": "2024-01-01T00:00:00Z", "faceCounts": {"base": 786, "expansion": 50},
            "preview": {"sha256": hashlib.sha256(preview).hexdigest()},
@@ -133,6 +179,35 @@ def face_pack(compression=zipfile.ZIP_STORED, extra=None, own_hash=None):
         for name, data in members:
             z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data, compress_type=compression)
     return out.getvalue()
+
+
+def central_entry(archive, name):
+    """The offset of the member's directory entry."""
+    at = archive.index(b"PK\x01\x02")
+    while archive[at + 46:at + 46 + len(name)] != name:
+        at = archive.index(b"PK\x01\x02", at + 1)
+    return at
+
+
+def with_shared_header(archive):
+    """preview.png's directory entry made to point at the face image's local header, with its sizes and
+    checksum and name: two entries reading the same bytes (as a hostile pack's thousands would)."""
+    face, preview = central_entry(archive, b"faces/012T.png"), central_entry(archive, b"preview.png")
+    entry = archive[face:face + 46 + 14]
+    return archive[:preview] + entry + archive[preview + 46 + 11:]
+
+
+def with_local_name(archive, name):
+    """The face image's local header naming another path of the same length than its directory entry."""
+    local = struct.unpack("<I", archive[central_entry(archive, b"faces/012T.png") + 42:][:4])[0]
+    return archive[:local + 30] + name + archive[local + 30 + len(name):]
+
+
+def fix_directory_size(archive):
+    """The end record's directory size made to agree with an edited directory."""
+    end = archive.rindex(b"PK\x05\x06")
+    start = struct.unpack("<I", archive[end + 16:end + 20])[0]
+    return archive[:end + 12] + struct.pack("<I", end - start) + archive[end + 16:]
 
 
 def with_lying_size(archive):
@@ -199,8 +274,11 @@ def main():
     sizes = [-1] * 8
     sizes[2] = 4 + 786 * (RECORD_HEADER + PIXELS[2])
     sizes[6] = 786 * 2
-    records = [(2, 4 + RECORD_HEADER, bytes([7]) * PIXELS[2]), (6, 6, b"\x03\x04")]
+    records = [(2, 4 + RECORD_HEADER, bytes([7]) * PIXELS[2], bytes(PIXELS[2])), (6, 6, b"\x03\x04", b"\x00\x01")]
     write("save_journal", "two-records.journal", journal(b"/games/sango", sizes, records))
+    sizes[0] = 4 + 786 * (RECORD_HEADER + PIXELS[0])
+    write("save_journal", "ended-large.journal",
+          journal(b"/games/sango", sizes, [(0, 4 + RECORD_HEADER, bytes([9]) * PIXELS[0], bytes(PIXELS[0]))], ended=True))
     write("save_journal", "empty.journal", journal(b"", [-1] * 8, []))
     write("save_journal", "damaged.journal", journal(b"/games/sango", sizes, records, damage=40))
     write("save_journal", "cut.journal", journal(b"/games/sango", sizes, records)[:-5])
@@ -223,6 +301,8 @@ def main():
     write("pack_read", "path-leaving.mvxpack", face_pack(extra=[("../evil.png", b"x")]))
     write("pack_read", "wrong-hash.mvxpack", face_pack(own_hash="00" * 32))
     write("pack_read", "lying-size.mvxpack", with_lying_size(face_pack(zipfile.ZIP_DEFLATED)))
+    write("pack_read", "shared-local-header.mvxpack", fix_directory_size(with_shared_header(face_pack())))
+    write("pack_read", "local-name-differs.mvxpack", with_local_name(face_pack(), b"../../evil.png"))
 
     write("picture_fit", "tiny-transparent.bin", fit_input(64, 64, 32 | 15, bytes([255, 255, 255, 0, 0, 0, 0, 128])))
 

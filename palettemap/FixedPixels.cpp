@@ -83,6 +83,11 @@ FixedPixels::FixedPixels(const EntryColours& entries, const KeepRule& rule, cons
     if (any) m_entries = std::move(kept);
 }
 
+void FixedPixels::Fix(size_t pixel, uint8_t entry, size_t count) {
+    if (m_entries.empty()) m_entries.assign(count, -1);
+    m_entries[pixel] = entry;
+}
+
 void FixedPixels::Apply(uint8_t* image) const {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i] >= 0) image[i] = uint8_t(m_entries[i]);

@@ -56,6 +56,8 @@ public:
     uint8_t Entry(size_t pixel) const { return uint8_t(m_entries[pixel]); }
     // Sets every fixed pixel of an image of the picture's size to its entry.
     void Apply(uint8_t* image) const;
+    // Fixes one more pixel of a picture of count pixels.
+    void Fix(size_t pixel, uint8_t entry, size_t count);
 
 private:
     std::vector<int16_t> m_entries;  // -1 for a free pixel; empty when none is fixed

@@ -10,6 +10,7 @@
 #include "palettemap/FixedPixels.h"
 #include "palettemap/MappingTables.h"
 #include "palettemap/PaletteChoice.h"
+#include "palettemap/PaletteGamut.h"
 #include "palettemap/PaletteRefine.h"
 #include "palettemap/ScratchPool.h"
 
@@ -24,24 +25,21 @@ constexpr size_t kPixelBytes = 4;
 // settle from a fresh start; fewer rows leave a seam along the top rows.
 constexpr int kWarmRows = 16;
 
-// The error a pixel passes on is its target's (the picture plus the errors
-// passed to it) less the entry chosen, the part of the target beyond the
-// range of light included, kept within this much linear light in each
-// channel. Dropping what lies beyond the range (the error of the target
-// clamped to it) loses, where a colour is deeper than the palette's (a blue
-// sky), the very error that would make the pixels there mix: the target
-// settles at the edge of the range and the diffusion chooses one entry row
-// after row, a flat band. Without a bound that error grows while the
-// colour stays beyond the palette and floods the pixels after it.
+// The error a pixel passes on is its target's (its colour within the
+// palette's gamut plus the errors passed to it) less the entry chosen, the
+// part of the target beyond the range of light included, kept within this
+// much linear light in each channel.
 constexpr float kCarriedError = 0.25f;
 
-// A colour farther than this many of the palette's spacings from every
-// entry is beyond what the palette mixes cleanly (a colour outside its
-// gamut, for one): the refinement keeps the diffusion's choice there, as
-// making up the difference would only spread specks of far colours over
-// it. Between the two it keeps a part of it.
-constexpr float kCleanReach = 2.5f;
-constexpr float kBeyondReach = 3.25f;
+// The error passed to a pixel is bounded as the eye sees it at the pixel's
+// colour: up to kErrorKnee of the palette's spacings it is passed whole,
+// beyond that half of the rest, and never more than twice kErrorKnee. Where
+// a colour lies between entries far apart, or a sharp edge leaves a large
+// error, an unbounded error would choose entries far from the colour for
+// many pixels after it (colour bleeding); a bound in linear light alone
+// lets far too much through in dark colours, where a little linear light
+// is a large step to the eye.
+constexpr float kErrorKnee = 3.0f;
 
 // The refinement's candidates for a pixel are those of the cell of its
 // colour moved by up to half a cell in each channel, by a hash of the
@@ -95,23 +93,37 @@ ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrd
     return ErrorShares{ahead / total, behindBelow / total, below / total, aheadBelow / total};
 }
 
+// The error passed to a pixel, bounded (kErrorKnee) by its length in the
+// frame of the pixel's colour.
+Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
+    const float l = Dot3(f.lightness, passed), a = Dot3(f.redGreen, passed), b = Dot3(f.yellowBlue, passed);
+    const float length = std::sqrt(l * l + a * a + b * b);
+    if (length <= knee) return passed;
+    const float bounded = length < 3 * knee ? knee + 0.5f * (length - knee) : 2 * knee;
+    return passed * (bounded / length);
+}
+
 // Serpentine Floyd-Steinberg in linear light: each pixel takes the entry
-// nearest by CIEDE2000 to its colour plus the error its neighbours passed
-// on (scaled by the strength; chosen for within the range of light), and
-// passes its own error (within kCarriedError) on to the neighbours not yet
-// mapped, the direction of the rows changing every row. One rule for every colour: a rule that
-// changed with the distance to the palette would change the mixture of
-// entries abruptly where a gradient crosses that distance. A fixed pixel
-// takes its entry and neither takes nor passes on any error.
-void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, float strength,
+// nearest by CIEDE2000 to its colour within the palette's gamut (sources)
+// plus the error its neighbours passed on (scaled by the strength, bounded
+// by BoundedError; chosen for within the range of light), and passes its
+// own error (within kCarriedError) on to the neighbours not yet mapped, the
+// direction of the rows changing every row. A colour the palette cannot
+// make is not chased: the error towards it could never be paid back,
+// would grow to its bound and choose the entry it points at pixel after
+// pixel, a flat patch. One rule for every colour: a rule that changed with
+// the distance to the palette would change the mixture of entries abruptly
+// where a gradient crosses that distance. A fixed pixel takes its entry and
+// neither takes nor passes on any error.
+void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height, float strength,
              const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
-    const std::array<float, 256>& toLinear = LinearLevels();
     const ptrdiff_t line = ptrdiff_t(width) + 2;  // a pixel of margin at each end
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
     std::vector<uint8_t> dropped(static_cast<size_t>(width));
     const Float4 none{}, full{1, 1, 1, 0};
     const Float4 mostBelow = Float4{} - kCarriedError, mostAbove = Float4{} + kCarriedError;
     const int warm = std::min(kWarmRows, height - 1);
+    const float knee = kErrorKnee * choice.Spacing();
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
         const int nextY = r + 1 >= height ? -1 : std::abs(r + 1);
@@ -134,8 +146,8 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
                 carry = Float4{};
                 continue;
             }
-            const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-            const Float4 wanted = source + strength * (above[size_t(x + 1)] + carry);
+            const Float4 wanted =
+                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), choice.FrameAt(p[0], p[1], p[2]), knee);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
             const uint8_t index = choice.ChooseOnGrid(target);
@@ -153,74 +165,81 @@ void Diffuse(const ChoiceTables& choice, const uint8_t* rgbx, int width, int hei
     }
 }
 
-// The diffused face in linear light, blurred by a Gaussian of about a
-// pixel and a half (edges repeated): its colours as mixed by the eye.
-constexpr int kMixReach = 3;
-constexpr float kMixSpread = 1.5f;
+// A drawing's flat colour beyond the palette's gamut keeps the entry
+// nearest to it, as other mappers give it: diffused towards the gamut it
+// would show a pattern of the entries round the gamut's side where the
+// picture has none. A photograph's smooth colours are never flat this way
+// and are diffused. Flat: the pixel's whole neighbourhood of kFlatReach
+// pixels each way is its colour; beyond: moved into the gamut by more than
+// the palette's spacing. Returns whether any pixel is so fixed, into
+// fixed (the given fixed pixels and these).
+constexpr int kFlatReach = 2;
 
-void MixFace(const ChoiceTables& choice, const uint8_t* face, int width, int height, std::vector<Float4>& mixed) {
-    float taps[2 * kMixReach + 1];
-    float sum = 0;
-    for (int d = -kMixReach; d <= kMixReach; ++d) sum += taps[d + kMixReach] = std::exp(-0.5f * float(d * d) / (kMixSpread * kMixSpread));
-    for (float& t : taps) t /= sum;
-    const size_t w = size_t(width);
-    Scratch<std::vector<Float4>> scratch;
-    std::vector<Float4>& across = *scratch;
-    across.resize(w * size_t(height));
-    mixed.resize(across.size());
+bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const Float4* sources, int width, int height,
+                         const FixedPixels& given, FixedPixels& fixed) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    const size_t count = size_t(width) * size_t(height);
+    const float least = choice.Spacing() * choice.Spacing();
+    auto colour = [rgbx](size_t i) {
+        const uint8_t* p = rgbx + kPixelBytes * i;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    };
+    bool any = false;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            Float4 a{};
-            for (int d = -kMixReach; d <= kMixReach; ++d)
-                a += taps[d + kMixReach] * choice.Linear(face[size_t(y) * w + size_t(std::clamp(x + d, 0, width - 1))]);
-            across[size_t(y) * w + size_t(x)] = a;
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            if (given.IsFixed(i)) continue;
+            const uint8_t* p = rgbx + kPixelBytes * i;
+            const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+            const Float4 moved = sources[i] - linear;
+            if (moved[0] == 0 && moved[1] == 0 && moved[2] == 0) continue;  // inside the gamut
+            const PerceptualFrame& f = choice.FrameAt(p[0], p[1], p[2]);
+            const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
+            if (l * l + a * a + b * b <= least) continue;
+            const uint32_t own = colour(i);
+            bool flat = true;
+            for (int v = std::max(0, y - kFlatReach); flat && v <= std::min(height - 1, y + kFlatReach); ++v)
+                for (int u = std::max(0, x - kFlatReach); flat && u <= std::min(width - 1, x + kFlatReach); ++u)
+                    flat = colour(size_t(v) * size_t(width) + size_t(u)) == own;
+            if (!flat) continue;
+            if (!any) fixed = given;
+            any = true;
+            fixed.Fix(i, choice.Choose(choice.CellOf(p[0], p[1], p[2]), linear), count);
         }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            Float4 a{};
-            for (int d = -kMixReach; d <= kMixReach; ++d)
-                a += taps[d + kMixReach] * across[size_t(std::clamp(y + d, 0, height - 1)) * w + size_t(x)];
-            mixed[size_t(y) * w + size_t(x)] = a;
-        }
+    return any;
 }
 
-// What the refinement works towards: the picture, but where a colour is
-// beyond the palette's reach, the diffusion's mixture of colours there.
-// A fixed pixel's reference is its entry: it has no error to make up.
-void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, const uint8_t* diffused,
-                   const FixedPixels& fixed, PixelChoices& pixels, std::vector<Float4>& reference) {
+// What the refinement works towards: the picture itself, in linear light
+// (the eye model weighs what the gamut takes from a colour against what a
+// mixture can give back); a fixed pixel's reference is its entry: it has no
+// error to make up.
+void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, const FixedPixels& fixed,
+                   std::vector<Float4>& reference) {
     const std::array<float, 256>& toLinear = LinearLevels();
-    const float clean = kCleanReach * choice.Spacing(), beyond = kBeyondReach * choice.Spacing();
     const size_t count = size_t(width) * size_t(height);
     reference.resize(count);
-    Scratch<std::vector<Float4>> mixedScratch;
-    std::vector<Float4>& mixed = *mixedScratch;
-    bool mixedMade = false;
     for (size_t i = 0; i < count; ++i) {
-        if (fixed.IsFixed(i)) {
-            reference[i] = choice.Linear(fixed.Entry(i));
-            continue;
-        }
         const uint8_t* p = rgbx + kPixelBytes * i;
-        const Float4 source{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-        const float far = std::clamp((pixels.cells[i]->reach[0] - clean) / (beyond - clean), 0.0f, 1.0f);
-        if (far > 0 && !mixedMade) {
-            MixFace(choice, diffused, width, height, mixed);
-            mixedMade = true;
-        }
-        reference[i] = far > 0 ? source + far * (mixed[i] - source) : source;
-        if (far > 0) {
-            pixels.cells[i] = &choice.CellOf(reference[i]);
-            pixels.frames[i] = &choice.FrameAt(reference[i]);
-        }
+        reference[i] = fixed.IsFixed(i) ? choice.Linear(fixed.Entry(i)) : Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
     }
+}
+
+std::vector<Float4> ChoosableLinear(const MappingPalette& palette) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    std::vector<Float4> entries;
+    for (const uint8_t i : palette.choosable) {
+        const RgbColour c = palette.colours[i];
+        entries.push_back(Float4{toLinear[c.r], toLinear[c.g], toLinear[c.b], 0});
+    }
+    return entries;
 }
 
 }  // namespace
 
 struct DiffusionTables {
-    explicit DiffusionTables(const MappingPalette& palette) : choice(palette) {}
+    explicit DiffusionTables(const MappingPalette& palette) : choice(palette), gamut(ChoosableLinear(palette)) {}
     ChoiceTables choice;
+    PaletteGamut gamut;
 };
 
 std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palette) {
@@ -228,18 +247,30 @@ std::shared_ptr<DiffusionTables> MakeDiffusionTables(const MappingPalette& palet
 }
 
 void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int width, int height, float strength,
-                        bool refine, const FixedPixels& fixed, uint8_t* out) {
+                        bool refine, const FixedPixels& given, uint8_t* out) {
+    const size_t count = size_t(width) * size_t(height);
+    Scratch<std::vector<Float4>> sourceScratch;
+    std::vector<Float4>& sources = *sourceScratch;
+    sources.resize(count);
+    const std::array<float, 256>& toLinear = LinearLevels();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = rgbx + kPixelBytes * i;
+        sources[i] = tables.gamut.Reachable(p, Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0});
+    }
+    FixedPixels withFlats;
+    const bool flats = FixFlatsBeyondGamut(tables.choice, rgbx, sources.data(), width, height, given, withFlats);
+    const FixedPixels& fixed = flats ? withFlats : given;
     Scratch<PixelChoices> scratch;
     PixelChoices& pixels = *scratch;
     if (refine) {
         pixels.cells.resize(size_t(width) * size_t(height));
         pixels.frames.resize(pixels.cells.size());
     }
-    Diffuse(tables.choice, rgbx, width, height, strength, fixed, out, refine ? &pixels : nullptr);
+    Diffuse(tables.choice, sources.data(), rgbx, width, height, strength, fixed, out, refine ? &pixels : nullptr);
     if (!refine) return;
     Scratch<std::vector<Float4>> referenceScratch;
     std::vector<Float4>& reference = *referenceScratch;
-    MakeReference(tables.choice, rgbx, width, height, out, fixed, pixels, reference);
+    MakeReference(tables.choice, rgbx, width, height, fixed, reference);
 
     Refine(tables.choice, reference.data(), pixels, fixed, width, height, strength, out);
 }

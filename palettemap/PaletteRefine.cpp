@@ -5,7 +5,8 @@
 // response, lightness through a Näsänen-type filter (a response falling
 // as exp(-f / fc) with the frequency) and the two chroma parts through a
 // wider Gaussian, as the eye resolves less detail in colour than in
-// lightness. The refinement lowers the sum of the squares of that seen
+// lightness; the lightness of a patch counts more again (kPatchLightness).
+// The refinement lowers the sum of the squares of that seen
 // error (direct binary search): each pixel in turn, in a random order that
 // makes no lattice, moves to the entry near its colour that lowers it most,
 // if any does. One sweep over every pixel takes most of the gain on a large
@@ -39,15 +40,8 @@ constexpr double kPixelsPerDegree = 40.0;
 // at a screen's mean luminance of about 50 cd/m2: 6 cycles a degree.
 constexpr double kLightnessCutoff = 6.0;
 // The chroma parts: a Gaussian of this standard deviation, in degrees
-// (1.6 pixels).
+// (1.6 pixels at 40 pixels a degree).
 constexpr double kChromaSpread = 0.04;
-
-// A pixel's own colour error counts this much more than the chroma filter
-// gives it (about 0.03 of a flat error's; two and a half times as much
-// again): the filter holds for a face seen whole, but faces are also looked
-// at closely and zoomed, where a lone saturated speck (a cyan dot in a sky,
-// a red one in skin) shows plainly.
-constexpr float kLoneChromaWeight = 0.03f;
 
 // The filters are sampled this far from their centre (pixels), and their
 // autocorrelations kept this far.
@@ -72,50 +66,85 @@ constexpr float kLeastGain = 1e-5f;
 
 using Float4u = float __attribute__((vector_size(16), aligned(4)));
 
+// The autocorrelation (within radius) of a filter sampled on a square of
+// side taps, into rows of rowLength.
+std::vector<double> Autocorrelation(const std::vector<double>& h, int side, int radius, int rowLength) {
+    std::vector<double> out(size_t(2 * radius + 1) * size_t(rowLength), 0.0);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            double c = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const int y2 = y + dy, x2 = x + dx;
+                    if (y2 >= 0 && y2 < side && x2 >= 0 && x2 < side) c += h[size_t(y * side + x)] * h[size_t(y2 * side + x2)];
+                }
+            out[size_t((dy + radius) * rowLength + dx + radius)] = c;
+        }
+    return out;
+}
+
+// The lightness of a patch of the face (the mean over kPatch x kPatch
+// pixels) counts kPatchLightness times again. The eye model alone lets the
+// refinement buy a colour nearer a saturated one the palette cannot reach
+// with darker entries: the face comes out darker than the picture, more so
+// where its colours lie far beyond the palette (grass, flowers, dusk skies;
+// 0.7 L* on average over photographs, 0.18 with this). A patch's lightness
+// the palette can always match, and a face darker or paler than its picture
+// is plain at any distance. Much more (6 and up) holds the patches' means so
+// tightly that a mixture of two entries half and half settles into a
+// checkerboard in small faces.
+constexpr int kPatch = kLightnessRadius + 1;
+constexpr double kPatchLightness = 5.0;
+
 struct Filters {
-    // The autocorrelations, unit sum filters' (so a flat error counts whole).
-    std::vector<float> lightness;  // (2 * kLightnessRadius + 1) rows of kLightnessRow
-    std::vector<float> chroma;     // one dimension: the 2D one is its product with itself
+    // The autocorrelations of the unit sum filters (so a flat error counts
+    // whole) in rows of kLightnessRow and kChromaRow, the lightness one with
+    // the patch's added.
+    std::vector<float> lightness, chroma;
 
     Filters() {
         // Lightness: the Poisson kernel a / (2 pi (a^2 + r^2)^1.5), whose
         // transform is exp(-2 pi a f).
         const double a = kPixelsPerDegree / (2 * kPi * kLightnessCutoff);
-        constexpr int side = 2 * kLightnessReach + 1;
-        std::vector<double> h(size_t(side) * side);
+        constexpr int lightSide = 2 * kLightnessReach + 1;
+        std::vector<double> h(size_t(lightSide) * lightSide);
         double sum = 0;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const double r2 = double((x - kLightnessReach) * (x - kLightnessReach) +
-                                         (y - kLightnessReach) * (y - kLightnessReach));
-                sum += h[size_t(y * side + x)] = a / (2 * kPi * std::pow(a * a + r2, 1.5));
+        for (int y = 0; y < lightSide; ++y)
+            for (int x = 0; x < lightSide; ++x) {
+                const double r2 =
+                    double((x - kLightnessReach) * (x - kLightnessReach) + (y - kLightnessReach) * (y - kLightnessReach));
+                sum += h[size_t(y * lightSide + x)] = a / (2 * kPi * std::pow(a * a + r2, 1.5));
             }
         for (double& v : h) v /= sum;
-        lightness.assign(size_t(2 * kLightnessRadius + 1) * kLightnessRow, 0.0f);
+        std::vector<double> l = Autocorrelation(h, lightSide, kLightnessRadius, kLightnessRow);
+        // The patch's mean is a box filter; its autocorrelation a pyramid.
         for (int dy = -kLightnessRadius; dy <= kLightnessRadius; ++dy)
             for (int dx = -kLightnessRadius; dx <= kLightnessRadius; ++dx) {
-                double c = 0;
-                for (int y = 0; y < side; ++y)
-                    for (int x = 0; x < side; ++x) {
-                        const int y2 = y + dy, x2 = x + dx;
-                        if (y2 >= 0 && y2 < side && x2 >= 0 && x2 < side)
-                            c += h[size_t(y * side + x)] * h[size_t(y2 * side + x2)];
-                    }
-                lightness[size_t((dy + kLightnessRadius) * kLightnessRow + dx + kLightnessRadius)] = float(c);
+                const double overlap = double(kPatch - std::abs(dx)) * double(kPatch - std::abs(dy));
+                if (overlap > 0)
+                    l[size_t((dy + kLightnessRadius) * kLightnessRow + dx + kLightnessRadius)] +=
+                        kPatchLightness * overlap / double(kPatch * kPatch * kPatch * kPatch);
             }
+        lightness.assign(l.begin(), l.end());
         const double sigma = kChromaSpread * kPixelsPerDegree;
-        std::vector<double> g(2 * kChromaReach + 1);
+        constexpr int chromaSide = 2 * kChromaReach + 1;
+        std::vector<double> g(size_t(chromaSide) * chromaSide);
         sum = 0;
-        for (int x = -kChromaReach; x <= kChromaReach; ++x) sum += g[size_t(x + kChromaReach)] = std::exp(-0.5 * x * x / (sigma * sigma));
+        for (int y = 0; y < chromaSide; ++y)
+            for (int x = 0; x < chromaSide; ++x) {
+                const double r2 = double((x - kChromaReach) * (x - kChromaReach) + (y - kChromaReach) * (y - kChromaReach));
+                sum += g[size_t(y * chromaSide + x)] = std::exp(-0.5 * r2 / (sigma * sigma));
+            }
         for (double& v : g) v /= sum;
-        chroma.assign(kChromaRow, 0.0f);
-        for (int d = -kChromaRadius; d <= kChromaRadius; ++d) {
-            double c = 0;
-            for (int x = 0; x < int(g.size()); ++x)
-                if (x + d >= 0 && x + d < int(g.size())) c += g[size_t(x)] * g[size_t(x + d)];
-            chroma[size_t(d + kChromaRadius)] = float(c);
-        }
+        const std::vector<double> c = Autocorrelation(g, chromaSide, kChromaRadius, kChromaRow);
+        chroma.assign(c.begin(), c.end());
+        // The Gaussian's autocorrelation is a Gaussian too, the product of
+        // its row and its column: the middle row, over the centre's root.
+        const double root = std::sqrt(c[size_t(kChromaRadius * kChromaRow + kChromaRadius)]);
+        for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+            chromaRow[size_t(d + kChromaRadius)] = float(c[size_t(kChromaRadius * kChromaRow + d + kChromaRadius)] / root);
     }
+    float chromaRow[2 * kChromaRadius + 1];
 };
 
 const Filters& EyeFilters() {
@@ -162,6 +191,30 @@ void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x, int y, con
                 v += d[p] * w;
                 *reinterpret_cast<Float4u*>(rows[p] + i) = v;
             }
+        }
+    }
+}
+
+// seen = error convolved with the kernel (rows of rowLength floats, radius
+// taps each side, as the lightness kernel, which is no product of a row and
+// a column): each output vector sums its taps in registers, each tap's
+// weight in every lane.
+void Convolve(const Plane& error, const float* kernel, int radius, int rowLength, int width, int height, Plane& seen) {
+    constexpr int kMostSide = 2 * kLightnessRadius + 1;
+    const int side = 2 * radius + 1;
+    Float4 taps[kMostSide * kMostSide];
+    for (int dy = 0; dy < side; ++dy)
+        for (int dx = 0; dx < side; ++dx) taps[dy * side + dx] = Float4{} + kernel[size_t(dy) * size_t(rowLength) + size_t(dx)];
+    for (int y = 0; y < height; ++y) {
+        float* o = seen.Row(y);
+        for (int x = 0; x < width; x += 4) {
+            Float4 sum{};
+            for (int dy = 0; dy < side; ++dy) {
+                // Whole vectors: the row has room beyond its end.
+                const float* e = error.Row(y + dy - radius) + x - radius;
+                for (int dx = 0; dx < side; ++dx) sum += taps[dy * side + dx] * Load4(e + dx);
+            }
+            std::memcpy(o + x, &sum, sizeof sum);
         }
     }
 }
@@ -228,26 +281,17 @@ struct VisitingOrder {
 
 }  // namespace
 
-SeenShares LonePixelShares() {
-    const Filters& f = EyeFilters();
-    return {f.lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)],
-            f.chroma[kChromaRadius] * f.chroma[kChromaRadius]};
-}
-
 void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, const FixedPixels& fixed,
             int width, int height, float strength, uint8_t* out) {
     const Filters& filters = EyeFilters();
     const size_t count = size_t(width) * size_t(height);
-    // The kernels at this strength: the neighbours' share scaled by it.
-    std::vector<float> lightness = filters.lightness;
-    std::vector<float> chroma2d(size_t(2 * kChromaRadius + 1) * kChromaRow, 0.0f);
-    for (int dy = 0; dy <= 2 * kChromaRadius; ++dy)
-        for (int dx = 0; dx <= 2 * kChromaRadius; ++dx)
-            chroma2d[size_t(dy * kChromaRow + dx)] = filters.chroma[size_t(dy)] * filters.chroma[size_t(dx)];
-    for (size_t i = 0; i < lightness.size(); ++i) lightness[i] *= strength;
+    // The kernels at this strength: the neighbours' share scaled by it,
+    // each pixel's own whole.
+    std::vector<float> lightness = filters.lightness, chroma2d = filters.chroma;
+    for (float& v : lightness) v *= strength;
     for (float& v : chroma2d) v *= strength;
     const float lightnessCentre = filters.lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)];
-    const float chromaCentre = filters.chroma[kChromaRadius] * filters.chroma[kChromaRadius] + kLoneChromaWeight;
+    const float chromaCentre = filters.chroma[size_t(kChromaRadius * kChromaRow + kChromaRadius)];
     lightness[size_t(kLightnessRadius * kLightnessRow + kLightnessRadius)] = lightnessCentre;
     chroma2d[size_t(kChromaRadius * kChromaRow + kChromaRadius)] = chromaCentre;
 
@@ -269,26 +313,7 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
             error[1].Row(y)[x] = Dot3(frames[i]->redGreen, e);
             error[2].Row(y)[x] = Dot3(frames[i]->yellowBlue, e);
         }
-    // The lightness kernel is not a product of a row and a column: each
-    // output vector sums its taps in registers, each tap's weight in every
-    // lane.
-    constexpr int kLightnessSide = 2 * kLightnessRadius + 1;
-    Float4 taps[kLightnessSide * kLightnessSide];
-    for (int dy = 0; dy < kLightnessSide; ++dy)
-        for (int dx = 0; dx < kLightnessSide; ++dx)
-            taps[dy * kLightnessSide + dx] = Float4{} + lightness[size_t(dy) * kLightnessRow + size_t(dx)];
-    for (int y = 0; y < height; ++y) {
-        float* o = seen[0].Row(y);
-        for (int x = 0; x < width; x += 4) {
-            Float4 sum{};
-            for (int dy = 0; dy < kLightnessSide; ++dy) {
-                // Whole vectors: the row has room beyond its end.
-                const float* e = error[0].Row(y + dy - kLightnessRadius) + x - kLightnessRadius;
-                for (int dx = 0; dx < kLightnessSide; ++dx) sum += taps[dy * kLightnessSide + dx] * Load4(e + dx);
-            }
-            std::memcpy(o + x, &sum, sizeof sum);
-        }
-    }
+    Convolve(error[0], lightness.data(), kLightnessRadius, kLightnessRow, width, height, seen[0]);
     {
         // The chroma kernel is the product of its rows and columns but for
         // its centre: strength times the product, and the centre whole.
@@ -297,14 +322,14 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
         Scratch<std::vector<float>> acrossScratch;
         std::vector<float>& across = *acrossScratch;
         across.assign(stride * size_t(height + 2 * kChromaRadius) + 4, 0.0f);
+        const float* taps = filters.chromaRow;
         for (int part = 1; part < 3; ++part) {
             for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
                 const float* e = error[part].Row(y);
                 float* a = &across[size_t(y + kChromaRadius) * stride];
                 for (int x = 0; x < width; x += 4) {
                     Float4 sum{};
-                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
-                        sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(e + x + d);
+                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d) sum += taps[d + kChromaRadius] * Load4(e + x + d);
                     std::memcpy(a + x, &sum, sizeof sum);
                 }
             }
@@ -314,8 +339,8 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
                 for (int x = 0; x < width; x += 4) {
                     Float4 sum{};
                     for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
-                        sum += filters.chroma[size_t(d + kChromaRadius)] * Load4(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
-                    const Float4 v = strength * sum + ((1 - strength) * chromaCentre + strength * kLoneChromaWeight) * Load4(e + x);
+                        sum += taps[d + kChromaRadius] * Load4(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
+                    const Float4 v = strength * sum + (1 - strength) * chromaCentre * Load4(e + x);
                     std::memcpy(o + x, &v, sizeof v);
                 }
             }

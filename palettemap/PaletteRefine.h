@@ -10,13 +10,6 @@
 
 namespace morvex::detail {
 
-// How much the eye sees of a lone pixel's error in lightness and in each
-// part of colour, at the distance a face is looked at.
-struct SeenShares {
-    float lightness, colour;
-};
-SeenShares LonePixelShares();
-
 // Each pixel's candidates (the cell of its reference colour) and frame
 // (at that colour).
 struct PixelChoices {

@@ -89,8 +89,13 @@ void SetMessage(DecodeFailure* failure, Cause cause, std::string message) {
 }
 
 std::string DescribeBitmap(const BitmapHeaderInfo& info) {
-    return "a bitmap of " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", " +
-           std::to_string(info.bitCount) + " bits a pixel, compression " + CompressionName(info.compression);
+    const std::string form =
+        std::to_string(info.bitCount) + " bits a pixel, compression " + CompressionName(info.compression);
+    // No bitmap has such a size: its header says so, it is not a size.
+    if (info.width <= 0 || info.height <= 0)
+        return "a bitmap whose header gives no possible size (a width of " + std::to_string(info.width) +
+               " and a height of " + std::to_string(info.height) + "), " + form;
+    return "a bitmap of " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", " + form;
 }
 
 bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure) {

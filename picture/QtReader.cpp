@@ -11,6 +11,8 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,6 +20,7 @@
 
 #include "facedata/BitmapHeader.h"
 #include "picture/FormatReaders.h"
+#include "picture/TiffMessages.h"
 
 namespace morvex::picture {
 namespace {
@@ -53,6 +56,17 @@ void CatchDecodeWarnings(QtMsgType type, const QMessageLogContext& context, cons
     }
     if (g_previousHandler) g_previousHandler(type, context, message);
 }
+
+// libtiff, inside Qt's TIFF reader, writes its warnings and errors straight
+// to the console ("TIFFReadDirectory: Warning, ..."); they go with the other
+// decode warnings instead (TiffMessages.h).
+void KeepTiffMessage(const char* module, const char* format, va_list args) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (t_decodeWarnings) t_decodeWarnings->push_back((module ? std::string(module) + ": " : std::string()) + text);
+}
+
+void KeepTiffMessages() { KeepTiffMessagesWith(KeepTiffMessage); }
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -123,21 +137,43 @@ bool Read(QImageReader& reader, const WarningCatcher& warnings, int64_t expected
     return true;
 }
 
-// An uncompressed bitmap whose file ends before its last row (Qt shows the
+// The compressions whose rows are stored whole, each as long as the next:
+// none, and bit fields with or without alpha, which only say what the bits
+// of a pixel mean (how most programs write 32-bit and 16-bit bitmaps).
+bool RowsStoredWhole(uint32_t compression) {
+    constexpr uint32_t kNone = 0, kBitFields = 3, kAlphaBitFields = 6;
+    return compression == kNone || compression == kBitFields || compression == kAlphaBitFields;
+}
+
+// A bitmap of whole rows whose file ends before its last row (Qt shows the
 // missing rows black without a word).
 bool IsShortBitmap(const PictureBytes& bytes) {
     uint8_t head[64] = {};
     const int64_t got = bytes.ReadAt(0, head, sizeof head);
     BitmapHeaderInfo info;
     if (got <= 0 || !ParseBitmapHeader(head, size_t(got), &info)) return false;
-    if (info.compression != 0 || info.width <= 0 || info.height <= 0 || info.bitCount <= 0) return false;
+    if (!RowsStoredWhole(info.compression) || info.width <= 0 || info.height <= 0 || info.bitCount <= 0) return false;
     // Larger ones are refused by their size before this matters (and would overflow the sums below).
     if (info.width > kMaxSide || info.height > kMaxSide || info.bitCount > 64) return false;
     const int64_t rowBytes = (int64_t(info.width) * info.bitCount + 31) / 32 * 4;
     return info.pixelOffset + rowBytes * info.height > bytes.Size();
 }
 
+// A bitmap header whose width or height is no size at all (Qt says only
+// that it cannot read the pixels).
+bool HasImpossibleSize(const PictureBytes& bytes) {
+    uint8_t head[64] = {};
+    const int64_t got = bytes.ReadAt(0, head, sizeof head);
+    BitmapHeaderInfo info;
+    return got > 0 && ParseBitmapHeader(head, size_t(got), &info) && (info.width <= 0 || info.height <= 0);
+}
+
 bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
+    if (header->format == "bmp" && HasImpossibleSize(bytes)) {
+        failure->problem = Problem::Broken;
+        SetCause(failure, Cause::HeaderUnreadable);
+        return false;
+    }
     if (header->format == "bmp" && IsShortBitmap(bytes)) {
         failure->problem = Problem::Broken;
         SetCause(failure, Cause::EndsInsidePixels);
@@ -147,7 +183,9 @@ bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure*
     PictureDevice device(bytes);
     QImageReader reader(&device);
     SetUp(reader, header->format);
-    if (!reader.canRead()) {
+    const bool readable = reader.canRead();
+    KeepTiffMessages();  // the reader's plugin is loaded now
+    if (!readable) {
         // Qt's Targa reader takes only files with the footer of version 2.
         const bool oldTarga = header->format == "tga";
         failure->problem = oldTarga ? Problem::NoReader : Problem::Broken;
@@ -181,6 +219,7 @@ bool Decode(const PictureBytes& bytes, const PictureHeader& header, const PixelR
     PictureDevice device(bytes);
     QImageReader reader(&device);
     SetUp(reader, header.format);
+    KeepTiffMessages();
     QImage image;
     if (!Read(reader, warnings, header.fixedBytes, &image, failure)) return false;
     if (image.width() != header.storedWidth || image.height() != header.storedHeight) {

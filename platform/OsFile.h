@@ -113,6 +113,13 @@ public:
     bool WriteAt(int64_t offset, const void* data, size_t len);
     // Appends len bytes at the current end (for files made with CreateWrite).
     bool Append(const void* data, size_t len);
+    // Appends the ranges one after another, in one call where the system
+    // has one, so that bytes spread over memory need not be copied together.
+    struct ByteRange {
+        const void* data;
+        size_t len;
+    };
+    bool AppendGathered(const ByteRange* ranges, size_t count);
     // Flushes written data to the device.
     bool Flush();
 
@@ -122,6 +129,8 @@ private:
     void Hold(const FileIdentity& identity);
     // The fields every successful Open sets once the handle is in place.
     void MarkOpened(const std::string& path, bool writable, bool replaced);
+    // Writes the ranges one after another from offset; false when any byte was not written.
+    bool WriteGatheredAt(int64_t offset, const ByteRange* ranges, size_t count, size_t total);
     std::string m_path;
     OpenFailure m_failure = OpenFailure::None;
     bool m_writable = false;
@@ -173,12 +182,20 @@ bool PathExists(const std::string& path);
 // Does not follow a link at the last part: true for a dangling link too.
 bool EntryExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// The last part of the path is a symbolic link (or, on Windows, any
+// reparse point: a junction too), whatever it leads to.
+bool IsLink(const std::string& path);
+// When the entry (a link itself, not followed) was last written, in seconds
+// since 1970-01-01 UTC; nothing when it cannot be reached.
+std::optional<int64_t> ModifiedTime(const std::string& path);
 
 // Why a folder cannot be used.
 enum class FolderProblem {
     None,
     Missing,      // nothing of that name (or a part of the path is missing)
     NotAFolder,   // a file
+    Special,      // a device, a pipe or a socket
+    PartIsAFile,  // a part of the path before its last is a file, not a folder
     Denied,       // no permission to enter it (or, when listing is asked, to list it)
     LinkLoop,     // symbolic links that lead round in a circle
     NameTooLong,  // longer than the system allows

@@ -166,6 +166,15 @@ bool OsFile::Append(const void* data, size_t len) {
     return true;
 }
 
+bool OsFile::AppendGathered(const ByteRange* ranges, size_t count) {
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += ranges[i].len;
+    if (!IsWritable() || detail::WriteShouldFail(m_path, m_appendOffset, total)) return false;
+    if (!WriteGatheredAt(m_appendOffset, ranges, count, total)) return false;
+    m_appendOffset += int64_t(total);
+    return true;
+}
+
 bool CopyWholeFile(const std::string& source, const std::string& target, OpenMode mode) {
     // Our own loop rather than the system's copy call: the store holds the
     // game files for working, and only a reader that shares writing gets in.

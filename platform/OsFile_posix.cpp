@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +282,34 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
     return true;
 }
 
+bool OsFile::WriteGatheredAt(int64_t offset, const ByteRange* ranges, size_t count, size_t total) {
+    std::vector<iovec> parts;
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (ranges[i].len > 0) parts.push_back(iovec{const_cast<void*>(ranges[i].data), ranges[i].len});
+    size_t first = 0;
+    for (size_t done = 0; done < total;) {
+        const int take = int(std::min(parts.size() - first, size_t(IOV_MAX)));
+        const ssize_t put = ::pwritev(m_fd, parts.data() + first, take, off_t(offset + int64_t(done)));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (put == 0) return false;
+        done += size_t(put);
+        // Past the parts written whole; into the one written in part.
+        for (size_t left = size_t(put); left > 0;) {
+            iovec& part = parts[first];
+            const size_t step = std::min(left, part.iov_len);
+            part.iov_base = static_cast<char*>(part.iov_base) + step;
+            part.iov_len -= step;
+            left -= step;
+            if (part.iov_len == 0) ++first;
+        }
+    }
+    return true;
+}
+
 bool OsFile::Flush() {
     if (m_fd < 0) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
@@ -309,14 +338,32 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+    struct stat info;
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return int64_t(info.st_mtime);
+}
+
 FolderProblem CheckFolder(const std::string& path, bool listing) {
     const std::string folder = path.empty() ? std::string(".") : path;
     if (folder.find('\0') != std::string::npos) return FolderProblem::Missing;
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0) {
         switch (errno) {
-            case ENOENT:
-            case ENOTDIR: return FolderProblem::Missing;
+            case ENOENT: return FolderProblem::Missing;
+            case ENOTDIR: {
+                // "/dev/null/", "a-file/": the name itself is something
+                // else than a folder, or a part on the way is.
+                std::string name = folder;
+                while (name.size() > 1 && name.back() == '/') name.pop_back();
+                if (::stat(name.c_str(), &info) != 0) return FolderProblem::PartIsAFile;
+                return S_ISREG(info.st_mode) ? FolderProblem::NotAFolder : FolderProblem::Special;
+            }
             case EACCES:
             case EPERM: return FolderProblem::Denied;
             case ELOOP: return FolderProblem::LinkLoop;
@@ -324,7 +371,7 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
             default: return FolderProblem::Other;
         }
     }
-    if (!S_ISDIR(info.st_mode)) return FolderProblem::NotAFolder;
+    if (!S_ISDIR(info.st_mode)) return S_ISREG(info.st_mode) ? FolderProblem::NotAFolder : FolderProblem::Special;
     // Its own "." can be looked at only from inside: a folder that may not
     // be entered says so here.
     if (::stat((folder + "/.").c_str(), &info) != 0)

@@ -335,6 +335,22 @@ bool OsFile::WriteAt(int64_t offset, const void* data, size_t len) {
     return true;
 }
 
+// WriteFileGather takes only whole pages of unbuffered files: a write a range.
+bool OsFile::WriteGatheredAt(int64_t offset, const ByteRange* ranges, size_t count, size_t) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto* source = static_cast<const unsigned char*>(ranges[i].data);
+        for (size_t done = 0; done < ranges[i].len;) {
+            const DWORD chunk = DWORD(std::min(ranges[i].len - done, kMaxTransferBytes));
+            OVERLAPPED position = At(offset);
+            DWORD put = 0;
+            if (!WriteFile(AsHandle(m_handle), source + done, chunk, &put, &position) || put == 0) return false;
+            done += put;
+            offset += int64_t(put);
+        }
+    }
+    return true;
+}
+
 bool OsFile::Flush() {
     if (!IsOpen()) return false;
     if (!m_writable) return true;  // nothing of ours to bring to the device
@@ -359,12 +375,53 @@ bool IsDirectory(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsLink(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    if (!wide || wide->empty()) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+namespace {
+// A part of the path before its last is a file, not a folder ("a-file\\out").
+bool RunsThroughAFile(std::wstring path) {
+    for (;;) {
+        const size_t cut = path.find_last_of(L"\\/");
+        if (cut == std::wstring::npos || cut == 0) return false;
+        path.resize(cut);
+        if (path.size() == 2 && path[1] == L':') return false;  // the drive itself
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+}
+}  // namespace
+
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+    const std::optional<std::wstring> wide = ToWide(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!wide || wide->empty() || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    // 100-nanosecond steps since 1601-01-01, the Unix epoch this many seconds later.
+    constexpr int64_t kTicksPerSecond = 10000000;
+    constexpr int64_t kEpochSeconds = 11644473600;
+    const uint64_t ticks = uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+    return int64_t(ticks / kTicksPerSecond) - kEpochSeconds;
+}
+
 FolderProblem CheckFolder(const std::string& path, bool listing) {
     std::optional<std::wstring> wide = ToWide(path.empty() ? std::string(".") : path);
     if (!wide) return FolderProblem::Missing;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        switch (GetLastError()) {
+        const DWORD error = GetLastError();
+        // "a-file\": the name itself is a file.
+        std::wstring name = *wide;
+        while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/')) name.pop_back();
+        const DWORD itself = name.size() < wide->size() ? GetFileAttributesW(name.c_str()) : INVALID_FILE_ATTRIBUTES;
+        if (itself != INVALID_FILE_ATTRIBUTES && !(itself & FILE_ATTRIBUTE_DIRECTORY)) return FolderProblem::NotAFolder;
+        if (error == ERROR_DIRECTORY || (error == ERROR_PATH_NOT_FOUND && RunsThroughAFile(name)))
+            return FolderProblem::PartIsAFile;
+        switch (error) {
             case ERROR_FILE_NOT_FOUND:
             case ERROR_PATH_NOT_FOUND:
             case ERROR_INVALID_NAME:

@@ -11,10 +11,11 @@
 
 namespace morvex::text {
 
-// The line's text for the check's problem, with %1 for the folder and %2
-// for the file.
-inline const char* CheckDetailFormat(CheckProblem problem) {
-    switch (problem) {
+// The line's text for the check's failure, with %1 for the folder, %2 for
+// the file and %3 for the game file it is the same file as.
+inline const char* CheckDetailFormat(const CheckFailure& failure) {
+    switch (failure.problem) {
+    case CheckProblem::SameFile: return kCheckSameFile;
     case CheckProblem::Missing: return kCheckMissing;
     case CheckProblem::InUse: return kCheckInUse;
     case CheckProblem::Unreadable: return kCheckUnreadable;
@@ -27,13 +28,14 @@ inline const char* CheckDetailFormat(CheckProblem problem) {
     return kCheckFolder;
 }
 
-// The format with %1 and %2 filled in one pass, so that a folder holding
-// "%2" stays as it is.
-inline std::string FillPlaceholders(std::string_view format, std::string_view first, std::string_view second) {
+// The format with %1, %2 and %3 filled in one pass, so that a folder
+// holding "%2" stays as it is.
+inline std::string FillPlaceholders(std::string_view format, std::string_view first, std::string_view second,
+                                    std::string_view third = {}) {
     std::string out;
     for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
-            out += format[i + 1] == '1' ? first : second;
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '3') {
+            out += format[i + 1] == '1' ? first : format[i + 1] == '2' ? second : third;
             ++i;
         } else {
             out += format[i];
@@ -48,10 +50,10 @@ inline std::string FillPlaceholders(std::string_view format, std::string_view fi
 inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure, std::string_view format) {
     const std::string_view file =
         failure.problem == CheckProblem::None ? std::string_view() : FaceFileName(failure.file);
-    return FillPlaceholders(format, folder, file);
+    return FillPlaceholders(format, folder, file, FaceFileName(failure.sameAs));
 }
 inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure) {
-    return CheckDetailLine(folder, failure, CheckDetailFormat(failure.problem));
+    return CheckDetailLine(folder, failure, CheckDetailFormat(failure));
 }
 
 }  // namespace morvex::text

@@ -28,5 +28,8 @@ inline constexpr const char* kCheckLinkLoop =
     QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 无法访问: 路径中的符号链接形成循环");
 inline constexpr const char* kCheckNameTooLong =
     QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 无法访问: 路径超出系统允许的长度");
+// %2 is the same file as the game file %3: a link between game files.
+inline constexpr const char* kCheckSameFile =
+    QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 与 %3 是同一个文件(游戏文件之间的链接)");
 
 }  // namespace morvex::text

@@ -63,10 +63,22 @@ QString JournalSetAsideByRestore() {
     return Texts::tr("还原前上次保存没有完成,其保存日志属于被还原替换的文件,没有使用。\n日志已移到: %1");
 }
 
-QString JournalOfMovedFolder() {
-    return Texts::tr("游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动,其保存日志没有使用。\n"
-                     "下列头像可能只写入了一部分,请检查: %3\n日志已移到: %1");
+QString JournalOfMovedFolderCompleted() {
+    return Texts::tr("游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动。已按保存日志把其余数据写入游戏文件,"
+                     "所有头像都已是保存后的内容。\n(日志 %1 已删除)");
 }
+
+QString JournalOfMovedFolder() {
+    return Texts::tr("游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动。游戏文件被其它程序占用或无法写入,"
+                     "保存日志暂时无法使用。\n下列头像可能只写入了一部分: %3\n日志保留在: %1");
+}
+
+QString JournalOfOtherFiles() {
+    return Texts::tr("上次保存没有完成,但游戏文件中下列头像的数据既不是那次保存前的,也不是它要写入的,"
+                     "已被其它程序改写。保存日志属于别的文件,没有使用,游戏文件未作改动: %2\n日志已移到: %1");
+}
+
+QString JournalHalfWrittenFaces() { return Texts::tr("下列头像可能只写入了一部分: %1"); }
 
 QString JournalKept() { return Texts::tr("保存日志保留在: %1\n下次保存或重新载入游戏目录时将按日志补写。"); }
 

@@ -33,8 +33,17 @@ QString ShownStepName(const QString& kept);
 // the journal's path.
 QString JournalText(int state);
 // A journal of these files made while the game directory had another path
-// was set aside (%1: where it went, %2: that path, %3: the faces it touches).
+// (%2) was completed (%1: the journal, removed).
+QString JournalOfMovedFolderCompleted();
+// Such a journal cannot be applied now (%1: where it is kept, %2: that
+// path, %3: the faces the save may have left half written).
 QString JournalOfMovedFolder();
+// A journal set aside because the files hold other bytes than those it was
+// written against (%1: where it went, %2: the faces that hold them).
+QString JournalOfOtherFiles();
+// Appended to a journal's message: faces the save may have left half
+// written (%1), as the journal was not applied.
+QString JournalHalfWrittenFaces();
 // A restore set aside the journal of a save that was cut off (%1: where it went).
 QString JournalSetAsideByRestore();
 // A save whose game-file writes failed keeps its journal (%1: where it is).

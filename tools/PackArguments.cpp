@@ -64,8 +64,11 @@ bool ParsePackOption(const std::string& name, const std::string& value, Argument
     if (name == "title") return SetText(name, value, facepack::kMaxTitleBytes, &parsed->title, error);
     if (name == "author") return SetText(name, value, facepack::kMaxAuthorBytes, &parsed->author, error);
     if (name == "note") return SetText(name, value, facepack::kMaxNoteBytes, &parsed->note, error);
+    // An empty value was given (--faces ''): it names no face and no file.
     if (value.empty()) {
-        *error = "--" + name + " needs a value";
+        *error = "--" + name + " is empty: " +
+                 (name == "faces" ? std::string("it names no face (give numbers and labels such as 12,40-45,[800])")
+                                  : std::string("it names no file or folder"));
         return false;
     }
     if (name == "faces") {

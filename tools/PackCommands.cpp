@@ -2,6 +2,7 @@
 // apply and info.
 #include <algorithm>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,28 @@ std::string FaceName(int slot, const std::string& label) { return "face " + std:
 
 bool SameFolder(const std::string& a, const std::string& b) { return CanonicalFolder(a) == CanonicalFolder(b); }
 
+// B's game files that are A's own files under other names (hard links),
+// and whether B has any other.
+struct SharedFiles {
+    std::vector<std::string> names;
+    bool othersToo = false;
+};
+SharedFiles FilesOfBothFolders(const std::string& a, const std::string& b) {
+    std::vector<FileIdentity> ofA;
+    for (std::string_view name : kFaceFileNames)
+        if (const std::optional<FileIdentity> id = IdentityOf(ResolveNoCase(a, std::string(name)))) ofA.push_back(*id);
+    SharedFiles shared;
+    for (std::string_view name : kFaceFileNames) {
+        const std::optional<FileIdentity> inB = IdentityOf(ResolveNoCase(b, std::string(name)));
+        if (!inB) continue;
+        if (std::find(ofA.begin(), ofA.end(), *inB) != ofA.end())
+            shared.names.emplace_back(name);
+        else
+            shared.othersToo = true;
+    }
+    return shared;
+}
+
 // A pack operand names a file.
 bool RequirePackFile(const std::string& path, std::ostream& err) {
     if (PathExists(path) && !IsDirectory(path)) return true;
@@ -65,6 +88,44 @@ std::string LabelList(const std::vector<FaceOutcome>& faces) {
         i = j + 1;
     }
     return text;
+}
+
+// The game file that keeps a refused face from being applied, when it is
+// one that is there but cannot be used (held by another program, ...).
+std::optional<FaceFileId> RefusedFor(const FaceRefusal& face, const std::vector<UnusableFile>& unusable) {
+    const FaceSet set = face.label >= "[800]" ? FaceSet::Expansion : FaceSet::Base;
+    auto isUnusable = [&](FaceFileId id) {
+        return std::any_of(unusable.begin(), unusable.end(), [&](const UnusableFile& file) { return file.file == id; });
+    };
+    if (face.missing) {
+        // A face of the expansion is missing when its archives could not be opened.
+        for (FaceSize size : kAllFaceSizes)
+            if (set == FaceSet::Expansion && isUnusable(ArchiveFile(set, size))) return ArchiveFile(set, size);
+        return std::nullopt;
+    }
+    if ((face.unreadable & FACE_DIRTY_POINT) && isUnusable(PointFile(set))) return PointFile(set);
+    for (FaceSize size : kAllFaceSizes)
+        if ((face.unreadable & DirtyBit(size)) && isUnusable(ArchiveFile(set, size))) return ArchiveFile(set, size);
+    return std::nullopt;
+}
+
+// The refused faces, a line each, but a line for each unusable game file
+// that keeps faces from being applied, rather than one for each of them.
+void PrintRefused(const std::vector<FaceRefusal>& refused, const FaceStore& store, std::ostream& out) {
+    const std::vector<UnusableFile> unusable = UnusableFiles(store);
+    std::map<FaceFileId, std::vector<FaceOutcome>> byFile;
+    for (const FaceRefusal& face : refused) {
+        if (const std::optional<FaceFileId> file = RefusedFor(face, unusable)) {
+            byFile[*file].push_back({face.number, face.label, 0});
+            continue;
+        }
+        out << "Refused: " << FaceName(face.number, face.label) << ": " << face.reason << "\n";
+    }
+    for (const auto& [file, faces] : byFile) {
+        const auto reason = std::find_if(unusable.begin(), unusable.end(), [&](const UnusableFile& u) { return u.file == file; });
+        out << "Refused: " << Count(int(faces.size()), "face") << " (" << LabelList(faces) << "): the game file "
+            << FaceFileName(file) << " cannot be used (" << reason->reason << ")\n";
+    }
 }
 
 std::string ImagesAndPoints(int images, int points) {
@@ -202,6 +263,19 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << "The faces are the same (A and B are one folder)\n";
         return kDiffSame;
     }
+    // Files of both folders could not be held for comparing twice.
+    const SharedFiles shared = FilesOfBothFolders(a, b);
+    if (!shared.names.empty() && !shared.othersToo) {
+        out << "The faces are the same (B's game files are A's under other names: hard links)\n";
+        return kDiffSame;
+    }
+    if (!shared.names.empty()) {
+        std::string names;
+        for (const std::string& name : shared.names) names += (names.empty() ? "" : ", ") + name;
+        err << "morvex-tool: some of B's game files are A's under other names (hard links): " << names
+            << "; compare a copy of one folder\n";
+        return kDiffTrouble;
+    }
     FaceStore storeA, storeB;
     if (!OpenForPack(a, storeA, out, err) || !OpenForPack(b, storeB, out, err)) return kDiffTrouble;
     const StoreFaces facesA(storeA), facesB(storeB);
@@ -267,7 +341,10 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const std::string& label : built.notInBase) out << "Not packed: " << label << " (the base has no such face)\n";
     for (const std::string& label : built.unreadable)
         out << "Not packed: " << label << " (it cannot be read in full from the game files)\n";
-    complete = complete && built.notInBase.empty() && built.unreadable.empty();
+    for (const std::string& label : built.pointOutOfReach)
+        out << "Not packed: " << label << "'s face point (it lies outside the large image's 0-" << kFacePointMaxX
+            << ", 0-" << kFacePointMaxY << ", where the mask cannot be dragged)\n";
+    complete = complete && built.notInBase.empty() && built.unreadable.empty() && built.pointOutOfReach.empty();
     if (built.pack.faces.empty()) {
         out << "No face could be packed\n";
         return kExitFailed;
@@ -295,8 +372,18 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
     FaceStore store;
     if (!OpenForPack(dir, store, out, err)) return kExitFailed;
     const FacePack& pack = read.pack;
-    const std::vector<FaceStatus> statuses = ClassifyPack(pack, StoreFaces(store));
-    const ApplyPlan plan = PlanApply(pack, statuses, EveryFace(statuses, args.force));
+    // Comparing holds a copy of the installation's images: memory running
+    // short refuses the pack, as reading it would have.
+    ApplyPlan plan;
+    try {
+        const std::vector<FaceStatus> statuses = ClassifyPack(pack, StoreFaces(store));
+        plan = PlanApply(pack, statuses, EveryFace(statuses, args.force));
+    } catch (const std::bad_alloc&) {
+        err << "morvex-tool: "
+            << RefusalMessage(packPath, {PackProblemKind::OutOfMemory, "there is not memory enough free to apply it"})
+            << "\n";
+        return kExitFailed;
+    }
     const ApplyReport& report = plan.report;
 
     for (const FaceOutcome& face : report.conflicts)
@@ -305,8 +392,7 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (const FaceOutcome& face : report.forced)
         out << "Forced: " << FaceName(face.number, face.label) << ": " << DescribeParts(face.parts)
             << " (changed here since the pack was made)\n";
-    for (const FaceRefusal& face : report.refused)
-        out << "Refused: " << FaceName(face.number, face.label) << ": " << face.reason << "\n";
+    PrintRefused(report.refused, store, out);
     if (!report.alreadyThere.empty())
         out << "Already there: " << Count(int(report.alreadyThere.size()), "face") << " ("
             << LabelList(report.alreadyThere) << ")\n";
@@ -321,8 +407,23 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
         PrintSaveFailures(saved, out);
         return kExitFailed;
     }
-    out << (args.dryRun ? "Would apply " : "Applied ") << Count(int(report.applied.size()), "face") << " from "
-        << packPath << " (" << ImagesAndPoints(report.images, report.points) << ")\n";
+    // Only what reached the game files counts as applied.
+    std::map<int, uint8_t> failedBits;
+    for (const SaveFailure& failure : saved.failures) failedBits[failure.slot] |= failure.bits;
+    int images = 0, points = 0;
+    std::map<int, bool> faceWritten;  // slot: every part of it reached the files
+    for (const PackChange& change : plan.changes) {
+        const uint8_t bit = change.point ? FACE_DIRTY_POINT : DirtyBit(change.size);
+        const bool written = !(failedBits[change.slot] & bit);
+        (change.point ? points : images) += written ? 1 : 0;
+        faceWritten.emplace(change.slot, true).first->second &= written;
+    }
+    const int faces = int(std::count_if(faceWritten.begin(), faceWritten.end(), [](const auto& f) { return f.second; }));
+    out << (args.dryRun ? "Would apply " : "Applied ") << Count(faces, "face") << " from " << packPath << " ("
+        << ImagesAndPoints(images, points) << ")";
+    if (faces < int(report.applied.size()))
+        out << "; " << Count(int(report.applied.size()) - faces, "face") << " of the pack could not be written";
+    out << "\n";
     PrintSaveFailures(saved, out);
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }

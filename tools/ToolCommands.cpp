@@ -42,6 +42,8 @@ std::string FolderReason(FolderProblem problem) {
         case FolderProblem::None: return "";
         case FolderProblem::Missing: return " (it does not exist)";
         case FolderProblem::NotAFolder: return " (it is a file)";
+        case FolderProblem::Special: return " (it is a device or a pipe, not a folder)";
+        case FolderProblem::PartIsAFile: return " (a part of its path is a file, not a folder)";
         case FolderProblem::Denied: return " (permission denied)";
         case FolderProblem::LinkLoop: return " (symbolic links on the way lead round in a circle)";
         case FolderProblem::NameTooLong: return " (the path is longer than the system allows)";
@@ -62,6 +64,8 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
             break;
         case FolderProblem::Missing:
         case FolderProblem::NotAFolder:
+        case FolderProblem::Special:
+        case FolderProblem::PartIsAFile:
             err << "morvex-tool: " << what << " is not a folder: " << Shown(path) << FolderReason(problem) << "\n";
             return false;
         default: break;
@@ -90,7 +94,7 @@ std::string OneLine(const char* source) {
 
 // The line under it: the folder looked in and the file at fault.
 std::string CheckDetail(const std::string& gameDir, const CheckFailure& failure) {
-    return text::CheckDetailLine(Shown(gameDir), failure, CheckText(text::CheckDetailFormat(failure.problem)));
+    return text::CheckDetailLine(Shown(gameDir), failure, CheckText(text::CheckDetailFormat(failure)));
 }
 
 // "[001] [784] [800]", at most a screen line of them.
@@ -106,35 +110,59 @@ std::string FaceLabels(const std::vector<int>& labels) {
     return text;
 }
 
+// "made while this game directory was '/old'" for a journal of a folder
+// renamed since, else nothing.
+std::string MadeWhere(const JournalOutcome& journal) {
+    return journal.movedFrom.empty() ? std::string()
+                                     : " made while this game directory was " + Shown(journal.movedFrom);
+}
+
+// "; these faces may be half written: [001] [002]", or nothing.
+std::string HalfWritten(const JournalOutcome& journal) {
+    return journal.faceLabels.empty() ? std::string()
+                                      : "; these faces may be half written: " + FaceLabels(journal.faceLabels);
+}
+
 // What became of an interrupted save's journal, in one line; false when a
 // journal is left that a save must not write over.
 bool PrintJournal(const JournalOutcome& journal, std::ostream& out, std::ostream& err) {
     switch (journal.state) {
         case JournalState::None: return true;
         case JournalState::Completed:
-            out << "Completed an interrupted save: rewrote " << Count(journal.records, "record") << " from its journal "
-                << Shown(journal.path) << "\n";
+            out << "Completed an interrupted save" << MadeWhere(journal) << ": ";
+            if (journal.records == 0)
+                out << "it had written everything; removed its journal " << Shown(journal.path) << "\n";
+            else
+                out << "rewrote " << Count(journal.records, "record") << " from its journal " << Shown(journal.path)
+                    << "\n";
             return true;
         case JournalState::SetAside:
-            if (journal.problem == JournalProblem::Moved) {
-                err << "morvex-tool: warning: a save made while this game directory was " << Shown(journal.movedFrom)
-                    << " was cut off";
-                if (!journal.faceLabels.empty())
-                    err << ", so these faces may be half written: " << FaceLabels(journal.faceLabels);
-                err << "; its journal is not applied here, set aside as " << Shown(journal.path) << "\n";
-                return true;
-            }
-            err << "morvex-tool: warning: the journal of an interrupted save "
-                << (journal.problem == JournalProblem::Torn ? "is damaged" : "does not match the game files")
-                << "; not applied, set aside as " << Shown(journal.path) << "\n";
+            err << "morvex-tool: warning: the journal of an interrupted save" << MadeWhere(journal);
+            if (journal.problem == JournalProblem::Torn)
+                err << " is damaged";
+            else if (!journal.otherLabels.empty())
+                err << " belongs to other files: these faces hold neither what it replaces nor what it writes, "
+                       "so something else wrote them since: "
+                    << FaceLabels(journal.otherLabels);
+            else
+                err << " belongs to other files (another folder's, or files of other identities or sizes)";
+            err << "; not applied, set aside as " << Shown(journal.path) << HalfWritten(journal) << "\n";
             return true;
         case JournalState::NotApplied: break;
     }
-    err << "morvex-tool: the journal of an interrupted save cannot be applied now ("
+    err << "morvex-tool: the journal of an interrupted save" << MadeWhere(journal) << " cannot be applied now ("
         << (journal.problem == JournalProblem::FilesHeld ? "a game file is held by another program"
                                                          : "a game file cannot be written")
-        << "); it is kept at " << Shown(journal.path) << "\n";
+        << "); it is kept at " << Shown(journal.path) << HalfWritten(journal) << "\n";
     return false;
+}
+
+// "3 days", "5 hours", "12 minutes".
+std::string Age(int64_t seconds) {
+    constexpr int64_t kMinute = 60, kHour = 60 * kMinute, kDay = 24 * kHour;
+    if (seconds >= 2 * kDay) return Count(int(seconds / kDay), "day");
+    if (seconds >= 2 * kHour) return Count(int(seconds / kHour), "hour");
+    return Count(int(std::max<int64_t>(seconds / kMinute, 1)), "minute");
 }
 
 std::string CheckLine(const char* message, const std::string& gameDir, const CheckResult& check) {
@@ -165,6 +193,33 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, s
         return false;
     }
     return true;
+}
+
+std::string FileProblemReason(const CheckFailure& failure) {
+    switch (failure.problem) {
+        case CheckProblem::None: return "";
+        case CheckProblem::Missing: return "it is not there";
+        case CheckProblem::InUse: return "another program holds it";
+        case CheckProblem::SameFile:
+            return "it is the same file as " + std::string(FaceFileName(failure.sameAs)) + ", a link between game files";
+        case CheckProblem::WrongSize: return "its size or header is not the game's";
+        case CheckProblem::FolderDenied: return "the game directory may not be entered";
+        case CheckProblem::LinkLoop: return "symbolic links on the way lead round in a circle";
+        case CheckProblem::NameTooLong: return "its path is longer than the system allows";
+        case CheckProblem::Unreadable: break;
+    }
+    return "it cannot be opened for reading";
+}
+
+std::vector<UnusableFile> UnusableFiles(const FaceStore& store) {
+    std::vector<UnusableFile> files;
+    for (int i = 0; i < kFaceFileCount; ++i) {
+        const CheckFailure failure = store.FileProblem(FaceFileId(i));
+        // A file that is not there is a game without it (no expansion).
+        if (failure.problem == CheckProblem::None || failure.problem == CheckProblem::Missing) continue;
+        files.push_back({FaceFileId(i), FileProblemReason(failure)});
+    }
+    return files;
 }
 
 bool ResolveRange(const Arguments& args, const FaceStore& store, Range* range, std::ostream& err) {
@@ -218,8 +273,16 @@ void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
             << ", so nothing was written into the game files\n";
         return;
     }
-    for (const SaveFailure& failure : saved.failures)
-        out << "Not saved: face " << failure.slot << " could not be written into the game files\n";
+    // Runs of faces in one line: a folder that cannot be written fails them all.
+    for (size_t i = 0; i < saved.failures.size();) {
+        size_t j = i;
+        while (j + 1 < saved.failures.size() && saved.failures[j + 1].slot == saved.failures[j].slot + 1) ++j;
+        out << "Not saved: "
+            << (j == i ? "face " + std::to_string(saved.failures[i].slot)
+                       : "faces " + std::to_string(saved.failures[i].slot) + "-" + std::to_string(saved.failures[j].slot))
+            << " could not be written into the game files\n";
+        i = j + 1;
+    }
     if (saved.journalKept)
         out << "Kept: the save journal " << Shown(saved.journalPath)
             << "; the next command on this game directory writes what it holds into the game files\n";
@@ -308,8 +371,22 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << "The base game's face files hold no whole face: " << Shown(gameDir) << "\n";
         return kExitFailed;
     }
-    const bool tornFaces = opened.journal.problem == JournalProblem::Moved && !opened.journal.faceLabels.empty();
-    return journalOk && !tornFaces ? kExitOk : kExitFailed;
+    // A file the counts or face points could not come from is named once.
+    const std::vector<UnusableFile> unusable = UnusableFiles(store);
+    for (const UnusableFile& file : unusable) {
+        const FaceFileId id = file.file;
+        const bool points = id == FaceFileId::BasePoints || id == FaceFileId::ExpansionPoints;
+        const bool expansion = id == FaceFileId::ExpansionPoints || (int(id) >= 3 && !points);
+        out << "Not used: " << FaceFileName(id) << " (" << file.reason << "), so the "
+            << (expansion ? "expansion's " : "base game's ") << (points ? "face points are" : "faces are")
+            << " not read\n";
+    }
+    // Journals set aside stay for a week unless their folder goes: named
+    // here, so that nothing set aside goes unseen.
+    for (const SetAsideJournal& aside : SetAsideJournals(gameDir))
+        out << "Set aside " << Age(aside.ageSeconds) << " ago: the journal " << Shown(aside.path) << "\n";
+    const bool tornFaces = !opened.journal.faceLabels.empty();
+    return journalOk && !tornFaces && unusable.empty() ? kExitOk : kExitFailed;
 }
 
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {

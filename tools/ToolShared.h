@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
 #include "tools/ToolArguments.h"
 
@@ -36,6 +37,18 @@ std::string FolderReason(FolderProblem problem);
 // the directory's faces cannot be used (the message printed). *journalOk
 // is false when a journal is left that a save must not write over.
 bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, std::ostream& err, bool* journalOk);
+
+// Why a game file is not used, in words: "another program holds it", "it
+// is the same file as D_FacPnt.S9 (a link between game files)", ...
+std::string FileProblemReason(const CheckFailure& failure);
+// The game files that are there but cannot be used (held by another program,
+// the same file as another, unreadable), each named once: what of the
+// faces they keep from the command.
+struct UnusableFile {
+    FaceFileId file;
+    std::string reason;
+};
+std::vector<UnusableFile> UnusableFiles(const FaceStore& store);
 
 struct Range {
     int first;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "facedata/SaveJournal.h"
 #include "tools/CommandLine.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolCommands.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return kExitOk;
     }
+    // Parts of journals a cut-off save left, and journals set aside, go
+    // once a week old or when their game directory is gone.
+    morvex::RemoveJournalLeftovers();
     if (parsed.command == "demo") return RunDemo(parsed, std::cout, std::cerr);
     if (parsed.command == "palette") return RunPalette(parsed, std::cout, std::cerr);
     if (parsed.command == "check") return RunCheck(parsed, std::cout, std::cerr);

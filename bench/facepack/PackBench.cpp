@@ -3,10 +3,13 @@
 //   pack of all 836 faces in three sizes  /  export --format png of them (three runs of morvex-tool)
 //   apply of that pack onto a clean game  /  import of the same faces as bitmaps (three runs)
 //   diff of two games alike                /  reading both games' eight files once (plain calls)
+//   info of a hostile pack (every entry at one local header, a stream that
+//   inflates to 64 MiB), refused          /  info of the pack of every face
 // The first two run morvex-tool as its users do; the diff is timed in the
 // process, as the plain reads are, so that starting a program does not hide it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "HostilePack.h"
 #include "MedianReporter.h"
 #include "PairedTiming.h"
 #include "TestGameDir.h"
@@ -32,6 +36,9 @@ namespace fs = std::filesystem;
 constexpr double kPackGoal = 2.0;
 constexpr double kApplyGoal = 1.5;
 constexpr double kDiffGoal = 1.2;
+// A hostile pack is refused by its directory, long before a reader that
+// trusted it would have inflated its first entries.
+constexpr double kHostileGoal = 0.5;
 
 constexpr const char* kSizeNames[kFaceSizeCount] = {"large", "small", "tiny"};
 // The plain reads go 1 MB at a time into a buffer that starts half a page
@@ -42,8 +49,9 @@ constexpr const char* kSizeNames[kFaceSizeCount] = {"large", "small", "tiny"};
 constexpr size_t kPlainReadBytes = size_t(1) << 20;
 constexpr size_t kPlainBufferOffset = 2048;
 
-void Run(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
+void Run(const std::string& command, int exitStatus = 0) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != exitStatus) throw std::runtime_error("failed: " + command);
 }
 std::string Tool() { return MORVEX_TOOL_PATH; }
 
@@ -52,7 +60,7 @@ std::string Tool() { return MORVEX_TOOL_PATH; }
 // and the same images as bitmap files.
 struct Games {
     test::TempDir dir;
-    std::string base, modded, pack, bitmaps;
+    std::string base, modded, pack, bitmaps, hostile;
 
     Games() {
         // Saves write their journals beside the games.
@@ -79,6 +87,9 @@ struct Games {
         }
         pack = (dir.Path() / "all.mvxpack").string();
         Run(Tool() + " pack " + modded + " " + pack + " --base " + base);
+        hostile = (dir.Path() / "hostile.mvxpack").string();
+        const QByteArray hostileBytes = test::HostilePack();
+        test::WriteBytes(hostile, std::vector<uint8_t>(hostileBytes.begin(), hostileBytes.end()));
         bitmaps = dir.SubFolder("bitmaps");
         for (const char* size : kSizeNames) Run(Tool() + " export " + modded + " " + bitmaps + " --size " + size);
     }
@@ -176,6 +187,12 @@ void DiffAllAgainstReading(benchmark::State& state) {
         });
 }
 
+void HostileAgainstPack(benchmark::State& state) {
+    const Games& games = TheGames();
+    Paired(
+        state, [&] { Run(Tool() + " info " + games.pack); }, [&] { Run(Tool() + " info " + games.hostile, 1); });
+}
+
 void Repeated(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 }
@@ -184,6 +201,7 @@ BENCHMARK(PackAgainstExport)->Apply(Repeated)->Iterations(3);
 BENCHMARK(ApplyAgainstImport)->Apply(Repeated)->Iterations(3);
 BENCHMARK(DiffAgainstReading)->Apply(Repeated)->Iterations(20);
 BENCHMARK(DiffAllAgainstReading)->Apply(Repeated)->Iterations(20);
+BENCHMARK(HostileAgainstPack)->Apply(Repeated)->Iterations(3);
 
 }  // namespace
 }  // namespace morvex::bench
@@ -206,6 +224,7 @@ int main(int argc, char** argv) {
         {"PackAgainstExport", "pack of 836 faces x 3 sizes / export --format png of them", kPackGoal},
         {"ApplyAgainstImport", "apply of that pack onto a clean game / import as bitmaps", kApplyGoal},
         {"DiffAgainstReading", "diff of two games / reading both games' files once", kDiffGoal},
+        {"HostileAgainstPack", "info of a hostile pack, refused / info of every face's pack", kHostileGoal},
     };
     int over = 0;
     std::printf("\nFace packs (medians of the paired runs):\n");

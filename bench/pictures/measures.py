@@ -75,6 +75,16 @@ def blurred_error(source, result, sigma=1.0):
     return float(np.mean(deltaE_ciede2000(lab(source), lab(result))))
 
 
+def lightness_shift(source, result, sigma=1.0):
+    """The mean CIELAB lightness of the result less the source's, both
+    blurred as blurred_error blurs them: how much lighter (or, below 0,
+    darker) the result looks."""
+    def lightness(rgb):
+        linear = gaussian_filter(to_linear(rgb), sigma=(sigma, sigma, 0), mode="nearest")
+        return lab_from_xyz(linear @ RGB_TO_XYZ.T)[..., 0]
+    return float(np.mean(lightness(result) - lightness(source)))
+
+
 def _ring_normalised(power):
     """Each bin of a power spectrum (DC at [0, 0]) over the median of its
     ring of frequency."""

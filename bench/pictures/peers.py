@@ -174,6 +174,29 @@ class Peers:
         return self._cached("gimp-fs-lowbleed", pictures, compute)
 
 
+class MorvexDraft:
+    """The diffusion alone, without the refinement (the fitting dialog's
+    draft), through the benchmark's own driver (bench/pictures/map_pictures.cpp)."""
+
+    def __init__(self, driver, work):
+        self.driver = driver
+        self.work = work
+
+    def map(self, pictures, extra=()):
+        folder = tempfile.mkdtemp(prefix="draft-", dir=self.work)
+        h, w = pictures[0].shape[:2]
+        args = []
+        for i, picture in enumerate(pictures):
+            src = os.path.join(folder, "%04d.rgb" % i)
+            open(src, "wb").write(np.ascontiguousarray(picture, np.uint8).tobytes())
+            args += [src, os.path.join(folder, "%04d.out" % i)]
+        run([self.driver] + list(extra) + [str(w), str(h)] + args)
+        results = [np.frombuffer(open(os.path.join(folder, "%04d.out" % i), "rb").read(), np.uint8).reshape(h, w, 3)
+                   for i in range(len(pictures))]
+        shutil.rmtree(folder, ignore_errors=True)
+        return results
+
+
 class Morvex:
     """morvex-tool: the pictures imported into a demo game's faces of one
     size and exported again, 836 at a time."""

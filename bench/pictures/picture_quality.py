@@ -2,25 +2,34 @@
 """The picture mapping judged against the mappers people use, and the fitted
 import timed against a Python + Pillow script.
 
-Every picture (photographs python3-skimage ships, whole and cut, flat colours
-in and out of the palette's gamut, smooth gradients and a transparent
-picture on a background) is cut to each face size and mapped onto the game's
-palette (entries 1-254) by morvex-tool and by the peers (peers.py). Per size:
+Every picture (photographs python3-skimage and other Debian packages ship,
+whole and cut, flat colours in and out of the palette's gamut, smooth
+gradients and a transparent picture on a background; picture_set.py) is cut
+to each face size and mapped onto the game's palette (entries 1-254) by
+morvex-tool, by Morvex's diffusion alone (the fitting dialog's draft, through
+the benchmark's driver map_pictures) and by the peers (peers.py). Per size:
 
 - Pattern gate: the luminance error's spectrum, each bin over the median of
   its ring, the mean of the strongest bins (measures.py). Morvex's score over
   the highest of the peers' (ImageMagick FS and Riemersma, Pillow FS,
   libimagequant) is at most 2 for every picture, their geometric mean at
   most 1.2.
-- Fidelity: mean S-CIELAB CIEDE2000 at 40 and 80 pixels a degree and mean
-  CIEDE2000 after a blur of sigma 1 in linear light, at most 0.90x the best of
-  those peers and no worse than GIMP's reduced-bleeding Floyd-Steinberg.
+- Fidelity, on the photographs and on the flats and gradients: mean
+  S-CIELAB CIEDE2000 at 13, 20, 40 and 80 samples a degree (a face zoomed
+  3x and 2x in the editor, and at 1x in the game, near and far) and mean
+  CIEDE2000 after a blur of sigma 1 in linear light, each at most 0.95x
+  GIMP's reduced-bleeding Floyd-Steinberg and at most 0.90x the best of the
+  reference peers; no photograph worse than 1.2x GIMP on any of them; the
+  refinement worse than the diffusion alone on none (each photograph, each
+  measure, within a hundredth); the mean lightness shift over the
+  photographs within 0.2 L* of the source.
 - Seams: over 836 random gradients and 836 cuts of the photographs, the mean
   row-to-row step of the row-mean error at any row at most 1.1x its median
   over the rows.
 - Speed: 836 photographs of 240 x 240 as PNG imported by `morvex-tool import
   --fit` at least 3x as fast as by a Python + Pillow script that decodes,
-  quantizes (Floyd-Steinberg) and writes each face in place.
+  quantizes (Floyd-Steinberg) and writes each face in place, and at least as
+  fast on two cores (morvex-tool under taskset -c 0,1) as the script.
 
 Usage:
   picture_quality.py MORVEX_TOOL [--quality-only | --speed-only] [--cache DIR]
@@ -43,17 +52,27 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import measures  # noqa: E402
 import picture_set  # noqa: E402
-from peers import Morvex, Peers, USABLE, run, save_png  # noqa: E402
+from peers import Morvex, MorvexDraft, Peers, USABLE, run, save_png  # noqa: E402
 
 GATE_EACH = 2.0
 GATE_MEAN = 1.2
-FIDELITY_GOAL = 0.90
+PEER_GOAL = 0.90
+GIMP_GOAL = 0.95
+GIMP_EACH_GOAL = 1.2
+DRAFT_SLACK = 1.01
+LIGHTNESS_GOAL = 0.2
 SEAM_GOAL = 1.1
 SPEED_GOAL = 3.0
+TWO_CORE_SPEED_GOAL = 1.0
+TWO_CORES = "0,1"
 SEAM_PICTURES = 836
 BASE_FACES, EXPANSION_FACES = 786, 50
 REFERENCE_PEERS = ["ImageMagick FS", "ImageMagick Riemersma", "Pillow FS", "libimagequant"]
-FIDELITY = [("S-CIELAB 40", lambda s, r: measures.scielab_error(s, r, 40)),
+GIMP = "GIMP FS low bleed"
+DRAFT = "Morvex draft"
+FIDELITY = [("S-CIELAB 13", lambda s, r: measures.scielab_error(s, r, 13)),
+            ("S-CIELAB 20", lambda s, r: measures.scielab_error(s, r, 20)),
+            ("S-CIELAB 40", lambda s, r: measures.scielab_error(s, r, 40)),
             ("S-CIELAB 80", lambda s, r: measures.scielab_error(s, r, 80)),
             ("blurred", measures.blurred_error)]
 
@@ -62,19 +81,21 @@ def verdict(ok):
     return "ok" if ok else "MISSED"
 
 
-def map_all(peers, morvex, pictures, size, letter, gimp=True):
+def map_all(peers, morvex, pictures, size, letter, gimp=True, draft=None):
     """Every mapper's results for the pictures, by mapper name."""
-    results = {
-        "Morvex": morvex.map(pictures, size, letter),
+    results = {"Morvex": morvex.map(pictures, size, letter)}
+    if draft is not None:
+        results[DRAFT] = draft.map(pictures, ["--draft"])
+    results.update({
         "ImageMagick FS": peers.magick(pictures, "FloydSteinberg"),
         "ImageMagick Riemersma": peers.magick(pictures, "Riemersma"),
         "Pillow FS": peers.pillow(pictures),
         "libimagequant": peers.libimagequant(pictures),
-    }
+    })
     if gimp:
         mapped = peers.gimp(pictures)
         if mapped is not None:
-            results["GIMP FS low bleed"] = mapped
+            results[GIMP] = mapped
     return results
 
 
@@ -102,27 +123,57 @@ def gate(names, pictures, results):
     return ok
 
 
-def fidelity(label, pictures, results):
-    """Prints the fidelity figures of one set of pictures; True when met."""
-    means = {}
-    for m, mapped in results.items():
-        means[m] = [float(np.mean([f(p, r) for p, r in zip(pictures, mapped)])) for _, f in FIDELITY]
-    print("  %-32s %12s %12s %12s" % ("fidelity, " + label, *(n for n, _ in FIDELITY)))
-    for m, v in means.items():
-        print("  %-32s %12.3f %12.3f %12.3f" % (m, *v))
+def fidelity(label, names, pictures, results, each=False):
+    """Prints the fidelity figures of one set of pictures (and with each,
+    the goals for every picture and the lightness shift); True when met."""
+    figures = {m: np.array([[f(p, r) for _, f in FIDELITY] for p, r in zip(pictures, mapped)])
+               for m, mapped in results.items()}
+    shifts = {m: [measures.lightness_shift(p, r) for p, r in zip(pictures, mapped)] for m, mapped in results.items()}
+    print("  %-24s %s %12s" % ("fidelity, " + label, " ".join("%12s" % n for n, _ in FIDELITY), "lightness"))
+    for m, v in figures.items():
+        print("  %-24s %s %12.3f" % (m, " ".join("%12.3f" % x for x in v.mean(axis=0)), float(np.mean(shifts[m]))))
     ok = True
+    mine = figures["Morvex"].mean(axis=0)
+    gimp = GIMP in figures
+    if not gimp:
+        print("  GIMP is not installed (gimp-console): its goals were not measured  MISSED")
+        ok = False
     for k, (name, _) in enumerate(FIDELITY):
-        best_peer = min(REFERENCE_PEERS, key=lambda m: means[m][k])
-        ratio = means["Morvex"][k] / means[best_peer][k]
-        line_ok = ratio <= FIDELITY_GOAL
-        text = "  %-12s Morvex / best peer (%s) %.3f (goal at most %.2f)" % (name, best_peer, ratio, FIDELITY_GOAL)
-        if "GIMP FS low bleed" in means:
-            g = means["Morvex"][k] / means["GIMP FS low bleed"][k]
-            line_ok = line_ok and g <= 1.0
-            text += ", / GIMP %.3f (goal at most 1)" % g
+        best_peer = min(REFERENCE_PEERS, key=lambda m: figures[m][:, k].mean())
+        ratio = mine[k] / figures[best_peer][:, k].mean()
+        line_ok = ratio <= PEER_GOAL
+        text = "  %-12s Morvex / best peer (%s) %.3f (goal at most %.2f)" % (name, best_peer, ratio, PEER_GOAL)
+        if gimp:
+            g = mine[k] / figures[GIMP][:, k].mean()
+            line_ok = line_ok and g <= GIMP_GOAL
+            text += ", / GIMP %.3f (goal at most %.2f)" % (g, GIMP_GOAL)
         print(text + "  " + verdict(line_ok))
         ok = ok and line_ok
-    return ok
+    if not each:
+        return ok
+    if gimp:
+        per = figures["Morvex"] / figures[GIMP]
+        worst = np.unravel_index(int(np.argmax(per)), per.shape)
+        over = int(np.sum(per.max(axis=1) > GIMP_EACH_GOAL))
+        line_ok = over == 0
+        print("  each photograph / GIMP: %d of %d over %.1f on some measure (worst %.2f, %s, %s)  %s" % (
+            over, len(pictures), GIMP_EACH_GOAL, per[worst], names[worst[0]], FIDELITY[worst[1]][0], verdict(line_ok)))
+        ok = ok and line_ok
+    if DRAFT in figures:
+        per = figures["Morvex"] / figures[DRAFT]
+        worst = np.unravel_index(int(np.argmax(per)), per.shape)
+        over = int(np.sum(per.max(axis=1) > DRAFT_SLACK))
+        line_ok = over == 0
+        print("  refined / diffusion alone: %d of %d photographs worse on some measure (worst %.3f, %s, %s; "
+              "goal none over %.2f)  %s" % (over, len(pictures), per[worst], names[worst[0]], FIDELITY[worst[1]][0],
+                                            DRAFT_SLACK, verdict(line_ok)))
+        ok = ok and line_ok
+    shift = float(np.mean(shifts["Morvex"]))
+    line_ok = abs(shift) <= LIGHTNESS_GOAL
+    darkest = int(np.argmin(shifts["Morvex"]))
+    print("  mean lightness shift of the photographs %+.3f L* (goal within %.1f; darkest %+.2f, %s)  %s" % (
+        shift, LIGHTNESS_GOAL, shifts["Morvex"][darkest], names[darkest], verdict(line_ok)))
+    return ok and line_ok
 
 
 def nearest(peers, morvex, pictures, size, letter):
@@ -139,19 +190,19 @@ def nearest(peers, morvex, pictures, size, letter):
           (mine, magick, mine / magick))
 
 
-def quality(peers, morvex):
+def quality(peers, morvex, draft):
     ok = True
     for size, letter, width, height in picture_set.SIZES:
         judged = picture_set.judged_pictures(width, height)
         names = [n for _, n, _ in judged]
         pictures = [p for _, _, p in judged]
         print("\n== %s (%dx%d): %d pictures ==" % (size, width, height, len(pictures)))
-        results = map_all(peers, morvex, pictures, size, letter)
+        results = map_all(peers, morvex, pictures, size, letter, draft=draft)
         ok &= gate(names, pictures, results)
         for kinds, label in ((("photograph",), "photographs"), (("flat", "gradient", "transparent"), "flat, gradients")):
             chosen = [i for i, (k, _, _) in enumerate(judged) if k in kinds]
-            ok &= fidelity(label, [pictures[i] for i in chosen],
-                           {m: [r[i] for i in chosen] for m, r in results.items()})
+            ok &= fidelity(label, [names[i] for i in chosen], [pictures[i] for i in chosen],
+                           {m: [r[i] for i in chosen] for m, r in results.items()}, each=kinds == ("photograph",))
         counts = {m: measures.colour_count(r[names.index("grey 808080")]) for m, r in results.items()}
         print("  colours in flat grey 808080: " + ", ".join("%s %d" % kv for kv in counts.items()))
         nearest(peers, morvex, pictures, size, letter)
@@ -206,49 +257,75 @@ def speed(tool, work):
     script = os.path.join(work, "pillow_import.py")
     open(script, "w").write(PILLOW_SCRIPT)
 
-    def timed(cmd):
-        times = []
-        for _ in range(3):
-            game = os.path.join(work, "speed-game")
-            shutil.rmtree(game, ignore_errors=True)
-            run([tool, "demo", game])
-            start = time.perf_counter()
-            run([c.replace("GAME", game) for c in cmd])
-            times.append(time.perf_counter() - start)
-        return sorted(times)[1]
+    def once(cmd):
+        game = os.path.join(work, "speed-game")
+        shutil.rmtree(game, ignore_errors=True)
+        run([tool, "demo", game])
+        start = time.perf_counter()
+        run([c.replace("GAME", game) for c in cmd])
+        return time.perf_counter() - start
 
-    # In turn, so that the machine's load weighs on both alike.
-    mine = timed([tool, "import", "GAME", folder, "--size", "large", "--fit"])
-    pillow = timed([sys.executable, script, "GAME", folder, palette])
-    ratio = pillow / mine
-    ok = ratio >= SPEED_GOAL
-    print("\n== Speed: import of 836 photographs of 240x240 as PNG on %d cores" % os.cpu_count())
-    print("  Python + Pillow / morvex-tool import --fit: %.2f (goal at least %.1f)  %s  (%.2f s against %.2f s)" %
-          (ratio, SPEED_GOAL, verdict(ok), mine, pillow))
+    # The three in turn, three times, so that the machine's load weighs on
+    # all alike; the median of each.
+    mine = [tool, "import", "GAME", folder, "--size", "large", "--fit"]
+    commands = {"all": mine, "two": ["taskset", "-c", TWO_CORES] + mine,
+                "pillow": [sys.executable, script, "GAME", folder, palette]}
+    times = {k: [] for k in commands}
+    for _ in range(3):
+        for k, cmd in commands.items():
+            times[k].append(once(cmd))
+    median = {k: sorted(v)[1] for k, v in times.items()}
+    ok = True
+    cores = len(os.sched_getaffinity(0))
+    print("\n== Speed: import of 836 photographs of 240x240 as PNG (Pillow's script on one core)")
+    for k, goal, what in (("all", SPEED_GOAL, "on %d cores" % cores), ("two", TWO_CORE_SPEED_GOAL, "on 2 cores")):
+        ratio = median["pillow"] / median[k]
+        line_ok = ratio >= goal
+        ok = ok and line_ok
+        print("  Python + Pillow / morvex-tool import --fit %-12s %.2f (goal at least %.1f)  %s  (%.2f s against %.2f s)"
+              % (what, ratio, goal, verdict(line_ok), median[k], median["pillow"]))
     return ok
 
 
-# The side-by-side picture: a part of each large face at 3x.
-COMPARISON = [("astronaut face", (72, 40)), ("chelsea eyes", (20, 60)), ("coffee cup", (70, 60)), ("sky", (72, 72))]
+# The side-by-side picture: a part of each large face at 3x (as the
+# editor shows it), and two whole large faces at 1x (as the game does).
+COMPARISON = [("astronaut face", (72, 40)), ("chelsea eyes", (20, 60)), ("coffee cup", (70, 60)), ("sky", (72, 72)),
+              ("dusk sky", (72, 96)), ("forest", (100, 100))]
+COMPARISON_WHOLE = ["dusk sky", "forest"]
 COMPARISON_PART, COMPARISON_SCALE = 96, 3
 
 
 def comparison(peers, morvex, out):
     from PIL import ImageDraw
     pictures = {n: p for _, n, p in picture_set.judged_pictures(240, 240)}
-    chosen = [pictures[n] for n, _ in COMPARISON if n in pictures]
-    columns = [("source", chosen), ("Morvex", morvex.map(chosen, "large", "L")),
-               ("ImageMagick FS", peers.magick(chosen, "FloydSteinberg")), ("Pillow FS", peers.pillow(chosen))]
+    rows = [(n, part, COMPARISON_SCALE) for n, part in COMPARISON if n in pictures]
+    rows += [(n, None, 1) for n in COMPARISON_WHOLE if n in pictures]
+    names = sorted({n for n, _, _ in rows})
+    chosen = [pictures[n] for n in names]
+    columns = [("source", chosen), ("Morvex", morvex.map(chosen, "large", "L"))]
+    gimp = peers.gimp(chosen)
+    if gimp is not None:
+        columns.append(("GIMP FS reduced bleeding", gimp))
+    columns += [("ImageMagick FS", peers.magick(chosen, "FloydSteinberg")), ("Pillow FS", peers.pillow(chosen))]
     tile, label, gap = COMPARISON_PART * COMPARISON_SCALE, 24, 8
-    sheet = Image.new("RGB", (len(columns) * (tile + gap) + gap, label + len(chosen) * (tile + gap) + gap),
+    sheet = Image.new("RGB", (len(columns) * (tile + gap) + gap, label + len(rows) * (tile + gap) + gap),
                       (255, 255, 255))
     draw = ImageDraw.Draw(sheet)
     for c, (title, images) in enumerate(columns):
         x = gap + c * (tile + gap)
         draw.text((x, 6), title, fill=(0, 0, 0))
-        for r, ((_, (px, py)), image) in enumerate(zip(COMPARISON, images)):
-            part = Image.fromarray(image[py:py + COMPARISON_PART, px:px + COMPARISON_PART])
-            sheet.paste(part.resize((tile, tile), Image.NEAREST), (x, label + r * (tile + gap)))
+        for r, (name, part, scale) in enumerate(rows):
+            image = images[names.index(name)]
+            y = label + r * (tile + gap)
+            if part is None:
+                shown = Image.fromarray(image)
+            else:
+                px, py = part
+                shown = Image.fromarray(image[py:py + COMPARISON_PART, px:px + COMPARISON_PART])
+                shown = shown.resize((tile, tile), Image.NEAREST)
+            sheet.paste(shown, (x, y))
+            if c == 0:
+                draw.text((x + 4, y + shown.height - 14), "%s, %dx" % (name, scale), fill=(255, 255, 255))
     sheet.save(out, optimize=True)
     print("wrote " + out)
 
@@ -264,12 +341,19 @@ def main():
     work = tempfile.mkdtemp(prefix="morvex-pictures-")
     try:
         peers, morvex = Peers(work, cache), Morvex(tool, work)
+        # The diffusion alone, through the driver the benchmark build makes
+        # beside morvex-tool.
+        driver = os.path.join(os.path.dirname(os.path.dirname(tool)), "bench", "map_pictures")
+        draft = MorvexDraft(driver, work) if os.path.exists(driver) else None
         if "--comparison" in args:
             comparison(peers, morvex, os.path.abspath(args[args.index("--comparison") + 1]))
             return 0
         ok = True
         if "--speed-only" not in args:
-            ok &= quality(peers, morvex)
+            if draft is None:
+                print("map_pictures is not built beside morvex-tool (-DMORVEX_BENCH=ON): the diffusion alone is not "
+                      "measured")
+            ok &= quality(peers, morvex, draft)
             ok &= seams(peers, morvex)
         if "--quality-only" not in args:
             ok &= speed(tool, work)

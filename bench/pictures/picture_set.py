@@ -1,7 +1,9 @@
 """The pictures the mapping is judged on, at each face size: photographs
-python3-skimage ships (whole and cut), flat colours in and out of the
-palette's gamut, smooth gradients and a transparent picture on a
-background; and for the seam figure many random gradients and cuts.
+python3-skimage ships and photographs from other Debian packages (portraits,
+an animal, flowers, wallpapers with dusk skies, misty water, a forest, fog;
+whole and cut), flat colours in and out of the palette's gamut, smooth
+gradients and a transparent picture on a background; and for the seam
+figure many random gradients and cuts.
 
 Each picture is an array of height x width x 3 sRGB values (uint8).
 """
@@ -38,6 +40,39 @@ PHOTOGRAPHS = [
     ("coins", "coins.png", None),
 ]
 
+# Photographs of other Debian packages (BENCH_PACKAGES in dev.sh), by path.
+WALLPAPERS = "/usr/share/wallpapers/%s/contents/images/2560x1600.jpg"
+MATE = "/usr/share/backgrounds/mate/nature/%s.jpg"
+SKLEARN = "/usr/lib/python3/dist-packages/sklearn/datasets/images/%s.jpg"
+HOPPER = "/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg"
+RACCOON = "scipy:face"  # scipy.misc.face(), from python3-scipy
+DEBIAN_PHOTOGRAPHS = [
+    ("hopper", HOPPER, None),
+    ("hopper face", HOPPER, (0.25, 0.00, 0.80, 0.55)),
+    ("raccoon", RACCOON, None),
+    ("raccoon face", RACCOON, (0.35, 0.10, 0.95, 0.90)),
+    ("dahlia", SKLEARN % "flower", None),
+    ("summer palace", SKLEARN % "china", None),
+    ("dusk sky", WALLPAPERS % "summer_1am", (0.00, 0.00, 0.60, 0.55)),
+    ("dusk water", WALLPAPERS % "summer_1am", (0.30, 0.55, 0.90, 1.00)),
+    ("evening glow", WALLPAPERS % "EveningGlow", None),
+    ("evening glow sky", WALLPAPERS % "EveningGlow", (0.30, 0.00, 0.90, 0.40)),
+    ("by the water", WALLPAPERS % "BytheWater", None),
+    ("misty water", WALLPAPERS % "DarkestHour", (0.20, 0.40, 0.80, 1.00)),
+    ("fog", WALLPAPERS % "ColdRipple", None),
+    ("forest", WALLPAPERS % "Path", None),
+    ("moss", WALLPAPERS % "OneStandsOut", None),
+    ("fallen leaf", WALLPAPERS % "FallenLeaf", None),
+    ("kite sky", WALLPAPERS % "Kite", (0.30, 0.10, 0.90, 0.70)),
+    ("storm", MATE % "Storm", None),
+    ("dune", MATE % "Dune", None),
+    ("water drop", MATE % "Aqua", None),
+    ("meadow", MATE % "GreenMeadow", None),
+    ("ladybird", MATE % "LadyBird", None),
+    ("marigold", MATE % "Garden", None),
+    ("yellow flower", MATE % "YellowFlower", None),
+]
+
 FLATS = [
     ("grey 808080", (0x80, 0x80, 0x80)),
     ("skin D29C7E", (0xD2, 0x9C, 0x7E)),
@@ -69,14 +104,30 @@ def cover(image, width, height, box=None):
     return image.resize((width, height), Image.LANCZOS, box=(left, top, left + cw, top + ch))
 
 
+def _path(name):
+    return name if os.path.isabs(name) else os.path.join(data_folder(), name)
+
+
+def _exists(name):
+    if name == RACCOON:
+        return os.path.exists(os.path.join(os.path.dirname(np.__file__), "..", "scipy", "misc", "face.dat"))
+    return os.path.exists(_path(name))
+
+
 def _load(name):
-    return Image.open(os.path.join(data_folder(), name)).convert("RGB")
+    if name == RACCOON:
+        import warnings
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            import scipy.misc
+            return Image.fromarray(scipy.misc.face())
+    return Image.open(_path(name)).convert("RGB")
 
 
 def photographs(width, height):
     found = []
-    for name, file, part in PHOTOGRAPHS:
-        if not os.path.exists(os.path.join(data_folder(), file)):
+    for name, file, part in PHOTOGRAPHS + DEBIAN_PHOTOGRAPHS:
+        if not _exists(file):
             continue
         image = _load(file)
         box = None
@@ -114,6 +165,8 @@ def gradients(width, height):
         ("grey ramp", _ramp(width, height, (0, 0, 0), (255, 255, 255), 0.0)),
         ("sky", _ramp(width, height, (0x28, 0x50, 0xA0), (0xD8, 0xE8, 0xF8), np.pi / 2)),
         ("skin ramp", _ramp(width, height, (0x60, 0x30, 0x20), (0xF0, 0xC8, 0xA8), np.pi / 4)),
+        ("deep blue", _ramp(width, height, (0x06, 0x0C, 0x38), (0x28, 0x48, 0xA8), np.pi / 2)),
+        ("dusk", _ramp(width, height, (0x48, 0x44, 0x98), (0xE8, 0xB0, 0xC0), np.pi / 2)),
         ("hues", rainbow),
         ("vignette", vignette),
     ]
@@ -155,8 +208,7 @@ def seam_gradients(width, height, count, seed=7):
 def photograph_cuts(width, height, count, seed=11):
     """Random square-ish cuts of the colour photographs, scaled to the size."""
     rng = random.Random(seed)
-    sources = [_load(f) for f in sorted({f for _, f, _ in PHOTOGRAPHS})
-               if os.path.exists(os.path.join(data_folder(), f))]
+    sources = [_load(f) for f in sorted({f for _, f, _ in PHOTOGRAPHS}) if _exists(f)]
     out = []
     for i in range(count):
         image = sources[i % len(sources)]

@@ -110,6 +110,22 @@ Backup: %2</translation>
         <translation>The backup is done, but the note of the game folder it was made of could not be written into it: %1
 The restore lists it among the backups of unknown origin.</translation>
     </message>
+    <message>
+        <source>备份失败!
+无法创建备份目录: %1
+这个名字处有一个链接,没有改动它,也没有经由它写入。</source>
+        <translation>Backup failed.
+The backup folder could not be created: %1
+A link stands under that name; it was left alone, and nothing was written through it.</translation>
+    </message>
+    <message>
+        <source>备份失败!
+无法创建备份目录: %1
+这个名字处有一个文件,没有改动它。</source>
+        <translation>Backup failed.
+The backup folder could not be created: %1
+A file stands under that name; it was left alone.</translation>
+    </message>
 </context>
 <context>
     <name>BatchCommands</name>
@@ -448,6 +464,10 @@ It is best to close any other program that has the face files open.</translation
     <message>
         <source>查找目录: %1, %2 无法访问: 路径超出系统允许的长度</source>
         <translation>Folder searched: %1; %2 cannot be reached: the path is longer than the system allows</translation>
+    </message>
+    <message>
+        <source>查找目录: %1, %2 与 %3 是同一个文件(游戏文件之间的链接)</source>
+        <translation>Folder searched: %1; %2 is the same file as %3 (a link between game files)</translation>
     </message>
 </context>
 <context>
@@ -877,6 +897,29 @@ Make sure that place can be written (disk space, permissions).</translation>
             <numerusform>Applied %n faces from the face pack %1; Save writes them into the game files</numerusform>
         </translation>
     </message>
+    <message>
+        <source>这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3</source>
+        <translation>These faces&apos; face points lie outside the large image (0–%1 across, 0–%2 down), so they were not put into the face pack: %3</translation>
+    </message>
+    <message>
+        <source>没有导入头像包: 读取已取消。</source>
+        <translation>No face pack imported: the reading was cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>PackReading</name>
+    <message>
+        <source>正在读取头像包 %1...</source>
+        <translation>Reading the face pack %1...</translation>
+    </message>
+    <message>
+        <source>正在检查头像包 %1: 已检查 %2 / %3 个图片</source>
+        <translation>Checking the face pack %1: %2 of %3 pictures checked</translation>
+    </message>
+    <message>
+        <source>正在停止读取头像包...</source>
+        <translation>Stopping the reading of the face pack...</translation>
+    </message>
 </context>
 <context>
     <name>PackTexts</name>
@@ -953,10 +996,6 @@ Make sure that place can be written (disk space, permissions).</translation>
         <translation>The pack lists one face twice.</translation>
     </message>
     <message>
-        <source>其中有头像图片不是大小正确、用游戏调色板的 256 色 PNG 图片。</source>
-        <translation>A face image in it is not a 256-color PNG picture of its size with the game&apos;s palette.</translation>
-    </message>
-    <message>
         <source>其中有图片与说明文件记下的校验值对不上(头像包被改过或已损坏)。</source>
         <translation>A picture in it does not match the checksum its description records (the pack was changed or damaged).</translation>
     </message>
@@ -980,6 +1019,18 @@ Make sure that place can be written (disk space, permissions).</translation>
     <message>
         <source>无法读取这个文件(它不存在、不是普通文件,或不允许读取)。</source>
         <translation>The file cannot be read (it is missing, it is not a plain file, or reading it is not allowed).</translation>
+    </message>
+    <message>
+        <source>其中有图片不是大小正确、用游戏调色板的 256 色 PNG 图片。</source>
+        <translation>A picture in it is not a 256-color PNG picture of its size with the game&apos;s palette.</translation>
+    </message>
+    <message>
+        <source>头像包中有脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2)。</source>
+        <translation>The pack moves a face point outside the large image (0–%1 across, 0–%2 down).</translation>
+    </message>
+    <message>
+        <source>可用内存不足,无法读取这个头像包。</source>
+        <translation>There is not enough free memory to read this face pack.</translation>
     </message>
 </context>
 <context>
@@ -1280,14 +1331,6 @@ Please choose a 64×80 bitmap with 256 colors.</translation>
 Please choose a 32×40 bitmap with 256 colors.</translation>
     </message>
     <message>
-        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动,其保存日志没有使用。
-下列头像可能只写入了一部分,请检查: %3
-日志已移到: %1</source>
-        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved, so its save journal was not used.
-These faces may be only partly written; please check them: %3
-The journal was moved to: %1</translation>
-    </message>
-    <message>
         <source>保存日志保留在: %1
 下次保存或重新载入游戏目录时将按日志补写。</source>
         <translation>The save journal is kept at: %1
@@ -1300,6 +1343,30 @@ The next save, or reloading the game folder, completes the save from it.</transl
         <translation>The game folder holds %1 + %2 faces, not %3 + %4.
 Imported by file number, the files numbered %1 and on would go to expansion faces, not to the faces their numbers name.
 Import anyway?</translation>
+    </message>
+    <message>
+        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动。已按保存日志把其余数据写入游戏文件,所有头像都已是保存后的内容。
+(日志 %1 已删除)</source>
+        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved. The rest of its data was written into the game files from its save journal: every face is now as that save left it.
+(The journal %1 was removed.)</translation>
+    </message>
+    <message>
+        <source>游戏目录在 %2 时的一次保存没有完成,之后该目录被改名或移动。游戏文件被其它程序占用或无法写入,保存日志暂时无法使用。
+下列头像可能只写入了一部分: %3
+日志保留在: %1</source>
+        <translation>A save made while the game folder was at %2 did not finish, and the folder has since been renamed or moved. Its save journal cannot be used now: a game file is in use by another program or cannot be written.
+These faces may be only partly written: %3
+The journal is kept at: %1</translation>
+    </message>
+    <message>
+        <source>上次保存没有完成,但游戏文件中下列头像的数据既不是那次保存前的,也不是它要写入的,已被其它程序改写。保存日志属于别的文件,没有使用,游戏文件未作改动: %2
+日志已移到: %1</source>
+        <translation>The last save did not finish, but the game files hold data for these faces that is neither what that save found nor what it was writing: another program has written them since. The save journal belongs to other files; it was not used, and the game files were not changed: %2
+The journal was moved to: %1</translation>
+    </message>
+    <message>
+        <source>下列头像可能只写入了一部分: %1</source>
+        <translation>These faces may be only partly written: %1</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #endif
 
 #include "facedata/Backup.h"
+#include "facedata/ContentHash.h"
 #include "facedata/FaceStore.h"
 #include "facedata/GameDirectory.h"
 #include "facedata/SaveJournal.h"
@@ -38,9 +41,25 @@ SaveJournal SmallJournal() {
     journal.identities[size_t(FaceFileId::BaseTiny)] = FileIdentity{2049, 131075};
     journal.identities[size_t(FaceFileId::BasePoints)] = FileIdentity{2049, 131081};
     journal.records.push_back(JournalRecord{FaceFileId::BaseTiny, RecordPixelOffset(FaceSize::Tiny, 0),
-                                            std::vector<uint8_t>(1280, 7)});
-    journal.records.push_back(JournalRecord{FaceFileId::BasePoints, 6, {3, 4}});
+                                            std::vector<uint8_t>(1280, 7), {0x1122334455667788u}});
+    journal.records.push_back(JournalRecord{FaceFileId::BasePoints, 6, {3, 4}, {42}});
     return journal;
+}
+
+SaveJournal EndedJournal() {
+    SaveJournal journal = SmallJournal();
+    journal.ended = true;
+    return journal;
+}
+
+// A journal written on one machine is read on another: the hash is fixed
+// (xxHash's 64-bit values), whatever the machine's byte order.
+TEST(SaveJournalForm, TheHashIsTheSameEverywhere) {
+    std::vector<uint8_t> hundred(100);
+    for (size_t i = 0; i < hundred.size(); ++i) hundred[i] = uint8_t(i);
+    EXPECT_EQ(ContentHash("", 0), 0xEF46DB3751D8E999u);
+    EXPECT_EQ(ContentHash("abc", 3), 0x44BC2CF5AD770999u);
+    EXPECT_EQ(ContentHash(hundred.data(), hundred.size()), 0x6AC1E58032166597u);
 }
 
 TEST(SaveJournalForm, EncodedJournalsReadBackWhole) {
@@ -55,7 +74,13 @@ TEST(SaveJournalForm, EncodedJournalsReadBackWhole) {
     EXPECT_EQ(read->records[0].file, FaceFileId::BaseTiny);
     EXPECT_EQ(read->records[0].offset, RecordPixelOffset(FaceSize::Tiny, 0));
     EXPECT_EQ(read->records[0].bytes, journal.records[0].bytes);
+    EXPECT_EQ(read->records[0].replaced, journal.records[0].replaced);
     EXPECT_EQ(read->records[1].bytes, (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(read->records[1].replaced, (std::vector<uint64_t>{42}));
+    EXPECT_FALSE(read->ended);
+    const std::vector<uint8_t> ended = EncodeSaveJournal(EndedJournal());
+    ASSERT_TRUE(DecodeSaveJournal(ended.data(), ended.size()));
+    EXPECT_TRUE(DecodeSaveJournal(ended.data(), ended.size())->ended);
 
     SaveJournal empty;
     empty.sizes.fill(-1);
@@ -63,19 +88,26 @@ TEST(SaveJournalForm, EncodedJournalsReadBackWhole) {
     ASSERT_TRUE(DecodeSaveJournal(none.data(), none.size()));
 }
 
-// Every cut and every changed byte is noticed: a torn journal is never applied.
+// Every cut and every changed byte is noticed: a torn journal is never
+// applied. (A journal cut off at its mark of a save that ran to its end is
+// the whole journal of a save that may have been cut off.)
 TEST(SaveJournalForm, EveryCutOrChangedByteIsRefused) {
-    const std::vector<uint8_t> bytes = EncodeSaveJournal(SmallJournal());
-    for (size_t cut = 0; cut < bytes.size(); ++cut)
-        EXPECT_FALSE(DecodeSaveJournal(bytes.data(), cut)) << "cut at " << cut;
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        std::vector<uint8_t> changed = bytes;
-        changed[at] ^= 0x10;
-        EXPECT_FALSE(DecodeSaveJournal(changed.data(), changed.size())) << "byte " << at;
+    const size_t whole = EncodeSaveJournal(SmallJournal()).size();
+    for (const SaveJournal& journal : {SmallJournal(), EndedJournal()}) {
+        const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
+        for (size_t cut = 0; cut < bytes.size(); ++cut)
+            if (cut != whole) {
+                EXPECT_FALSE(DecodeSaveJournal(bytes.data(), cut)) << "cut at " << cut;
+            }
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            std::vector<uint8_t> changed = bytes;
+            changed[at] ^= 0x10;
+            EXPECT_FALSE(DecodeSaveJournal(changed.data(), changed.size())) << "byte " << at;
+        }
+        std::vector<uint8_t> longer = bytes;
+        longer.push_back(0);
+        EXPECT_FALSE(DecodeSaveJournal(longer.data(), longer.size()));
     }
-    std::vector<uint8_t> longer = bytes;
-    longer.push_back(0);
-    EXPECT_FALSE(DecodeSaveJournal(longer.data(), longer.size()));
 }
 
 TEST(SaveJournalForm, RecordsOutsideTheirFilesRecordedSizeAreRefused) {
@@ -154,8 +186,14 @@ protected:
         const FaceAddress address = store.AddressOf(slot);
         return test::ReadAt(File(PointFile(address.set)), FacePointOffset(address.record), kFacePointBytes);
     }
+    // A record writing bytes at offset of the file, made against what the file holds there now.
+    JournalRecord RecordOf(FaceFileId id, int64_t offset, std::vector<uint8_t> bytes) const {
+        const std::vector<uint8_t> now = test::ReadAt(File(id), offset, bytes.size());
+        const std::vector<uint64_t> replaced = JournalBlockHashes(offset, now.data(), now.size());
+        return JournalRecord{id, offset, std::move(bytes), replaced};
+    }
     // The journal of a save of the given slots, every image filled with value.
-    std::vector<uint8_t> JournalFor(const std::vector<int>& slots, uint8_t value) const {
+    SaveJournal JournalOf(const std::vector<int>& slots, uint8_t value) const {
         SaveJournal journal;
         journal.gameDir = CanonicalFolder(dir.Folder());
         journal.sizes.fill(-1);
@@ -165,11 +203,14 @@ protected:
                 const FaceFileId id = ArchiveFile(address.set, size);
                 journal.sizes[size_t(id)] = int64_t(fs::file_size(File(id)));
                 journal.identities[size_t(id)] = test::IdentityOfFile(File(id));
-                journal.records.push_back(JournalRecord{id, RecordPixelOffset(size, address.record),
-                                                        std::vector<uint8_t>(size_t(FacePixelBytes(size)), value)});
+                journal.records.push_back(RecordOf(id, RecordPixelOffset(size, address.record),
+                                                   std::vector<uint8_t>(size_t(FacePixelBytes(size)), value)));
             }
         }
-        return EncodeSaveJournal(journal);
+        return journal;
+    }
+    std::vector<uint8_t> JournalFor(const std::vector<int>& slots, uint8_t value) const {
+        return EncodeSaveJournal(JournalOf(slots, value));
     }
     void PlaceJournal(const std::vector<uint8_t>& bytes) const {
         fs::create_directories(fs::path(SaveJournalPath(dir.Folder())).parent_path());
@@ -303,9 +344,9 @@ TEST_F(JournalTest, AJournalIsNotLookedAtWhileAnotherHoldsTheFiles) {
 }
 
 // After a save was cut off the folder was renamed: the journal, under the
-// old path's name, is of these very files. It is not applied but set aside,
-// naming the faces that may be half written.
-TEST_F(JournalTest, AJournalLeftByARenamedFolderIsSetAsideNamingItsFaces) {
+// old path's name, is of these very files and of the bytes they hold, so
+// opening the renamed folder completes it, saying where it was made.
+TEST_F(JournalTest, AJournalLeftByARenamedFolderIsCompletedThere) {
     const test::OwnUserDataFolder data;  // only this test's journals are looked at
     Open();
     store.CloseFiles();
@@ -317,20 +358,58 @@ TEST_F(JournalTest, AJournalLeftByARenamedFolderIsSetAsideNamingItsFaces) {
     FaceStore opened;
     ASSERT_TRUE(opened.Initialize());
     const OpenReport report = OpenGameDirectory(opened, renamed.string() + kPathSeparator);
-    const JournalOutcome again = CompleteSaveJournal(renamed.string() + kPathSeparator);
     opened.CloseFiles();
+    const JournalOutcome again = CompleteSaveJournal(renamed.string() + kPathSeparator);
     fs::rename(renamed, dir.Path());
 
     EXPECT_TRUE(report.opened);
-    EXPECT_EQ(report.journal.state, JournalState::SetAside);
-    EXPECT_EQ(report.journal.problem, JournalProblem::Moved);
+    EXPECT_EQ(report.journal.state, JournalState::Completed);
     EXPECT_EQ(report.journal.movedFrom, oldFolder);
-    EXPECT_EQ(report.journal.faceLabels, (std::vector<int>{1, 804}));
-    EXPECT_TRUE(fs::exists(report.journal.path));
+    EXPECT_EQ(report.journal.records, 6);
     EXPECT_FALSE(fs::exists(journal));
-    EXPECT_EQ(again.state, JournalState::None) << "named once";
-    EXPECT_EQ(Record(1, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 1)) << "not applied";
+    EXPECT_EQ(again.state, JournalState::None);
+    for (int slot : {1, 790})
+        for (FaceSize size : kAllFaceSizes)
+            EXPECT_EQ(Record(slot, size), std::vector<uint8_t>(size_t(FacePixelBytes(size)), 0x5A)) << slot;
 }
+
+#ifndef _WIN32
+// While such a journal cannot be applied (a game file refuses writing),
+// every opening says again which faces the cut-off save may have left half
+// written, until one can complete it.
+TEST_F(JournalTest, ARenamedFoldersFacesAreNamedUntilItsJournalIsCompleted) {
+    const test::OwnUserDataFolder data;
+    Open();
+    store.CloseFiles();
+    SaveJournal cut = JournalOf({1, 2}, 0x5A);
+    test::WriteAt(File(FaceFileId::BaseLarge), cut.records[0].offset, cut.records[0].bytes);  // [001] half written
+    PlaceJournal(EncodeSaveJournal(cut));
+    const std::string oldFolder = CanonicalFolder(dir.Folder());
+    const fs::path renamed = dir.Path().string() + "-renamed";
+    fs::rename(dir.Path(), renamed);
+    const std::string folder = renamed.string() + kPathSeparator;
+    std::vector<JournalOutcome> outcomes;
+    {
+        const test::ReadOnlyFile readOnly(test::GameFile(renamed, FaceFileId::BaseTiny));
+        if (readOnly.Works()) {
+            for (int opening = 0; opening < 2; ++opening) outcomes.push_back(CompleteSaveJournal(folder));
+        }
+    }
+    const JournalOutcome completed = CompleteSaveJournal(folder);
+    fs::rename(renamed, dir.Path());
+    if (outcomes.empty()) GTEST_SKIP() << "a file cannot be made read-only here";
+    for (const JournalOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.state, JournalState::NotApplied);
+        EXPECT_EQ(outcome.problem, JournalProblem::FilesUnwritable);
+        EXPECT_EQ(outcome.movedFrom, oldFolder);
+        EXPECT_EQ(outcome.faceLabels, std::vector<int>{1});
+    }
+    EXPECT_EQ(completed.state, JournalState::Completed);
+    EXPECT_EQ(completed.movedFrom, oldFolder);
+    EXPECT_EQ(completed.records, 5);
+    EXPECT_EQ(Record(2, FaceSize::Tiny), std::vector<uint8_t>(kTinyPixelBytes, 0x5A));
+}
+#endif
 
 // A folder of hard links to the same files is another game directory with
 // a journal of its own: opening this one leaves that journal alone.
@@ -502,6 +581,196 @@ TEST_F(JournalTest, AJournalLeftAfterACompleteSaveChangesNothing) {
     PlaceJournal(kept);
     EXPECT_EQ(CompleteSaveJournal(dir.Folder()).state, JournalState::Completed);
     EXPECT_EQ(test::ReadBytes(File(FaceFileId::BaseSmall)), after);
+}
+
+// What the files hold where each record goes decides: a journal is applied
+// only to the bytes it was written against. Each record's place holds its
+// old bytes (o), its new ones (n), pages of both (m, as a power cut leaves
+// them) or something else (x); a save cut off may have left anything in the
+// one record it was writing, after which it wrote nothing.
+TEST_F(JournalTest, AJournalIsAppliedOnlyToTheBytesItWasWrittenAgainst) {
+    struct Case {
+        const char* places;  // [001] large, small, tiny, then [002]'s
+        bool ended;          // the save ran to its end, some writes failing
+        JournalState state;
+        int rewritten;
+        std::vector<int> otherFaces;
+        std::vector<int> halfWritten;
+    };
+    const Case cases[] = {
+        {"oooooo", false, JournalState::Completed, 6, {}, {}},
+        {"nnnnnn", false, JournalState::Completed, 0, {}, {}},
+        {"nnnmoo", false, JournalState::Completed, 3, {}, {}},
+        {"mmnnmo", false, JournalState::Completed, 4, {}, {}},
+        {"nxoooo", false, JournalState::Completed, 5, {}, {}},
+        {"nnnnno", true, JournalState::Completed, 1, {}, {}},
+        {"xnoooo", false, JournalState::SetAside, 0, {1}, {}},
+        {"xoonoo", false, JournalState::SetAside, 0, {1}, {2}},
+        {"nnnxxo", false, JournalState::SetAside, 0, {2}, {}},
+        {"nnnnnx", true, JournalState::SetAside, 0, {2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.places);
+        Open();
+        store.CloseFiles();
+        SaveJournal journal = JournalOf({1, 2}, 0x5A);
+        journal.ended = c.ended;
+        for (size_t i = 0; i < journal.records.size(); ++i) {
+            const JournalRecord& record = journal.records[i];
+            std::vector<uint8_t> place = test::ReadAt(File(record.file), record.offset, record.bytes.size());
+            for (size_t at = 0; at < place.size(); ++at) {
+                const bool page = (record.offset + int64_t(at)) / kJournalBlockBytes % 2 == 0;
+                const char how = c.places[i];
+                if (how == 'n' || (how == 'm' && page)) place[at] = record.bytes[at];
+                if (how == 'x') place[at] = uint8_t(at);
+            }
+            test::WriteAt(File(record.file), record.offset, place);
+        }
+        const std::vector<uint8_t> large = test::ReadBytes(File(FaceFileId::BaseLarge));
+        PlaceJournal(EncodeSaveJournal(journal));
+        const JournalOutcome outcome = CompleteSaveJournal(dir.Folder());
+        EXPECT_EQ(outcome.state, c.state);
+        EXPECT_EQ(outcome.otherLabels, c.otherFaces);
+        EXPECT_EQ(outcome.faceLabels, c.halfWritten);
+        EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
+        if (c.state == JournalState::Completed) {
+            EXPECT_EQ(outcome.records, c.rewritten);
+            for (const JournalRecord& record : journal.records)
+                EXPECT_EQ(test::ReadAt(File(record.file), record.offset, record.bytes.size()), record.bytes);
+        } else {
+            EXPECT_EQ(outcome.problem, JournalProblem::OtherFiles);
+            EXPECT_EQ(test::ReadBytes(File(FaceFileId::BaseLarge)), large) << "left alone";
+            fs::remove(outcome.path);
+        }
+        fs::remove_all(dir.Path());
+    }
+}
+
+// Another installation copied over the folder with cp, which writes into
+// the files in place: the same files, the same sizes, other faces. The
+// journal of a save that failed or was cut off there is set aside, not
+// applied over them.
+TEST_F(JournalTest, AJournalIsNotAppliedOverAnotherInstallationCopiedInPlace) {
+    for (bool cutOff : {false, true}) {
+        SCOPED_TRACE(cutOff ? "a save cut off" : "a save that failed");
+        Open();
+        if (cutOff) {
+            store.CloseFiles();
+            PlaceJournal(JournalFor({1, 784}, 0x5A));
+        } else {
+            for (int slot : {1, 784})
+                for (FaceSize size : kAllFaceSizes)
+                    store.StoreImage(slot, size, std::vector<uint8_t>(size_t(FacePixelBytes(size)), 0x5A).data());
+            const test::WriteRecorder failing(std::string(FaceFileName(FaceFileId::BaseSmall)));
+            ASSERT_TRUE(store.Save().journalKept);
+            store.CloseFiles();
+        }
+        const TempDir other;
+        test::SparseDirOptions empty;
+        empty.filled = {};
+        test::MakeSparseGameDir(other.Path(), empty);
+        std::array<FileIdentity, kFaceFileCount> identities;
+        for (int i = 0; i < kFaceFileCount; ++i) {
+            identities[size_t(i)] = test::IdentityOfFile(File(FaceFileId(i)));
+            test::WriteBytes(File(FaceFileId(i)), test::ReadBytes(test::GameFile(other.Path(), FaceFileId(i))));
+            ASSERT_EQ(test::IdentityOfFile(File(FaceFileId(i))), identities[size_t(i)]) << "written in place";
+        }
+
+        const JournalOutcome outcome = CompleteSaveJournal(dir.Folder());
+        EXPECT_EQ(outcome.state, JournalState::SetAside);
+        EXPECT_EQ(outcome.problem, JournalProblem::OtherFiles);
+        EXPECT_EQ(outcome.otherLabels, (std::vector<int>{1, 784}));
+        for (int i = 0; i < kFaceFileCount; ++i)
+            EXPECT_EQ(test::ReadBytes(File(FaceFileId(i))), test::ReadBytes(test::GameFile(other.Path(), FaceFileId(i))));
+        fs::remove(outcome.path);
+        fs::remove_all(dir.Path());
+    }
+}
+
+// Two users of one game, each with a journal folder of their own: the
+// second saves face [002] while the first one's journal is kept. The
+// first user's next opening leaves the second one's face alone.
+TEST_F(JournalTest, AJournalIsNotAppliedOverAnotherUsersSave) {
+    const test::OwnUserDataFolder first;
+    Open();
+    for (int slot : {1, 2})
+        for (FaceSize size : kAllFaceSizes)
+            store.StoreImage(slot, size, std::vector<uint8_t>(size_t(FacePixelBytes(size)), 0x5A).data());
+    {
+        const test::WriteRecorder failing(std::string(FaceFileName(FaceFileId::BaseLarge)));
+        ASSERT_TRUE(store.Save().journalKept);
+    }
+    store.CloseFiles();
+    const std::vector<uint8_t> second = test::FilledImage(FaceSize::Large, 0x77);
+    {
+        const test::OwnUserDataFolder own;
+        FaceStore other;
+        ASSERT_TRUE(other.Initialize());
+        const OpenReport report = OpenGameDirectory(other, dir.Folder());
+        ASSERT_TRUE(report.opened);
+        EXPECT_EQ(report.journal.state, JournalState::None) << "the first user's journal is not this user's";
+        other.StoreImage(2, FaceSize::Large, second.data());
+        ASSERT_TRUE(other.Save().Ok());
+    }
+
+    FaceStore opened;
+    ASSERT_TRUE(opened.Initialize());
+    const JournalOutcome outcome = OpenGameDirectory(opened, dir.Folder()).journal;
+    opened.CloseFiles();
+    EXPECT_EQ(outcome.state, JournalState::SetAside);
+    EXPECT_EQ(outcome.problem, JournalProblem::OtherFiles);
+    EXPECT_EQ(outcome.otherLabels, std::vector<int>{2});
+    EXPECT_EQ(outcome.faceLabels, std::vector<int>{1}) << "its large image's write had failed";
+    EXPECT_EQ(Record(2, FaceSize::Large), second);
+}
+
+// Leftovers go at start once a week old or when their game directory is
+// gone: parts of journals a cut-off save never finished, and journals set
+// aside. Set-aside journals are listed with their age meanwhile.
+TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
+    const test::OwnUserDataFolder data;
+    Open();
+    store.CloseFiles();
+    const TempDir goneDir;
+    const std::string gone = goneDir.SubFolder("gone");
+    const fs::path journals = fs::path(SaveJournalPath(dir.Folder())).parent_path();
+    fs::create_directories(journals);
+    auto place = [&](const std::string& folder, const std::string& suffix) {
+        SaveJournal journal;
+        journal.gameDir = CanonicalFolder(folder);
+        journal.sizes.fill(-1);
+        const std::string path = SaveJournalPath(folder);
+        const std::string name = path.substr(0, path.size() - std::string(".journal").size()) + suffix;
+        test::WriteBytes(name, EncodeSaveJournal(journal));
+        return name;
+    };
+    auto setAsideAgo = [](int64_t seconds) {
+        const std::time_t when = std::time(nullptr) - std::time_t(seconds);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&when));
+        return std::string("-set-aside-") + text + ".journal";
+    };
+    constexpr int64_t kDay = 24 * 60 * 60;
+    const std::string youngPart = place(dir.Folder(), ".journal.part");
+    const std::string oldPart = place(dir.Folder(), ".journal.part-Xy12");
+    fs::last_write_time(oldPart, fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+    const std::string gonePart = place(gone, ".journal.part");
+    const std::string youngAside = place(dir.Folder(), setAsideAgo(2 * kDay));
+    const std::string oldAside = place(dir.Folder(), setAsideAgo(8 * kDay));
+    const std::string goneAside = place(gone, setAsideAgo(kDay));
+    const std::string pending = place(gone, ".journal");  // a save to complete: never a leftover
+    fs::remove_all(goneDir.Path() / "gone");
+
+    const std::vector<SetAsideJournal> listed = SetAsideJournals(dir.Folder());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].path, oldAside);
+    EXPECT_EQ(listed[1].path, youngAside);
+    EXPECT_NEAR(double(listed[1].ageSeconds), double(2 * kDay), 60.0);
+
+    EXPECT_EQ(RemoveJournalLeftovers(), 4);
+    for (const std::string& kept : {youngPart, youngAside, pending}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    for (const std::string& removed : {oldPart, gonePart, oldAside, goneAside})
+        EXPECT_FALSE(fs::exists(removed)) << removed;
 }
 
 #ifndef _WIN32

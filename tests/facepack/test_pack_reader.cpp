@@ -11,17 +11,27 @@
 #include <QJsonObject>
 #include <QtGui/private/qzipwriter_p.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "HostilePack.h"
 #include "MemoryFaces.h"
 #include "TestGameDir.h"
 #include "facedata/Bitmap.h"
+#include "facepack/PackApply.h"
 #include "facepack/PackFormat.h"
 #include "facepack/PackJson.h"
 #include "facepack/PackReader.h"
 #include "facepack/PackWriter.h"
 #include "picture/IndexedPng.h"
+#include "platform/OnProcessors.h"
 
 namespace morvex::facepack {
 namespace {
@@ -162,6 +172,22 @@ QByteArray WithExtra(SmallPack& pack, const std::string& name, const QByteArray&
     return pack.Archive();
 }
 
+// The pack with face 786's face point moved to (x, y).
+std::function<QByteArray(SmallPack&)> PointMovedTo(int x, int y) {
+    return [x, y](SmallPack& p) {
+        p.EditJson([&](QJsonObject& root) {
+            QJsonArray faces = root["faces"].toArray();
+            QJsonObject face = faces[1].toObject();
+            QJsonObject point = face["point"].toObject();
+            point["own"] = QJsonObject{{"x", x}, {"y", y}};
+            face["point"] = point;
+            faces[1] = face;
+            root["faces"] = faces;
+        });
+        return p.Archive();
+    };
+}
+
 TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
     std::vector<uint8_t> rgbPng;
     {
@@ -229,13 +255,32 @@ TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
              return Zip(many);
          }},
         {"a member that inflates beyond its declared size (a bomb)", PackProblemKind::DamagedMember,
-         "not the 64 its header declares",
+         "inflates to more than the 64 bytes its header declares",
          [](SmallPack& p) {
              p.Member(kPackJsonName).data.append(QByteArray(60000, ' '));
              QByteArray zip = Zip(p.entries, QZipWriter::AlwaysCompress);
              const qsizetype entry = CentralEntry(zip, kPackJsonName);
              PutU32(zip, entry + kCentralSize, 64);
              PutU32(zip, qsizetype(U32(zip, entry + 42)) + kLocalSize, 64);
+             return zip;
+         }},
+        {"directory entries sharing one local header", PackProblemKind::BadArchive,
+         "members 'faces/012L.png' and 'faces/012L.png' share their bytes",
+         [](SmallPack& p) {
+             // The tiny image's entry made a second one of the large image's.
+             QByteArray zip = p.Archive();
+             const qsizetype large = CentralEntry(zip, "faces/012L.png"), tiny = CentralEntry(zip, "faces/012T.png");
+             zip.replace(tiny + 16, 12, zip.mid(large + 16, 12));  // checksum and sizes
+             zip.replace(tiny + 42, 4, zip.mid(large + 42, 4));    // the local header
+             zip.replace(tiny + 46, 14, "faces/012L.png");
+             return zip;
+         }},
+        {"a local header naming another path", PackProblemKind::BadArchive,
+         "header names another path ('../../evil.png') than its directory entry ('faces/012T.png')",
+         [](SmallPack& p) {
+             QByteArray zip = p.Archive();
+             const qsizetype local = qsizetype(U32(zip, CentralEntry(zip, "faces/012T.png") + 42));
+             zip.replace(local + 30, 14, "../../evil.png");
              return zip;
          }},
         {"a compressed size past the archive's end", PackProblemKind::BadArchive, "runs past",
@@ -282,11 +327,20 @@ TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
              p.EditJson([](QJsonObject& root) { root["format"] = "something else"; });
              return p.Archive();
          }},
-        {"a version this program does not know", PackProblemKind::UnknownVersion, "format version 2",
+        {"a version this program does not know", PackProblemKind::UnknownVersion, "format version 2,",
          [](SmallPack& p) {
              p.EditJson([](QJsonObject& root) { root["version"] = 2; });
              return p.Archive();
          }},
+        {"a version next to the one it knows", PackProblemKind::UnknownVersion, "format version 1.0000000001,",
+         [](SmallPack& p) {
+             p.EditJson([](QJsonObject& root) { root["version"] = 1.0000000001; });
+             return p.Archive();
+         }},
+        {"a face point outside the large image", PackProblemKind::PointOutsideFace,
+         "moves face 786's face point to (255, 255), outside the large image's 0-78, 0-57", PointMovedTo(255, 255)},
+        {"a face point just outside", PackProblemKind::PointOutsideFace, "to (79, 0)", PointMovedTo(79, 0)},
+        {"a face point just below", PackProblemKind::PointOutsideFace, "to (0, 58)", PointMovedTo(0, 58)},
         {"a field of the wrong kind", PackProblemKind::BadPackJson, "faceCounts.base",
          [](SmallPack& p) {
              p.EditJson([](QJsonObject& root) { root["faceCounts"] = QJsonObject{{"base", "many"}, {"expansion", 50}}; });
@@ -342,6 +396,17 @@ TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
         {"a preview that does not match its hash", PackProblemKind::HashMismatch, "preview.png does not match",
          [](SmallPack& p) {
              p.Member(kPreviewName).data = Png(std::vector<uint8_t>(kTinyPixelBytes, 9), 32, 40);
+             return p.Archive();
+         }},
+        {"a preview that is not the sheet of its faces", PackProblemKind::BadImage,
+         "preview.png is a PNG of 32x40, not 140x99",
+         [](SmallPack& p) {
+             const QByteArray preview = Png(std::vector<uint8_t>(kTinyPixelBytes, 9), 32, 40);
+             p.Member(kPreviewName).data = preview;
+             const Sha256 hash = HashImage(reinterpret_cast<const uint8_t*>(preview.constData()), size_t(preview.size()));
+             p.EditJson([&](QJsonObject& root) {
+                 root["preview"] = QJsonObject{{"sha256", QString::fromStdString(ToHex(hash))}};
+             });
              return p.Archive();
          }},
         {"a PNG of the wrong size", PackProblemKind::BadImage, "a PNG of 40x32, not 32x40",
@@ -412,6 +477,113 @@ TEST(PackReader, EveryFailingImageIsNamed) {
     EXPECT_NE(read.problems[1].detail.find("faces/786S.png"), std::string::npos);
     EXPECT_EQ(read.pack.title, "Two faces");
 }
+
+// The first damaged member ends the reading: nothing after it is taken out,
+// so no damaged archive costs the time of all its members.
+TEST(PackReader, TheFirstDamagedMemberStopsTheRead) {
+    SmallPack pack;
+    pack.Member("faces/012T.png").data = "not a png";
+    pack.Member("faces/786S.png").data = "not a png either";
+    QByteArray zip = pack.Archive();
+    const qsizetype large = qsizetype(U32(zip, CentralEntry(zip, "faces/012L.png") + 42));
+    const qsizetype idat = zip.indexOf("IDAT", large);
+    zip[idat + 6] = char(zip[idat + 6] ^ 0x55);
+    const PackReadResult read = Read(zip);
+    ASSERT_EQ(read.problems.size(), 1u) << read.problems.back().detail;
+    EXPECT_EQ(read.problems[0].kind, PackProblemKind::DamagedMember);
+    EXPECT_EQ(read.problems[0].member, "faces/012L.png");
+}
+
+// A reading tells how far it is, and stops when asked: nothing of a pack
+// stopped may be used.
+TEST(PackReader, AReadingTellsItsProgressAndStops) {
+    SmallPack pack;
+    const QByteArray zip = pack.Archive();
+    std::atomic<int> last{0}, total{0};
+    PackReadControl follow;
+    follow.progressed = [&](int done, int all) {
+        last = std::max(last.load(), done);
+        total = all;
+    };
+    const PackReadResult read = ReadPackBytes(reinterpret_cast<const uint8_t*>(zip.constData()), size_t(zip.size()), follow);
+    EXPECT_TRUE(read.Ok());
+    EXPECT_EQ(total.load(), 4);  // the preview and three images
+    EXPECT_EQ(last.load(), 4);
+
+    const std::atomic<bool> stop{true};
+    PackReadControl stopped;
+    stopped.stop = &stop;
+    const PackReadResult none = ReadPackBytes(reinterpret_cast<const uint8_t*>(zip.constData()), size_t(zip.size()), stopped);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_FALSE(none.Ok());
+    EXPECT_TRUE(none.problems.empty());
+}
+
+// A thread the system will not start is done without: the pack is read all
+// the same, on the threads there are.
+TEST(PackReader, APackIsReadOnTheThreadsThereAre) {
+    SmallPack pack;
+    const ThreadStartLimitForTesting none(0);
+    const PackReadResult read = Read(pack.Archive());
+    ASSERT_TRUE(read.Ok()) << read.problems.front().detail;
+    EXPECT_EQ(ClassifyPack(read.pack, pack.base)[0].State(), FaceState::New);
+}
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// The address space this process has taken so far, in bytes.
+size_t AddressSpaceNow() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Runs work in a child process under an address-space limit of limitBytes;
+// its exit status (-1 when it was killed, as by an abort).
+int UnderLimit(size_t limitBytes, const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{limitBytes, limitBytes};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(90);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The hostile pack (every entry at one local header, a 65 KB stream that
+// inflates to 64 MiB) is refused by its directory under every limit that
+// leaves room for reading a pack at all, and a pack of its own is read
+// there as before. (Its time is in the benchmarks.)
+TEST(PackReader, AHostilePackIsRefusedUnderAnAddressSpaceLimit) {
+    const QByteArray hostile = test::HostilePack();
+    const QByteArray fine = SmallPack().Archive();
+    for (size_t megabytes : {1024, 1536, 2048}) {
+        SCOPED_TRACE(megabytes);
+        const int status = UnderLimit(std::max(megabytes << 20, AddressSpaceNow() + (size_t(256) << 20)), [&] {
+            const PackReadResult refused = Read(hostile);
+            if (refused.Ok() || refused.problems.front().kind != PackProblemKind::BadArchive) return 1;
+            if (refused.problems.front().detail.find("names another path") == std::string::npos) return 2;
+            return Read(fine).Ok() ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0);
+    }
+}
+
+// Memory running short while a pack is read refuses it, saying so.
+TEST(PackReader, MemoryRunningShortRefusesThePack) {
+    test::TempDir dir;
+    const std::filesystem::path path = dir.Path() / "large.mvxpack";
+    { std::ofstream create(path, std::ios::binary); }
+    std::filesystem::resize_file(path, kMaxPackFileBytes - (size_t(4) << 20));  // sparse
+    const int status = UnderLimit(AddressSpaceNow() + (size_t(32) << 20), [&] {
+        const PackReadResult read = ReadPack(path.string());
+        return !read.Ok() && read.problems.front().kind == PackProblemKind::OutOfMemory ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+}
+#endif
 
 // A file over the bound is refused before anything of it is read.
 TEST(PackReader, APackFileOverTheBoundIsNotRead) {

@@ -106,6 +106,7 @@ private slots:
 
     void backupCopiesTheFilesSilently();
     void backupInTheSameSecondReportsFailure();
+    void backupBlockedByALinkOrAFileSaysSo();
     void restoreOffersTheBackupsFoundNewestFirst();
     void restoreListDialogOffersTheFoldersAndTheBrowser();
     void restoreReplacesOnlyFilesPresentAndShowsThem();
@@ -215,6 +216,45 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
              qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
     for (const fs::path& folder : backups.Made()) QVERIFY(fs::is_empty(folder));
+}
+
+// A link or a file where the backup folder goes is named as what it is
+// (not as a backup of the same second) and left alone.
+void BackupCommandsTest::backupBlockedByALinkOrAFileSaysSo() {
+    struct Case {
+        const char* what;
+        bool link;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a file", false, "备份失败!\n无法创建备份目录: %1\n这个名字处有一个文件,没有改动它。"},
+#ifndef _WIN32  // symbolic links need privileges on Windows
+        {"a link to a folder", true, "备份失败!\n无法创建备份目录: %1\n这个名字处有一个链接,没有改动它,也没有经由它写入。"},
+#endif
+    };
+    for (const Case& c : cases) {
+        guitest::GameDir game;
+        ScriptedPrompts prompts;
+        GameWindow dlg(game.Folder());
+        test::TempDir elsewhere;
+        const std::time_t now = std::time(nullptr);
+        std::vector<fs::path> made;
+        for (int ahead = 0; ahead < 5; ++ahead) {
+            made.push_back(fs::path(GetProgramFolder() + BackupFolderName(now + ahead)));
+            if (c.link)
+                fs::create_directory_symlink(elsewhere.Path(), made.back());
+            else
+                test::WriteBytes(made.back(), {1});
+        }
+
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
+
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        QVERIFY2(guitest::FillsFormat(prompts.messages[0].text, guitest::Translated("BackupCommands", c.text)),
+                 qPrintable(QString::fromUtf8(c.what) + ": " + prompts.messages[0].text));
+        QVERIFY(fs::is_empty(elsewhere.Path()));
+        for (const fs::path& entry : made) fs::remove(entry);
+    }
 }
 
 // The real list: the folders in the order given, each with its time (the

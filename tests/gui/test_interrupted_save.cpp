@@ -23,17 +23,23 @@ using guitest::GameWindow;
 
 namespace {
 
-// The journal of a save that wrote slot 5's small image as all `value`.
-std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t value) {
+// The journal of a save in the folder that wrote slot 5's small image as
+// all `value`, made against the image there now.
+SaveJournal SmallImageJournalIn(const std::filesystem::path& folder, uint8_t value) {
     SaveJournal journal;
-    journal.gameDir = CanonicalFolder(game.Folder());
+    journal.gameDir = CanonicalFolder(folder.string() + kPathSeparator);
     journal.sizes.fill(-1);
-    const auto file = test::GameFile(game.Path(), FaceFileId::BaseSmall);
+    const auto file = test::GameFile(folder, FaceFileId::BaseSmall);
     journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
     journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(file);
-    journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
-                                            std::vector<uint8_t>(kSmallPixelBytes, value)});
-    return EncodeSaveJournal(journal);
+    const int64_t offset = RecordPixelOffset(FaceSize::Small, 5);
+    const std::vector<uint8_t> old = test::ReadBytes(file);
+    journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, offset, std::vector<uint8_t>(kSmallPixelBytes, value),
+                                            JournalBlockHashes(offset, old.data() + offset, kSmallPixelBytes)});
+    return journal;
+}
+std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t value) {
+    return EncodeSaveJournal(SmallImageJournalIn(game.Path(), value));
 }
 
 void PlaceJournal(const guitest::GameDir& game, const std::vector<uint8_t>& bytes) {
@@ -96,35 +102,28 @@ private slots:
     }
 
     // A save cut off before the game folder was renamed: opening the renamed
-    // folder applies nothing and names the faces that may be half written.
-    void aJournalLeftByARenamedFolderNamesItsFaces() {
+    // folder completes it and says where it was made.
+    void aJournalLeftByARenamedFolderIsCompletedThere() {
         const test::OwnUserDataFolder data;
         test::TempDir outer;
         const std::filesystem::path before = outer.Path() / "game";
         test::MakeGameDir(before);
         const std::string oldFolder = before.string() + kPathSeparator;
-        SaveJournal journal;
-        journal.gameDir = CanonicalFolder(oldFolder);
-        journal.sizes.fill(-1);
-        const auto small = test::GameFile(before, FaceFileId::BaseSmall);
-        journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(small));
-        journal.identities[size_t(FaceFileId::BaseSmall)] = test::IdentityOfFile(small);
-        journal.records.push_back(JournalRecord{FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 5),
-                                                std::vector<uint8_t>(kSmallPixelBytes, 0x33)});
+        const SaveJournal journal = SmallImageJournalIn(before, 0x33);
         const std::string path = SaveJournalPath(oldFolder);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         test::WriteBytes(path, EncodeSaveJournal(journal));
         const std::filesystem::path after = outer.Path() / "renamed";
         std::filesystem::rename(before, after);
-        const auto smallBefore = test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall));
 
         GameWindow dlg(after.string() + kPathSeparator);
-        QCOMPARE(m_prompts->messages.size(), size_t(1));
-        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
-        const QString text = m_prompts->messages[0].text;
-        QVERIFY2(text.contains(FromPathString(journal.gameDir)) && text.contains(QStringLiteral("[005]")), qPrintable(text));
+        QCOMPARE(m_prompts->messageTexts(),
+                 QStringList{text::JournalOfMovedFolderCompleted().arg(FromPathString(path), FromPathString(journal.gameDir))});
+        QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
         QVERIFY(!QFile::exists(FromPathString(path)));
-        QCOMPARE(test::ReadBytes(test::GameFile(after, FaceFileId::BaseSmall)), smallBefore);
+        std::vector<uint8_t> pixels(kSmallPixelBytes);
+        QVERIFY(dlg->Document().Store().ReadImage(pixels.data(), 5, FaceSize::Small));
+        QCOMPARE(pixels, std::vector<uint8_t>(kSmallPixelBytes, 0x33));
         QCOMPARE(dlg->ItemCount(), kSlotCount);
     }
 

@@ -11,14 +11,18 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest>
 #include <ctime>
 #include <filesystem>
+#include <chrono>
+#include <thread>
 
 #include "app/MainWindow.h"
+#include "app/PackReading.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "platform/OsFile.h"
@@ -169,6 +173,7 @@ private slots:
     void damagedPackIsRefusedByName();
     void baseStartsOnThisGamesOldestBackup();
     void packIsNeverWrittenAmongTheGameFiles();
+    void aPackIsReadOffTheWindowsThreadAndStops();
 };
 
 // The sender packs its faces (the selected ones against any folder, or all
@@ -412,6 +417,38 @@ void PackCommandsTest::packIsNeverWrittenAmongTheGameFiles() {
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(files(), before);
+}
+
+// The pack is read on a thread of its own: while it is read the window's
+// thread goes on (its timers fire, the progress dialog shows), and the
+// dialog's Cancel stops the reading, importing nothing.
+void PackCommandsTest::aPackIsReadOffTheWindowsThreadAndStops() {
+    guitest::GameDir base;
+    test::TempDir out;
+    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    {
+        GameWindow sender(m_game->Folder());
+        ChangeSenderFaces(sender->Document());
+        ExportPack(*sender, *m_prompts, base.Folder(), false, false, {}, pack);
+    }
+    GameWindow dlg(base.Folder());
+    pack::SetPackReadProgressDelayForTesting(0);
+    // The reading waits until it is asked to stop: only the window's thread can ask.
+    pack::SetPackReadHookForTesting([](const std::atomic<bool>& stop) {
+        for (int wait = 0; wait < 1000 && !stop; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    WhenShown<QProgressDialog> cancel([](QProgressDialog& progress) {
+        if (auto* button = progress.findChild<QPushButton*>()) button->click();
+    });
+    WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
+    QVERIFY(DropFile(*dlg, pack));
+    pack::SetPackReadHookForTesting(nullptr);
+    pack::SetPackReadProgressDelayForTesting(400);
+    QVERIFY(cancel.ran);
+    QVERIFY(!never.ran);
+    QVERIFY(m_prompts->messages.empty());
+    QCOMPARE(dlg->StatusText(), guitest::Translated("PackCommands", "没有导入头像包: 读取已取消。"));
+    QVERIFY(!dlg->Document().IsModified());
 }
 
 QTEST_MAIN(PackCommandsTest)

@@ -194,6 +194,75 @@ TEST(PictureFile, RefusesWhatCannotBeDecoded) {
     EXPECT_EQ(failure.problem, Problem::CannotRead);
 }
 
+// A bitmap whose pixels are bit fields, as many programs write 32-bit and
+// 16-bit bitmaps: a 40-byte header followed by the three masks, or a V5
+// header (124 bytes) holding them, then rows of 4 or 2 bytes a pixel.
+std::vector<uint8_t> BitFieldsBitmap(int width, int height, int bits, bool v5) {
+    const uint32_t red = bits == 32 ? 0x00FF0000u : 0xF800u, green = bits == 32 ? 0x0000FF00u : 0x07E0u,
+                   blue = bits == 32 ? 0x000000FFu : 0x001Fu;
+    const int headerBytes = v5 ? 124 : 40, masks = v5 ? 0 : 12;
+    const int rowBytes = (width * bits + 31) / 32 * 4;
+    const uint32_t offset = uint32_t(14 + headerBytes + masks);
+    std::vector<uint8_t> out;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    };
+    out = {'B', 'M'};
+    put(offset + uint32_t(rowBytes * height), 4);
+    put(0, 4);
+    put(offset, 4);
+    put(uint32_t(headerBytes), 4);
+    put(uint32_t(width), 4);
+    put(uint32_t(height), 4);
+    put(1, 2);
+    put(uint32_t(bits), 2);
+    put(3, 4);  // bit fields
+    put(uint32_t(rowBytes * height), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    put(red, 4);  // the masks: after the header, or its own next fields (V5)
+    put(green, 4);
+    put(blue, 4);
+    if (v5) {
+        put(0, 4);  // alpha mask
+        put(0x73524742, 4);  // 'sRGB'
+        out.resize(14 + 124, 0);
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) put(bits == 32 ? 0x00C04020u : 0xC104u, bits / 8);
+        out.resize(offset + size_t(rowBytes) * size_t(y + 1), 0);
+    }
+    return out;
+}
+
+// Every bitmap whose file ends inside its pixels is refused as such,
+// whatever its pixels' form (Qt would show the missing rows black).
+TEST(PictureFile, ABitmapEndingInsideItsPixelsIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> whole;
+    };
+    const Case cases[] = {
+        {"32-bit bit fields", BitFieldsBitmap(240, 240, 32, false)},
+        {"32-bit bit fields, V5 header", BitFieldsBitmap(240, 240, 32, true)},
+        {"16-bit 565", BitFieldsBitmap(64, 80, 16, false)},
+        {"24-bit", Encoded(Sample(64, 80), "bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodedPicture decoded;
+        DecodeFailure failure;
+        EXPECT_TRUE(DecodePictureBytes(c.whole, &decoded, &failure)) << DescribeFailure(failure);
+        std::vector<uint8_t> cut = c.whole;
+        cut.resize(cut.size() - 100);
+        EXPECT_FALSE(DecodePictureBytes(cut, &decoded, &failure));
+        EXPECT_EQ(failure.problem, Problem::Broken);
+        EXPECT_EQ(failure.cause, Cause::EndsInsidePixels) << DescribeFailure(failure);
+    }
+}
+
 // A Targa file: 18 bytes of header, then blue, green, red a pixel, and
 // for version 2 the footer. Its first bytes look like an icon directory to
 // Qt's icon reader.

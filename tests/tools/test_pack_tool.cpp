@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "HostilePack.h"
 #include "TestGameDir.h"
 #include "ToolRun.h"
 #include "facedata/FaceFormat.h"
 #include "picture/PictureFile.h"
 #include "platform/OsFile.h"
+#include "StoreTestFiles.h"
 
 namespace morvex {
 namespace {
@@ -221,6 +223,72 @@ TEST_F(PackToolTest, PackOfListedFacesAndItsInfo) {
     EXPECT_FALSE(fs::exists(empty));
 }
 
+// A face point outside the large image (which the editor cannot drag back)
+// is never packed: the rest of its face is, and the point is named.
+TEST_F(PackToolTest, AFacePointOutsideTheImageIsNotPacked) {
+    const std::string modded = Game("modded", [](std::vector<std::vector<uint8_t>>& files) {
+        Paint(files, 12, FaceSize::Tiny, 202);
+        MovePoint(files, 12, FacePoint{255, 255});
+    });
+    const std::string pack = (m_work.Path() / "point.mvxpack").string();
+    const Outcome made = RunTool({"pack", modded, pack, "--base", Base()});
+    EXPECT_EQ(made.exitCode, 1);
+    EXPECT_EQ(made.out, "Not packed: [012]'s face point (it lies outside the large image's 0-78, 0-57, where the mask "
+                        "cannot be dragged)\nWrote " + pack + ": 1 face (1 image, 0 face points)\n");
+}
+
+// ZIP's and PNG's CRC-32.
+uint32_t Crc32(const uint8_t* data, size_t len) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < len; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value, bool bigEndian = false) {
+    for (int b = 0; b < 4; ++b) bytes[at + size_t(b)] = uint8_t(value >> (8 * (bigEndian ? 3 - b : b)));
+}
+
+// A stored member's PNG given a header no PNG may have (a bit depth of 7),
+// every checksum made to agree, so that only the PNG reader finds it out.
+std::vector<uint8_t> WithBadPngHeader(std::vector<uint8_t> pack, const std::string& member) {
+    const std::string signature = "PK\x01\x02";
+    size_t entry = 0;
+    for (auto at = pack.begin();; ++at) {
+        at = std::search(at, pack.end(), signature.begin(), signature.end());
+        entry = size_t(at - pack.begin());
+        if (std::equal(member.begin(), member.end(), pack.begin() + long(entry + 46))) break;
+    }
+    const size_t local = U32At(pack, entry + 42), size = U32At(pack, entry + 24);
+    const size_t data = local + 30 + (pack[local + 26] | pack[local + 27] << 8) + (pack[local + 28] | pack[local + 29] << 8);
+    pack[data + 24] = 7;  // IHDR's bit depth
+    PutU32At(pack, data + 29, Crc32(pack.data() + data + 12, 17), true);
+    const uint32_t crc = Crc32(pack.data() + data, size);
+    PutU32At(pack, local + 14, crc);
+    PutU32At(pack, entry + 16, crc);
+    return pack;
+}
+
+// Every message is one line: a PNG the reader refuses says so in the line
+// that names it, and nothing of the PNG library's reaches the terminal.
+TEST_F(PackToolTest, APngThePngReaderRefusesIsNamedInOneLine) {
+    const std::string pack = MakePack();
+    const fs::path bad = m_work.Path() / "bad.mvxpack";
+    test::WriteBytes(bad, WithBadPngHeader(test::ReadBytes(pack), "faces/012L.png"));
+    const Outcome info = RunTool({"info", bad.string()});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.err, "");
+    EXPECT_TRUE(Has(info.out, "Does not check: member 'faces/012L.png' is a truncated or corrupt PNG (")) << info.out;
+    const Outcome applied = RunTool({"apply", Game("target"), bad.string()});
+    EXPECT_EQ(applied.exitCode, 1);
+    EXPECT_EQ(LineCount(applied.err), 1) << applied.err;
+    EXPECT_FALSE(Has(applied.err, "libpng")) << applied.err;
+}
+
 // A damaged pack, or a file that is none, is refused whole before the game
 // directory is touched, in one line naming the pack and the reason.
 TEST_F(PackToolTest, ARefusedPackChangesNothing) {
@@ -294,18 +362,121 @@ TEST_F(PackToolTest, BadPackCommandLinesChangeNothing) {
     EXPECT_TRUE(GameFiles(target) == *s_base);
 }
 
-#ifndef _WIN32
-// The pack is written under a new name and renamed into place: a link where
-// it goes is replaced, never written through (links need privileges on Windows).
-TEST_F(PackToolTest, APackReplacesALinkInsteadOfWritingThroughIt) {
+// A link or a file with other names where the pack or the diff's sheet is
+// to go is left alone and named, as every output file of Morvex: nothing
+// is written through it, and it is not replaced either.
+TEST_F(PackToolTest, ALinkAtTheOutputNameIsLeftAlone) {
     const std::string target = Game("target");
-    const fs::path link = m_work.Path() / "faces.mvxpack";
-    fs::create_symlink(fs::path(target) / "G_FaceT.S9", link);
-    MakePack();
-    EXPECT_FALSE(fs::is_symlink(link));
-    EXPECT_TRUE(GameFiles(target) == *s_base);
-    for (const auto& entry : fs::directory_iterator(m_work.Path()))
-        EXPECT_EQ(entry.path().filename().string().find(".morvex-part-"), std::string::npos) << entry.path();
+    const std::string modded = Game("modded", ModderChanges);
+    for (bool symbolic : {false, true}) {
+#ifdef _WIN32
+        if (symbolic) continue;  // symbolic links need privileges on Windows
+#endif
+        for (const char* name : {"faces.mvxpack", "sheet.png"}) {
+            SCOPED_TRACE(std::string(name) + (symbolic ? ", a symbolic link" : ", a hard link"));
+            const fs::path link = m_work.Path() / name;
+            const fs::path gameFile = fs::path(target) / "G_FaceT.S9";
+            if (symbolic)
+                fs::create_symlink(gameFile, link);
+            else
+                fs::create_hard_link(gameFile, link);
+            const bool pack = std::string(name) == "faces.mvxpack";
+            const Outcome outcome = pack ? RunTool({"pack", modded, link.string(), "--base", Base()})
+                                         : RunTool({"diff", Base(), modded, "--sheet", link.string()});
+            EXPECT_EQ(outcome.exitCode, pack ? 1 : 2) << outcome.out << outcome.err;
+            EXPECT_TRUE(Has(outcome.err, "has its name; it was left alone")) << outcome.err;
+            EXPECT_EQ(LineCount(outcome.err), 1) << outcome.err;
+            EXPECT_EQ(fs::is_symlink(link), symbolic);
+            EXPECT_TRUE(fs::equivalent(link, gameFile));
+            EXPECT_TRUE(GameFiles(target) == *s_base);
+            fs::remove(link);
+        }
+    }
+}
+
+#ifndef _WIN32
+// Only what reached the game files is counted as applied: a game file that
+// cannot be written (read-only) leaves its faces out of the count. (Windows'
+// read-only attribute does not bind Wine's root.)
+TEST_F(PackToolTest, ApplyCountsOnlyWhatReachedTheFiles) {
+    const std::string pack = MakePack();
+    const std::string target = Game("target");
+    const test::ReadOnlyFile readOnly(fs::path(target) / "G_FacSPK.S9");  // [800]'s small image
+    if (!readOnly.Works()) GTEST_SKIP() << "a file cannot be made read-only here";
+    const Outcome applied = RunTool({"apply", target, pack});
+    EXPECT_EQ(applied.exitCode, 1);
+    EXPECT_EQ(applied.out, "Applied 2 faces from " + pack + " (2 images, 1 face point); 1 face of the pack could not "
+                           "be written\nNot saved: face 786 could not be written into the game files\n");
+}
+#endif
+
+// Another program holding the expansion archive or a face-point file, and
+// game files that are links to one another: each such file is named once,
+// as what it is.
+TEST_F(PackToolTest, AnUnusableGameFileIsNamedOnce) {
+    const std::string pack = MakePack();
+    const std::string target = Game("target");
+    {
+        OsFile expansion, points;
+        ASSERT_TRUE(expansion.Open((fs::path(target) / "G_FacSPK.S9").string(), OpenMode::Working));
+        ASSERT_TRUE(points.Open((fs::path(target) / "D_FacPnt.S9").string(), OpenMode::Working));
+        const Outcome checked = RunTool({"check", target});
+        EXPECT_EQ(checked.exitCode, 1);
+        EXPECT_EQ(checked.out, "Base faces: 786\nExpansion faces: 0\n"
+                               "Not used: G_FacSPK.S9 (another program holds it), so the expansion's faces are not read\n"
+                               "Not used: D_FacPnt.S9 (another program holds it), so the base game's face points are "
+                               "not read\n");
+        const Outcome dry = RunTool({"apply", target, pack, "--dry-run"});
+        EXPECT_EQ(dry.exitCode, 1);
+        EXPECT_TRUE(Has(dry.out, "Refused: 1 face ([800]): the game file G_FacSPK.S9 cannot be used (another "
+                                 "program holds it)\n"))
+            << dry.out;
+        EXPECT_TRUE(Has(dry.out, "Refused: 1 face ([040]): the game file D_FacPnt.S9 cannot be used (another "
+                                 "program holds it)\n"))
+            << dry.out;
+        EXPECT_EQ(LineCount(dry.out), 3) << dry.out;
+    }
+    const fs::path expansionPoints = fs::path(target) / "D_FcPtPK.S9";
+    fs::remove(expansionPoints);
+    fs::create_hard_link(fs::path(target) / "D_FacPnt.S9", expansionPoints);
+    const Outcome linked = RunTool({"check", target});
+    EXPECT_EQ(linked.exitCode, 1);
+    EXPECT_TRUE(Has(linked.out, "Not used: D_FcPtPK.S9 (it is the same file as D_FacPnt.S9, a link between game "
+                                "files), so the expansion's face points are not read\n"))
+        << linked.out;
+
+    // A diff of a folder with one of hard links to its files.
+    const fs::path twin = m_work.Path() / "twin";
+    fs::create_directories(twin);
+    for (std::string_view name : kFaceFileNames) fs::create_hard_link(fs::path(Base()) / name, twin / name);
+    const Outcome same = RunTool({"diff", Base(), twin.string()});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "The faces are the same (B's game files are A's under other names: hard links)\n");
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// Under a limit of the address space (1 GB), a pack is applied as without
+// one, and the hostile pack (thousands of entries at one local header, a
+// stream inflating to 64 MiB) is refused by name instead of aborting. (Not
+// under AddressSanitizer, which needs far more address space; no such
+// limit on Windows.)
+TEST_F(PackToolTest, PacksAreAppliedAndRefusedUnderAMemoryLimit) {
+    const std::string pack = MakePack();
+    const std::string limit = "ulimit -v 1048576; exec timeout 120 ";
+    const Outcome applied = RunTool({"apply", Game("target"), pack}, false, limit);
+    EXPECT_EQ(applied.exitCode, 0) << applied.out << applied.err;
+    EXPECT_TRUE(Has(applied.out, "Applied 3 faces")) << applied.out;
+
+    const fs::path hostile = m_work.Path() / "hostile.mvxpack";
+    const QByteArray bytes = test::HostilePack();
+    test::WriteBytes(hostile, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    for (const char* command : {"info", "apply"}) {
+        const Outcome refused = command == std::string("info") ? RunTool({"info", hostile.string()}, false, limit)
+                                                               : RunTool({"apply", Game("other"), hostile.string()}, false, limit);
+        EXPECT_EQ(refused.exitCode, 1) << command << ": " << refused.out << refused.err;
+        EXPECT_TRUE(Has(refused.err, "the pack '" + hostile.string() + "' is refused: ")) << refused.err;
+        EXPECT_EQ(LineCount(refused.err), 1) << refused.err;
+    }
 }
 #endif
 

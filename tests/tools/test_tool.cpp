@@ -388,7 +388,11 @@ TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
     journal.sizes.fill(-1);
     journal.sizes[size_t(tiny)] = int64_t(fs::file_size(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)));
     journal.identities[size_t(tiny)] = test::IdentityOfFile(game / ArchiveName(FaceSet::Base, FaceSize::Tiny));
-    journal.records.push_back(JournalRecord{tiny, RecordPixelOffset(FaceSize::Tiny, 9), std::vector<uint8_t>(kTinyPixelBytes, 77)});
+    const fs::path tinyFile = game / ArchiveName(FaceSet::Base, FaceSize::Tiny);
+    const int64_t offset = RecordPixelOffset(FaceSize::Tiny, 9);
+    const std::vector<uint8_t> old = test::ReadBytes(tinyFile);
+    journal.records.push_back(JournalRecord{tiny, offset, std::vector<uint8_t>(kTinyPixelBytes, 77),
+                                            JournalBlockHashes(offset, old.data() + offset, kTinyPixelBytes)});
     const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
     const std::string path = SaveJournalPath(folder);
     fs::create_directories(fs::path(path).parent_path());
@@ -408,8 +412,31 @@ TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
     EXPECT_EQ(std::count(torn.err.begin(), torn.err.end(), '\n'), 1) << torn.err;
     EXPECT_NE(torn.err.find("is damaged; not applied, set aside as "), std::string::npos) << torn.err;
     EXPECT_FALSE(fs::exists(path));
+
+    // A save that ran to its end, its journal kept, and another program
+    // wrote the face since: the journal is not its files' any more.
+    journal.ended = true;
+    test::WriteBytes(path, EncodeSaveJournal(journal));
+    test::WriteAt(tinyFile, offset, std::vector<uint8_t>(kTinyPixelBytes, 5));
+    const Outcome other = RunTool({"check", game.string()});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(std::count(other.err.begin(), other.err.end(), '\n'), 1) << other.err;
+    EXPECT_NE(other.err.find("belongs to other files: these faces hold neither what it replaces nor what it writes, "
+                             "so something else wrote them since: [009]; not applied, set aside as "),
+              std::string::npos)
+        << other.err;
+    EXPECT_EQ(RecordOf(test::ReadBytes(tinyFile), FaceSize::Tiny, 9), std::vector<uint8_t>(kTinyPixelBytes, 5));
+
+    // Both journals set aside are listed by the check, with their age.
+    const Outcome listed = RunTool({"check", game.string()});
+    std::vector<std::string> asides;
     for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
-        if (torn.err.find(entry.path().string()) != std::string::npos) fs::remove(entry.path());
+        if ((torn.err + other.err).find(entry.path().string()) != std::string::npos) asides.push_back(entry.path().string());
+    ASSERT_EQ(asides.size(), 2u) << torn.err << other.err << listed.out;
+    for (const std::string& aside : asides) {
+        EXPECT_NE(listed.out.find("Set aside 1 minute ago: the journal " + aside + "\n"), std::string::npos) << listed.out;
+        fs::remove(aside);
+    }
 }
 
 // demo (in the suite's set-up), export with a file in the way, then an
@@ -772,9 +799,10 @@ TEST_F(ToolTest, ANewlineInAnArgumentKeepsEveryMessageOneLine) {
 
 #endif
 
-// A save cut off before the game folder was renamed: opening the renamed
-// folder names the faces that may be half written, and applies nothing.
-TEST_F(ToolTest, ACheckAfterARenameNamesTheFacesASaveMayHaveTorn) {
+// A save cut off before the game folder was renamed: the journal is of
+// these very files and of the bytes they hold, so the check completes it
+// in the renamed folder, saying where the save was made.
+TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
     const test::OwnUserDataFolder data;
     const fs::path game = m_work.Path() / "game";
     fs::copy(GamePath(), game);
@@ -785,22 +813,83 @@ TEST_F(ToolTest, ACheckAfterARenameNamesTheFacesASaveMayHaveTorn) {
     journal.sizes.fill(-1);
     journal.sizes[size_t(small)] = int64_t(fs::file_size(smallFile));
     journal.identities[size_t(small)] = test::IdentityOfFile(smallFile);
-    journal.records.push_back(JournalRecord{small, RecordPixelOffset(FaceSize::Small, 7), std::vector<uint8_t>(kSmallPixelBytes, 3)});
+    const int64_t offset = RecordPixelOffset(FaceSize::Small, 7);
+    const std::vector<uint8_t> old = test::ReadBytes(smallFile);
+    journal.records.push_back(JournalRecord{small, offset, std::vector<uint8_t>(kSmallPixelBytes, 3),
+                                            JournalBlockHashes(offset, old.data() + offset, kSmallPixelBytes)});
     const std::string path = SaveJournalPath(game.string());
     fs::create_directories(fs::path(path).parent_path());
     test::WriteBytes(path, EncodeSaveJournal(journal));
     const fs::path renamed = m_work.Path() / "renamed";
     fs::rename(game, renamed);
-    const std::vector<uint8_t> before = test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small));
 
     const Outcome checked = RunTool({"check", renamed.string()});
-    EXPECT_EQ(checked.exitCode, 1);
-    EXPECT_EQ(checked.out, "Base faces: 786\nExpansion faces: 50\n");
-    EXPECT_EQ(std::count(checked.err.begin(), checked.err.end(), '\n'), 1) << checked.err;
-    EXPECT_NE(checked.err.find("while this game directory was " + journal.gameDir), std::string::npos) << checked.err;
-    EXPECT_NE(checked.err.find("may be half written: [007]"), std::string::npos) << checked.err;
-    EXPECT_EQ(test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small)), before);
-    EXPECT_EQ(RunTool({"check", renamed.string()}).exitCode, 0) << "said once";
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(checked.out, "Completed an interrupted save made while this game directory was " + journal.gameDir +
+                               ": rewrote 1 record from its journal " + path + "\nBase faces: 786\nExpansion faces: 50\n");
+    EXPECT_EQ(checked.err, "");
+    const std::vector<uint8_t> now = test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small));
+    EXPECT_EQ(std::vector<uint8_t>(now.begin() + offset, now.begin() + offset + kSmallPixelBytes),
+              std::vector<uint8_t>(kSmallPixelBytes, 3));
+    const Outcome again = RunTool({"check", renamed.string()});
+    EXPECT_EQ(again.out, "Base faces: 786\nExpansion faces: 50\n");
+}
+
+// Every message is one line: the TIFF library's own warnings about a file it
+// cannot read never reach the terminal, the refusal names the file.
+TEST_F(ToolTest, ATiffTheReaderWarnsAboutIsNamedInOneLine) {
+    const std::string in = m_work.SubFolder("in");
+    // A TIFF of one unknown tag and no pixels.
+    const std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 64, 0, 0, 0,
+                                       0xFF, 0xFF, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+    test::WriteBytes(in + "002S.tif", tiff);
+    const Outcome outcome = RunTool({"import", GameDir(), in, "--size", "small", "--fit"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_NE(outcome.out.find("Refused: 002S.tif ("), std::string::npos) << outcome.out;
+}
+
+// Each refusal says what is so: what stands where a folder was expected,
+// an empty list of faces, a bitmap whose header gives no size at all.
+TEST_F(ToolTest, ReasonsSayWhatIsSo) {
+    const fs::path file = m_work.Path() / "a-file";
+    test::WriteBytes(file, {1});
+    const std::string in = m_work.SubFolder("in");
+    {
+        const std::vector<uint8_t> face(kLargePixelBytes, 5);
+        ASSERT_TRUE(WriteBitmapFile(in + "000L.bmp", face.data(), BuiltInPalette(), 240, 240));
+        std::vector<uint8_t> bitmap = test::ReadBytes(in + "000L.bmp");
+        const uint32_t width = 0x80000000u;  // -2147483648
+        for (int b = 0; b < 4; ++b) bitmap[18 + size_t(b)] = uint8_t(width >> (8 * b));
+        test::WriteBytes(in + "000L.bmp", bitmap);
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* words;
+    };
+    std::vector<Case> cases = {
+        {"an output folder that is a file", {"export", GameDir(), file.string(), "--size", "tiny"}, "(it is a file)"},
+        {"an output folder inside a file", {"export", GameDir(), (file / "out").string(), "--size", "tiny"},
+         "(a part of its path is a file, not a folder)"},
+        {"an empty list of faces", {"pack", GameDir(), (m_work.Path() / "p.mvxpack").string(), "--base", GameDir(), "--faces", ""},
+         "--faces is empty: it names no face"},
+        {"a bitmap of no possible size", {"import", GameDir(), in, "--size", "large", "--fit"},
+         "a bitmap whose header gives no possible size (a width of -2147483648 and a height of 240)"},
+    };
+#ifndef _WIN32
+    const fs::path fifo = m_work.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({"a device as a folder", {"check", "/dev/null/"}, "(it is a device or a pipe, not a folder)"});
+    cases.push_back({"a pipe as a folder", {"import", GameDir(), fifo.string(), "--size", "tiny"},
+                     "(it is a device or a pipe, not a folder)"});
+#endif
+    for (const Case& c : cases) {
+        const Outcome outcome = RunTool(c.args);
+        EXPECT_NE(outcome.exitCode, 0) << c.what;
+        EXPECT_NE((outcome.out + outcome.err).find(c.words), std::string::npos) << c.what << ": " << outcome.out << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), outcome.err.empty() ? 0 : 1) << c.what;
+    }
 }
 
 // Files the import passes over are named with the names it looks for; an
