@@ -75,6 +75,15 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
     return false;
 }
 
+bool IsFileInFolder(const std::string& file, const std::string& folder) {
+#ifdef _WIN32
+    const size_t at = file.find_last_of("\\/");
+#else
+    const size_t at = file.rfind('/');
+#endif
+    return IsSameFolder(at == std::string::npos ? std::string() : file.substr(0, at + 1), folder);
+}
+
 namespace {
 // The file check's texts in the system's language, as the editor starts in
 // it (English on any but a Chinese system); the tool's own messages are

@@ -28,6 +28,10 @@ std::string Count(int n, const std::string& what);
 // game directory) one that is there but out of reach passes, for the file
 // check to name.
 bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err);
+// True when the file's path names a file in that folder itself (however
+// either is spelt, compared by the folders' identities): no output of the
+// tool goes among a game's files.
+bool IsFileInFolder(const std::string& file, const std::string& folder);
 // Why a folder could not be used, for a message: " (permission denied)".
 std::string FolderReason(FolderProblem problem);
 

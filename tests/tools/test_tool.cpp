@@ -499,6 +499,8 @@ TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
         {"sheet", game, out + ".png"},
         {"sheet", game, out + ".png", "--size", "small", "--columns", "0"},
         {"sheet", game, m_work.Path().string(), "--size", "small"},
+        {"sheet", game, (GamePath() / "sheet.png").string(), "--size", "small"},
+        {"sheet", game, (GamePath() / "." / "sheet.png").string(), "--size", "small"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -509,6 +511,7 @@ TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
     }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(out + ".png"));
+    EXPECT_FALSE(fs::exists(GamePath() / "sheet.png"));
     EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), largeBefore);
 }
 
