@@ -169,7 +169,11 @@ bool FaceStore::IsModified() const {
 bool FaceStore::CompleteKeptJournal(SaveResult& result) {
     if (!m_journalKept) return true;
     const JournalOutcome outcome = CompleteInterruptedSave();
-    if (outcome.state == JournalState::Completed) {
+    // Completed, or gone (removed, or set aside as torn or of other bytes):
+    // either way nothing waits any longer under the journal's name, and the
+    // changes its failed writes kept flagged are written whole by this save.
+    // Only a journal that waits (files held, read-only) stops it.
+    if (outcome.state != JournalState::NotApplied) {
         m_journalKept = false;
         return true;
     }

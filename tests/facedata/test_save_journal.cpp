@@ -513,6 +513,40 @@ TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
     }
 }
 
+// The journal a failed save kept is gone by the next save (removed by hand,
+// or set aside as torn): nothing is left to complete, so the next save
+// writes the faces still pending instead of refusing every save from then on.
+TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
+    const struct {
+        const char* what;
+        bool tear;  // else removed
+    } cases[] = {{"removed", false}, {"torn", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        const std::vector<uint8_t> image = test::FilledImage(FaceSize::Small, 0x3C);
+        store.StoreImage(785, FaceSize::Small, image.data());
+        {
+            const test::WriteRecorder failing(std::string(FaceFileName(FaceFileId::BaseSmall)));
+            ASSERT_TRUE(store.Save().journalKept);
+        }
+        const std::string journal = SaveJournalPath(dir.Folder());
+        if (c.tear)
+            test::WriteBytes(journal, std::vector<uint8_t>(64, 0xEE));
+        else
+            fs::remove(journal);
+
+        const SaveResult next = store.Save();
+        EXPECT_TRUE(next.Ok());
+        EXPECT_FALSE(next.journalKept);
+        EXPECT_FALSE(store.HasKeptJournal());
+        EXPECT_EQ(store.DirtyFlags(785), 0);
+        EXPECT_EQ(Record(785, FaceSize::Small), image);
+        store.CloseFiles();
+        for (const auto& entry : fs::directory_iterator(fs::path(journal).parent_path())) fs::remove(entry.path());
+    }
+}
+
 // Another program working on the files: the journal waits, and no save may
 // write over it meanwhile.
 TEST_F(JournalTest, AJournalWaitsWhileTheFilesAreHeld) {
