@@ -43,10 +43,14 @@ need_packages() {
   fi
 }
 
-configure_build() {  # dir, extra cmake args...
+configure() {  # dir, extra cmake args...
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+}
+
+configure_build() {  # dir, extra cmake args...
+  configure "$@"
+  cmake --build "$1" -j "$JOBS"
 }
 
 demo_dir() {  # build dir
@@ -62,19 +66,19 @@ cmd_build() {
   configure_build "$ROOT/build"
 }
 
+# Builds only what it runs (the editor, and morvex-tool for the demo), and
+# opens the demo whatever game folder the settings remember.
 cmd_run() {
-  cmd_build
+  need_packages "${BASE_PACKAGES[@]}"
+  configure "$ROOT/build"
+  cmake --build "$ROOT/build" -j "$JOBS" --target Morvex morvex-tool
   local demo; demo=$(demo_dir "$ROOT/build")
-  if [ -x "$ROOT/build/app/Morvex" ]; then
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No display found. Run the editor under a virtual display instead:"
-      echo "  cd '$demo' && xvfb-run -a '$ROOT/build/app/Morvex'"
-      exit 1
-    fi
-    cd "$demo" && exec "$ROOT/build/app/Morvex"
-  else
-    "$ROOT/build/tools/morvex-tool" check "$demo"
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found. Run the editor under a virtual display instead:"
+    echo "  xvfb-run -a '$ROOT/build/app/Morvex' '$demo'"
+    exit 1
   fi
+  exec "$ROOT/build/app/Morvex" "$demo"
 }
 
 cmd_test() {

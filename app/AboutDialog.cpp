@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/AppIcon.h"
+#include "app/Version.h"
 #include "toolkit/DialogUnits.h"
 #include "toolkit/Translation.h"
 
@@ -46,7 +47,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(AppIcon().pixmap(kIconSide, kIconSide));
     icon->setFixedSize(kIconSide, kIconSide);
     // The program's name and version, the same in every language.
-    auto* version = new QLabel(QStringLiteral("Morvex Version 1.0"), this);
+    auto* version = new QLabel(QStringLiteral("Morvex Version ") + ProgramVersion(), this);
     auto* ok = new QPushButton(tk::StandardButtonText(QDialogButtonBox::Ok), this);
     ok->setDefault(true);
     ok->setFixedSize(units.Size(kButtonWidth, kButtonHeight));

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/EditorContext.h"
+#include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
+#include "app/PackTexts.h"
 #include "app/PathText.h"
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"
@@ -19,6 +21,7 @@
 #include "facedata/BackupCompare.h"
 #include "facedata/BackupOrigin.h"
 #include "facedata/FaceFormat.h"
+#include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
 #include "res/Strings.h"
 #include "toolkit/WaitCursor.h"
@@ -48,12 +51,6 @@ QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
     for (const std::string& name : names) lines << FromPathString(name);
     return lines.join(QLatin1Char('\n'));
-}
-
-bool HoldsAnyGameFile(const std::string& folder) {
-    for (std::string_view name : kFaceFileNames)
-        if (PathExists(ResolveNoCase(folder, std::string(name)))) return true;
-    return false;
 }
 
 // The folder that receives the backup a restore makes first: the user's
@@ -95,6 +92,14 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
         return false;
     backupFolder.clear();
     return true;
+}
+
+// The faces whose unsaved changes a restore would give up, by their labels.
+QString PendingFacesLine(const EditorContext& c) {
+    std::vector<std::string> labels;
+    for (int slot = 0; slot < c.document.FaceCount(); ++slot)
+        if (c.document.IsFacePending(slot)) labels.emplace_back(c.document.Label(slot));
+    return Texts::tr("未保存的修改在 %n 个头像中：%1", nullptr, int(labels.size())).arg(LabelRanges(labels));
 }
 
 // Offers to save unsaved work before a backup, which copies the files as
@@ -146,7 +151,7 @@ bool ConfirmRestore(EditorContext& c, const std::string& folder) {
             lines << Texts::tr("这个备份没有记录来自哪个游戏目录(较早的备份或其他目录): %1").arg(FromPathString(folder));
             break;
     }
-    if (c.document.HasPendingWork()) lines << Texts::tr("尚未保存的修改将被放弃。");
+    if (c.document.HasPendingWork()) lines << Texts::tr("尚未保存的修改将被放弃。") + QLatin1Char(' ') + PendingFacesLine(c);
     lines << Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录。要还原吗?");
     const tk::MessageIcon icon = kinship == BackupKinship::ThisGame ? tk::MessageIcon::Question : tk::MessageIcon::Warning;
     return c.Ask(lines.join(QLatin1Char('\n')), icon, tk::MessageButtons::YesNo) == tk::MessageResult::Yes;
@@ -212,11 +217,14 @@ void RestoreFiles(EditorContext& c) {
         return;
     }
 
+    // The list stays on the face shown, as the restored files have it.
+    const int shown = c.document.CurrentSlot();
     RestoreReport report;
     {
         tk::WaitCursor wait;
         report = c.document.Restore(folder, c.settings.gamePath);
     }
+    if (c.document.IsValidSlot(shown)) GoToFace(c, shown);
     file::TellOpened(c, report.open);
     if (!report.copy.journalSetAside.empty())
         c.Tell(text::JournalSetAsideByRestore().arg(FromPathString(report.copy.journalSetAside)),

@@ -48,10 +48,21 @@ QStringList FileNames(const std::vector<int>& faces, FaceSize size, const std::s
     return names;
 }
 
+// Where the import's folder browser starts: the last import folder, or
+// where the faces were last exported to (the usual way round: export, touch
+// up, import).
+std::string ImportStart(const EditorContext& c) {
+    const std::string& last = c.settings.recentImportPath;
+    if (!last.empty() && IsDirectory(last)) return last;
+    const std::string& exported = c.settings.recentExportPath;
+    if (!exported.empty() && IsDirectory(exported)) return exported;
+    return last;
+}
+
 // Asks for the export's folder; the game folder is refused with a message.
 // On OK the folder is remembered as the last export folder.
 bool ChooseExportFolder(EditorContext& c) {
-    const std::optional<std::string> chosen = ChooseFolder(FolderPurpose::Export, OutputStart(c));
+    const std::optional<std::string> chosen = ChooseFolder(FolderPurpose::Export, OutputStart(c), c.DisplayMode());
     if (!chosen) return false;
     const std::string& folder = *chosen;
     if (RefuseGameFolder(c, folder)) return false;
@@ -155,7 +166,7 @@ void ImportBatch(EditorContext& c) {
                   .arg(kExpansionFaceCount),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
-    const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Import, c.settings.recentImportPath);
+    const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Import, ImportStart(c), c.DisplayMode());
     if (!folder) return;
     c.settings.recentImportPath = *folder;
     RunPictureImport(c, *folder, c.DisplayMode(), from, to);

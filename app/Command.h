@@ -124,10 +124,12 @@ struct Command {
 };
 
 // A sub-menu holds the commands placed in it; it stands in the places given,
-// each with its title (the place's text).
+// each with its title (the place's text), or the title as things are now
+// when that gives one (the export's menu names the size it exports).
 struct SubMenu {
     Menu menu;
     std::vector<Place> places;
+    CommandText titleNow = {};
 };
 
 // The declarations' texts are in the sources' language, marked for Qt

@@ -39,7 +39,8 @@ std::vector<MenuItem> ItemsOf(Menu which, bool withHelp) {
 }
 }  // namespace
 
-CommandSet::CommandSet(EditorContext& context, QWidget& window) : m_context(context) {
+CommandSet::CommandSet(EditorContext& context, QWidget& window, StepRunner runStep)
+    : m_context(context), m_runStep(std::move(runStep)) {
     for (const Command& command : EditorCommands()) {
         auto* action = new QAction(TranslatedText(command.text), &window);
         action->setShortcuts(QList<QKeySequence>(command.keys.begin(), command.keys.end()));
@@ -63,15 +64,22 @@ bool CommandSet::Applies(const Command& command) const {
 }
 
 void CommandSet::Run(CommandId id) {
-    const Command& command = FindCommand(id);
-    if (Applies(command) && command.run) command.run(m_context);
-    // The display mode, the zoom and the mask change no document: their marks follow here.
-    UpdateStates();
+    m_runStep([this, id] {
+        const Command& command = FindCommand(id);
+        if (Applies(command) && command.run) command.run(m_context);
+        // The display mode, the zoom and the mask change no document: their marks follow here.
+        UpdateStates();
+    });
 }
 
 QString CommandSet::TextOf(const Command& command) const {
     const QString now = command.textNow ? command.textNow(m_context) : QString();
     return now.isEmpty() ? TranslatedText(command.text) : now;
+}
+
+QString CommandSet::TitleOf(const SubMenu& subMenu, const char* title) const {
+    const QString now = subMenu.titleNow ? subMenu.titleNow(m_context) : QString();
+    return now.isEmpty() ? TranslatedText(title) : now;
 }
 
 void CommandSet::UpdateStates() {
@@ -82,12 +90,13 @@ void CommandSet::UpdateStates() {
         if (command.checked) action->setChecked(command.checked(m_context));
         if (command.textNow) action->setText(TextOf(command));
     }
+    for (const auto& [menu, subMenu] : m_changingTitles) menu->setTitle(TitleOf(*subMenu, nullptr));
 }
 
 // Items of a group stand together; a separator goes between groups. The menu
 // bar shows the shared actions; a context menu is made afresh each time, its
 // items in the commands' present states.
-void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const {
+void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) {
     bool first = true;
     int group = 0;
     for (const MenuItem& item : ItemsOf(which, withHelp)) {
@@ -99,8 +108,9 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
         first = false;
         group = item.place.group;
         if (item.subMenu) {
-            auto* sub = new QMenu(TranslatedText(item.place.text), &menu);
+            auto* sub = new QMenu(TitleOf(*item.subMenu, item.place.text), &menu);
             sub->menuAction()->setProperty(kTitleSource, QByteArray(item.place.text));
+            if (shared && item.subMenu->titleNow) m_changingTitles.emplace_back(sub, item.subMenu);
             FillMenu(*sub, item.subMenu->menu, shared, withHelp);
             menu.addAction(sub->menuAction());
             continue;
@@ -121,7 +131,7 @@ void CommandSet::FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp)
     }
 }
 
-void CommandSet::FillMenuBar(QMenuBar& bar, bool withHelp) const { FillMenu(bar, Menu::Bar, true, withHelp); }
+void CommandSet::FillMenuBar(QMenuBar& bar, bool withHelp) { FillMenu(bar, Menu::Bar, true, withHelp); }
 
 namespace {
 void RetranslateTitles(const QList<QAction*>& actions) {

@@ -6,7 +6,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/Command.h"
 
@@ -19,7 +22,10 @@ namespace morvex::app {
 
 class CommandSet {
 public:
-    CommandSet(EditorContext& context, QWidget& window);
+    // Runs one step of the user's (a command) in the window's frame: what the
+    // window does around every step (the status line, the settings).
+    using StepRunner = std::function<void(const std::function<void()>& step)>;
+    CommandSet(EditorContext& context, QWidget& window, StepRunner runStep);
 
     QAction* Action(CommandId id) const;
     // Runs the command when it applies now; one that does not apply does nothing.
@@ -34,7 +40,7 @@ public:
     int StateUpdates() const { return m_stateUpdates; }
 
     // The menu bar's menus; the help menu only when asked for.
-    void FillMenuBar(QMenuBar& bar, bool withHelp) const;
+    void FillMenuBar(QMenuBar& bar, bool withHelp);
     // Every action's text and the bar's menu titles anew, in the language
     // now in use.
     void Retranslate(QMenuBar& bar);
@@ -43,10 +49,14 @@ public:
 
 private:
     QString TextOf(const Command& command) const;
-    void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp) const;
+    QString TitleOf(const SubMenu& subMenu, const char* title) const;
+    void FillMenu(QWidget& menu, Menu which, bool shared, bool withHelp);
 
     EditorContext& m_context;
+    StepRunner m_runStep;
     std::map<CommandId, QAction*> m_actions;
+    // The menu bar's sub-menus whose titles follow things as they are.
+    std::vector<std::pair<QMenu*, const SubMenu*>> m_changingTitles;
     bool m_available = false;
     int m_stateUpdates = 0;
 };

@@ -56,6 +56,21 @@ const char* const kOpenHere = QT_TRANSLATE_NOOP("CommandTable", "打开(&O)...")
 // The edit menu's item for the whole face and each view's for its size.
 const char* const kEditOutside = QT_TRANSLATE_NOOP("CommandTable", "在外部编辑器中编辑(&X)");
 
+// The batch commands work on the size the list shows, and their items say which.
+const char* const kImportOfSize[kFaceSizeCount] = {
+    QT_TRANSLATE_NOOP("CommandTable", "批量导入大头像(&I)..."),
+    QT_TRANSLATE_NOOP("CommandTable", "批量导入小头像(&I)..."),
+    QT_TRANSLATE_NOOP("CommandTable", "批量导入微头像(&I)..."),
+};
+const char* const kExportOfSize[kFaceSizeCount] = {
+    QT_TRANSLATE_NOOP("CommandTable", "导出大头像(&E)"),
+    QT_TRANSLATE_NOOP("CommandTable", "导出小头像(&E)"),
+    QT_TRANSLATE_NOOP("CommandTable", "导出微头像(&E)"),
+};
+CommandText OfDisplaySize(const char* const (&texts)[kFaceSizeCount]) {
+    return [&texts](const EditorContext& c) { return TranslatedText(texts[SizeIndex(c.DisplayMode())]); };
+}
+
 }  // namespace
 
 const std::vector<Command>& EditorCommands() {
@@ -82,12 +97,14 @@ const std::vector<Command>& EditorCommands() {
          .text = QT_TRANSLATE_NOOP("CommandTable", "保存文件(&S)"),
          .keys = {K(K::Save)},
          .places = {{Menu::File, 3, 2}},
-         .enabled = [](const EditorContext& c) { return c.document.IsModified(); },
+         // Whenever the title's mark shows: edits not yet replaced count.
+         .enabled = [](const EditorContext& c) { return c.document.HasPendingWork(); },
          .run = file::SaveFiles},
         {.id = CommandId::ImportBatch,
          .text = QT_TRANSLATE_NOOP("CommandTable", "批量导入(&I)..."),
          .places = {{Menu::File, 4, 1}, {Menu::FaceList, 3, 1}},
          .enabled = HasFaces,
+         .textNow = OfDisplaySize(kImportOfSize),
          .run = batch::ImportBatch},
         {.id = CommandId::ExportCurrent,
          .text = QT_TRANSLATE_NOOP("CommandTable", "当前头像(&C)"),
@@ -236,23 +253,30 @@ const std::vector<Command>& EditorCommands() {
          .run = edit::MakeTiny},
 
         // --- view ---------------------------------------------------------------------------------
+        // The face keys are Alt with the keys the list moves by (arrows, Home
+        // and End alone or with Shift or Ctrl are the list's own); the zoom
+        // keys are Ctrl with the factor, and Ctrl+0 to fit the window.
         {.id = CommandId::PrevFace,
          .text = QT_TRANSLATE_NOOP("CommandTable", "前一张(&P)"),
+         .keys = {K(Qt::ALT | Qt::Key_Left)},
          .places = {{Menu::Browse, 1, 1}},
          .enabled = HasFaces,
          .run = view::PrevFace},
         {.id = CommandId::NextFace,
          .text = QT_TRANSLATE_NOOP("CommandTable", "后一张(&N)"),
+         .keys = {K(Qt::ALT | Qt::Key_Right)},
          .places = {{Menu::Browse, 1, 2}},
          .enabled = HasFaces,
          .run = view::NextFace},
         {.id = CommandId::FirstFace,
          .text = QT_TRANSLATE_NOOP("CommandTable", "第一张(&F)"),
+         .keys = {K(Qt::ALT | Qt::Key_Home)},
          .places = {{Menu::Browse, 1, 3}},
          .enabled = HasFaces,
          .run = view::FirstFace},
         {.id = CommandId::LastFace,
          .text = QT_TRANSLATE_NOOP("CommandTable", "最末张(&L)"),
+         .keys = {K(Qt::ALT | Qt::Key_End)},
          .places = {{Menu::Browse, 1, 4}},
          .enabled = HasFaces,
          .run = view::LastFace},
@@ -279,21 +303,25 @@ const std::vector<Command>& EditorCommands() {
          .run = view::DisplayMode{FaceSize::Tiny}},
         {.id = CommandId::Zoom1,
          .text = QT_TRANSLATE_NOOP("CommandTable", "1×(&1)"),
+         .keys = {K(Qt::CTRL | Qt::Key_1)},
          .places = {{Menu::Zoom, 1, 1}},
          .checked = ZoomsAt(1),
          .run = view::Zoom{1}},
         {.id = CommandId::Zoom2,
          .text = QT_TRANSLATE_NOOP("CommandTable", "2×(&2)"),
+         .keys = {K(Qt::CTRL | Qt::Key_2)},
          .places = {{Menu::Zoom, 1, 2}},
          .checked = ZoomsAt(2),
          .run = view::Zoom{2}},
         {.id = CommandId::Zoom3,
          .text = QT_TRANSLATE_NOOP("CommandTable", "3×(&3)"),
+         .keys = {K(Qt::CTRL | Qt::Key_3)},
          .places = {{Menu::Zoom, 1, 3}},
          .checked = ZoomsAt(3),
          .run = view::Zoom{3}},
         {.id = CommandId::ZoomFit,
          .text = QT_TRANSLATE_NOOP("CommandTable", "适合窗口(&W)"),
+         .keys = {K(Qt::CTRL | Qt::Key_0)},
          .places = {{Menu::Zoom, 2, 1}},
          .checked = ZoomsAt(ui::kZoomFit),
          .run = view::Zoom{ui::kZoomFit}},
@@ -333,7 +361,8 @@ const std::vector<SubMenu>& EditorMenus() {
         {Menu::Help, {{Menu::Bar, 1, 4, QT_TRANSLATE_NOOP("CommandTable", "帮助(&H)")}}},
         {Menu::Export,
          {{Menu::File, 4, 2, QT_TRANSLATE_NOOP("CommandTable", "导出头像(&E)")},
-          {Menu::FaceList, 3, 2, QT_TRANSLATE_NOOP("CommandTable", "导出头像(&E)")}}},
+          {Menu::FaceList, 3, 2, QT_TRANSLATE_NOOP("CommandTable", "导出头像(&E)")}},
+         OfDisplaySize(kExportOfSize)},
         {Menu::OpenSize, {{Menu::Edit, 2, 1, QT_TRANSLATE_NOOP("CommandTable", "指定(&P)")}}},
         {Menu::Browse,
          {{Menu::View, 1, 1, QT_TRANSLATE_NOOP("CommandTable", "浏览选择(&B)")},

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Command.h"
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
 #include "app/OpenPicture.h"
@@ -25,6 +26,13 @@ struct Texts {
 // The fitting dialog names the current face and keeps its choices in the settings.
 FitStart FitStartFor(EditorContext& c) {
     return FitStart{QString::fromLatin1(c.document.Label(c.document.CurrentSlot())), &c.settings.fitChoices};
+}
+
+// What the status line says once a picture is in a view: the face itself
+// changes only when the user replaces it.
+QString ReplaceHint(const EditorContext& c, const QString& format, const QString& path) {
+    const QString key = FindCommand(CommandId::Replace).keys.front().toString(QKeySequence::NativeText);
+    return format.arg(QFileInfo(path).fileName(), key, QString::fromLatin1(c.document.Label(c.document.CurrentSlot())));
 }
 
 std::vector<uint8_t> WorkingCopy(const FaceDocument& document, FaceSize size) {
@@ -62,9 +70,12 @@ void OpenPictureInto(EditorContext& c, FaceSize size, const QString& path) {
     std::vector<uint8_t>& image = opened.images.front();
     if (!opened.verbatim) KeepHeldEntries(c.document.CurrentImage(size), image.data(), image.size());
     c.document.EditCurrentImage(size, image.data(), text::OpenStepName(SizeIndex(size)));
+    QString status = ReplaceHint(c, Texts::tr("已打开 %1：选择“替换”（%2）才会把它放进头像 %3。"), path);
     if (opened.byColour)
-        c.ShowStatus(Texts::tr("%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
-                         .arg(QFileInfo(path).fileName()));
+        status = Texts::tr("%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
+                     .arg(QFileInfo(path).fileName()) +
+                 QLatin1Char(' ') + status;
+    c.ShowStatus(status);
 }
 
 // All three sizes in one step.
@@ -86,6 +97,7 @@ void OpenAllSizes(EditorContext& c) {
     MakeTinyFromSmall(opened.images[1].data(), tiny.data());
     c.document.EditCurrentImages({opened.images[0].data(), opened.images[1].data(), tiny.data()},
                                  text::OpenAllSizesStepName());
+    c.ShowStatus(ReplaceHint(c, Texts::tr("已从 %1 生成三种头像：选择“替换”（%2）才会把它们放进头像 %3。"), *chosen));
 }
 
 // The list draws the face's new thumbnail when the document says it changed.

@@ -10,7 +10,10 @@ ui::FaceListModel& EditorContext::Faces() const { return *list.Model(); }
 FaceSize EditorContext::DisplayMode() const { return Faces().DisplayMode(); }
 int EditorContext::FaceCount() const { return list.ItemCount(); }
 
-void EditorContext::ShowStatus(const QString& text) const { statusLine.showMessage(text); }
+void EditorContext::ShowStatus(const QString& text) const {
+    ++statusTexts;
+    statusLine.showMessage(text);
+}
 
 tk::MessageResult EditorContext::Ask(const QString& text, tk::MessageIcon icon, tk::MessageButtons buttons) const {
     return tk::ShowMessage(&window, text, icon, buttons);

@@ -52,6 +52,9 @@ struct EditorContext {
     // A message box owned by the window.
     tk::MessageResult Ask(const QString& text, tk::MessageIcon icon, tk::MessageButtons buttons) const;
     void Tell(const QString& text, tk::MessageIcon icon) const;
+
+    // How many texts ShowStatus gave the status line: whether a step said anything.
+    mutable int statusTexts = 0;
 };
 
 }  // namespace morvex::app

@@ -11,6 +11,7 @@
 #include "app/PathText.h"
 #include "app/SaveReport.h"
 #include "app/StatusReport.h"
+#include "facedata/GameDirectory.h"
 #include "res/CheckTexts.h"
 #include "res/Strings.h"
 
@@ -47,7 +48,11 @@ void ReloadFiles(EditorContext& c) {
     OpenGame(c, c.settings.gamePath);
 }
 
-void SaveFiles(EditorContext& c) { SaveAndReport(c); }
+// As closing's Yes: what is shown is saved, edits not yet replaced included.
+void SaveFiles(EditorContext& c) {
+    c.document.Replace();
+    SaveAndReport(c);
+}
 
 void Exit(EditorContext& c) { c.window.close(); }
 
@@ -86,6 +91,14 @@ void TellReloaded(EditorContext& c, const ReloadReport& reload) {
 void OpenGame(EditorContext& c, const std::string& gameDir) {
     TellOpened(c, c.document.Open(gameDir));
     if (c.watch) c.watch->Rearm();
+}
+
+void OpenGameAtStart(EditorContext& c) {
+    const std::string& gameDir = c.settings.gamePath;
+    const OpenReport report = c.document.Open(gameDir);
+    if (c.watch) c.watch->Rearm();
+    if (!report.check.baseOpened && gameDir.empty() && !HoldsAnyGameFile(gameDir)) return;
+    TellOpened(c, report);
 }
 
 bool SaveAndReport(EditorContext& c) {

@@ -18,6 +18,7 @@ namespace file {
 // Asks for the game folder, then offers to read it at once.
 void SetGameDir(EditorContext& context);
 void ReloadFiles(EditorContext& context);
+// Replaces edits not yet replaced, then saves (as closing's Yes does).
 void SaveFiles(EditorContext& context);
 // Closes the window, which asks about unsaved work first.
 void Exit(EditorContext& context);
@@ -25,6 +26,11 @@ void Exit(EditorContext& context);
 // Opens the game directory and says what was found: a save completed or set
 // aside, the file check's message, the faces read (the status line).
 void OpenGame(EditorContext& context, const std::string& gameDir);
+// The window's first opening, of the game folder the settings name: as
+// OpenGame, except that the working folder (no folder named) without any
+// of the game's files is a first start, not an error; the window then shows
+// its empty list's hint and no message.
+void OpenGameAtStart(EditorContext& context);
 void TellOpened(EditorContext& context, const OpenReport& report);
 // Says what reading the game again after another program changed it found:
 // a journal completed, a file of the wrong size, the status line.

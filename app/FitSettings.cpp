@@ -14,6 +14,8 @@ constexpr const char* kFitColours = "FitColours";
 constexpr const char* kFitDitherStrength = "FitDitherStrength";
 constexpr const char* kFitBackground = "FitBackground";
 constexpr int kStrengthMost = 100;  // per cent for a strength of 1
+
+int StrengthPercent(double strength) { return int(std::lround(std::clamp(strength, 0.0, 1.0) * kStrengthMost)); }
 }  // namespace
 
 FitOptions ReadFitChoices(const QSettings& store) {
@@ -38,9 +40,14 @@ void WriteFitChoices(QSettings& store, const FitOptions& choices) {
     store.setValue(kFitMode, choices.fit == FitMode::Contain ? QStringLiteral("Contain") : QStringLiteral("Cover"));
     store.setValue(kFitColours,
                    choices.dither == DitherMode::Nearest ? QStringLiteral("Nearest") : QStringLiteral("Diffuse"));
-    store.setValue(kFitDitherStrength, int(std::lround(std::clamp(choices.strength, 0.0, 1.0) * kStrengthMost)));
+    store.setValue(kFitDitherStrength, StrengthPercent(choices.strength));
     const RgbColour c = choices.background;
     store.setValue(kFitBackground, QColor(c.r, c.g, c.b).name());
+}
+
+bool SameFitChoices(const FitOptions& a, const FitOptions& b) {
+    return a.fit == b.fit && a.dither == b.dither && StrengthPercent(a.strength) == StrengthPercent(b.strength) &&
+           a.background.r == b.background.r && a.background.g == b.background.g && a.background.b == b.background.b;
 }
 
 }  // namespace morvex::app

@@ -13,5 +13,7 @@ namespace morvex::app {
 // From the group the store is in; the frame (zoom and offset) is never kept.
 FitOptions ReadFitChoices(const QSettings& store);
 void WriteFitChoices(QSettings& store, const FitOptions& choices);
+// Whether the settings would keep the same choices for both.
+bool SameFitChoices(const FitOptions& a, const FitOptions& b);
 
 }  // namespace morvex::app

@@ -14,7 +14,21 @@ struct Texts {
 };
 }  // namespace
 
-QString FolderPrompt(FolderPurpose purpose) {
+QString FolderPrompt(FolderPurpose purpose, std::optional<FaceSize> size) {
+    if (size && purpose == FolderPurpose::Import) {
+        switch (*size) {
+        case FaceSize::Large: return Texts::tr("请选择要导入的大头像图片所在目录");
+        case FaceSize::Small: return Texts::tr("请选择要导入的小头像图片所在目录");
+        case FaceSize::Tiny: return Texts::tr("请选择要导入的微头像图片所在目录");
+        }
+    }
+    if (size && purpose == FolderPurpose::Export) {
+        switch (*size) {
+        case FaceSize::Large: return Texts::tr("请选择导出大头像图片的存放目录");
+        case FaceSize::Small: return Texts::tr("请选择导出小头像图片的存放目录");
+        case FaceSize::Tiny: return Texts::tr("请选择导出微头像图片的存放目录");
+        }
+    }
     switch (purpose) {
     case FolderPurpose::Game:
         return Texts::tr(
@@ -27,10 +41,11 @@ QString FolderPrompt(FolderPurpose purpose) {
     return QString();
 }
 
-std::optional<std::string> ChooseFolder(FolderPurpose purpose, const std::string& start) {
+std::optional<std::string> ChooseFolder(FolderPurpose purpose, const std::string& start,
+                                        std::optional<FaceSize> size) {
     // An export may go into a folder typed in the dialog that is not there yet.
     const std::optional<QString> chosen =
-        tk::BrowseForFolder(FolderPrompt(purpose), FromPathString(start), purpose == FolderPurpose::Export);
+        tk::BrowseForFolder(FolderPrompt(purpose, size), FromPathString(start), purpose == FolderPurpose::Export);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     return ToPathString(*chosen) + kPathSeparator;
 }

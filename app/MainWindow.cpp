@@ -18,7 +18,9 @@
 #include "app/PackCommands.h"
 #include "app/SystemMenu.h"
 #include "app/ViewState.h"
+#include "app/Version.h"
 #include "app/ViewZoomControl.h"
+#include "app/WindowPlace.h"
 #include "res/Strings.h"
 #include "toolkit/DialogUnits.h"
 #include "ui/FaceListModel.h"
@@ -39,6 +41,9 @@ constexpr int kMainPointSize = 9;
 constexpr int kMargin = 4;          // at the edges, and between the small and the tiny view
 constexpr int kViewGap = 20;        // between the large view and the small one
 constexpr int kListToViewGap = 10;  // between the list and the large view
+// How long the window's place must rest before it goes into the settings:
+// a drag or a resize by the mouse is one change, not hundreds.
+constexpr int kPlaceSettleMs = 500;
 
 // What a view's double-click runs, and which context menu it shows.
 CommandId OpenCommandOf(FaceSize size) {
@@ -48,6 +53,17 @@ CommandId OpenCommandOf(FaceSize size) {
     case FaceSize::Tiny: return CommandId::OpenTiny;
     }
     return CommandId::OpenSmall;
+}
+
+// Whether a notice tells of a change to the game's faces, the edits or the
+// history; a face only shown (its images and point loaded) is none: what
+// the status line said stays true.
+bool ChangesThings(const FaceChanges& changes) {
+    if (changes.HistoryChanged() || changes.EveryFace()) return true;
+    constexpr unsigned kShown = FaceChange::kCurrentFace | FaceChange::kWorkingImages | FaceChange::kFacePoint;
+    for (const FaceChange& face : changes.Faces())
+        if (face.what & ~(face.Touches(FaceChange::kCurrentFace) ? kShown : 0u)) return true;
+    return false;
 }
 
 QString AboutText() { return TranslatedText(FindCommand(CommandId::About).text); }
@@ -63,8 +79,7 @@ Menu ContextMenuOf(FaceSize size) {
 }  // namespace
 
 MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
-    // The title marks pending work: "Morvex 1.0 beta*".
-    setWindowTitle(QString::fromUtf8(text::kMainCaption) + QStringLiteral("[*]"));
+    setWindowTitle(MainWindowTitle(false, {}));
     setWindowIcon(AppIcon());
     setFont(tk::DialogFont(kMainPointSize));
 
@@ -72,7 +87,8 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
     setCentralWidget(client);
     m_context.reset(new EditorContext{m_document, m_settings, *this, *statusBar(), *m_faceList,
                                       {m_largeView, m_smallView, m_tinyView}});
-    m_commands = std::make_unique<CommandSet>(*m_context, *this);
+    m_commands = std::make_unique<CommandSet>(*m_context, *this,
+                                              [this](const std::function<void()>& step) { RunStep(step); });
     m_outside = std::make_unique<OutsideEdits>(*m_context);
     m_context->outside = m_outside.get();
     connect(m_outside.get(), &OutsideEdits::facesChanged, this,
@@ -96,12 +112,17 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
     m_context->zoom = m_zoomControl;
 
     m_faceList->SetEmptyText(file::EmptyListText());
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(kPlaceSettleMs);
+    connect(&m_placeTimer, &QTimer::timeout, this, [this] { KeepWindowPlace(); });
     m_context->watch = new GameFileWatch(*m_context, *this);
     // The view as the last session left it, then the game and the face it showed.
-    ApplyViewSettings(*m_context);
-    file::OpenGame(*m_context, m_settings.gamePath);
-    ShowRememberedFace(*m_context);
-    UpdateCommandStates();
+    RunStep([this] {
+        ApplyViewSettings(*m_context);
+        file::OpenGameAtStart(*m_context);
+        ShowRememberedFace(*m_context);
+        UpdateCommandStates();
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -149,11 +170,11 @@ void MainWindow::WireViews() {
             m_commands->Popup(ContextMenuOf(size), at, view);
         });
         connect(view, &ui::FaceView::fileDropped, this, [this](FaceSize size, const QString& path) {
-            if (!m_closing) edit::OpenPictureInto(*m_context, size, path);
+            RunAfterDrop([this, size, path] { edit::OpenPictureInto(*m_context, size, path); });
         });
     }
     connect(m_faceList, &ui::FaceListView::faceChosen, this,
-            [this](int item) { FaceChosenInList(*m_context, item); });
+            [this](int item) { RunStep([this, item] { FaceChosenInList(*m_context, item); }); });
     connect(m_faceList, &ui::FaceListView::contextMenuRequested, this,
             [this](const QPoint& at) { m_commands->Popup(Menu::FaceList, at, m_faceList); });
     // The commands on the list's selection follow it.
@@ -193,7 +214,26 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = ui::DraggedFile(event->mimeData());
     if (m_closing || !ui::IsFacePackFile(path)) return;
     event->acceptProposedAction();
-    pack::ImportPackFile(*m_context, path);
+    RunAfterDrop([this, path] { pack::ImportPackFile(*m_context, path); });
+}
+
+void MainWindow::RunAfterDrop(std::function<void()> step) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, step = std::move(step)] {
+            if (!m_closing) RunStep(step);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible()) m_placeTimer.start();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible()) m_placeTimer.start();
 }
 
 void MainWindow::RunCommand(CommandId id) { m_commands->Run(id); }
@@ -206,15 +246,46 @@ ui::FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(
 
 // The commands' states follow what a step changed: pending work (Save, the
 // title's mark), the current face and the history. A mask move changes the
-// face point only and leaves them alone.
+// face point only and leaves them alone. A change outside any step (a drag
+// of the mask) is a step of its own.
 void MainWindow::DocumentChanged(const FaceChanges& changes) {
     if (changes.HistoryChanged() || changes.Any(FaceChange::kPending | FaceChange::kCurrentFace))
         UpdateCommandStates();
+    if (m_stepDepth > 0) {
+        m_changedInStep = m_changedInStep || ChangesThings(changes);
+    } else {
+        if (ChangesThings(changes)) statusBar()->clearMessage();
+        KeepSettings();
+    }
 }
 
 void MainWindow::UpdateCommandStates() {
     m_commands->UpdateStates();
+    setWindowTitle(MainWindowTitle(m_ready && !m_closing && m_document.FaceCount() > 0, m_document.GameDir()));
     setWindowModified(m_ready && !m_closing && m_document.HasPendingWork());
+}
+
+void MainWindow::RunStep(const std::function<void()>& step) {
+    if (m_stepDepth++ == 0) {
+        m_changedInStep = false;
+        m_statusTextsAtStep = m_context->statusTexts;
+    }
+    step();
+    if (--m_stepDepth > 0) return;
+    if (m_changedInStep && m_context->statusTexts == m_statusTextsAtStep) statusBar()->clearMessage();
+    KeepSettings();
+}
+
+void MainWindow::KeepSettings() {
+    if (!m_ready) return;
+    if (!m_closing) KeepViewSettings(*m_context);
+    emit settingsChanged();
+}
+
+void MainWindow::KeepWindowPlace() {
+    if (!isVisible() || isMinimized()) return;
+    m_settings.windowGeometry = DescribeWindowPlace(*this).toStdString();
+    emit settingsChanged();
 }
 
 // --- closing ----------------------------------------------------------------------

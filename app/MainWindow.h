@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/Command.h"
@@ -56,6 +58,11 @@ public:
     // The status line: what the last command did.
     QString StatusText() const;
 
+signals:
+    // After each step of the user's (a command, a drop, another face, the
+    // window moved): the settings may hold new values, to be written now.
+    void settingsChanged();
+
 protected:
     // The close box, Alt+F4 and "退出(&X)": asks about unsaved changes first.
     void closeEvent(QCloseEvent* event) override;
@@ -66,14 +73,28 @@ protected:
     // A face pack dropped anywhere on the window opens the import dialog.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The window's place goes into the settings once it rests.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateMenus();
     QWidget* CreateCentralWidget();
     void WireViews();
     void DocumentChanged(const FaceChanges& changes);
-    // The commands' states and the title's mark of pending work.
+    // The commands' states, and the title with its mark of pending work.
     void UpdateCommandStates();
+    // Runs one step of the user's: a step that changed things (the faces,
+    // the edits, the history; not a face only shown) and said nothing clears
+    // what an earlier one said in the status line; once it is done the view
+    // goes into the settings (settingsChanged).
+    void RunStep(const std::function<void()>& step);
+    // A drop returns to the drag's source before what it asks for runs: a
+    // dialog or a message from inside the drop would hold the source (and
+    // under Wine the whole window) until it closed.
+    void RunAfterDrop(std::function<void()> step);
+    void KeepSettings();
+    void KeepWindowPlace();
     // Asks about unsaved work, then keeps the view's settings and closes the
     // document; false when the answer (or a save that failed) keeps the window open.
     bool FinishSession();
@@ -91,6 +112,12 @@ private:
     bool m_ready = false;
     bool m_closing = false;
     bool m_aboutInSystemMenu = false;
+    // The step under way: how deeply steps are nested, whether the document
+    // changed and how many status texts there were when it began.
+    int m_stepDepth = 0;
+    bool m_changedInStep = false;
+    int m_statusTextsAtStep = 0;
+    QTimer m_placeTimer;
 };
 
 }  // namespace morvex::app

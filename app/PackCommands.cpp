@@ -17,6 +17,7 @@
 
 #include "app/EditorContext.h"
 #include "app/ExportFolder.h"
+#include "app/FaceNavigation.h"
 #include "app/PackReading.h"
 #include "app/PackTexts.h"
 #include "app/PathText.h"
@@ -218,7 +219,10 @@ void ExportPack(EditorContext& c) {
                MessageIcon::Error);
         return;
     }
-    c.ShowStatus(Texts::tr("已导出头像包 %1: %n 个头像", nullptr, int(built.pack.faces.size())).arg(FromPathString(path)));
+    std::vector<std::string> labels;
+    for (const facepack::PackFace& face : built.pack.faces) labels.push_back(face.label);
+    c.ShowStatus(Texts::tr("已导出头像包 %1：%n 个头像（%2）", nullptr, int(labels.size()))
+                     .arg(FromPathString(path), LabelRanges(labels)));
     TellLeftOut(c, built, unreadable);
 }
 
@@ -255,6 +259,11 @@ void ImportPackFile(EditorContext& c, const QString& file) {
         const facepack::ApplyPlan plan = facepack::PlanApply(pack, statuses, dialog.Choices());
         const int faces = int(plan.report.applied.size());
         if (!c.document.SetFaceParts(PartsOf(plan), QString::fromUtf8(kApplyStepName))) return;
+        // The first face applied is shown, so the user sees what came in.
+        int first = -1;
+        for (const facepack::PackChange& change : plan.changes)
+            if (first < 0 || change.slot < first) first = change.slot;
+        if (c.document.IsValidSlot(first)) GoToFace(c, first);
         c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
     } catch (const std::bad_alloc&) {
         c.Tell(PackRefusalText(shown, {facepack::PackProblemKind::OutOfMemory, "there is not memory enough free"}),

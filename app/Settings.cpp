@@ -11,41 +11,46 @@ namespace morvex::app {
 
 namespace {
 constexpr const char* kGroup = "Config";
-constexpr const char* kGamePath = "GamePath";
-constexpr const char* kRecentExportPath = "RecentExportPath";
-constexpr const char* kRecentImportPath = "RecentImportPath";
-constexpr const char* kWindowGeometry = "WindowGeometry";
-constexpr const char* kLanguage = "Language";
-// The view as it was left, the export's kind of file and the open dialog's filter.
-constexpr const char* kZoom = "Zoom";
-constexpr const char* kThumbnailSize = "ThumbnailSize";
-constexpr const char* kShowMask = "ShowMask";
-constexpr const char* kCurrentFace = "CurrentFace";
-constexpr const char* kCurrentFaceGamePath = "CurrentFaceGamePath";
-constexpr const char* kExportFormat = "ExportFormat";
-constexpr const char* kOpenFilter = "OpenFilter";
-constexpr const char* kExternalEditor = "ExternalEditor";
-constexpr const char* kPackBase = "PackBase";
-constexpr const char* kPackBaseGamePath = "PackBaseGamePath";
 
-// The settings written only once they hold something, with their fields.
-struct OptionalSetting {
+// Every setting kept as text, with its field: the three folders are written
+// even when empty; the others only once they hold something.
+struct TextSetting {
     const char* name;
     std::string AppSettings::*field;
-    bool path;  // a folder or file, in the file layer's encoding
+    bool path;    // a folder or file, in the file layer's encoding
+    bool always;  // written even when empty
 };
-constexpr OptionalSetting kOptionalSettings[] = {
-    {kZoom, &AppSettings::zoom, false},
-    {kThumbnailSize, &AppSettings::thumbnailSize, false},
-    {kShowMask, &AppSettings::showMask, false},
-    {kCurrentFace, &AppSettings::currentFace, false},
-    {kCurrentFaceGamePath, &AppSettings::currentFaceGamePath, true},
-    {kExportFormat, &AppSettings::exportFormat, false},
-    {kOpenFilter, &AppSettings::openFilter, false},
-    {kExternalEditor, &AppSettings::externalEditor, true},
-    {kPackBase, &AppSettings::packBase, true},
-    {kPackBaseGamePath, &AppSettings::packBaseGamePath, true},
+constexpr TextSetting kTextSettings[] = {
+    {"GamePath", &AppSettings::gamePath, true, true},
+    {"RecentExportPath", &AppSettings::recentExportPath, true, true},
+    {"RecentImportPath", &AppSettings::recentImportPath, true, true},
+    {"WindowGeometry", &AppSettings::windowGeometry, false, false},
+    {"Language", &AppSettings::language, false, false},
+    // The view as it was left, the export's kind of file and the open dialog's filter.
+    {"Zoom", &AppSettings::zoom, false, false},
+    {"ThumbnailSize", &AppSettings::thumbnailSize, false, false},
+    {"ShowMask", &AppSettings::showMask, false, false},
+    {"CurrentFace", &AppSettings::currentFace, false, false},
+    {"CurrentFaceGamePath", &AppSettings::currentFaceGamePath, true, false},
+    {"ExportFormat", &AppSettings::exportFormat, false, false},
+    {"OpenFilter", &AppSettings::openFilter, false, false},
+    // The outside editor, and the base a face pack was last made against.
+    {"ExternalEditor", &AppSettings::externalEditor, true, false},
+    {"PackBase", &AppSettings::packBase, true, false},
+    {"PackBaseGamePath", &AppSettings::packBaseGamePath, true, false},
 };
+
+QString StoredText(const TextSetting& setting, const AppSettings& settings) {
+    const std::string& value = settings.*setting.field;
+    return setting.path ? FromPathString(value) : QString::fromStdString(value);
+}
+
+// The store opened at the settings' group.
+std::unique_ptr<QSettings> OpenGroup() {
+    std::unique_ptr<QSettings> store = OpenSettingsStore();
+    store->beginGroup(kGroup);
+    return store;
+}
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettingsStore() {
@@ -58,41 +63,44 @@ std::unique_ptr<QSettings> OpenSettingsStore() {
 }
 
 AppSettings ReadSettings() {
-    std::unique_ptr<QSettings> opened = OpenSettingsStore();
-    QSettings& store = *opened;
-    store.beginGroup(kGroup);
+    const std::unique_ptr<QSettings> store = OpenGroup();
     AppSettings settings;
-    settings.gamePath = ToPathString(store.value(kGamePath).toString());
-    settings.recentExportPath = ToPathString(store.value(kRecentExportPath).toString());
-    settings.recentImportPath = ToPathString(store.value(kRecentImportPath).toString());
-    settings.windowGeometry = store.value(kWindowGeometry).toString().toStdString();
-    settings.language = store.value(kLanguage).toString().toStdString();
-    settings.fitChoices = ReadFitChoices(store);
-    for (const OptionalSetting& optional : kOptionalSettings) {
-        const QString value = store.value(optional.name).toString();
-        settings.*optional.field = optional.path ? ToPathString(value) : value.toStdString();
+    for (const TextSetting& setting : kTextSettings) {
+        const QString value = store->value(setting.name).toString();
+        settings.*setting.field = setting.path ? ToPathString(value) : value.toStdString();
     }
+    settings.fitChoices = ReadFitChoices(*store);
     return settings;
 }
 
 void WriteSettings(const AppSettings& settings) {
-    std::unique_ptr<QSettings> opened = OpenSettingsStore();
-    QSettings& store = *opened;
-    store.beginGroup(kGroup);
-    store.setValue(kGamePath, FromPathString(settings.gamePath));
-    store.setValue(kRecentExportPath, FromPathString(settings.recentExportPath));
-    store.setValue(kRecentImportPath, FromPathString(settings.recentImportPath));
-    if (!settings.windowGeometry.empty())
-        store.setValue(kWindowGeometry, QString::fromStdString(settings.windowGeometry));
-    if (!settings.language.empty()) store.setValue(kLanguage, QString::fromStdString(settings.language));
-    WriteFitChoices(store, settings.fitChoices);
-    for (const OptionalSetting& optional : kOptionalSettings) {
-        const std::string& value = settings.*optional.field;
-        if (!value.empty())
-            store.setValue(optional.name, optional.path ? FromPathString(value) : QString::fromStdString(value));
+    const std::unique_ptr<QSettings> store = OpenGroup();
+    for (const TextSetting& setting : kTextSettings)
+        if (setting.always || !(settings.*setting.field).empty())
+            store->setValue(setting.name, StoredText(setting, settings));
+    WriteFitChoices(*store, settings.fitChoices);
+    store->endGroup();
+    store->sync();
+}
+
+bool WriteChangedSettings(const AppSettings& now, const AppSettings& before) {
+    std::unique_ptr<QSettings> store;
+    auto open = [&store]() -> QSettings& {
+        if (!store) store = OpenGroup();
+        return *store;
+    };
+    for (const TextSetting& setting : kTextSettings) {
+        if (now.*setting.field == before.*setting.field) continue;
+        if (setting.always || !(now.*setting.field).empty())
+            open().setValue(setting.name, StoredText(setting, now));
+        else
+            open().remove(setting.name);
     }
-    store.endGroup();
-    store.sync();
+    if (!SameFitChoices(now.fitChoices, before.fitChoices)) WriteFitChoices(open(), now.fitChoices);
+    if (!store) return false;
+    store->endGroup();
+    store->sync();
+    return true;
 }
 
 }  // namespace morvex::app

@@ -1,6 +1,7 @@
 // The remembered folders, the window's place, the language and the fitting
-// dialog's choices, read before the main window exists and written back when
-// the application ends.
+// dialog's choices, read before the main window exists, written as they
+// change (so a session cut off by a crash or a kill keeps them) and once
+// more, whole, when the application ends.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,10 @@ struct AppSettings {
 // Group "Config" of the per-user settings of the application.
 AppSettings ReadSettings();
 void WriteSettings(const AppSettings& settings);
+// Writes (and syncs) only the settings whose values differ from before, what
+// the store held: another program's changes to the others stay. False when
+// nothing differed and nothing was written.
+bool WriteChangedSettings(const AppSettings& now, const AppSettings& before);
 
 // The per-user store the settings live in: on Windows the registry key
 // HKEY_CURRENT_USER\Software\<the executable's base name>; elsewhere

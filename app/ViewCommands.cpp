@@ -40,8 +40,10 @@ void LastFace(EditorContext& c) {
 void GotoFace(EditorContext& c) {
     const int n = c.FaceCount();
     if (n <= 0) return;
-    const int selected = c.list.FirstSelected();
-    ui::GoToDialog dialog(ui::FaceLabels::Of(c.document, n), c.DisplayMode(), selected < 0 ? 0 : selected, &c.window);
+    // It starts on the face shown, whatever else the list has selected.
+    const int shown = c.document.CurrentSlot();
+    ui::GoToDialog dialog(ui::FaceLabels::Of(c.document, n), c.DisplayMode(), c.document.IsValidSlot(shown) ? shown : 0,
+                          &c.window);
     if (const std::optional<int> face = dialog.Ask()) GoToFace(c, *face);
     for (ui::FaceView* view : c.views) view->update();
 }

@@ -39,6 +39,8 @@ stop_wineserver
 
 winpath() { echo "Z:${1//\//\\}"; }
 GAME=$WORK/game
+# The editor's title names its version and the game folder (its working folder here).
+MORVEX_TITLE="Morvex $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt") – game"
 "$WINE" "$BUILD/tools/morvex-tool.exe" demo "$(winpath "$GAME")" >/dev/null || fail "morvex-tool demo"
 
 # Seconds from launch until a visible window with the title exists.
@@ -63,12 +65,12 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 # A first start of each fills the caches; then the two take turns.
 launch "$BUILD/startup-bench/EmptyWindow.exe" "Empty Qt window" >/dev/null
-launch "$BUILD/app/Morvex.exe" "Morvex 1.0 beta" >/dev/null
+launch "$BUILD/app/Morvex.exe" "$MORVEX_TITLE" >/dev/null
 : >"$WORK/empty.txt"
 : >"$WORK/morvex.txt"
 for _ in $(seq "$RUNS"); do
   launch "$BUILD/startup-bench/EmptyWindow.exe" "Empty Qt window" >>"$WORK/empty.txt"
-  launch "$BUILD/app/Morvex.exe" "Morvex 1.0 beta" >>"$WORK/morvex.txt"
+  launch "$BUILD/app/Morvex.exe" "$MORVEX_TITLE" >>"$WORK/morvex.txt"
 done
 EMPTY=$(median <"$WORK/empty.txt")
 MORVEX=$(median <"$WORK/morvex.txt")

@@ -91,4 +91,21 @@ SheetImage MakeContactSheet(const std::vector<SheetFace>& faces, FaceSize size, 
     return sheet;
 }
 
+SheetImage StackSheets(const std::vector<SheetImage>& sheets) {
+    SheetImage stacked;
+    for (const SheetImage& sheet : sheets) {
+        stacked.width = std::max(stacked.width, sheet.width);
+        stacked.height += sheet.height;
+    }
+    stacked.pixels.assign(size_t(stacked.width) * size_t(stacked.height), kSheetBackground);
+    int top = 0;
+    for (const SheetImage& sheet : sheets) {
+        for (int row = 0; row < sheet.height; ++row)
+            std::memcpy(&stacked.pixels[size_t(top + row) * size_t(stacked.width)],
+                        &sheet.pixels[size_t(row) * size_t(sheet.width)], size_t(sheet.width));
+        top += sheet.height;
+    }
+    return stacked;
+}
+
 }  // namespace morvex

@@ -35,4 +35,8 @@ SheetSize ContactSheetSize(int faces, FaceSize size, int columns);
 
 SheetImage MakeContactSheet(const std::vector<SheetFace>& faces, FaceSize size, int columns);
 
+// Sheets one above the other, in order, on the sheets' background; a sheet
+// narrower than the widest keeps to the left.
+SheetImage StackSheets(const std::vector<SheetImage>& sheets);
+
 }  // namespace morvex

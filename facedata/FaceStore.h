@@ -24,7 +24,8 @@ enum class CheckProblem {
     Missing,       // the file is not in the folder
     InUse,         // another program holds the file for working
     Unreadable,    // the file exists but cannot be opened for reading
-    WrongSize,     // the file's size or header is not the game's
+    WrongSize,     // the file's size is not the game's
+    HeaderMismatch,  // the file is of the game's size, its header gives another
     FolderDenied,  // the game directory cannot be entered (no permission)
     LinkLoop,      // symbolic links on the way lead round in a circle
     NameTooLong,   // the path is longer than the system allows

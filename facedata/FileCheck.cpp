@@ -32,16 +32,19 @@ CheckProblem ProblemOfOpen(OpenFailure failure, const std::string& gameDir) {
 namespace {
 
 // One archive's part of the check: its record count (at most the set's),
-// and whether its size or header is not the game's. Sizes are compared in
-// 64 bits: a file 4 GiB too long is not the game's either, though the low
-// 32 bits of its size match its header.
-int ArchiveRecords(const OsFile& file, FaceSet set, FaceSize size, bool* mismatch) {
+// and what is not the game's about it: its size, or else a header that
+// does not give the file's size. Sizes are compared in 64 bits: a file
+// 4 GiB too long is not the game's either, though the low 32 bits of its
+// size match its header.
+int ArchiveRecords(const OsFile& file, FaceSet set, FaceSize size, CheckProblem* mismatch) {
     const int64_t fileSize = std::max<int64_t>(file.Size(), 0);
     uint8_t headerBytes[kArchiveHeaderBytes] = {};
     file.ReadAt(0, headerBytes, sizeof headerBytes);
     uint32_t header = 0;
     for (int b = 0; b < kArchiveHeaderBytes; ++b) header |= uint32_t(headerBytes[b]) << (8 * b);
-    *mismatch = fileSize != ExpectedArchiveBytes(set, size) || int64_t(header) != fileSize;
+    *mismatch = fileSize != ExpectedArchiveBytes(set, size) ? CheckProblem::WrongSize
+                : int64_t(header) != fileSize               ? CheckProblem::HeaderMismatch
+                                                            : CheckProblem::None;
     if (fileSize < kArchiveHeaderBytes) return 0;
     return int(std::min<int64_t>((fileSize - kArchiveHeaderBytes) / RecordBytes(size), SetFaceCount(set)));
 }
@@ -67,11 +70,11 @@ CheckResult FaceStore::RunCheck(const std::string& gameDir, const ArchiveOpener&
                 *openFailure = CheckFailure{ProblemOfOpen(failure, gameDir), id};
                 return -1;
             }
-            bool mismatch = false;
+            CheckProblem mismatch = CheckProblem::None;
             count = std::min(count, ArchiveRecords(*file, set, size, &mismatch));
-            if (mismatch) {
+            if (mismatch != CheckProblem::None) {
                 result.formatMismatch = true;
-                if (firstMismatch.problem == CheckProblem::None) firstMismatch = CheckFailure{CheckProblem::WrongSize, id};
+                if (firstMismatch.problem == CheckProblem::None) firstMismatch = CheckFailure{mismatch, id};
             }
         }
         return count;

@@ -73,4 +73,10 @@ bool IsGameFileName(const std::string& path) {
     return false;
 }
 
+bool HoldsAnyGameFile(const std::string& folder) {
+    for (std::string_view name : kFaceFileNames)
+        if (PathExists(ResolveNoCase(folder, std::string(name)))) return true;
+    return false;
+}
+
 }  // namespace morvex

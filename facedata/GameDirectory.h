@@ -85,4 +85,8 @@ ReopenReport ReopenGameDirectory(FaceStore& store, const std::vector<OutsideChan
 // no output file is ever written under such a name.
 bool IsGameFileName(const std::string& path);
 
+// True when the folder holds any of the eight game files (any letter case):
+// a game's folder, even one that cannot be opened, and not an empty one.
+bool HoldsAnyGameFile(const std::string& folder);
+
 }  // namespace morvex

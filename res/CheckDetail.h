@@ -20,6 +20,7 @@ inline const char* CheckDetailFormat(const CheckFailure& failure) {
     case CheckProblem::InUse: return kCheckInUse;
     case CheckProblem::Unreadable: return kCheckUnreadable;
     case CheckProblem::WrongSize: return kCheckWrongSize;
+    case CheckProblem::HeaderMismatch: return kCheckHeaderMismatch;
     case CheckProblem::FolderDenied: return kCheckFolderDenied;
     case CheckProblem::LinkLoop: return kCheckLinkLoop;
     case CheckProblem::NameTooLong: return kCheckNameTooLong;

@@ -15,13 +15,16 @@ inline constexpr const char* kFormatMismatch = QT_TRANSLATE_NOOP("FileCheck", "�
 
 // The line under either message: the folder looked in (%1) and, when the
 // check names one, the file (%2) with what is wrong with it: missing, in
-// use, unreadable, wrong size, a game directory that cannot be entered,
+// use, unreadable, wrong size, a header that does not give the file's size,
+// a game directory that cannot be entered,
 // links in a circle, a path too long.
 inline constexpr const char* kCheckFolder = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1");
 inline constexpr const char* kCheckMissing = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件不存在");
 inline constexpr const char* kCheckInUse = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件正被其它程序使用");
 inline constexpr const char* kCheckUnreadable = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件无法读取");
 inline constexpr const char* kCheckWrongSize = QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件大小与预期不符");
+inline constexpr const char* kCheckHeaderMismatch =
+    QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 文件头与文件大小不符");
 inline constexpr const char* kCheckFolderDenied =
     QT_TRANSLATE_NOOP("FileCheck", "查找目录: %1, %2 无法访问: 没有进入游戏目录的权限");
 inline constexpr const char* kCheckLinkLoop =

@@ -32,7 +32,6 @@ const char* const kOpenAllSizesStepName = QT_TRANSLATE_NOOP("Step", "从一张�
 bool IsSizeIndex(int sizeIndex) { return sizeIndex >= 0 && sizeIndex < 3; }
 }  // namespace
 
-const char* const kMainCaption = "Morvex 1.0 beta";
 const char* const kEnterInteger = "Please enter an integer.";
 
 QString SaveChangesQuestion() { return Texts::tr("头像文件数据已经被修改过,要先保存修改吗?"); }

@@ -9,9 +9,6 @@
 namespace morvex {
 
 namespace text {
-// Caption of the main window: the program's name and version, the same in
-// every language.
-extern const char* const kMainCaption;
 // The reopen and close question.
 QString SaveChangesQuestion();
 // Choosing another face while the current one has edits not yet replaced.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # One session of the Windows editor's real window under Wine on Xvfb: Morvex.exe,
-# alone in a folder, starts in a demo game directory with a Chinese name, in
-# English (the Language setting, so the translation built into the program
-# is used), shows its main window, paints face 0 (its small and tiny images
-# are found pixel for pixel in a screenshot), opens the about box from the
-# system menu, quits from File > Exit and leaves its settings in the Wine registry.
+# alone in a folder, is given a demo game directory with a Chinese name on its
+# command line, in English (the Language setting, so the translation built
+# into the program is used), shows its main window titled with the game
+# folder's name, paints face 0 (its small and tiny images are found
+# pixel for pixel in a screenshot), opens the about box from the system menu,
+# quits from File > Exit and leaves its settings in the Wine registry.
 #   scripts/windows-window.sh BUILD GAME   (BUILD: the Windows build folder,
 #                                           GAME: a demo game directory)
 # Needs wine64, xvfb, xdotool, imagemagick (import) and python3-pil.
@@ -23,6 +24,7 @@ PYTHON=/usr/bin/python3  # Debian's, with python3-pil
 [ -x "$PYTHON" ] || PYTHON=python3
 
 TOOL_EXE=$BUILD/tools/morvex-tool.exe
+[ -f "$BUILD/CMakeCache.txt" ] || fail "$BUILD is not a configured build folder"
 SESSION=$BUILD/window-session
 rm -rf "$SESSION"
 GAME="$SESSION/游戏 目录"
@@ -66,7 +68,7 @@ winpath() { echo "Z:${1//\//\\}"; }
   fail "exporting face 0"
 
 started=$(date +%s.%N)
-(cd "$GAME" && exec "$WINE" "$MORVEX_EXE") >"$SESSION/morvex.log" 2>&1 &
+(cd "$(dirname "$MORVEX_EXE")" && exec "$WINE" "$MORVEX_EXE" "$(winpath "$GAME")") >"$SESSION/morvex.log" 2>&1 &
 MORVEX_PID=$!
 
 window_named() {  # title seconds: the X window id of a visible window with that title
@@ -79,8 +81,10 @@ window_named() {  # title seconds: the X window id of a visible window with that
   done
   return 1
 }
-MAIN=$(window_named "Morvex 1.0 beta" 60) || { cat "$SESSION/morvex.log" >&2; fail "no window \"Morvex 1.0 beta\""; }
-echo "   window \"Morvex 1.0 beta\" shown after $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $started }") s"
+# The title names the game folder it was given.
+TITLE="Morvex – $(basename "$GAME")"
+MAIN=$(window_named "$TITLE" 60) || { cat "$SESSION/morvex.log" >&2; fail "no window \"$TITLE\""; }
+echo "   window \"$TITLE\" shown after $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $started }") s"
 
 # The face list reads its thumbnails after the window shows.
 found=

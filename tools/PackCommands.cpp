@@ -1,8 +1,11 @@
 // The face pack commands of morvex-tool: diff of two sets of faces, pack,
 // apply and info.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <new>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,10 +81,15 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+// A line names at most this many runs of faces, then "...": its count says how many in all.
+constexpr size_t kListedRuns = 8;
+
 // "[012], [040]-[045], [800]": consecutive faces as ranges of their labels.
 std::string LabelList(const std::vector<FaceOutcome>& faces) {
     std::string text;
-    for (size_t i = 0; i < faces.size();) {
+    size_t runs = 0;
+    for (size_t i = 0; i < faces.size(); ++runs) {
+        if (runs == kListedRuns) return text + ", ...";
         size_t j = i;
         while (j + 1 < faces.size() && faces[j + 1].number == faces[j].number + 1) ++j;
         text += (text.empty() ? "" : ", ") + faces[i].label + (j > i ? "-" + faces[j].label : "");
@@ -181,12 +189,31 @@ bool ResolveFaceList(const std::string& text, const FaceStore& store, std::vecto
     return true;
 }
 
-// The faces that differ in size, each row of A's faces above the same faces of B.
-bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceSource& a, const FaceSource& b,
-                    FaceSize size, std::ostream& out, std::ostream& err) {
-    std::vector<const FaceDifference*> shown;
-    for (const FaceDifference& face : diff.faces)
-        if (face.presence == Presence::Both && (face.parts & DirtyBit(size))) shown.push_back(&face);
+// The faces a sheet shows in each size: every face the diff lists, in each
+// size in which its images differ (with a size asked for, in that one); a
+// face whose images do not differ (its face point does, or one side lacks
+// it) in the small size, or the size asked for.
+std::array<std::vector<const FaceDifference*>, kFaceSizeCount> SheetSections(const DiffReport& diff,
+                                                                            std::optional<FaceSize> asked) {
+    std::array<std::vector<const FaceDifference*>, kFaceSizeCount> sections;
+    for (const FaceDifference& face : diff.faces) {
+        bool placed = false;
+        for (FaceSize size : kAllFaceSizes) {
+            if (asked && size != *asked) continue;
+            if (face.presence == Presence::Both && (face.parts & DirtyBit(size))) {
+                sections[size_t(SizeIndex(size))].push_back(&face);
+                placed = true;
+            }
+        }
+        if (!placed) sections[size_t(SizeIndex(asked.value_or(FaceSize::Small)))].push_back(&face);
+    }
+    return sections;
+}
+
+// One size's faces in rows, each row of A's faces above the same faces of B
+// (an empty cell where a side lacks the face).
+SheetImage SizeSheet(const std::vector<const FaceDifference*>& shown, const FaceSource& a, const FaceSource& b,
+                     FaceSize size) {
     const int columns = std::max(1, std::min<int>(DefaultSheetColumns(size), int(shown.size())));
     std::vector<std::vector<uint8_t>> images;
     images.reserve(shown.size() * 2);
@@ -198,14 +225,39 @@ bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceS
                     cells.push_back({"", nullptr});
                     continue;
                 }
-                const int slot = side == &a ? shown[i]->slot : shown[i]->slotB;
+                const FaceDifference& face = *shown[i];
+                const bool onSide = face.presence == Presence::Both || (face.presence == Presence::OnlyA) == (side == &a);
+                const int slot = side == &a ? face.slot : face.slotB;
                 images.emplace_back(size_t(FacePixelBytes(size)));
-                const bool read = side->ReadImage(slot, size, images.back().data());
-                cells.push_back({shown[i]->label, read ? images.back().data() : nullptr});
+                const bool read = onSide && side->ReadImage(slot, size, images.back().data());
+                cells.push_back({face.label, read ? images.back().data() : nullptr});
             }
         }
     }
-    const SheetImage sheet = MakeContactSheet(cells, size, columns);
+    return MakeContactSheet(cells, size, columns);
+}
+
+// "1 large face, 2 small faces and 1 tiny face".
+std::string SheetContents(const std::array<std::vector<const FaceDifference*>, kFaceSizeCount>& sections) {
+    std::vector<std::string> parts;
+    for (FaceSize size : kAllFaceSizes)
+        if (const size_t n = sections[size_t(SizeIndex(size))].size())
+            parts.push_back(Count(int(n), SizeName(size) + std::string(" face")));
+    if (parts.empty()) return Count(0, "face");
+    std::string text = parts.front();
+    for (size_t i = 1; i < parts.size(); ++i) text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
+bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceSource& a, const FaceSource& b,
+                    std::optional<FaceSize> asked, std::ostream& out, std::ostream& err) {
+    const auto sections = SheetSections(diff, asked);
+    std::vector<SheetImage> sheets;
+    for (FaceSize size : kAllFaceSizes)
+        if (!sections[size_t(SizeIndex(size))].empty()) sheets.push_back(SizeSheet(sections[size_t(SizeIndex(size))], a, b, size));
+    // Nothing differs: the sheet is one empty cell of the size a sheet would show.
+    if (sheets.empty()) sheets.push_back(MakeContactSheet({}, asked.value_or(FaceSize::Small), 1));
+    const SheetImage sheet = StackSheets(sheets);
     std::vector<uint8_t> png;
     std::string error = "its picture could not be encoded";
     if (!picture::EncodeIndexedPng(sheet.pixels.data(), BuiltInPalette(), sheet.width, sheet.height, &png) ||
@@ -213,20 +265,9 @@ bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceS
         err << "morvex-tool: cannot write the sheet " << path << ": " << error << "\n";
         return false;
     }
-    out << "Wrote a sheet of " << Count(int(shown.size()), SizeName(size) + std::string(" face")) << " (" << sheet.width
-        << "x" << sheet.height << "), A above B, to " << path << "\n";
+    out << "Wrote a sheet of " << SheetContents(sections) << " (" << sheet.width << "x" << sheet.height
+        << "), A above B, to " << path << "\n";
     return true;
-}
-
-// The size asked for; else the small size, or when no small image differs,
-// the first size in which one does.
-FaceSize SheetSize(const Arguments& args, const DiffReport& diff) {
-    if (args.size) return *args.size;
-    uint8_t differing = 0;
-    for (const FaceDifference& face : diff.faces) differing |= face.parts;
-    for (FaceSize size : {FaceSize::Small, FaceSize::Large, FaceSize::Tiny})
-        if (differing & DirtyBit(size)) return size;
-    return FaceSize::Small;
 }
 
 void PrintDiff(const DiffReport& diff, const std::string& a, const std::string& b, std::ostream& out) {
@@ -287,7 +328,7 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const DiffReport diff = DiffFaces(facesA, facesB, options);
     PrintDiff(diff, a, b, out);
-    if (args.sheet && !WriteDiffSheet(*args.sheet, diff, facesA, facesB, SheetSize(args, diff), out, err))
+    if (args.sheet && !WriteDiffSheet(*args.sheet, diff, facesA, facesB, args.size, out, err))
         return kDiffTrouble;
     if (!diff.unreadable.empty()) return kDiffTrouble;
     return diff.Same() ? kDiffSame : kDiffDiffers;
@@ -423,7 +464,15 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
         faceWritten.emplace(change.slot, true).first->second &= written;
     }
     const int faces = int(std::count_if(faceWritten.begin(), faceWritten.end(), [](const auto& f) { return f.second; }));
-    out << (args.dryRun ? "Would apply " : "Applied ") << Count(faces, "face") << " from " << packPath << " ("
+    // Named by their labels, as the plan matched them.
+    std::set<std::string> writtenLabels;
+    for (const auto& [slot, whole] : faceWritten)
+        if (whole) writtenLabels.insert(store.Label(slot));
+    std::vector<FaceOutcome> named;
+    for (const FaceOutcome& face : report.applied)
+        if (writtenLabels.count(face.label)) named.push_back(face);
+    out << (args.dryRun ? "Would apply " : "Applied ") << Count(faces, "face")
+        << (named.empty() ? "" : " (" + LabelList(named) + ")") << " from " << packPath << " ("
         << ImagesAndPoints(images, points) << ")";
     if (faces < int(report.applied.size()))
         out << "; " << Count(int(report.applied.size()) - faces, "face") << " of the pack could not be written";

@@ -126,6 +126,13 @@ A link stands under that name; it was left alone, and nothing was written throug
 The backup folder could not be created: %1
 A file stands under that name; it was left alone.</translation>
     </message>
+    <message numerus="yes">
+        <source>未保存的修改在 %n 个头像中：%1</source>
+        <translation>
+            <numerusform>The unsaved changes are in %n face: %1</numerusform>
+            <numerusform>The unsaved changes are in %n faces: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BatchCommands</name>
@@ -177,6 +184,21 @@ The exported pictures would mix with the game&apos;s files; choose another folde
 %1</source>
         <translation>Cannot create the export folder!
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>编辑游戏的头像。不给目录时，打开上次的游戏目录；从没有选过目录时，打开工作目录。</source>
+        <translation>Edits the game&apos;s faces. Without a folder it opens the game folder used last, or the working folder when none was ever chosen.</translation>
+    </message>
+    <message>
+        <source>要打开的游戏目录（存放 G_FaceL.S9 等八个头像文件的目录）。它也会被记住，如同用“指定游戏目录”选择的一样。</source>
+        <translation>The game folder to open (the folder that holds G_FaceL.S9 and the other seven face files). It is remembered, as a folder chosen with Set Game Folder is.</translation>
+    </message>
+    <message>
+        <source>只能给一个游戏目录：%1</source>
+        <translation>Give one game folder only: %1</translation>
     </message>
 </context>
 <context>
@@ -405,6 +427,30 @@ The exported pictures would mix with the game&apos;s files; choose another folde
         <source>导出调色板(&amp;L)...</source>
         <translation>Export Pa&amp;lette...</translation>
     </message>
+    <message>
+        <source>批量导入大头像(&amp;I)...</source>
+        <translation>&amp;Import Large Images...</translation>
+    </message>
+    <message>
+        <source>批量导入小头像(&amp;I)...</source>
+        <translation>&amp;Import Small Images...</translation>
+    </message>
+    <message>
+        <source>批量导入微头像(&amp;I)...</source>
+        <translation>&amp;Import Tiny Images...</translation>
+    </message>
+    <message>
+        <source>导出大头像(&amp;E)</source>
+        <translation>&amp;Export Large Images</translation>
+    </message>
+    <message>
+        <source>导出小头像(&amp;E)</source>
+        <translation>&amp;Export Small Images</translation>
+    </message>
+    <message>
+        <source>导出微头像(&amp;E)</source>
+        <translation>&amp;Export Tiny Images</translation>
+    </message>
 </context>
 <context>
     <name>EditCommands</name>
@@ -419,6 +465,14 @@ The exported pictures would mix with the game&apos;s files; choose another folde
     <message>
         <source>%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。</source>
         <translation>%1 has a palette of its own, not the game&apos;s; its colors were taken as the game palette&apos;s same colors.</translation>
+    </message>
+    <message>
+        <source>已打开 %1：选择“替换”（%2）才会把它放进头像 %3。</source>
+        <translation>Opened %1: choose Replace (%2) to put it into face %3.</translation>
+    </message>
+    <message>
+        <source>已从 %1 生成三种头像：选择“替换”（%2）才会把它们放进头像 %3。</source>
+        <translation>Made the three images from %1: choose Replace (%2) to put them into face %3.</translation>
     </message>
 </context>
 <context>
@@ -469,6 +523,10 @@ It is best to close any other program that has the face files open.</translation
         <source>查找目录: %1, %2 与 %3 是同一个文件(游戏文件之间的链接)</source>
         <translation>Folder searched: %1; %2 is the same file as %3 (a link between game files)</translation>
     </message>
+    <message>
+        <source>查找目录: %1, %2 文件头与文件大小不符</source>
+        <translation>Folder searched: %1; the header of %2 does not match the file&apos;s size</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -518,6 +576,30 @@ G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)</translation>
     <message>
         <source>请选择备份文件所在目录</source>
         <translation>Choose the folder that holds the backup</translation>
+    </message>
+    <message>
+        <source>请选择要导入的大头像图片所在目录</source>
+        <translation>Choose the folder that holds the large images to import</translation>
+    </message>
+    <message>
+        <source>请选择要导入的小头像图片所在目录</source>
+        <translation>Choose the folder that holds the small images to import</translation>
+    </message>
+    <message>
+        <source>请选择要导入的微头像图片所在目录</source>
+        <translation>Choose the folder that holds the tiny images to import</translation>
+    </message>
+    <message>
+        <source>请选择导出大头像图片的存放目录</source>
+        <translation>Choose the folder to export the large images to</translation>
+    </message>
+    <message>
+        <source>请选择导出小头像图片的存放目录</source>
+        <translation>Choose the folder to export the small images to</translation>
+    </message>
+    <message>
+        <source>请选择导出微头像图片的存放目录</source>
+        <translation>Choose the folder to export the tiny images to</translation>
     </message>
 </context>
 <context>
@@ -879,13 +961,6 @@ Base: %1</translation>
         <translation>The face pack could not be written: %1
 Make sure that place can be written (disk space, permissions).</translation>
     </message>
-    <message numerus="yes">
-        <source>已导出头像包 %1: %n 个头像</source>
-        <translation>
-            <numerusform>Wrote the face pack %1: %n face</numerusform>
-            <numerusform>Wrote the face pack %1: %n faces</numerusform>
-        </translation>
-    </message>
     <message>
         <source>没有打开游戏目录,不能导入头像包。</source>
         <translation>No game folder is open, so a face pack cannot be imported.</translation>
@@ -904,6 +979,13 @@ Make sure that place can be written (disk space, permissions).</translation>
     <message>
         <source>没有导入头像包: 读取已取消。</source>
         <translation>No face pack imported: the reading was cancelled.</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出头像包 %1：%n 个头像（%2）</source>
+        <translation>
+            <numerusform>Wrote the face pack %1: %n face (%2)</numerusform>
+            <numerusform>Wrote the face pack %1: %n faces (%2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include "facedata/Backup.h"
 #include "facedata/BackupOrigin.h"
 #include "app/MainWindow.h"
+#include "ui/FaceListView.h"
 #include "GuiTestSupport.h"
 #include "platform/OsFile.h"
 #include "app/FolderChooser.h"
@@ -333,19 +334,25 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
 }
 
 // A folder holding only "G_FaceS.S9": with unsaved changes the user is
-// asked first (No changes nothing); then only that file is replaced, and
-// after the reopen the current face shows the restored small image.
+// asked first, naming the faces whose changes would go (No changes
+// nothing); then only that file is replaced, and after the reopen the list
+// stays on the face shown, which shows the restored small image.
 void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     guitest::GameDir game;
     test::TempDir backup;
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
+    constexpr int kShown = 5;
     test::WriteArchive(test::GameFile(backup.Path(), FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
     std::vector<uint8_t> restored = FileBytes(backup.Path(), FaceFileId::BaseSmall);
-    for (int i = 0; i < kSmallPixelBytes; ++i) restored[size_t(RecordPixelOffset(FaceSize::Small, 0) + i)] = uint8_t(i % 7);
+    const size_t record = size_t(RecordPixelOffset(FaceSize::Small, kShown));
+    for (int i = 0; i < kSmallPixelBytes; ++i) restored[record + size_t(i)] = uint8_t(i % 7);
     test::WriteBytes(test::GameFile(backup.Path(), FaceFileId::BaseSmall), restored);
     std::vector<std::vector<uint8_t>> before;
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
+    dlg->FaceList()->SelectAndShow(kShown);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg->Document().CurrentSlot(), kShown);
     dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
@@ -356,8 +363,10 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
+    const QString named = guitest::Translated("BackupCommands", "未保存的修改在 %n 个头像中：%1", 1).arg("[005]");
+    QVERIFY2(prompts.messages[0].text.contains(named), qPrintable(prompts.messages[0].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(kShown), FACE_DIRTY_IMAGES);
 
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
@@ -371,11 +380,12 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
                  std::string(kFaceFileNames[size_t(id)]).c_str());
     QVERIFY(!dlg->Document().Store().IsModified());
     QCOMPARE(dlg->ItemCount(), kSlotCount);
-    QCOMPARE(dlg->Document().CurrentSlot(), 0);
+    QCOMPARE(dlg->Document().CurrentSlot(), kShown);
+    QCOMPARE(dlg->FaceList()->FirstSelected(), kShown);
     const uint8_t* small = dlg->Document().CurrentImage(FaceSize::Small);
     QCOMPARE(std::vector<uint8_t>(small, small + kSmallPixelBytes),
-             std::vector<uint8_t>(restored.begin() + RecordPixelOffset(FaceSize::Small, 0),
-                                  restored.begin() + RecordPixelOffset(FaceSize::Small, 0) + kSmallPixelBytes));
+             std::vector<uint8_t>(restored.begin() + ptrdiff_t(record),
+                                  restored.begin() + ptrdiff_t(record) + kSmallPixelBytes));
 }
 
 // Cancel does nothing; a folder without any of the eight files is refused
@@ -439,7 +449,8 @@ void BackupCommandsTest::failedCopiesAreNamed() {
 }
 
 // With no game directory set the files are looked for in the working
-// folder, and the message says which folder that is.
+// folder, and the message says which folder that is. (A working folder
+// without game files is a first start: no message before the backup's.)
 void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     test::TempDir empty;
     const QString before = QDir::currentPath();
@@ -448,14 +459,11 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     {
         ScriptedPrompts prompts;
         GameWindow dlg("");
-        QCOMPARE(prompts.messages.size(), size_t(1));  // the file check
-        QVERIFY2(prompts.messages[0].text.endsWith(QString::fromUtf8("查找目录: ") + shown +
-                                                   QString::fromUtf8(", G_FaceL.S9 文件不存在")),
-                 qPrintable(prompts.messages[0].text));
+        QCOMPARE(prompts.messages.size(), size_t(0));
         BackupFolders backups;
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
-        QCOMPARE(prompts.messages.size(), size_t(2));
-        QCOMPARE(prompts.messages[1].text,
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        QCOMPARE(prompts.messages[0].text,
                  guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
         QVERIFY(backups.Made().empty());
     }

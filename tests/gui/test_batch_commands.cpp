@@ -129,7 +129,8 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     QVERIFY(range.seen);
     QCOMPARE(range.caption, QStringLiteral("批量导出范围设定"));
     QCOMPARE(range.prompt, QStringLiteral("批量导出小头像(从0~849)"));
-    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export, FaceSize::Small)});
+    QCOMPARE(prompts.folderPrompts.front(), QStringLiteral("请选择导出小头像图片的存放目录"));
     QCOMPARE(dlg.settings.recentExportPath, out.Folder());
     QCOMPARE(FilesIn(out), (std::vector<std::string>{"007S.bmp", "008S.bmp"}));
     QCOMPARE(test::ReadBytes(out.Path() / "007S.bmp"), BitmapBytes(edited, FaceSize::Small));
@@ -138,6 +139,15 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     // Export changes nothing in the store.
     QCOMPARE(dlg->Document().Store().DirtyFlags(8), uint8_t(0));
     QCOMPARE(dlg->Document().Store().DirtyFlags(7), FACE_DIRTY_IMAGES);
+
+    // With no import folder yet, the import's folder browser starts where
+    // the faces went; its prompt names the size too.
+    RangeAnswer importRange(ui::FaceRange{7, 8});
+    prompts.AnswerFolder(std::nullopt);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
+    QCOMPARE(prompts.folderStarts.back(), FromPathString(out.Folder()));
+    QCOMPARE(prompts.folderPrompts.back(), FolderPrompt(FolderPurpose::Import, FaceSize::Small));
+    QVERIFY(dlg.settings.recentImportPath.empty());
 }
 
 void BatchCommandsTest::exportAllInTinyDisplay() {
@@ -295,7 +305,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
 
     QCOMPARE(range.caption, QStringLiteral("批量导入范围设定"));
-    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Import)});
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Import, FaceSize::Small)});
     QCOMPARE(dlg.settings.recentImportPath, in.Folder());
     QCOMPARE(prompts.messages.size(), size_t(1));
     const QString text = prompts.messages[0].text;
@@ -462,7 +472,7 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
 
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
-    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export)});
+    QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Export, FaceSize::Large)});
     QCOMPARE(FilesIn(out), std::vector<std::string>{"786L.bmp"});
     QCOMPARE(test::ReadBytes(out.Path() / "786L.bmp"), BitmapBytes(opened, FaceSize::Large));
     QVERIFY(prompts.messages.empty());

@@ -431,8 +431,15 @@ void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
         SelectFace(*dlg, 3);
         for (CommandId edit : c.edits) dlg->RunCommand(edit);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
-        QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "已替换头像 %1 的图像: %2")
-                                        .arg(QString::fromLatin1(dlg->Document().Label(3)), FacePartsText(c.replaced)));
+        const QString said = guitest::Translated("EditCommands", "已替换头像 %1 的图像: %2")
+                                 .arg(QString::fromLatin1(dlg->Document().Label(3)), FacePartsText(c.replaced));
+        QCOMPARE(dlg->StatusText(), said);
+        // Another face shown changes nothing: the text stays true and stays;
+        // an undo changes things and says nothing, and the text goes.
+        dlg->RunCommand(CommandId::NextFace);
+        QCOMPARE(dlg->StatusText(), said);
+        dlg->RunCommand(CommandId::Undo);
+        QCOMPARE(dlg->StatusText(), QString());
         QVERIFY(prompts.messages.empty());
     }
 }

@@ -259,7 +259,7 @@ private slots:
         const QStringList expected = {
             "浏览选择>", "前一张(&P)=PrevFace", "后一张(&N)=NextFace", "第一张(&F)=FirstFace", "最末张(&L)=LastFace",
             "转到(&G)...=GotoFace", "<", "-", "显示方式>", "大头像(&L)=ShowLarge", "小头像(&S)=ShowSmall", "微头像(&T)=ShowTiny", "<",
-            "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>", "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll",
+            "-", "批量导入小头像(&I)...=ImportBatch", "导出小头像(&E)>", "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll",
             "范围(&G)...=ExportRange", "选中的头像(&S)=ExportSelected", "-",
             "导出为BMP位图(&B)=ExportAsBitmap", "导出为PNG图片(&N)=ExportAsPng", "<", "导出头像包(&K)...=ExportPack"};
         QCOMPARE(m_prompts->popups.back(), expected);

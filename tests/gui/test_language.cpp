@@ -149,7 +149,7 @@ void LanguageTest::menusInEnglish() {
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 0)),
              (QStringList{"Set &Game Folder...=SetGameDir", "-", "&Back Up Game Files=BackupFiles",
                           "Res&tore Game Files...=RestoreFiles", "-", "&Reload Game Files=ReloadFiles",
-                          "&Save=SaveFiles", "-", "&Import Faces...=ImportBatch", "&Export Faces>",
+                          "&Save=SaveFiles", "-", "&Import Small Images...=ImportBatch", "&Export Small Images>",
                           "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange",
                           "&Selected Faces=ExportSelected", "-", "As &Bitmaps (BMP)=ExportAsBitmap",
                           "As P&NG Pictures=ExportAsPng", "<", "Export Pa&lette...=ExportPalette", "-",

@@ -1,9 +1,14 @@
 // The main window: menus, its layout as it grows, keys that must not close it,
 // the reopen sequence, closing with unsaved changes, and saves that fail.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaEnum>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QTimer>
@@ -75,7 +80,6 @@ class TestMainWindow : public guitest::WindowTest {
 private slots:
     void menuBarCarriesEveryCommand() {
         GameWindow dlg(m_game->Folder());
-        QCOMPARE(dlg->windowTitle(), QStringLiteral("Morvex 1.0 beta[*]"));
         QVERIFY(!dlg->isWindowModified());
         const QList<QAction*> top = dlg->menuBar()->actions();
         QStringList titles;
@@ -83,7 +87,7 @@ private slots:
         QCOMPARE(titles, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "帮助(&H)"}));
         QCOMPARE(guitest::DescribeMenu(*top[0]->menu()),
                  (QStringList{"指定游戏目录(&P)...=SetGameDir", "-", "备份相关文件(&B)=BackupFiles", "还原相关文件(&V)...=RestoreFiles", "-",
-                              "重读文件(&R)=ReloadFiles", "保存文件(&S)=SaveFiles", "-", "批量导入(&I)...=ImportBatch", "导出头像(&E)>",
+                              "重读文件(&R)=ReloadFiles", "保存文件(&S)=SaveFiles", "-", "批量导入小头像(&I)...=ImportBatch", "导出小头像(&E)>",
                               "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll", "范围(&G)...=ExportRange",
                               "选中的头像(&S)=ExportSelected", "-", "导出为BMP位图(&B)=ExportAsBitmap",
                               "导出为PNG图片(&N)=ExportAsPng", "<", "导出调色板(&L)...=ExportPalette", "-",
@@ -101,6 +105,13 @@ private slots:
                               "显示脸部遮罩(&K)=ShowMask", "-", "语言 / Language(&L)>", "中文(&C)=LanguageChinese",
                               "&English=LanguageEnglish", "<"}));
         QCOMPARE(guitest::DescribeMenu(*top[3]->menu()), (QStringList{"关于 Morvex(&A)...=About"}));
+        // The batch items name the size the list shows.
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowLarge));
+        QCOMPARE(guitest::DescribeMenu(*top[0]->menu()).mid(8, 2),
+                 (QStringList{"批量导入大头像(&I)...=ImportBatch", "导出大头像(&E)>"}));
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowTiny));
+        QCOMPARE(guitest::DescribeMenu(*top[0]->menu()).mid(8, 2),
+                 (QStringList{"批量导入微头像(&I)...=ImportBatch", "导出微头像(&E)>"}));
         // Every command is declared once and has its action, found by its id.
         const QMetaEnum ids = QMetaEnum::fromType<CommandId>();
         QCOMPARE(EditorCommands().size(), size_t(ids.keyCount()));
@@ -111,16 +122,32 @@ private slots:
         }
     }
 
+    // About shows the project's version; the title names the game folder
+    // open, with its mark while anything is unsaved.
     void aboutBoxOpensFromItsMenu() {
         GameWindow dlg(m_game->Folder());
         bool seen = false;
-        QTimer::singleShot(0, [&seen] {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
             auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             seen = about && about->windowTitle() == QString::fromUtf8("关于 Morvex");
-            if (about) about->accept();
+            if (!about) return;
+            for (const QLabel* label : about->findChildren<QLabel*>()) texts << label->text();
+            about->accept();
         });
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::About));
         QVERIFY(seen);
+        QVERIFY2(texts.contains(QStringLiteral("Morvex Version " MORVEX_PROJECT_VERSION)), qPrintable(texts.join('|')));
+
+        const QString program = QStringLiteral("Morvex");
+        const QString folderName = QFileInfo(QDir::cleanPath(QString::fromStdString(m_game->Path().string()))).fileName();
+        QCOMPARE(dlg->windowTitle(), program + QString::fromUtf8(" – ") + folderName + QStringLiteral("[*]"));
+        QVERIFY(!dlg->isWindowModified());
+        ChangeFacePoint(*dlg, 2);
+        QVERIFY(dlg->isWindowModified());
+        dlg->Document().Close();
+        QCOMPARE(dlg->windowTitle(), program + QStringLiteral("[*]"));
+        QVERIFY(!dlg->isWindowModified());
     }
 
     void layoutFollowsTheWindow() {
@@ -397,6 +424,115 @@ private slots:
         QVERIFY(m_prompts->messages.empty());
         QVERIFY(!dlg->Document().Store().IsModified());
         QCOMPARE(PointOnDisk(*m_game, 3).x, dlg->Document().Store().FacePointOf(3)->x);
+    }
+
+    // Save applies while the title shows its mark for edits not yet
+    // replaced, and does as closing's Yes: replaces them, then saves.
+    void saveReplacesEditsNotYetReplaced() {
+        GameWindow dlg(m_game->Folder());
+        QAction* save = dlg->CommandAction(CommandId::SaveFiles);
+        QVERIFY(!save->isEnabled());
+        dlg->RunCommand(CommandId::FlipSmallH);
+        QVERIFY(dlg->isWindowModified());
+        QVERIFY(save->isEnabled());
+        const uint8_t* small = dlg->Document().CurrentImage(FaceSize::Small);
+        const std::vector<uint8_t> shown(small, small + kSmallPixelBytes);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
+        QVERIFY(!dlg->isWindowModified());
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!dlg->Document().HasUnreplacedEdits());
+        const std::vector<uint8_t> file = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall));
+        const auto record = file.begin() + RecordPixelOffset(FaceSize::Small, 0);
+        QCOMPARE(std::vector<uint8_t>(record, record + kSmallPixelBytes), shown);
+        QVERIFY(m_prompts->messages.empty());
+    }
+
+    // The face and zoom keys work wherever the focus is (a view, which has
+    // no keys of its own, or the list) and show in the menus; none is one
+    // of the list's own keys or another command's.
+    void faceAndZoomKeys() {
+        SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
+        const auto screen = qScopeGuard([] { SetScreenAreaForTesting(std::nullopt); });
+        GameWindow dlg(m_game->Folder());
+        FaceListView* list = dlg->FaceList();
+        const int last = dlg->ItemCount() - 1;
+        struct Case {
+            Qt::Key key;
+            Qt::KeyboardModifier modifier;
+            CommandId command;
+            int face;  // shown after it, or -1
+            int zoom;  // after it, or 0
+        };
+        const Case cases[] = {
+            {Qt::Key_Right, Qt::AltModifier, CommandId::NextFace, 1, 0},
+            {Qt::Key_End, Qt::AltModifier, CommandId::LastFace, last, 0},
+            {Qt::Key_Left, Qt::AltModifier, CommandId::PrevFace, last - 1, 0},
+            {Qt::Key_Home, Qt::AltModifier, CommandId::FirstFace, 0, 0},
+            {Qt::Key_2, Qt::ControlModifier, CommandId::Zoom2, -1, 2},
+            {Qt::Key_3, Qt::ControlModifier, CommandId::Zoom3, -1, 3},
+            {Qt::Key_0, Qt::ControlModifier, CommandId::ZoomFit, -1, ui::kZoomFit},
+            {Qt::Key_1, Qt::ControlModifier, CommandId::Zoom1, -1, 1},
+        };
+        for (QWidget* focus : {static_cast<QWidget*>(dlg->ViewFor(FaceSize::Large)), static_cast<QWidget*>(list)}) {
+            focus->setFocus();
+            for (const Case& c : cases) {
+                const QKeySequence key(c.modifier | c.key);
+                QCOMPARE(guitest::MenuAction(*dlg, c.command)->shortcut(), key);
+                QTest::keyClick(focus, c.key, c.modifier);
+                QCoreApplication::processEvents();
+                if (c.face >= 0) QCOMPARE(dlg->Document().CurrentSlot(), c.face);
+                if (c.zoom) QCOMPARE(dlg->ZoomControl()->Mode(), c.zoom);
+            }
+        }
+        // The list moves by the arrows, Home, End and the page keys, alone or
+        // with Shift or Ctrl, and selects all with Ctrl+A.
+        QList<QKeySequence> listKeys{QKeySequence::SelectAll, QKeySequence(Qt::Key_Space)};
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                            Qt::Key_PageUp, Qt::Key_PageDown})
+            for (Qt::KeyboardModifiers modifiers :
+                 {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                  Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ShiftModifier | Qt::ControlModifier})
+                listKeys << QKeySequence(QKeyCombination(modifiers, key));
+        QSet<QString> taken;
+        for (const Command& command : EditorCommands())
+            for (const QKeySequence& key : dlg->CommandAction(command.id)->shortcuts()) {
+                QVERIFY2(!listKeys.contains(key), qPrintable(key.toString()));
+                QVERIFY2(!taken.contains(key.toString()), qPrintable(key.toString()));
+                taken << key.toString();
+            }
+    }
+
+    // A first start (no folder remembered, a working folder without any of
+    // the game's files) is no error: the window opens with its hint. A
+    // working folder with some of the eight files gets the file check's
+    // message, as a remembered folder does (below).
+    void firstStartShowsNoMessage_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no game files") << QStringList{} << QString();
+        QTest::newRow("some game files") << QStringList{"G_FaceS.S9", "D_FacPnt.S9"}
+                                         << QString::fromUtf8(", G_FaceL.S9 文件不存在");
+    }
+    void firstStartShowsNoMessage() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, message);
+        test::TempDir working;
+        for (const QString& file : files) test::WriteBytes(working.Path() / file.toStdString(), {1, 2, 3});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(working.Path().string())));
+        {
+            GameWindow dlg("");
+            QCOMPARE(dlg->ItemCount(), 0);
+            QCOMPARE(dlg->FaceList()->EmptyText(), file::EmptyListText());
+            if (message.isEmpty()) {
+                QVERIFY2(m_prompts->messages.empty(), qPrintable(m_prompts->messageTexts().join('|')));
+            } else {
+                QCOMPARE(m_prompts->messages.size(), size_t(1));
+                QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
+                QVERIFY2(m_prompts->messages[0].text.endsWith(message), qPrintable(m_prompts->messages[0].text));
+            }
+        }
+        QDir::setCurrent(before);
     }
 
     void missingGameFilesOpenAnEmptyWindow() {

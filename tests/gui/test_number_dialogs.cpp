@@ -260,6 +260,30 @@ private slots:
         QCOMPARE(dlg->FaceList()->FirstSelected(), 12);
         QVERIFY(prompts.messages.empty());
     }
+
+    // Go-to starts on the face shown, not on the lowest of several selected.
+    void goToStartsOnTheFaceShown() {
+        guitest::GameDir game;
+        guitest::ScriptedPrompts prompts;
+        guitest::GameWindow dlg(game.Folder());
+        FaceListView* list = dlg->FaceList();
+        for (const auto& [item, modifiers] : {std::pair{3, Qt::NoModifier}, std::pair{9, Qt::ShiftModifier}}) {
+            const QRect rect = list->visualRect(list->model()->index(item, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(list->FirstSelected(), 3);
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+        QString shown;
+        guitest::WhenShown<GoToDialog> look([&](GoToDialog& go) {
+            shown = go.NumberEdit()->text();
+            go.reject();
+        });
+        dlg->RunCommand(CommandId::GotoFace);
+        QVERIFY(look.ran);
+        QCOMPARE(shown, QStringLiteral("[009]"));
+        QCOMPARE(dlg->Document().CurrentSlot(), 9);
+    }
 };
 
 QTEST_MAIN(TestNumberDialogs)

@@ -147,7 +147,8 @@ QString Row(const char* label, FaceState state, bool checked) {
     return QStringLiteral("%1 %2 %3").arg(label, PackFaceModel::StateText(state), checked ? "x" : "-");
 }
 
-// Drags one file onto the window's large view and drops it there.
+// Drags one file onto the window's large view and drops it there; what the
+// drop opens comes once the drop has returned.
 bool DropFile(MainWindow& dlg, const QString& path) {
     auto* view = dlg.findChild<LargeFaceView*>();
     if (!view) return false;
@@ -216,6 +217,8 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
         ExportPack(*sender, *m_prompts, fromBackups ? MakeBackup() : base.Folder(), fromBackups, selected, texts, pack);
         QVERIFY2(m_prompts->messages.empty(), qPrintable(m_prompts->messageTexts().join('\n')));
         QVERIFY(fs::is_regular_file(out.Path() / "faces.mvxpack"));
+        // The status line names the faces packed, consecutive ones as a range.
+        QVERIFY2(sender->StatusText().contains(QStringLiteral("（[003]-[005]")), qPrintable(sender->StatusText()));
     }
 
     WriteRecord(receiver.Path(), FaceSize::Small, 4, ReceiverImage(FaceSize::Small));
@@ -249,6 +252,9 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     // One step of pending changes, marked in the list; nothing written yet.
     const FaceDocument& document = dlg->Document();
     QCOMPARE(document.HistoryCount(), steps + 1);
+    // The first face applied is shown.
+    QCOMPARE(document.CurrentSlot(), applied.front());
+    QCOMPARE(dlg->FaceList()->FirstSelected(), applied.front());
     for (int slot = 0; slot < 12; ++slot) {
         const bool isApplied = std::find(applied.begin(), applied.end(), slot) != applied.end();
         const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_LARGE) : FACE_DIRTY_SMALL;
@@ -304,7 +310,9 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
         dialog.reject();
     });
     QVERIFY(DropFile(*dlg, pack));
-    QVERIFY(cancel.ran);
+    // The drop returned to the drag's source before the dialog opened.
+    QVERIFY(!cancel.ran);
+    QTRY_VERIFY(cancel.ran);
     QVERIFY(!dlg->Document().IsModified());
     const int right = PackFaceModel::kBoxWidth + PackFaceModel::kBoxGap, middle = PackFaceModel::kBoxHeight / 2;
     QCOMPARE(conflict.pixel(middle, middle), Colour(0xC3));
@@ -324,7 +332,7 @@ void PackCommandsTest::droppedPackOpensTheDialog() {
         dialog.ApplyButton()->click();
     });
     QVERIFY(DropFile(*dlg, pack));
-    QVERIFY(takeConflict.ran);
+    QTRY_VERIFY(takeConflict.ran);
     QVERIFY(checked);
     QCOMPARE(dlg->Document().StoredImage(4, FaceSize::Small), SenderImage(FaceSize::Small, 4));
     QCOMPARE(dlg->Document().StoredImage(9, FaceSize::Small), SenderImage(FaceSize::Small, 9));
@@ -340,8 +348,9 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     GameWindow dlg(m_game->Folder());
     WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
     QVERIFY(DropFile(*dlg, FromPathString(path.string())));
+    QVERIFY(m_prompts->messages.empty());  // said once the drop has returned
+    QTRY_COMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(!never.ran);
-    QCOMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.contains(QStringLiteral("broken.mvxpack")), qPrintable(text));
@@ -442,9 +451,10 @@ void PackCommandsTest::aPackIsReadOffTheWindowsThreadAndStops() {
     });
     WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
     QVERIFY(DropFile(*dlg, pack));
+    // What the drop opens comes once it has returned.
+    QTRY_VERIFY(cancel.ran);
     pack::SetPackReadHookForTesting(nullptr);
     pack::SetPackReadProgressDelayForTesting(400);
-    QVERIFY(cancel.ran);
     QVERIFY(!never.ran);
     QVERIFY(m_prompts->messages.empty());
     QCOMPARE(dlg->StatusText(), guitest::Translated("PackCommands", "没有导入头像包: 读取已取消。"));

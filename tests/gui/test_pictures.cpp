@@ -136,6 +136,12 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
     QCOMPARE(Current(*dlg, FaceSize::Large), Mapped(path, FaceSize::Large, FitOptions{}));
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), uint8_t(0));
     QVERIFY(m_prompts->messages.empty());
+    // The status line says how the picture gets into the face ...
+    QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "已打开 %1：选择“替换”（%2）才会把它放进头像 %3。")
+                                    .arg("photo.png", QStringLiteral("Ctrl+R"), QStringLiteral("[000]")));
+    // ... until a later step changes things and says nothing of its own.
+    dlg->RunCommand(CommandId::FlipLargeH);
+    QCOMPARE(dlg->StatusText(), QString());
 }
 
 void PicturesTest::cancelChangesNothing() {
@@ -184,20 +190,39 @@ void PicturesTest::frameFollowsDragAndWheel() {
 
 // A face bitmap of the view's size dropped on it goes in verbatim; a text
 // file gets the message naming it.
+// Each drop returns to the drag's source first; what it opens (the picture,
+// the fitting dialog, a message) comes after.
 void PicturesTest::droppedFilesOpenForTheirView() {
     test::TempDir files;
     GameWindow dlg(m_game->Folder());
     std::vector<uint8_t> exact(kTinyPixelBytes);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(i % 251);
     QVERIFY(WriteBitmapFile(files.Folder() + "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
+    const std::vector<uint8_t> tiny = Current(*dlg, FaceSize::Tiny);
     Drop(dlg->ViewFor(FaceSize::Tiny), FromPathString(files.Folder() + "t.bmp"));
-    QCOMPARE(Current(*dlg, FaceSize::Tiny), exact);
+    QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
+    QTRY_COMPARE(Current(*dlg, FaceSize::Tiny), exact);
+
+    // A picture to fit: the dialog opens after the drop returned, and its
+    // answer goes into the view the picture was dropped on.
+    const QString photo = WritePicture(files, "photo.png", 300, 200);
+    bool dropReturned = false, openedAfterDrop = false;
+    WhenFitDialogShows answer([&](FitDialog& dialog) {
+        openedAfterDrop = dropReturned;
+        Press(dialog, Qt::Key_Return);
+    });
+    Drop(dlg->ViewFor(FaceSize::Small), photo);
+    dropReturned = true;
+    QTRY_VERIFY(answer.ran);
+    QVERIFY(openedAfterDrop);
+    QCOMPARE(Current(*dlg, FaceSize::Small), Mapped(photo, FaceSize::Small, FitOptions{}));
 
     const std::vector<uint8_t> large = Current(*dlg, FaceSize::Large);
     test::WriteBytes(files.Path() / "notes.txt", {'h', 'i'});
     Drop(dlg->ViewFor(FaceSize::Large), FromPathString(files.Folder() + "notes.txt"));
+    QVERIFY(m_prompts->messages.empty());
+    QTRY_COMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(Current(*dlg, FaceSize::Large), large);
-    QCOMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("notes.txt")));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
 }
@@ -229,8 +254,12 @@ void PicturesTest::openTakesAFilesOwnColours() {
     m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "reordered.bmp"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QCOMPARE(Current(*dlg, FaceSize::Small), touched);
+    // What happened to its colours, then that Replace puts it into the face.
     QCOMPARE(dlg->StatusText(), guitest::Translated("EditCommands", "%1 的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色。")
-                                    .arg("reordered.bmp"));
+                                        .arg("reordered.bmp") +
+                                    QLatin1Char(' ') +
+                                    guitest::Translated("EditCommands", "已打开 %1：选择“替换”（%2）才会把它放进头像 %3。")
+                                        .arg("reordered.bmp", QStringLiteral("Ctrl+R"), QStringLiteral("[000]")));
     QVERIFY(!unexpected.ran);
     QVERIFY(m_prompts->messages.empty());
 }

@@ -2,14 +2,25 @@
 // live, reading at start and writing at the end of every session, and the
 // folder chooser.
 #include <QAction>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
 
 #include "toolkit/AppName.h"
+#include "app/CommandLine.h"
 #include "app/EditorApplication.h"
+#include "app/PathText.h"
+#include "facedata/Bitmap.h"
+#include "picture/PictureFile.h"
+#include "ui/FitDialog.h"
 #include "app/MainWindow.h"
 #include "app/FolderChooser.h"
 #include "app/Language.h"
@@ -33,13 +44,55 @@ void ClearStore() {
 }
 
 // Runs a whole session; `during` acts on the open main window and closes it.
-AppSettings Session(const std::function<void(MainWindow&)>& during) {
+AppSettings Session(const std::function<void(MainWindow&)>& during, const StartOptions& options = {}) {
     QTimer::singleShot(0, [during] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dlg = qobject_cast<MainWindow*>(w); dlg && dlg->isVisible()) return during(*dlg);
         QFAIL("no main window");
     });
-    return RunEditorSession();
+    return RunEditorSession(options);
+}
+
+// This program run again as a session that is killed: its arguments after
+// kSessionToKill are the settings folder, the game folder to open, the
+// folder to export into and a picture to fit.
+constexpr const char* kSessionToKill = "--session-to-kill";
+constexpr const char* kSessionReady = "changed everything";
+
+int RunSessionToKill(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 6) return 2;
+    guitest::UseSettingsFolder(args[2]);
+    SetScreenAreaForTesting(QRect(0, 0, 4000, 3000));
+    guitest::ScriptedPrompts prompts;
+    prompts.AnswerFolder(args[4]);
+    prompts.AnswerOpenFile(args[5]);
+    guitest::WhenShown<FitDialog> contain([](FitDialog& dialog) {
+        dialog.FitChoice()->setCurrentIndex(int(FitMode::Contain));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<MainWindow*>(w);
+            if (!dlg || !dlg->isVisible()) continue;
+            for (CommandId id : {CommandId::Zoom2, CommandId::ShowTiny, CommandId::ShowMask, CommandId::LanguageEnglish,
+                                 CommandId::ExportAsPng})
+                dlg->RunCommand(id);
+            dlg->FaceList()->SelectAndShow(12);
+            QCoreApplication::processEvents();
+            dlg->RunCommand(CommandId::ExportCurrent);
+            dlg->RunCommand(CommandId::OpenLarge);
+            // Changes close together are written a moment apart.
+            QTest::qWait(1000);
+            std::printf("%s\n", kSessionReady);
+            std::fflush(stdout);
+        }
+    });
+    // Never left behind should the test that runs it fail.
+    QTimer::singleShot(120000, &app, &QCoreApplication::quit);
+    RunEditorSession(StartOptions{FolderArgument(args[3])});
+    return 0;
 }
 }  // namespace
 
@@ -328,6 +381,91 @@ private slots:
         });
     }
 
+    // Every setting is written when it changes: a session killed, with no
+    // clean exit, leaves the game folder it was given, the export folder,
+    // the fitting dialog's choices, the language and the view.
+    void settingsOutliveAKilledSession() {
+        guitest::GameDir remembered, given;
+        test::TempDir files;
+        WriteSettings(AppSettings{remembered.Folder(), "", "", ""});
+        const std::vector<uint8_t> pixels(size_t(300) * 200, 7);
+        const std::string picture = files.Folder() + "photo.png";
+        QVERIFY(picture::WriteIndexedPng(picture, pixels.data(), BuiltInPalette(), 300, 200));
+        const QString exportFolder = QString::fromStdString((files.Path() / "out").string());
+        QVERIFY(QDir().mkpath(exportFolder));
+
+        QProcess session;
+        session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        session.start(QCoreApplication::applicationFilePath(),
+                      {kSessionToKill, guitest::TemporarySettingsFolder(), QString::fromStdString(given.Path().string()),
+                       exportFolder, QString::fromStdString(picture)});
+        QVERIFY(session.waitForStarted());
+        QByteArray said;
+        while (!said.contains(kSessionReady) && session.waitForReadyRead(60000)) said += session.readAllStandardOutput();
+        QVERIFY2(said.contains(kSessionReady), said.constData());
+        session.kill();
+        QVERIFY(session.waitForFinished());
+        QCOMPARE(session.exitStatus(), QProcess::CrashExit);
+
+        const AppSettings kept = ReadSettings();
+        QCOMPARE(kept.gamePath, FolderArgument(QString::fromStdString(given.Path().string())));
+        QCOMPARE(kept.recentExportPath, ToPathString(exportFolder) + kPathSeparator);
+        QCOMPARE(kept.zoom, std::string("2"));
+        QCOMPARE(kept.thumbnailSize, std::string("tiny"));
+        QCOMPARE(kept.showMask, std::string("false"));
+        QCOMPARE(kept.currentFace, std::string("12"));
+        QCOMPARE(kept.language, std::string("en"));
+        QCOMPARE(kept.exportFormat, std::string("png"));
+        QCOMPARE(kept.fitChoices.fit, FitMode::Contain);
+    }
+
+    // `Morvex DIR` opens DIR whatever the settings remember, and keeps it as
+    // the game folder; --help says so; more than one folder is refused.
+    void folderOnTheCommandLineIsOpened() {
+        guitest::ScriptedPrompts prompts;
+        guitest::GameDir remembered, given;
+        WriteSettings(AppSettings{remembered.Folder(), "", "", ""});
+        QString error;
+        const std::optional<StartOptions> options =
+            ParseCommandLine({QStringLiteral("Morvex"), QString::fromStdString(given.Path().string())}, &error);
+        QVERIFY2(options && options->gameDir, qPrintable(error));
+        QCOMPARE(*options->gameDir, FolderArgument(QString::fromStdString(given.Path().string())));
+        std::string opened;
+        const AppSettings end = Session(
+            [&](MainWindow& dlg) {
+                opened = dlg.Document().GameDir();
+                dlg.RunCommand(CommandId::Exit);
+            },
+            *options);
+        QCOMPARE(opened, *options->gameDir);
+        QVERIFY(IsSameFolder(opened, given.Folder()));
+        QCOMPARE(ReadSettings().gamePath, *options->gameDir);
+        QCOMPARE(prompts.messages.size(), size_t(0));
+
+        // Relative to the working folder, with its separator at the end.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(given.Path().parent_path().string())));
+        const std::string relative = FolderArgument(QString::fromStdString(given.Path().filename().string()));
+        QDir::setCurrent(before);
+        QCOMPARE(relative, *options->gameDir);
+#ifdef _WIN32
+        // "C:\Games\Game\" comes in as C:\Games\Game" .
+        QCOMPARE(FolderArgument(QStringLiteral("C:\\Games\\Game\"")), std::string("C:\\Games\\Game\\"));
+#endif
+        QVERIFY(ParseCommandLine({QStringLiteral("Morvex")})->gameDir == std::nullopt);
+        QVERIFY(!ParseCommandLine({QStringLiteral("Morvex"), QStringLiteral("a"), QStringLiteral("b")}, &error));
+        QVERIFY2(error.contains(QStringLiteral("a b")), qPrintable(error));
+        QVERIFY(!ParseCommandLine({QStringLiteral("Morvex"), QStringLiteral("--frobnicate")}, &error));
+        QVERIFY2(error.contains(QStringLiteral("frobnicate")), qPrintable(error));
+
+        QCommandLineParser parser;
+        DescribeCommandLine(parser);
+        const QString help = parser.helpText();
+        QVERIFY2(help.contains(QStringLiteral("[DIR]")) && help.contains(QStringLiteral("G_FaceL.S9")) &&
+                     help.contains(QStringLiteral("--version")),
+                 qPrintable(help));
+    }
+
     void cancellingTheChooserChangesNothing() {
         const guitest::GameDir& game = *m_game;
         guitest::ScriptedPrompts prompts;
@@ -342,5 +480,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettings)
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kSessionToKill) == 0) return RunSessionToKill(argc, argv);
+    QApplication app(argc, argv);
+    TestSettings test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_settings.moc"

@@ -110,8 +110,10 @@ void UndoTest::dragThenCtrlZ() {
     QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
 }
 
-// A replaced face saved, the Replace undone after the save: the next save
-// writes the face's images as they were, because the undo flagged them.
+// A replaced face saved, the Replace and the flip undone after the save:
+// the next save writes the face's images as they were, because the undo
+// flagged them. (Undoing the Replace alone leaves the flip shown and not yet
+// replaced, which Save would replace and write, as closing's Yes does.)
 void UndoTest::replaceSaveUndoSave() {
     GameWindow dlg(m_game->Folder());
     ClickFace(*dlg, 4);
@@ -127,6 +129,10 @@ void UndoTest::replaceSaveUndoSave() {
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dlg->Document().CurrentSlot(), 4);  // the undone step's face is shown
     QCOMPARE(dlg->FaceList()->FirstSelected(), 4);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
+    QVERIFY(dlg->Document().HasUnreplacedEdits());
+    Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!dlg->Document().HasUnreplacedEdits());
     QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
     QVERIFY(dlg->CommandAction(CommandId::SaveFiles)->isEnabled());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));

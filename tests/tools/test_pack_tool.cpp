@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "HostilePack.h"
 #include "TestGameDir.h"
 #include "ToolRun.h"
 #include "facedata/FaceFormat.h"
+#include "facedata/Bitmap.h"
+#include "picture/IndexedPng.h"
 #include "picture/PictureFile.h"
 #include "platform/OsFile.h"
 #include "StoreTestFiles.h"
@@ -121,7 +124,7 @@ TEST_F(PackToolTest, ApplyingLeavesOtherChangesAndNamesWhatBothChanged) {
     const Outcome applied = RunTool({"apply", target, pack});
     EXPECT_EQ(applied.exitCode, 1) << applied.err;
     EXPECT_EQ(applied.out, "Conflict: face 12 [012]: tiny (changed here since the pack was made; left alone, --force "
-                           "applies it)\nApplied 3 faces from " + pack + " (2 images, 1 face point)\n");
+                           "applies it)\nApplied 3 faces ([012], [040], [800]) from " + pack + " (2 images, 1 face point)\n");
     EXPECT_TRUE(applied.err.empty()) << applied.err;
     Paint(expected, 12, FaceSize::Large, 201);
     MovePoint(expected, 40, FacePoint{70, 50});
@@ -143,12 +146,12 @@ TEST_F(PackToolTest, ApplyingTwiceChangesNothingTheSecondTime) {
     const std::string target = Game("target");
     const Outcome dry = RunTool({"apply", target, pack, "--dry-run"});
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
-    EXPECT_EQ(dry.out, "Would apply 3 faces from " + pack + " (3 images, 1 face point)\n");
+    EXPECT_EQ(dry.out, "Would apply 3 faces ([012], [040], [800]) from " + pack + " (3 images, 1 face point)\n");
     EXPECT_TRUE(GameFiles(target) == *s_base);
 
     const Outcome first = RunTool({"apply", target, pack});
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.out, "Applied 3 faces from " + pack + " (3 images, 1 face point)\n");
+    EXPECT_EQ(first.out, "Applied 3 faces ([012], [040], [800]) from " + pack + " (3 images, 1 face point)\n");
     const std::vector<std::vector<uint8_t>> after = GameFiles(target);
     EXPECT_TRUE(after == GameFiles(m_work.Path() / "modded"));
 
@@ -157,6 +160,20 @@ TEST_F(PackToolTest, ApplyingTwiceChangesNothingTheSecondTime) {
     EXPECT_EQ(second.out, "Already there: 3 faces ([012], [040], [800])\nApplied 0 faces from " + pack +
                               " (0 images, 0 face points)\n");
     EXPECT_TRUE(GameFiles(target) == after);
+}
+
+// What apply would do names the faces by their labels, consecutive ones as
+// a range, the first few runs of a long list and then "...".
+TEST_F(PackToolTest, ApplyNamesTheFacesItWouldApply) {
+    const std::string modded = Game("many", [](std::vector<std::vector<uint8_t>>& files) {
+        for (int slot : {0, 1, 2, 5, 7, 9, 11, 13, 15, 17, 19}) Paint(files, slot, FaceSize::Small, 90);
+    });
+    const std::string pack = (m_work.Path() / "many.mvxpack").string();
+    ASSERT_EQ(RunTool({"pack", modded, pack, "--base", Base()}).exitCode, 0);
+    const Outcome dry = RunTool({"apply", Game("target"), pack, "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out, "Would apply 11 faces ([000]-[002], [005], [007], [009], [011], [013], [015], [017], ...) from " +
+                           pack + " (11 images, 0 face points)\n");
 }
 
 TEST_F(PackToolTest, DiffAnswersAsDiffDoes) {
@@ -194,6 +211,29 @@ TEST_F(PackToolTest, DiffAnswersAsDiffDoes) {
     const Outcome trouble = RunTool({"diff", Base(), (m_work.Path() / "missing").string()});
     EXPECT_EQ(trouble.exitCode, 2);
     EXPECT_EQ(LineCount(trouble.err), 1) << trouble.err;
+}
+
+// Without a size the sheet shows every face the diff lists, in each size in
+// which its images differ (a face whose point alone differs in the small
+// size), each of A's above the same face of B.
+TEST_F(PackToolTest, DiffSheetShowsEveryListedFaceInTheSizesThatDiffer) {
+    const std::string modded = Game("modded", ModderChanges);
+    const fs::path sheet = m_work.Path() / "all.png";
+    const Outcome diff = RunTool({"diff", Base(), modded, "--sheet", sheet.string()});
+    EXPECT_EQ(diff.exitCode, 1) << diff.err;
+    const std::string said = "3 faces differ\nWrote a sheet of 1 large face, 2 small faces and 1 tiny face (";
+    const size_t at = diff.out.find(said);
+    ASSERT_NE(at, std::string::npos) << diff.out;
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(diff.out.c_str() + at + said.size(), "%dx%d", &width, &height), 2) << diff.out;
+    const std::vector<uint8_t> png = test::ReadBytes(sheet);
+    std::vector<uint8_t> pixels;
+    picture::IndexedPngFailure failure;
+    ASSERT_TRUE(picture::DecodeIndexedPng(png.data(), png.size(), BuiltInPalette(), width, height, &pixels, &failure));
+    // The modded images are flat: each is on the sheet whole.
+    for (const auto& [index, size] : {std::pair{uint8_t(201), FaceSize::Large}, std::pair{uint8_t(203), FaceSize::Small},
+                                      std::pair{uint8_t(202), FaceSize::Tiny}})
+        EXPECT_GE(std::count(pixels.begin(), pixels.end(), index), FacePixelBytes(size)) << int(index);
 }
 
 // pack --faces takes numbers, ranges and labels and packs those faces
@@ -397,8 +437,8 @@ TEST_F(PackToolTest, ALinkAtTheOutputNameIsLeftAlone) {
 }
 
 #ifndef _WIN32
-// Only what reached the game files is counted as applied: a game file that
-// cannot be written (read-only) leaves its faces out of the count. (Windows'
+// Only what reached the game files is counted and named as applied: a game
+// file that cannot be written (read-only) leaves its faces out. (Windows'
 // read-only attribute does not bind Wine's root.)
 TEST_F(PackToolTest, ApplyCountsOnlyWhatReachedTheFiles) {
     const std::string pack = MakePack();
@@ -407,8 +447,9 @@ TEST_F(PackToolTest, ApplyCountsOnlyWhatReachedTheFiles) {
     if (!readOnly.Works()) GTEST_SKIP() << "a file cannot be made read-only here";
     const Outcome applied = RunTool({"apply", target, pack});
     EXPECT_EQ(applied.exitCode, 1);
-    EXPECT_EQ(applied.out, "Applied 2 faces from " + pack + " (2 images, 1 face point); 1 face of the pack could not "
-                           "be written\nNot saved: face 786 could not be written into the game files\n");
+    EXPECT_EQ(applied.out, "Applied 2 faces ([012], [040]) from " + pack +
+                               " (2 images, 1 face point); 1 face of the pack could not be written\nNot saved: face 786 "
+                               "could not be written into the game files\n");
 }
 #endif
 

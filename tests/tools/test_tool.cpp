@@ -330,6 +330,17 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n" + CheckText(text::kFormatMismatch) + "\n" +
                               CheckLine(text::kCheckWrongSize, AsFolderString(game.string()), "G_FaceS.S9") + "\n");
 
+    // Of the right size, with a header that gives another: named as such.
+    const fs::path header = m_work.Path() / "header";
+    fs::create_directories(header);
+    for (FaceSize size : kAllFaceSizes)
+        test::WriteArchive(header / ArchiveName(FaceSet::Base, size), size, kBaseFaceCount,
+                           size == FaceSize::Tiny ? std::optional<uint32_t>(12345u) : std::nullopt);
+    const Outcome headed = RunTool({"check", header.string()});
+    EXPECT_EQ(headed.exitCode, 0);
+    EXPECT_EQ(headed.out, "Base faces: 786\nExpansion faces: 0\n" + CheckText(text::kFormatMismatch) + "\n" +
+                              CheckLine(text::kCheckHeaderMismatch, AsFolderString(header.string()), "G_FaceT.S9") + "\n");
+
     // Base archives of no whole face, an expansion of all its faces: no game to work on.
     const fs::path noBase = m_work.Path() / "nobase";
     fs::copy(GamePath(), noBase);

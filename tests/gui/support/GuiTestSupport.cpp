@@ -21,12 +21,22 @@
 
 namespace morvex::guitest {
 
-void UseTemporarySettings() {
+namespace {
+QTemporaryDir& SettingsDir() {
     static QTemporaryDir settingsDir;
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    return settingsDir;
 }
+}  // namespace
+
+void UseTemporarySettings() { UseSettingsFolder(SettingsDir().path()); }
+
+void UseSettingsFolder(const QString& folder) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+QString TemporarySettingsFolder() { return SettingsDir().path(); }
 
 GameDir::GameDir(const test::GameDirOptions& options) { test::MakeGameDir(m_dir.Path(), options); }
 

@@ -38,6 +38,11 @@ using app::MainWindow;
 // Points the per-user settings at a fresh temporary folder for this process.
 // Call once, before anything reads settings (initTestCase).
 void UseTemporarySettings();
+// Points them at a folder given (another process's temporary settings).
+void UseSettingsFolder(const QString& folder);
+// The folder UseTemporarySettings chose (on Windows the settings live in the
+// registry under the program's name whatever the folder).
+QString TemporarySettingsFolder();
 
 // A synthetic game folder in a temporary folder. Complete: all eight files
 // at their expected sizes (no message on opening). With fewer base records

@@ -1,0 +1,33 @@
+// The editor's command line: `Morvex [DIR]` opens the game folder DIR (and
+// keeps it as the game folder, as 指定游戏目录 does); --help and --version
+// say what the program takes and which it is.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+
+class QCommandLineParser;
+
+namespace morvex::app {
+
+struct StartOptions {
+    // The game folder the command line names, absolute and ending with its
+    // separator; nothing: the one the settings remember.
+    std::optional<std::string> gameDir;
+};
+
+// The options and the folder argument, with the texts --help shows.
+void DescribeCommandLine(QCommandLineParser& parser);
+
+// The arguments (the program's name first) as the editor takes them;
+// error, when given, receives why they cannot be taken (more than one
+// folder, an unknown option).
+std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, QString* error = nullptr);
+
+// A folder as typed, as a folder string: absolute (against the working
+// folder), with native separators and one separator at its end. On Windows
+// a quote at its end is the backslash a quoted folder ended with.
+std::string FolderArgument(const QString& typed);
+
+}  // namespace morvex::app
