@@ -83,10 +83,10 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
         return true;
     }
     const QString problem = report.folderFailed
-                                ? Texts::tr("无法创建备份目录: %1").arg(FromPathString(report.folder))
-                                : Texts::tr("下列文件未能备份到 %1:\n%2")
+                                ? Texts::tr("无法创建备份目录：%1").arg(FromPathString(report.folder))
+                                : Texts::tr("下列文件未能备份到 %1：\n%2")
                                       .arg(FromPathString(report.folder), FileLines(report.failed));
-    if (c.Ask(Texts::tr("还原前的自动备份失败!\n%1\n\n不备份就还原, 游戏目录中现在的文件将无法找回。要不备份就还原吗?")
+    if (c.Ask(Texts::tr("还原前的自动备份失败！\n%1\n\n不备份就还原，游戏目录中现在的文件将无法找回。要不备份就还原吗？")
                   .arg(problem),
               tk::MessageIcon::Warning, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return false;
@@ -106,8 +106,8 @@ QString PendingFacesLine(const EditorContext& c) {
 // they are on disk. False when the user cancelled or the save failed.
 bool OfferSaveBeforeBackup(EditorContext& c) {
     if (!c.document.HasPendingWork()) return true;
-    switch (c.Ask(Texts::tr("有尚未保存的修改, 备份只包含游戏目录中已保存的文件, 不包含这些修改。\n"
-                            "要先保存修改再备份吗?"),
+    switch (c.Ask(Texts::tr("有尚未保存的修改，备份只包含游戏目录中已保存的文件，不包含这些修改。\n"
+                            "要先保存修改再备份吗？"),
                   tk::MessageIcon::Question, tk::MessageButtons::YesNoCancel)) {
         case tk::MessageResult::Yes:
             // What is shown is saved, edits not yet replaced included.
@@ -128,31 +128,31 @@ bool ConfirmRestore(EditorContext& c, const std::string& folder) {
     }
     QStringList lines;
     if (!comparison.Complete()) {
-        lines << Texts::tr("无法比较备份和游戏目录中的文件, 不知道还原会改变哪些头像。");
+        lines << Texts::tr("无法比较备份和游戏目录中的文件，不知道还原会改变哪些头像。");
     } else if (comparison.differingLabels.empty()) {
-        lines << Texts::tr("备份中的头像与游戏目录 %1 中的相同, 还原不会改变任何头像。").arg(ShownFolder(c.settings.gamePath));
+        lines << Texts::tr("备份中的头像与游戏目录 %1 中的相同，还原不会改变任何头像。").arg(ShownFolder(c.settings.gamePath));
     } else {
         QStringList labels;
         for (size_t i = 0; i < comparison.differingLabels.size() && i < kListedLabels; ++i)
             labels << QString::asprintf("[%03d]", comparison.differingLabels[i]);
         if (comparison.differingLabels.size() > kListedLabels) labels << QStringLiteral("...");
-        lines << Texts::tr("还原将改变游戏目录 %1 中的 %n 个头像: %2", nullptr, comparison.differingFaces)
+        lines << Texts::tr("还原将改变游戏目录 %1 中的 %n 个头像：%2", nullptr, comparison.differingFaces)
                      .arg(ShownFolder(c.settings.gamePath), labels.join(QLatin1Char(' ')));
     }
     const std::optional<BackupOrigin> origin = ReadBackupOrigin(folder);
     const BackupKinship kinship = KinshipOf(origin, c.settings.gamePath);
     switch (kinship) {
-        case BackupKinship::ThisGame: lines << Texts::tr("备份来自这个游戏目录: %1").arg(FromPathString(folder)); break;
+        case BackupKinship::ThisGame: lines << Texts::tr("备份来自这个游戏目录：%1").arg(FromPathString(folder)); break;
         case BackupKinship::OtherGame:
-            lines << Texts::tr("注意: 这个备份来自另一个游戏目录 %1\n备份: %2")
+            lines << Texts::tr("注意：这个备份来自另一个游戏目录 %1\n备份：%2")
                          .arg(FromPathString(origin->gameFolder), FromPathString(folder));
             break;
         case BackupKinship::Unknown:
-            lines << Texts::tr("这个备份没有记录来自哪个游戏目录(较早的备份或其他目录): %1").arg(FromPathString(folder));
+            lines << Texts::tr("这个备份没有记录来自哪个游戏目录(较早的备份或其他目录)：%1").arg(FromPathString(folder));
             break;
     }
     if (c.document.HasPendingWork()) lines << Texts::tr("尚未保存的修改将被放弃。") + QLatin1Char(' ') + PendingFacesLine(c);
-    lines << Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录。要还原吗?");
+    lines << Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录。要还原吗？");
     const tk::MessageIcon icon = kinship == BackupKinship::ThisGame ? tk::MessageIcon::Question : tk::MessageIcon::Warning;
     return c.Ask(lines.join(QLatin1Char('\n')), icon, tk::MessageButtons::YesNo) == tk::MessageResult::Yes;
 }
@@ -170,33 +170,33 @@ void BackupFiles(EditorContext& c) {
         QString text;
         switch (report.nameTaken) {
         case BackupNameTaken::Folder:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n该目录已经存在，同一秒内只能备份一次，请稍后再试！");
             break;
         case BackupNameTaken::Link:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n这个名字处有一个链接,没有改动它,也没有经由它写入。");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n这个名字处有一个链接，没有改动它，也没有经由它写入。");
             break;
         case BackupNameTaken::File:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n这个名字处有一个文件,没有改动它。");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n这个名字处有一个文件，没有改动它。");
             break;
         case BackupNameTaken::None:
-            text = Texts::tr("备份失败!\n无法创建备份目录: %1\n请确认该位置可以写入!");
+            text = Texts::tr("备份失败！\n无法创建备份目录：%1\n请确认该位置可以写入！");
             break;
         }
         c.Tell(text.arg(FromPathString(report.folder)), tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
         QDir().rmdir(FromPathString(report.folder));
-        c.Tell(Texts::tr("备份失败!\n游戏目录中没有找到头像文件: %1").arg(ShownFolder(c.settings.gamePath)),
+        c.Tell(Texts::tr("备份失败！\n游戏目录中没有找到头像文件：%1").arg(ShownFolder(c.settings.gamePath)),
                tk::MessageIcon::Error);
     } else {
         c.ShowStatus(BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
         if (report.originFailed)
-            c.Tell(Texts::tr("备份已完成, 但没能在其中记下它来自哪个游戏目录: %1\n还原时它会被列为来源不明的备份。")
+            c.Tell(Texts::tr("备份已完成，但没能在其中记下它来自哪个游戏目录：%1\n还原时它会被列为来源不明的备份。")
                        .arg(FromPathString(report.folder)),
                    tk::MessageIcon::Warning);
     }
     if (!report.folderFailed && !report.failed.empty())
-        c.Tell(Texts::tr("下列文件未能备份到 %1:\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
+        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
                tk::MessageIcon::Error);
 }
 
@@ -206,14 +206,14 @@ void RestoreFiles(EditorContext& c) {
     if (!chosen) return;
     const std::string& folder = *chosen;
     if (!HoldsAnyGameFile(folder)) {
-        c.Tell(Texts::tr("所选目录中没有头像文件,没有还原任何文件!\n%1").arg(FromPathString(folder)),
+        c.Tell(Texts::tr("所选目录中没有头像文件，没有还原任何文件！\n%1").arg(FromPathString(folder)),
                tk::MessageIcon::Warning);
         return;
     }
     if (!ConfirmRestore(c, folder)) return;
     std::string beforeRestore;
     if (!BackUpBeforeRestore(c, beforeRestore)) {
-        c.ShowStatus(Texts::tr("没有还原: 还原前的自动备份失败。"));
+        c.ShowStatus(Texts::tr("没有还原：还原前的自动备份失败。"));
         return;
     }
 
@@ -232,7 +232,7 @@ void RestoreFiles(EditorContext& c) {
     c.ShowStatus(RestoredStatus(int(report.copy.copied.size()), int(report.copy.failed.size()), folder,
                                 c.settings.gamePath, beforeRestore));
     if (!report.copy.failed.empty())
-        c.Tell(Texts::tr("下列文件未能还原到游戏目录 %1:\n%2")
+        c.Tell(Texts::tr("下列文件未能还原到游戏目录 %1：\n%2")
                    .arg(ShownFolder(c.settings.gamePath), FileLines(report.copy.failed)),
                tk::MessageIcon::Error);
 }

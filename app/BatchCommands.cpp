@@ -68,7 +68,7 @@ bool ChooseExportFolder(EditorContext& c) {
     if (RefuseGameFolder(c, folder)) return false;
     // A folder typed that is not there yet is made, as the tool's export does.
     if (!IsDirectory(folder) && !CreateFolders(folder)) {
-        c.Tell(Texts::tr("无法创建导出目录!\n%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
+        c.Tell(Texts::tr("无法创建导出目录！\n%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
         return false;
     }
     c.settings.recentExportPath = folder;
@@ -89,15 +89,15 @@ namespace {
 
 QString ExportFailureText(const ExportReport& report, FaceSize size, const std::string& folder,
                           const std::string& extension) {
-    QString text = Texts::tr("下列头像未能导出!");
+    QString text = Texts::tr("下列头像未能导出！");
     if (!report.unwritable.empty())
-        text += QLatin1Char('\n') + Texts::tr("无法写入文件(目录: %1):\n%2")
+        text += QLatin1Char('\n') + Texts::tr("无法写入文件(目录：%1)：\n%2")
                                        .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size, extension)));
     if (!report.unreadable.empty())
         text += QLatin1Char('\n') +
-                Texts::tr("游戏文件中的头像数据无法读取:\n%1").arg(JoinCapped(FileNames(report.unreadable, size, extension)));
+                Texts::tr("游戏文件中的头像数据无法读取：\n%1").arg(JoinCapped(FileNames(report.unreadable, size, extension)));
     if (!report.refused.empty())
-        text += QLatin1Char('\n') + Texts::tr("同名的是链接、游戏文件或有多个名称的文件,没有覆盖:\n%1")
+        text += QLatin1Char('\n') + Texts::tr("同名的是链接、游戏文件或有多个名称的文件，没有覆盖：\n%1")
                                        .arg(JoinCapped(FileNames(report.refused, size, extension)));
     return text;
 }
@@ -195,7 +195,7 @@ void ExportCurrent(EditorContext& c) {
     }
     c.ShowStatus(ExportedStatus(written ? 1 : 0, written ? 0 : 1, size, folder));
     if (!written)
-        c.Tell(Texts::tr("头像未能导出!\n无法写入文件: %1").arg(FromPathString(folder + BatchFileName(slot, size, extension))),
+        c.Tell(Texts::tr("头像未能导出！\n无法写入文件：%1").arg(FromPathString(folder + BatchFileName(slot, size, extension))),
                tk::MessageIcon::Error);
 }
 

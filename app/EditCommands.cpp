@@ -118,7 +118,7 @@ void Replace(EditorContext& c) {
         return;
     }
     const char* label = c.document.Label(slot);
-    c.ShowStatus(Texts::tr("已替换头像 %1 的图像: %2")
+    c.ShowStatus(Texts::tr("已替换头像 %1 的图像：%2")
                      .arg(label ? QString::fromLatin1(label) : QString::number(slot),
                           FacePartsText(replaced)));
 }

@@ -1,6 +1,6 @@
 #include "app/EditorContext.h"
 
-#include <QStatusBar>
+#include "toolkit/StatusLine.h"
 
 #include "ui/FaceListView.h"
 
@@ -12,7 +12,7 @@ int EditorContext::FaceCount() const { return list.ItemCount(); }
 
 void EditorContext::ShowStatus(const QString& text) const {
     ++statusTexts;
-    statusLine.showMessage(text);
+    statusLine.Show(text);
 }
 
 tk::MessageResult EditorContext::Ask(const QString& text, tk::MessageIcon icon, tk::MessageButtons buttons) const {

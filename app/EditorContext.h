@@ -10,8 +10,11 @@
 #include "document/FaceDocument.h"
 #include "toolkit/Prompts.h"
 
-class QStatusBar;
 class QWidget;
+
+namespace morvex::tk {
+class StatusLine;
+}
 
 namespace morvex::ui {
 class FaceListModel;
@@ -30,7 +33,7 @@ struct EditorContext {
     AppSettings& settings;
     // The main window: it owns every question and message.
     QWidget& window;
-    QStatusBar& statusLine;
+    tk::StatusLine& statusLine;
     ui::FaceListView& list;
     std::array<ui::FaceView*, kFaceSizeCount> views;
     // Made once the window is laid out.

@@ -27,7 +27,7 @@ bool IsGameFolder(const EditorContext& c, const std::string& folder) {
 
 bool RefuseGameFolder(const EditorContext& c, const std::string& folder) {
     if (!IsGameFolder(c, folder)) return false;
-    c.Tell(Texts::tr("不能导出到游戏目录!\n%1\n导出的图片会和游戏文件混在一起, 请选择另一个目录。")
+    c.Tell(Texts::tr("不能导出到游戏目录！\n%1\n导出的图片会和游戏文件混在一起，请选择另一个目录。")
                .arg(FromPathString(folder)),
            tk::MessageIcon::Warning);
     return true;

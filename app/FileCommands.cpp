@@ -28,8 +28,8 @@ struct Texts {
 }  // namespace
 
 QString EmptyListText() {
-    return Texts::tr("没有读入头像。\n\n请用“文件 → 指定游戏目录”选择游戏所在的目录, 然后按 F5 重读文件。\n"
-                     "没有游戏时, 可以用 morvex-tool demo 目录名 生成一个演示用的游戏目录, 再选择它。");
+    return Texts::tr("没有读入头像。\n\n请用“文件 → 指定游戏目录”选择游戏所在的目录，然后按 F5 重读文件。\n"
+                     "没有游戏时，可以用 morvex-tool demo 目录名 生成一个演示用的游戏目录，再选择它。");
 }
 
 // The directory chosen is used by the next reopen, or read at once.
@@ -37,7 +37,7 @@ void SetGameDir(EditorContext& c) {
     const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Game, c.settings.gamePath);
     if (!folder) return;
     c.settings.gamePath = *folder;
-    if (c.Ask(Texts::tr("游戏目录已设为 %1\n要现在读入这个目录中的头像文件吗?").arg(ShownFolder(c.settings.gamePath)),
+    if (c.Ask(Texts::tr("游戏目录已设为 %1\n要现在读入这个目录中的头像文件吗？").arg(ShownFolder(c.settings.gamePath)),
               MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes)
         return;
     ReloadFiles(c);
@@ -108,11 +108,11 @@ bool SaveAndReport(EditorContext& c) {
         if (report.reload->Reopened()) TellReadAgain(c, *report.reload);
     }
     if (report.cancelled) {
-        c.ShowStatus(Texts::tr("没有保存:两边都改过的头像还未决定取舍。"));
+        c.ShowStatus(Texts::tr("没有保存：两边都改过的头像还未决定取舍。"));
         return false;
     }
     if (const QString refused = SaveRefusedText(c.document.Store(), report); !refused.isEmpty()) {
-        c.ShowStatus(Texts::tr("没有保存:其它程序改动了游戏文件。"));
+        c.ShowStatus(Texts::tr("没有保存：其它程序改动了游戏文件。"));
         c.Tell(refused, MessageIcon::Error);
         return false;
     }

@@ -32,7 +32,7 @@ QString FolderPrompt(FolderPurpose purpose, std::optional<FaceSize> size) {
     switch (purpose) {
     case FolderPurpose::Game:
         return Texts::tr(
-            "请选择游戏所在目录(修改器所需文件: \nG_FaceL.S9 G_FaceS.S9 G_FaceT.S9 D_FacPnt.S9\n"
+            "请选择游戏所在目录(修改器所需文件：\nG_FaceL.S9 G_FaceS.S9 G_FaceT.S9 D_FacPnt.S9\n"
             "G_FacLPK.S9 G_FacSPK.S9 G_FacTPK.S9 D_FcPtPK.S9)");
     case FolderPurpose::Import: return Texts::tr("请选择要导入的图片文件所在目录");
     case FolderPurpose::Export: return Texts::tr("请选择导出图片的存放目录");

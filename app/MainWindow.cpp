@@ -24,6 +24,7 @@
 #include "res/Strings.h"
 #include "toolkit/DialogUnits.h"
 #include "ui/FaceListModel.h"
+#include "toolkit/StatusLine.h"
 #include "ui/FaceListView.h"
 #include "ui/FaceView.h"
 #include "ui/DroppedFile.h"
@@ -85,7 +86,8 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
 
     QWidget* client = CreateCentralWidget();
     setCentralWidget(client);
-    m_context.reset(new EditorContext{m_document, m_settings, *this, *statusBar(), *m_faceList,
+    m_statusLine = CreateStatusLine();
+    m_context.reset(new EditorContext{m_document, m_settings, *this, *m_statusLine, *m_faceList,
                                       {m_largeView, m_smallView, m_tinyView}});
     m_commands = std::make_unique<CommandSet>(*m_context, *this,
                                               [this](const std::function<void()>& step) { RunStep(step); });
@@ -110,6 +112,7 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
     m_zoomControl = new ViewZoomControl(*this, *client, m_largeView, m_smallView, m_tinyView,
                                         {kMargin, kListToViewGap, kViewGap, ui::FaceView::kClientEdge, listWidth});
     m_context->zoom = m_zoomControl;
+    connect(m_statusLine, &tk::StatusLine::extraHeightChanged, m_zoomControl, &ViewZoomControl::SetStatusExtraHeight);
 
     m_faceList->SetEmptyText(file::EmptyListText());
     m_placeTimer.setSingleShot(true);
@@ -157,6 +160,13 @@ QWidget* MainWindow::CreateCentralWidget() {
     columns->addWidget(m_faceList, 1);
     columns->addLayout(views);
     return client;
+}
+
+// The status line at the bottom, beside the size grip.
+tk::StatusLine* MainWindow::CreateStatusLine() {
+    auto* line = new tk::StatusLine(statusBar());
+    statusBar()->addWidget(line, 1);
+    return line;
 }
 
 // The views and the list announce what the user asks of them; the window
@@ -239,7 +249,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::RunCommand(CommandId id) { m_commands->Run(id); }
 QAction* MainWindow::CommandAction(CommandId id) const { return m_commands->Action(id); }
 int MainWindow::CommandStateUpdates() const { return m_commands->StateUpdates(); }
-QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
+QString MainWindow::StatusText() const { return m_statusLine->text(); }
 FaceSize MainWindow::DisplayMode() const { return m_faceList->Model()->DisplayMode(); }
 int MainWindow::ItemCount() const { return m_faceList->ItemCount(); }
 ui::FaceView* MainWindow::ViewFor(FaceSize size) const { return m_context->View(size); }
@@ -254,7 +264,7 @@ void MainWindow::DocumentChanged(const FaceChanges& changes) {
     if (m_stepDepth > 0) {
         m_changedInStep = m_changedInStep || ChangesThings(changes);
     } else {
-        if (ChangesThings(changes)) statusBar()->clearMessage();
+        if (ChangesThings(changes)) m_statusLine->Show(QString());
         KeepSettings();
     }
 }
@@ -272,7 +282,7 @@ void MainWindow::RunStep(const std::function<void()>& step) {
     }
     step();
     if (--m_stepDepth > 0) return;
-    if (m_changedInStep && m_context->statusTexts == m_statusTextsAtStep) statusBar()->clearMessage();
+    if (m_changedInStep && m_context->statusTexts == m_statusTextsAtStep) m_statusLine->Show(QString());
     KeepSettings();
 }
 

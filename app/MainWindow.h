@@ -16,6 +16,9 @@
 #include "document/FaceDocument.h"
 
 class QAction;
+namespace morvex::tk {
+class StatusLine;
+}
 namespace morvex::ui {
 class FaceListView;
 class FaceView;
@@ -80,6 +83,7 @@ protected:
 private:
     void CreateMenus();
     QWidget* CreateCentralWidget();
+    tk::StatusLine* CreateStatusLine();
     void WireViews();
     void DocumentChanged(const FaceChanges& changes);
     // The commands' states, and the title with its mark of pending work.
@@ -105,6 +109,7 @@ private:
     ui::LargeFaceView* m_largeView = nullptr;
     ui::SmallFaceView* m_smallView = nullptr;
     ui::TinyFaceView* m_tinyView = nullptr;
+    tk::StatusLine* m_statusLine = nullptr;
     ViewZoomControl* m_zoomControl = nullptr;
     std::unique_ptr<EditorContext> m_context;
     std::unique_ptr<CommandSet> m_commands;

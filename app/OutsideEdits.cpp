@@ -134,13 +134,13 @@ void OutsideEdits::Edit(const std::vector<FaceSize>& sizes) {
         const QString program = m_context.settings.externalEditor.empty()
                                     ? Texts::tr("(系统中打开 PNG 图片的程序)")
                                     : FromPathString(m_context.settings.externalEditor);
-        m_context.Tell(Texts::tr("无法用外部编辑器打开 %1\n外部编辑器: %2 (设置 ExternalEditor)\n"
-                                 "文件仍在工作目录中, 用任何程序编辑并保存它, Morvex 都会读入修改。")
+        m_context.Tell(Texts::tr("无法用外部编辑器打开 %1\n外部编辑器：%2 (设置 ExternalEditor)\n"
+                                 "文件仍在工作目录中，用任何程序编辑并保存它，Morvex 都会读入修改。")
                            .arg(file, program),
                        tk::MessageIcon::Warning);
         break;
     }
-    m_context.ShowStatus(Texts::tr("头像 %1 正在外部编辑器中编辑: 每次保存后 Morvex 读入修改。工作目录: %2")
+    m_context.ShowStatus(Texts::tr("头像 %1 正在外部编辑器中编辑：每次保存后 Morvex 读入修改。工作目录：%2")
                              .arg(LabelOf(m_context, slot), FromPathString(WorkingFolder())));
 }
 
@@ -148,7 +148,7 @@ bool OutsideEdits::SendOut(int slot, FaceSize size) {
     FaceDocument& document = m_context.document;
     const std::string folder = WorkingFolder();
     if (folder.empty() || !CreateFolders(folder)) {
-        m_context.Tell(Texts::tr("无法创建外部编辑的工作目录: %1").arg(FromPathString(folder)), tk::MessageIcon::Error);
+        m_context.Tell(Texts::tr("无法创建外部编辑的工作目录：%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
         return false;
     }
     const std::string path = WorkingFile(slot, size);
@@ -164,14 +164,14 @@ bool OutsideEdits::SendOut(int slot, FaceSize size) {
             write = false;
         } else if (!(known && read.Ok() && read.image == known->base)) {
             const QString question =
-                Texts::tr("外部编辑的工作目录中已有 %1, 它与头像 %2 的%3现在的图像不同, 可能是外部编辑器中还没有读入的修改。\n"
-                          "是: 用 Morvex 中现在的图像覆盖它。\n否: 保留它, 先把它读入头像, 再继续编辑。")
+                Texts::tr("外部编辑的工作目录中已有 %1，它与头像 %2 的%3现在的图像不同，可能是外部编辑器中还没有读入的修改。\n"
+                          "是：用 Morvex 中现在的图像覆盖它。\n否：保留它，先把它读入头像，再继续编辑。")
                     .arg(FromPathString(path), LabelOf(m_context, slot), FacePartsText(DirtyBit(size)));
             switch (m_context.Ask(question, tk::MessageIcon::Question, tk::MessageButtons::YesNoCancel)) {
                 case tk::MessageResult::Yes: break;
                 case tk::MessageResult::No:
                     if (!read.Ok()) {
-                        m_context.Tell(Texts::tr("%1 无法读取: %2").arg(FromPathString(path), PictureProblemText(read.failure)),
+                        m_context.Tell(Texts::tr("%1 无法读取：%2").arg(FromPathString(path), PictureProblemText(read.failure)),
                                        tk::MessageIcon::Error);
                         return false;
                     }
@@ -187,7 +187,7 @@ bool OutsideEdits::SendOut(int slot, FaceSize size) {
             picture::ExportFaceImage(folder, slot, size, held.data(), document.Palette(), picture::ExportFormat::Png);
         if (!Written(result)) {
             m_context.Tell(result == WriteResult::Refused
-                               ? Texts::tr("没有写入 %1: 这个名字是链接、游戏文件或有多个名称的文件。").arg(FromPathString(path))
+                               ? Texts::tr("没有写入 %1：这个名字是链接、游戏文件或有多个名称的文件。").arg(FromPathString(path))
                                : Texts::tr("无法写入 %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
                            tk::MessageIcon::Error);
             return false;
@@ -256,7 +256,7 @@ void OutsideEdits::Check(int slot, FaceSize size) {
         w->seen = now;
         w->failingSince = -1;
         if (!read.Ok())
-            m_context.ShowStatus(Texts::tr("外部编辑器保存的 %1 无法读取: %2")
+            m_context.ShowStatus(Texts::tr("外部编辑器保存的 %1 无法读取：%2")
                                      .arg(FromPathString(w->path), PictureProblemText(read.failure)));
         return;
     }
@@ -274,8 +274,8 @@ void OutsideEdits::Check(int slot, FaceSize size) {
     }
     if (held != w->base) {
         const QString question =
-            Texts::tr("头像 %1 的%2在 Morvex 中也修改过了, 外部编辑器刚刚保存了另一个版本。\n"
-                      "要用外部编辑器保存的版本替换 Morvex 中的吗? (否: 保留 Morvex 中的版本, 外部编辑器再次保存时再问。)")
+            Texts::tr("头像 %1 的%2在 Morvex 中也修改过了，外部编辑器刚刚保存了另一个版本。\n"
+                      "要用外部编辑器保存的版本替换 Morvex 中的吗？(否：保留 Morvex 中的版本，外部编辑器再次保存时再问。)")
                 .arg(LabelOf(m_context, slot), FacePartsText(DirtyBit(size)));
         if (m_context.Ask(question, tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
             return;

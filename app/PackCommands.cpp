@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <new>
 #include <string>
@@ -69,6 +70,31 @@ QString FileNameFor(const QString& title) {
     return name + QString::fromLatin1(facepack::kPackExtension);
 }
 
+// Where the pack's save dialog starts: the folder the last pack was saved
+// in, else the last export folder, else the user's documents folder; never
+// the game folder.
+std::string PackSaveStart(const EditorContext& c) {
+    for (const std::string& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
+        if (!folder.empty() && IsDirectory(folder) && !IsGameFolder(c, folder)) return AsFolder(folder);
+    const std::string documents =
+        AsFolder(ToPathString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    if (!documents.empty() && IsDirectory(documents) && !IsGameFolder(c, documents)) return documents;
+    return OutputStart(c);
+}
+
+// Where the pack's open dialog starts: where the last pack was saved, else
+// the last import folder.
+QString PackOpenStart(const EditorContext& c) {
+    const std::string& saved = c.settings.recentPackPath;
+    return FromPathString(!saved.empty() && IsDirectory(saved) ? saved : c.settings.recentImportPath);
+}
+
+// The folder of a file, with its separator.
+std::string FolderOf(const std::string& path) {
+    const size_t at = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
+    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
 // The name without its folder and extension: the title of a pack given none.
 std::string TitleFromPath(const QString& path) { return QFileInfo(path).completeBaseName().toStdString(); }
 
@@ -119,11 +145,11 @@ std::string DefaultBase(const EditorContext& c, const std::vector<ListedBackup>&
 // Where a pack may not be written: under a game file's name or in a folder's place.
 bool RefuseOutputPath(EditorContext& c, const std::string& path) {
     if (IsGameFileName(path)) {
-        c.Tell(Texts::tr("头像包不能用游戏文件的名字,没有写入: %1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("头像包不能用游戏文件的名字，没有写入：%1").arg(FromPathString(path)), MessageIcon::Error);
         return true;
     }
     if (IsDirectory(path)) {
-        c.Tell(Texts::tr("这个名字是一个目录,没有写入头像包: %1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("这个名字是一个目录，没有写入头像包：%1").arg(FromPathString(path)), MessageIcon::Error);
         return true;
     }
     return false;
@@ -133,11 +159,11 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
     unreadable.insert(unreadable.end(), built.unreadable.begin(), built.unreadable.end());
     QStringList lines;
     if (!built.notInBase.empty())
-        lines << Texts::tr("比较基准中没有这些头像,没有放入头像包: %1").arg(LabelRanges(built.notInBase));
+        lines << Texts::tr("比较基准中没有这些头像，没有放入头像包：%1").arg(LabelRanges(built.notInBase));
     if (!unreadable.empty())
-        lines << Texts::tr("这些头像无法完整读取,没有放入头像包: %1").arg(LabelRanges(unreadable));
+        lines << Texts::tr("这些头像无法完整读取，没有放入头像包：%1").arg(LabelRanges(unreadable));
     if (!built.pointOutOfReach.empty())
-        lines << Texts::tr("这些头像的脸部位置超出了大头像的范围(横向 0–%1,纵向 0–%2),没有放入头像包: %3")
+        lines << Texts::tr("这些头像的脸部位置超出了大头像的范围(横向 0–%1，纵向 0–%2)，没有放入头像包：%3")
                      .arg(kFacePointMaxX)
                      .arg(kFacePointMaxY)
                      .arg(LabelRanges(built.pointOutOfReach));
@@ -179,12 +205,13 @@ void ExportPack(EditorContext& c) {
     c.settings.packBase = base;
     c.settings.packBaseGamePath = CanonicalFolder(c.document.GameDir());
     if (IsGameFolder(c, base)) {
-        c.Tell(Texts::tr("比较基准就是打开的游戏目录,请选择一个备份或另一个游戏目录: %1").arg(ShownFolder(base)),
+        c.Tell(Texts::tr("比较基准就是打开的游戏目录，请选择一个备份或另一个游戏目录：%1").arg(ShownFolder(base)),
                MessageIcon::Warning);
         return;
     }
-    const QString suggested = FromPathString(OutputStart(c)) + FileNameFor(dialog.Title());
-    const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, PackFilter(), suggested, QString::fromLatin1(kPackSuffix));
+    const QString suggested = FromPathString(PackSaveStart(c)) + FileNameFor(dialog.Title());
+    const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, Texts::tr("保存头像包"), PackFilter(), suggested,
+                                                             QString::fromLatin1(kPackSuffix));
     if (!chosen || chosen->isEmpty()) return;
     std::string path = ToPathString(*chosen);
     if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
@@ -204,7 +231,7 @@ void ExportPack(EditorContext& c) {
     }
     if (built.pack.faces.empty()) {
         TellLeftOut(c, built, unreadable);
-        c.Tell(Texts::tr("没有与比较基准不同的头像,没有写入头像包。\n比较基准: %1").arg(ShownFolder(base)),
+        c.Tell(Texts::tr("没有与比较基准不同的头像，没有写入头像包。\n比较基准：%1").arg(ShownFolder(base)),
                MessageIcon::Information);
         return;
     }
@@ -215,10 +242,11 @@ void ExportPack(EditorContext& c) {
         written = facepack::WritePack(path, built.pack, &error);
     }
     if (!written) {
-        c.Tell(Texts::tr("头像包未能写入: %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+        c.Tell(Texts::tr("头像包未能写入：%1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
                MessageIcon::Error);
         return;
     }
+    c.settings.recentPackPath = FolderOf(path);
     std::vector<std::string> labels;
     for (const facepack::PackFace& face : built.pack.faces) labels.push_back(face.label);
     c.ShowStatus(Texts::tr("已导出头像包 %1：%n 个头像（%2）", nullptr, int(labels.size()))
@@ -229,19 +257,19 @@ void ExportPack(EditorContext& c) {
 void ImportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     const std::optional<QString> chosen =
-        tk::ChooseOpenFile(&c.window, {PackFilter()}, FromPathString(c.settings.recentImportPath));
+        tk::ChooseOpenFile(&c.window, {PackFilter()}, PackOpenStart(c));
     if (chosen && !chosen->isEmpty()) ImportPackFile(c, *chosen);
 }
 
 void ImportPackFile(EditorContext& c, const QString& file) {
     if (c.FaceCount() <= 0) {
-        c.Tell(Texts::tr("没有打开游戏目录,不能导入头像包。"), MessageIcon::Warning);
+        c.Tell(Texts::tr("没有打开游戏目录，不能导入头像包。"), MessageIcon::Warning);
         return;
     }
     const QString shown = QDir::toNativeSeparators(file);
     const std::optional<facepack::PackReadResult> read = ReadPackWithProgress(c, file, shown);
     if (!read) {
-        c.ShowStatus(Texts::tr("没有导入头像包: 读取已取消。"));
+        c.ShowStatus(Texts::tr("没有导入头像包：读取已取消。"));
         return;
     }
     if (!read->Ok()) {
@@ -264,9 +292,9 @@ void ImportPackFile(EditorContext& c, const QString& file) {
         for (const facepack::PackChange& change : plan.changes)
             if (first < 0 || change.slot < first) first = change.slot;
         if (c.document.IsValidSlot(first)) GoToFace(c, first);
-        c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像,保存后写入游戏文件", nullptr, faces).arg(shown));
+        c.ShowStatus(Texts::tr("已从头像包 %1 应用 %n 个头像，保存后写入游戏文件", nullptr, faces).arg(shown));
     } catch (const std::bad_alloc&) {
-        c.Tell(PackRefusalText(shown, {facepack::PackProblemKind::OutOfMemory, "there is not memory enough free"}),
+        c.Tell(PackRefusalText(shown, {facepack::PackProblemKind::OutOfMemory, "there is not enough free memory"}),
                MessageIcon::Error);
     }
 }

@@ -36,7 +36,7 @@ std::function<void(const std::atomic<bool>&)>& ReadHook() {
 
 QString ReadingText(const QString& shown, int done, int total) {
     if (total <= 0) return Texts::tr("正在读取头像包 %1...").arg(shown);
-    return Texts::tr("正在检查头像包 %1: 已检查 %2 / %3 个图片").arg(shown, QString::number(done), QString::number(total));
+    return Texts::tr("正在检查头像包 %1：已检查 %2 / %3 个图片").arg(shown, QString::number(done), QString::number(total));
 }
 
 }  // namespace

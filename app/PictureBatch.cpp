@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStringList>
 #include <algorithm>
 
 #include "app/EditorContext.h"
 #include "app/OpenPicture.h"
+#include "toolkit/StatusLine.h"
 #include "app/PathText.h"
 #include "app/StatusReport.h"
 #include "document/FaceDocument.h"
@@ -46,13 +46,13 @@ QString PassedOverText(const picture::PassedOver& passed, FaceSize size, int fir
     switch (passed.why) {
         case picture::PassedOver::Why::NotNamed:
         case picture::PassedOver::Why::NotPicturesToo:
-            return Texts::tr("%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
+            return Texts::tr("%1：未被查找，导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
                 .arg(name, QString::fromStdString(BatchFileName(first, size)),
                      QString::fromStdString(BatchFileName(last, size)));
         case picture::PassedOver::Why::NoSuchFace:
-            return Texts::tr("%1: 未被查找, 没有第%2号头像").arg(name, QString::number(passed.slot));
+            return Texts::tr("%1：未被查找，没有第%2号头像").arg(name, QString::number(passed.slot));
         case picture::PassedOver::Why::Duplicate:
-            return Texts::tr("%1: 未使用, 第%2号头像已取 %3")
+            return Texts::tr("%1：未使用，第%2号头像已取 %3")
                 .arg(name, QString::number(passed.slot), FromPathString(passed.taken));
     }
     return name;
@@ -62,9 +62,9 @@ QString PassedOverText(const picture::PassedOver& passed, FaceSize size, int fir
 QString RefusedText(const picture::RefusedPicture& refused, FaceSize size) {
     const QString reason =
         refused.notFaceBitmap
-            ? Texts::tr("不是%1×%2的256色位图.").arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)))
+            ? Texts::tr("不是%1×%2的256色位图。").arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)))
             : PictureProblemText(refused.failure);
-    return Texts::tr("%1: %2", "a file's name, then why it was refused").arg(FromPathString(refused.name), reason);
+    return Texts::tr("%1：%2", "a file's name, then why it was refused").arg(FromPathString(refused.name), reason);
 }
 
 // A file that went into a face, or would have: its name and the face's label.
@@ -90,7 +90,7 @@ QString ImportingStatus(FaceSize size, const std::string& folder) {
 }
 
 QString ProgressText(int done, int total) {
-    return Texts::tr("正在导入头像: 已完成 %1 / %2 个文件").arg(QString::number(done), QString::number(total));
+    return Texts::tr("正在导入头像：已完成 %1 / %2 个文件").arg(QString::number(done), QString::number(total));
 }
 
 }  // namespace
@@ -102,9 +102,9 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
         if (found.otherPicture) others << FromPathString(found.name);
     if (others.isEmpty()) return picture::OtherPictures::Fit;
     const QString question =
-        Texts::tr("要导入的文件中有 %n 个不是%1×%2、只用游戏调色板中颜色的256色位图:\n%3\n\n"
-                  "“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满, 居中), 游戏调色板中有的颜色保持不变;"
-                  "“跳过”不导入它们, 只导入其余的文件。",
+        Texts::tr("要导入的文件中有 %n 个不是%1×%2、只用游戏调色板中颜色的256色位图：\n%3\n\n"
+                  "“适配”把它们缩放裁剪成头像并换成游戏的调色板(铺满，居中)，游戏调色板中有的颜色保持不变；"
+                  "“跳过”不导入它们，只导入其余的文件。",
                   nullptr, int(others.size()))
             .arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)),
                  Capped(others).join(QLatin1Char('\n')));
@@ -136,7 +136,7 @@ PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::stri
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         if (stopping) return;
         stopping = true;
-        progress.setLabelText(Texts::tr("正在停止导入: 等待进行中的头像完成..."));
+        progress.setLabelText(Texts::tr("正在停止导入：等待进行中的头像完成..."));
         if (auto* button = progress.findChild<QPushButton*>()) button->setEnabled(false);
         c.ShowStatus(Texts::tr("正在停止导入..."));
     });
@@ -160,7 +160,7 @@ void RunPictureImport(EditorContext& c, const std::string& folder, FaceSize size
     const picture::ImportSurvey survey = picture::SurveyImport(folder, size, first, last, c.FaceCount(), true, true);
     const std::optional<picture::OtherPictures> others = AskAboutOtherPictures(&c.window, survey, size);
     if (!others) {
-        c.ShowStatus(Texts::tr("没有导入头像: 导入已取消。"));
+        c.ShowStatus(Texts::tr("没有导入头像：导入已取消。"));
         return;
     }
     const picture::PictureImportReport report =
@@ -181,38 +181,38 @@ void RunPictureImport(EditorContext& c, const std::string& folder, FaceSize size
 QString PictureImportReportText(const picture::PictureImportReport& report, const FaceStore& store, FaceSize size,
                                 int first, int last) {
     QStringList parts;
-    if (report.cancelled) parts << Texts::tr("导入已取消; 取消前已导入%n个头像.", nullptr, report.imported);
+    if (report.cancelled) parts << Texts::tr("导入已取消；取消前已导入%n个头像。", nullptr, report.imported);
     if (!report.refused.empty()) {
         QStringList lines;
         for (const picture::RefusedPicture& refused : report.refused) lines << RefusedText(refused, size);
         parts << text::WrongBitmapText(SizeIndex(size)) + QLatin1Char('\n') +
-                     Texts::tr("下列图片未能导入:\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
+                     Texts::tr("下列图片未能导入：\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
     }
     if (report.fitted > 0) {
         QStringList lines;
         for (const picture::ImportedPicture& imported : report.importedFiles)
             if (imported.fitted) lines << FileAndFace(imported.name, imported.slot, store);
-        parts << Texts::tr("下列图片已适配成头像(铺满, 居中):\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
+        parts << Texts::tr("下列图片已适配成头像(铺满，居中)：\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
     }
     if (report.byColour > 0) {
         QStringList lines;
         for (const picture::ImportedPicture& imported : report.importedFiles)
             if (imported.ownPalette && !imported.fitted) lines << FileAndFace(imported.name, imported.slot, store);
-        parts << Texts::tr("下列图片的调色板不是游戏的调色板, 已按其颜色换成游戏调色板中的同样颜色:\n%1")
+        parts << Texts::tr("下列图片的调色板不是游戏的调色板，已按其颜色换成游戏调色板中的同样颜色：\n%1")
                      .arg(Capped(lines).join(QLatin1Char('\n')));
     }
     if (!report.skipped.empty()) {
         QStringList lines;
         for (size_t i = 0; i < report.skipped.size() && i < report.skippedSlots.size(); ++i)
             lines << FileAndFace(report.skipped[i], report.skippedSlots[i], store);
-        parts << Texts::tr("下列图片不是%1×%2、只用游戏调色板中颜色的256色位图, 已跳过, 头像没有改变:\n%3")
+        parts << Texts::tr("下列图片不是%1×%2、只用游戏调色板中颜色的256色位图，已跳过，头像没有改变：\n%3")
                      .arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)),
                           Capped(lines).join(QLatin1Char('\n')));
     }
     if (!report.passedOver.empty()) {
         QStringList lines;
         for (const picture::PassedOver& passed : report.passedOver) lines << PassedOverText(passed, size, first, last);
-        parts << Texts::tr("下列文件没有导入:\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
+        parts << Texts::tr("下列文件没有导入：\n%1").arg(Capped(lines).join(QLatin1Char('\n')));
     }
     return parts.join(QStringLiteral("\n\n"));
 }

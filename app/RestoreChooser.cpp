@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "facedata/BackupOrigin.h"
 #include "platform/OsFile.h"
 #include "toolkit/AppName.h"
+#include "toolkit/ScreenFit.h"
 
 namespace morvex::app {
 
@@ -31,6 +33,9 @@ constexpr std::string_view kBackupPrefix = "BACKUP-";
 constexpr int kStampLength = 19;  // 2006-02-15-21.05.03
 const char* const kStampFormat = "yyyy-MM-dd-HH.mm.ss";
 const char* const kShownTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// The list dialog's first size, wider when its folders need it.
+constexpr QSize kFirstSize(820, 340);
 
 // The list's columns.
 enum Column { kTimeColumn, kDifferenceColumn, kFolderColumn, kColumnCount };
@@ -93,7 +98,7 @@ QString HeadingOf(const ListedBackup& backup) {
         case BackupKinship::Unknown: return Texts::tr("来源不明的备份(没有记录是哪个游戏目录的)");
         case BackupKinship::OtherGame: break;
     }
-    return Texts::tr("另一个游戏目录的备份: %1").arg(FromPathString(backup.originFolder));
+    return Texts::tr("另一个游戏目录的备份：%1").arg(FromPathString(backup.originFolder));
 }
 
 // The list dialog: the index chosen, kOtherFolder, or nothing on cancel.
@@ -141,7 +146,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& 
     list->header()->setStretchLastSection(true);
     list->header()->setSectionResizeMode(kDifferenceColumn, QHeaderView::ResizeToContents);
     layout->addWidget(list, 1);
-    auto* note = new QLabel(Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录, 以便撤销这次还原。"),
+    auto* note = new QLabel(Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录，以便撤销这次还原。"),
                             &dialog);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
@@ -167,7 +172,20 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& 
         otherChosen = true;
         dialog.accept();
     });
-    dialog.resize(820, 340);
+    // Wide enough for the folders' whole names where the screen has room.
+    const QMargins margins = layout->contentsMargins();
+    int columns = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() +
+                  margins.right();
+    const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int column = 0; column < kColumnCount; ++column) {
+        int widest = list->header()->sectionSizeHint(column);
+        for (const QTreeWidgetItem* row : rows)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(row->text(column)) + cellMargins +
+                                          (column == 0 ? list->indentation() : 0));
+        columns += widest;
+    }
+    dialog.resize(QSize(std::max(kFirstSize.width(), columns), kFirstSize.height())
+                      .boundedTo(tk::RoomOnScreen(dialog, owner)));
     std::vector<std::string> folders;
     for (const ListedBackup& backup : listed) folders.push_back(backup.folder);
     const Comparisons comparisons(list, folders, gameDir, [rows](int row, const BackupComparison& comparison) {
@@ -256,7 +274,7 @@ QString BackupTimeText(const std::string& folder) {
 
 QString BackupComparisonText(const BackupComparison& comparison) {
     if (!comparison.unreadable.empty())
-        return Texts::tr("无法比较: %1 无法读取").arg(QString::fromStdString(comparison.unreadable.front()));
+        return Texts::tr("无法比较：%1 无法读取").arg(QString::fromStdString(comparison.unreadable.front()));
     if (comparison.filesCompared == 0) return Texts::tr("没有头像文件");
     if (comparison.differingFaces == 0) return Texts::tr("与当前文件相同");
     return Texts::tr("%n 个头像不同", nullptr, comparison.differingFaces);

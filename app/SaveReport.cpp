@@ -36,7 +36,7 @@ QString FacePartsText(uint8_t bits) {
 }
 
 QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
-    QString text = Texts::tr("以下头像数据未能写入游戏文件,修改仍然保留:");
+    QString text = Texts::tr("以下头像数据未能写入游戏文件，修改仍然保留：");
     for (size_t i = 0; i < result.failures.size() && i < kMaxListedFaces; ++i) {
         const SaveFailure& failure = result.failures[i];
         const char* label = store.Label(failure.slot);
@@ -45,11 +45,11 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
     }
     if (result.failures.size() > kMaxListedFaces)
         text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));
-    if (result.fileReplaced) text += '\n' + Texts::tr("有游戏文件在保存时被其它程序替换或移走,没有写入其中。");
+    if (result.fileReplaced) text += '\n' + Texts::tr("有游戏文件在保存时被其它程序替换或移走，没有写入其中。");
     if (result.journalFailed)
         text += '\n' + text::JournalNotWritten().arg(FromPathString(result.journalPath));
     else
-        text += '\n' + Texts::tr("请确认游戏文件可以写入(磁盘空间、只读属性),然后再保存一次。");
+        text += '\n' + Texts::tr("请确认游戏文件可以写入(磁盘空间、只读属性)，然后再保存一次。");
     if (result.journalKept) text += '\n' + text::JournalKept().arg(FromPathString(result.journalPath));
     return text;
 }

@@ -34,6 +34,8 @@ constexpr TextSetting kTextSettings[] = {
     {"CurrentFaceGamePath", &AppSettings::currentFaceGamePath, true, false},
     {"ExportFormat", &AppSettings::exportFormat, false, false},
     {"OpenFilter", &AppSettings::openFilter, false, false},
+    // Where the face pack dialogs start.
+    {"RecentPackPath", &AppSettings::recentPackPath, true, false},
     // The outside editor, and the base a face pack was last made against.
     {"ExternalEditor", &AppSettings::externalEditor, true, false},
     {"PackBase", &AppSettings::packBase, true, false},

@@ -38,6 +38,8 @@ struct AppSettings {
     std::string currentFaceGamePath = {};  // "CurrentFaceGamePath": the game folder it was in
     // The batch export's kind of file: "bmp" or "png" (empty: bmp).
     std::string exportFormat = {};       // "ExportFormat"
+    // The folder the last face pack was saved in, where the pack dialogs start.
+    std::string recentPackPath = {};     // "RecentPackPath"
     // The program that edits a face outside Morvex, taken as a program's
     // path (never a command line); empty: the system's program for PNG files.
     std::string externalEditor = {};     // "ExternalEditor"

@@ -25,25 +25,25 @@ QString Number(int value) { return QString::number(value); }
 // By size (large, small, tiny): all done, and some failed (%2 of them).
 const char* const kExported[kFaceSizeCount][2] = {
     {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1"),
-     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1,另有 %2 个未能导出")},
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个大头像到 %1，另有 %2 个未能导出")},
     {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1"),
-     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1,另有 %2 个未能导出")},
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个小头像到 %1，另有 %2 个未能导出")},
     {QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1"),
-     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1,另有 %2 个未能导出")},
+     QT_TRANSLATE_N_NOOP("StatusReport", "已导出 %n 个微头像到 %1，另有 %2 个未能导出")},
 };
 const char* const kImported[kFaceSizeCount][2] = {
     {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像"),
-     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像,另有 %2 个图片格式不正确")},
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个大头像，另有 %2 个图片格式不正确")},
     {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像"),
-     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像,另有 %2 个图片格式不正确")},
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个小头像，另有 %2 个图片格式不正确")},
     {QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像"),
-     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像,另有 %2 个图片格式不正确")},
+     QT_TRANSLATE_N_NOOP("StatusReport", "已从 %1 导入 %n 个微头像，另有 %2 个图片格式不正确")},
 };
 
 const char* const kImportStopped[kFaceSizeCount] = {
-    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消: 取消前已从 %1 导入 %n 个大头像"),
-    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消: 取消前已从 %1 导入 %n 个小头像"),
-    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消: 取消前已从 %1 导入 %n 个微头像"),
+    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消：取消前已从 %1 导入 %n 个大头像"),
+    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消：取消前已从 %1 导入 %n 个小头像"),
+    QT_TRANSLATE_N_NOOP("StatusReport", "导入已取消：取消前已从 %1 导入 %n 个微头像"),
 };
 
 // The table's text for the size and outcome, with the count, the folder and the failures.
@@ -104,7 +104,7 @@ QString JournalMessage(const JournalOutcome& journal) {
 }
 
 QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {
-    return Texts::tr("已读取游戏目录 %1: %2 + %3 个头像")
+    return Texts::tr("已读取游戏目录 %1：%2 + %3 个头像")
         .arg(ShownFolder(gameDir), Number(baseFaces), Number(expansionFaces));
 }
 
@@ -112,7 +112,7 @@ QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir)
     if (savedFaces == 0 && failedFaces == 0) return Texts::tr("没有需要保存的修改。");
     if (failedFaces == 0)
         return Texts::tr("已保存 %n 个头像的修改到游戏目录 %1", nullptr, savedFaces).arg(ShownFolder(gameDir));
-    return Texts::tr("已保存 %n 个头像的修改到游戏目录 %1,另有 %2 个头像未能写入", nullptr, savedFaces)
+    return Texts::tr("已保存 %n 个头像的修改到游戏目录 %1，另有 %2 个头像未能写入", nullptr, savedFaces)
         .arg(ShownFolder(gameDir), Number(failedFaces));
 }
 
@@ -121,7 +121,7 @@ QString ExportedStatus(int written, int failed, FaceSize size, const std::string
 }
 
 QString ExportDeclinedStatus(const std::string& folder) {
-    return Texts::tr("没有导出头像: 不覆盖 %1 中已有的文件").arg(ShownFolder(folder));
+    return Texts::tr("没有导出头像：不覆盖 %1 中已有的文件").arg(ShownFolder(folder));
 }
 
 QString ImportedStatus(int imported, int refused, FaceSize size, const std::string& folder) {
@@ -135,7 +135,7 @@ QString ImportStoppedStatus(int imported, FaceSize size, const std::string& fold
 
 QString BackedUpStatus(int copied, int failed, const std::string& backupFolder) {
     if (failed == 0) return Texts::tr("已备份 %n 个文件到 %1", nullptr, copied).arg(ShownFolder(backupFolder));
-    return Texts::tr("已备份 %n 个文件到 %1,另有 %2 个文件未能备份", nullptr, copied)
+    return Texts::tr("已备份 %n 个文件到 %1，另有 %2 个文件未能备份", nullptr, copied)
         .arg(ShownFolder(backupFolder), Number(failed));
 }
 
@@ -143,21 +143,21 @@ QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, 
                        const std::string& beforeRestoreBackup) {
     if (!beforeRestoreBackup.empty()) {
         if (failed == 0)
-            return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2; 还原前的文件已备份到 %3", nullptr, copied)
+            return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2；还原前的文件已备份到 %3", nullptr, copied)
                 .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), ShownFolder(beforeRestoreBackup));
-        return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2,另有 %3 个文件未能还原; 还原前的文件已备份到 %4",
+        return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2，另有 %3 个文件未能还原；还原前的文件已备份到 %4",
                          nullptr, copied)
             .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), Number(failed), ShownFolder(beforeRestoreBackup));
     }
     if (failed == 0)
         return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2", nullptr, copied)
             .arg(ShownFolder(sourceFolder), ShownFolder(gameDir));
-    return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2,另有 %3 个文件未能还原", nullptr, copied)
+    return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2，另有 %3 个文件未能还原", nullptr, copied)
         .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), Number(failed));
 }
 
 QString OverwriteQuestion(int existing, int total, const std::string& folder) {
-    return Texts::tr("目录 %1 中已有 %n 个同名文件(共要导出 %2 个),要全部覆盖吗?\n"
+    return Texts::tr("目录 %1 中已有 %n 个同名文件(共要导出 %2 个)，要全部覆盖吗？\n"
                      "选择“否”则不导出任何文件。",
                      nullptr, existing)
         .arg(ShownFolder(folder), Number(total));

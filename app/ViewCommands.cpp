@@ -55,12 +55,12 @@ void Zoom::operator()(EditorContext& c) const {
     switch (c.zoom->SetMode(factor)) {
         case ViewZoomControl::Outcome::Applied: break;
         case ViewZoomControl::Outcome::Moved:
-            c.ShowStatus(Texts::tr("已缩放到 %1×; 窗口已移动, 以便完整地留在屏幕上。").arg(factor));
+            c.ShowStatus(Texts::tr("已缩放到 %1×；窗口已移动，以便完整地留在屏幕上。").arg(factor));
             break;
         case ViewZoomControl::Outcome::Refused: {
             const QSize needed = c.zoom->WindowSizeFor(factor);
             const QSize room = c.zoom->ScreenArea().size();
-            c.ShowStatus(Texts::tr("%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。")
+            c.ShowStatus(Texts::tr("%1× 放不下：窗口需要 %2×%3 像素，屏幕上可用的只有 %4×%5 像素。缩放没有改变。")
                              .arg(QString::number(factor), QString::number(needed.width()),
                                   QString::number(needed.height()), QString::number(room.width()),
                                   QString::number(room.height())));

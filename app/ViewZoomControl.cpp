@@ -38,8 +38,19 @@ QRect ViewZoomControl::ScreenArea() const {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QSize ViewZoomControl::LeastClientSize() const {
+    const QSize views = ui::ClientSizeForZoom(ui::kMinZoom, m_metrics, m_window.devicePixelRatioF());
+    return QSize(m_initialMinimum.width(), std::max(views.height(), m_initialMinimum.height() - m_statusExtra));
+}
+
 QSize ViewZoomControl::ClientSizeFor(int zoom) const {
-    return ui::ClientSizeForZoom(zoom, m_metrics).expandedTo(m_initialMinimum);
+    return ui::ClientSizeForZoom(zoom, m_metrics, m_window.devicePixelRatioF()).expandedTo(LeastClientSize());
+}
+
+void ViewZoomControl::SetStatusExtraHeight(int pixels) {
+    if (pixels == m_statusExtra) return;
+    m_statusExtra = std::max(0, pixels);
+    SetMinimumClientSize(m_mode == ui::kZoomFit ? LeastClientSize() : ClientSizeFor(m_mode));
 }
 
 // The menu bar and the status line around the client area.
@@ -57,8 +68,8 @@ ViewZoomControl::Outcome ViewZoomControl::SetMode(int mode) {
     if (mode != ui::kZoomFit) mode = std::clamp(mode, ui::kMinZoom, ui::kMaxZoom);
     if (mode == ui::kZoomFit) {
         m_mode = mode;
-        SetMinimumClientSize(m_initialMinimum);
-        ApplyZoom(ui::FitZoom(m_client.size(), m_metrics));
+        SetMinimumClientSize(LeastClientSize());
+        ApplyZoom(ui::FitZoom(m_client.size(), m_metrics, m_window.devicePixelRatioF()));
         return Outcome::Applied;
     }
     // The window must hold the views at this factor, frame and all, inside
@@ -108,10 +119,14 @@ void ViewZoomControl::SetMaskShown(bool shown) {
 bool ViewZoomControl::IsMaskShown() const { return m_large->IsMaskShown(); }
 
 bool ViewZoomControl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == &m_client && m_mode == ui::kZoomFit) {
-        const int zoom = ui::FitZoom(m_client.size(), m_metrics);
+    if (watched != &m_client) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize && m_mode == ui::kZoomFit) {
+        const int zoom = ui::FitZoom(m_client.size(), m_metrics, m_window.devicePixelRatioF());
         if (zoom != m_zoom) ApplyZoom(zoom);
     }
+    // On a screen of another scale the views take other sizes: the window's least size follows.
+    if (event->type() == QEvent::ScreenChangeInternal && m_mode != ui::kZoomFit)
+        SetMinimumClientSize(ClientSizeFor(m_mode));
     return QObject::eventFilter(watched, event);
 }
 

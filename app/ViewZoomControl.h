@@ -46,6 +46,10 @@ public:
     int Zoom() const { return m_zoom; }
     void SetMaskShown(bool shown);
     bool IsMaskShown() const;
+    // The status line takes this much more than one line: that much comes
+    // out of the list's room rather than the window growing, as far as the
+    // views keep theirs.
+    void SetStatusExtraHeight(int pixels);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +58,9 @@ private:
     void ApplyZoom(int zoom);
     // The client size a factor needs.
     QSize ClientSizeFor(int zoom) const;
+    // The client's smallest size at any factor: the first one, less what a
+    // long status line takes.
+    QSize LeastClientSize() const;
     // The client's smallest size, and the window's through its layout, at once.
     void SetMinimumClientSize(const QSize& size);
 
@@ -64,6 +71,7 @@ private:
     ui::FaceView* m_tiny;
     ui::ViewLayoutMetrics m_metrics;
     QSize m_initialMinimum;
+    int m_statusExtra = 0;
     int m_mode = 1;
     int m_zoom = 1;
 };

@@ -132,7 +132,7 @@ bool CheckNoLinks(const std::vector<ZipMember>& members, PackProblem* problem) {
 }
 
 PackProblem OutOfMemory() {
-    return {PackProblemKind::OutOfMemory, "there is not memory enough free to read it"};
+    return {PackProblemKind::OutOfMemory, "there is not enough free memory to read it"};
 }
 
 PackProblem TooLarge(uint64_t size) {

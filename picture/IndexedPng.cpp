@@ -171,7 +171,7 @@ std::string DescribeIndexedPngFailure(const IndexedPngFailure& failure) {
                    std::to_string(failure.expectedWidth) + "x" + std::to_string(failure.expectedHeight);
         case IndexedPngProblem::NotIndexed: return "not an 8-bit indexed PNG";
         case IndexedPngProblem::OtherPalette:
-            return "a PNG whose colour " + std::to_string(failure.index) + " is not the game palette's";
+            return "a PNG whose color " + std::to_string(failure.index) + " is not the game palette's";
         case IndexedPngProblem::Broken:
             return "a truncated or corrupt PNG" + (failure.detail.empty() ? std::string() : " (" + failure.detail + ")");
     }

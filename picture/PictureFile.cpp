@@ -62,7 +62,7 @@ const char* CauseDetail(Cause cause) {
         case Cause::EndsBeforePixels: return "the file ends before its pixels do";
         case Cause::SizeUnlikeHeader: return "its size is not the one its header gives";
         case Cause::GifEndsInHeader: return "the file ends inside its header";
-        case Cause::GifEndsInColours: return "the file ends inside its colour table";
+        case Cause::GifEndsInColours: return "the file ends inside its color table";
         case Cause::GifEndsBeforePicture: return "the file ends before its picture";
         case Cause::GifNoPicture: return "the file holds no picture";
         case Cause::GifUnknownBlock: return "an unknown block in the file";
@@ -90,7 +90,7 @@ void SetMessage(DecodeFailure* failure, Cause cause, std::string message) {
 
 std::string DescribeBitmap(const BitmapHeaderInfo& info) {
     const std::string form =
-        std::to_string(info.bitCount) + " bits a pixel, compression " + CompressionName(info.compression);
+        std::to_string(info.bitCount) + " bits per pixel, compression " + CompressionName(info.compression);
     // No bitmap has such a size: its header says so, it is not a size.
     if (info.width <= 0 || info.height <= 0)
         return "a bitmap whose header gives no possible size (a width of " + std::to_string(info.width) +
@@ -123,10 +123,10 @@ std::string DescribeFailure(const DecodeFailure& failure) {
         case Problem::Empty: return "an empty " + kind + " (no pixels)";
         case Problem::TooLarge:
             return "a " + kind + " of " + Size(failure) + " is too large (at most " + std::to_string(kMaxSide) +
-                   " pixels a side and " + std::to_string(kMaxPixels >> 20) + " M pixels)";
+                   " pixels per side and " + std::to_string(kMaxPixels >> 20) + " million pixels)";
         case Problem::OverBudget:
             return "a " + kind + " of " + Size(failure) + " would take " + Megabytes(failure.neededBytes) +
-                   " to decode, more than the " + Megabytes(failure.budgetBytes) + " Morvex decodes at once";
+                   " to decode, more than the " + Megabytes(failure.budgetBytes) + " Morvex allows for decoding";
         case Problem::OutOfMemory:
             return "there was not enough memory to decode the " + kind + " of " + Size(failure) +
                    (failure.neededBytes > 0 ? " (" + Megabytes(failure.neededBytes) + ")" : std::string());

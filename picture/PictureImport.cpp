@@ -428,12 +428,12 @@ std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int firs
 }
 
 std::string OwnPaletteReason(const DecodeFailure& failure) {
-    return "a " + (failure.bitmap ? std::string("256-colour bitmap") : failure.format + " picture") +
-           " whose colour table is not the game's palette and holds colours the palette lacks, which only fitting maps";
+    return "a " + (failure.bitmap ? std::string("256-color bitmap") : failure.format + " picture") +
+           " whose color table is not the game's palette and holds colors the palette lacks, which only fitting maps";
 }
 
 std::string NotFaceBitmapReason(const DecodeFailure& failure, FaceSize size) {
-    std::string reason = "not an uncompressed 256-colour bitmap of " + std::to_string(FaceWidth(size)) + "x" +
+    std::string reason = "not an uncompressed 256-color bitmap of " + std::to_string(FaceWidth(size)) + "x" +
                          std::to_string(FaceHeight(size));
     if (failure.bitmap) {
         reason += " (" + DescribeBitmap(failure.bitmapInfo) + ")";

@@ -154,7 +154,7 @@ bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, 
 std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int first, int last, bool picturesToo);
 // Why a picture of indices with colours of its own was not fitted.
 std::string OwnPaletteReason(const DecodeFailure& failure);
-// "not an uncompressed 256-colour bitmap of 64x80", with what the file is.
+// "not an uncompressed 256-color bitmap of 64x80", with what the file is.
 std::string NotFaceBitmapReason(const DecodeFailure& failure, FaceSize size);
 
 }  // namespace morvex::picture

@@ -45,7 +45,7 @@ inline std::string FillPlaceholders(std::string_view format, std::string_view fi
     return out;
 }
 
-// "查找目录: <folder>, G_FaceL.S9 文件不存在"; only the folder when the
+// "查找目录：<folder>，G_FaceL.S9 文件不存在"; only the folder when the
 // check named no file. folder is a path string as the file layer takes it;
 // format is CheckDetailFormat's text for the problem, translated or not.
 inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure, std::string_view format) {

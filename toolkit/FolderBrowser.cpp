@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "toolkit/AppName.h"
+#include "toolkit/OpenFileDialog.h"
+#include "toolkit/ScreenFit.h"
 
 namespace morvex::tk {
 
 namespace {
+// Room for the prompt's lines, the side bar and the folder view's columns.
+constexpr QSize kFirstSize(680, 440);
+
 // Moves every item of the dialog's grid one row down, so that row 0 is free.
 void FreeTopRow(QGridLayout* grid) {
     struct Placed {
@@ -31,6 +36,7 @@ void FreeTopRow(QGridLayout* grid) {
 FolderBrowser::FolderBrowser(const QString& prompt, const QString& initialFolder, QWidget* parent)
     : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    ShowWholeColumns(*this);
     setOption(QFileDialog::ShowDirsOnly, true);
     setFileMode(QFileDialog::Directory);
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -46,7 +52,7 @@ FolderBrowser::FolderBrowser(const QString& prompt, const QString& initialFolder
 
     const QString start = initialFolder.isEmpty() ? QDir::currentPath() : initialFolder;
     if (!SelectFolder(start)) SelectFolder(QDir::currentPath());
-    resize(560, 420);
+    resize(kFirstSize.boundedTo(RoomOnScreen(*this)));
 }
 
 bool FolderBrowser::SelectFolder(const QString& path) {

@@ -81,7 +81,7 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
 
 std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder,
                                       QString* filter) {
-    if (OpenFileHandler& handler = CurrentOpenFileHandler()) return handler(filters);
+    if (OpenFileHandler& handler = CurrentOpenFileHandler()) return handler(filters, startFolder);
     QFileDialog dialog(owner);
     ConfigureOpenFileDialog(dialog, filters, filter ? *filter : QString());
     if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
@@ -91,15 +91,11 @@ std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
-std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& filter, const QString& suggested,
-                                      const QString& suffix) {
+std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                                      const QString& suggested, const QString& suffix) {
     if (SaveFileHandler& handler = CurrentSaveFileHandler()) return handler(suggested);
     QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(suggested);
+    ConfigureSaveFileDialog(dialog, title, filter, suggested, suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }

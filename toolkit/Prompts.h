@@ -30,13 +30,13 @@ MessageResult ShowMessage(QWidget* owner, const QString& text, MessageIcon icon,
 std::optional<QString> ChooseOpenFile(QWidget* owner, const QStringList& filters, const QString& startFolder = {},
                                       QString* filter = nullptr);
 
-// The save-file dialog for one new or replaced file: filter is one Qt name
-// filter ("Face packs (*.mvxpack)"), suggested the path it starts with (a
-// folder and a file name), suffix the extension given to a name typed
-// without one ("mvxpack"). Asks before replacing a file. Returns the chosen
-// path, or nothing on cancel.
-std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& filter, const QString& suggested,
-                                      const QString& suffix);
+// The save-file dialog for one new or replaced file, titled title: filter
+// is one Qt name filter ("Face packs (*.mvxpack)"), suggested the path it
+// starts with (a folder and a file name), suffix the extension given to a
+// name typed without one ("mvxpack"). Asks before replacing a file. Returns
+// the chosen path, or nothing on cancel.
+std::optional<QString> ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                                      const QString& suggested, const QString& suffix);
 
 // The folder browser: shows prompt, starts at initialFolder (or the working
 // directory when empty), offers file-system folders only. Returns the chosen
@@ -56,7 +56,7 @@ struct MessageRequest {
     QStringList buttonTexts;  // empty: the buttons' own texts
 };
 using MessageHandler = std::function<MessageResult(const MessageRequest&)>;
-using OpenFileHandler = std::function<std::optional<QString>(const QStringList& filters)>;
+using OpenFileHandler = std::function<std::optional<QString>(const QStringList& filters, const QString& startFolder)>;
 using FolderHandler = std::function<std::optional<QString>(const QString& prompt, const QString& initialFolder)>;
 using SaveFileHandler = std::function<std::optional<QString>(const QString& suggested)>;
 

@@ -158,7 +158,7 @@ bool ResolveFaceList(const std::string& text, const FaceStore& store, std::vecto
             std::snprintf(label, sizeof label, "[%03d]", end.value);
             const auto it = byLabel.find(label);
             if (it == byLabel.end()) {
-                err << "morvex-tool: --faces: there is no face labelled " << label << "\n";
+                err << "morvex-tool: --faces: there is no face labeled " << label << "\n";
                 return false;
             }
             *slot = it->second;
@@ -425,7 +425,7 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
         plan = PlanApply(pack, statuses, EveryFace(statuses, args.force));
     } catch (const std::bad_alloc&) {
         err << "morvex-tool: "
-            << RefusalMessage(packPath, {PackProblemKind::OutOfMemory, "there is not memory enough free to apply it"})
+            << RefusalMessage(packPath, {PackProblemKind::OutOfMemory, "there is not enough free memory to apply it"})
             << "\n";
         return kExitFailed;
     }

@@ -40,7 +40,7 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     const SaveResult saved = store.Save();
     std::vector<std::string> counts;
     if (args.fit) counts.push_back(std::to_string(report.fitted) + " fitted");
-    if (report.byColour > 0) counts.push_back(std::to_string(report.byColour) + " by their own palette's colours");
+    if (report.byColour > 0) counts.push_back(std::to_string(report.byColour) + " by their own palette's colors");
     std::string detail;
     for (const std::string& count : counts) detail += (detail.empty() ? " (" : ", ") + count;
     if (!detail.empty()) detail += ")";
@@ -49,9 +49,9 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     PrintImported(report.importedSlots, size, inDir, detail, saved, out);
     for (const picture::ImportedPicture& imported : report.importedFiles) {
         if (!imported.ownPalette) continue;
-        out << (imported.fitted ? "Mapped: " : "By colour: ") << Shown(imported.name)
-            << (imported.fitted ? " (its palette is not the game's, and some of its colours the game's palette lacks)\n"
-                                : " (its palette is not the game's; each of its colours is the game's)\n");
+        out << (imported.fitted ? "Mapped: " : "By color: ") << Shown(imported.name)
+            << (imported.fitted ? " (its palette is not the game's, and some of its colors the game's palette lacks)\n"
+                                : " (its palette is not the game's; each of its colors is the game's)\n");
     }
     for (const picture::RefusedPicture& refused : report.refused)
         out << "Refused: " << Shown(refused.name) << " (" << Shown(refused.reason) << ")\n";

@@ -292,8 +292,8 @@ std::string UsageText() {
            "                            pictures in IN it does not look for are named\n"
            "      [--fit] [--dither none|diffuse] [--strength P]\n") +
            Wrapped("--fit also takes " + picture::ReadablePictureExtensionsText(true) +
-                   " files of any size: fitted (cover, centred) and mapped onto the palette (diffuse by default); "
-                   "a 256-colour bitmap of the exact size still goes in as it is; --strength 0-100 sets how far "
+                   " files of any size: fitted (cover, centered) and mapped onto the palette (diffuse by default); "
+                   "a 256-color bitmap of the exact size still goes in as it is; --strength 0-100 sets how far "
                    "diffusion makes up each pixel's error (default 100; 0 is none)") +
            "  export ... --format png   indexed PNG files \"000L.png\" ... (default: bmp)\n"
            "  sheet DIR OUT.png --size SIZE [--columns N] [--from N] [--to M]\n"
@@ -319,7 +319,7 @@ std::string UsageText() {
            "Options:\n"
            "  --size large|small|tiny   the face size: 240x240 (L), 64x80 (S) or 32x40 (T)\n"
            "  --from N, --to M          the first and last face number (default: all faces);\n"
-           "                            numbers are positions 0-835, so the face labelled [800]\n"
+           "                            numbers are positions 0-835, so the face labeled [800]\n"
            "                            is number 786\n"
            "  -h, --help, /?            show this text\n"
            "  --                        end of the options: what follows are the command\n"

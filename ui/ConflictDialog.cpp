@@ -6,9 +6,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "toolkit/ScreenFit.h"
 #include "toolkit/Translation.h"
 
 namespace morvex::ui {
@@ -18,8 +20,11 @@ namespace {
 // Both pictures of a face are shown this high, side by side with a gap.
 constexpr int kPictureHeight = 80;
 constexpr int kPictureGap = 6;
-// The list shows this many faces before it scrolls.
+// The list shows this many faces before it scrolls, and at least this
+// many on a small screen; the dialog's first width in average characters.
 constexpr int kShownFaces = 5;
+constexpr int kLeastShownFaces = 2;
+constexpr int kWidthChars = 70;
 
 QImage Scaled(const QImage& image) {
     return image.isNull() ? image : image.scaledToHeight(kPictureHeight, Qt::FastTransformation);
@@ -41,9 +46,9 @@ ConflictDialog::ConflictDialog(const std::vector<Face>& faces, QWidget* parent)
     : QDialog(parent), m_faces(new QListWidget(this)) {
     setWindowTitle(tr("两边都改过的头像"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(tr("保存前发现其它程序也改动了下列头像,而这里也有尚未保存的修改。\n"
-                               "每行左边是这里的,右边是其它程序的。勾选的头像写入这里的修改(覆盖其它程序的);"
-                               "未勾选的采用其它程序的,放弃这里的修改。"),
+    auto* text = new QLabel(tr("保存前发现其它程序也改动了下列头像，而这里也有尚未保存的修改。\n"
+                               "每行左边是这里的，右边是其它程序的。勾选的头像写入这里的修改(覆盖其它程序的)；"
+                               "未勾选的采用其它程序的，放弃这里的修改。"),
                             this);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -58,8 +63,9 @@ ConflictDialog::ConflictDialog(const std::vector<Face>& faces, QWidget* parent)
         item->setCheckState(Qt::Unchecked);
     }
     m_faces->setIconSize(QSize(widest, kPictureHeight));
-    m_faces->setMinimumHeight(kShownFaces * (kPictureHeight + kPictureGap));
-    layout->addWidget(m_faces);
+    const int row = kPictureHeight + kPictureGap;
+    m_faces->setMinimumHeight(kLeastShownFaces * row);
+    layout->addWidget(m_faces, 1);
 
     auto* all = new QHBoxLayout;
     m_allMine = new QPushButton(tr("全部保留这里的(&M)"), this);
@@ -77,6 +83,15 @@ ConflictDialog::ConflictDialog(const std::vector<Face>& faces, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+
+    // Room for the text and a few faces, as far as the screen holds them.
+    layout->activate();
+    const int listWidth = m_faces->sizeHintForColumn(0) + 2 * m_faces->frameWidth() +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) + layout->contentsMargins().left() +
+                          layout->contentsMargins().right();
+    const QSize wanted(std::max({sizeHint().width(), fontMetrics().averageCharWidth() * kWidthChars, listWidth}),
+                       minimumSizeHint().height() + (kShownFaces - kLeastShownFaces) * row);
+    resize(wanted.boundedTo(tk::RoomOnScreen(*this, parent)).expandedTo(minimumSizeHint()));
 }
 
 std::vector<bool> ConflictDialog::KeepMine() const {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "document/FaceDocument.h"
+#include "ui/BalancedText.h"
+#include "ui/ViewZoom.h"
 
 namespace morvex::ui {
 
@@ -30,7 +32,8 @@ QSize CellSize(const QSize& imageSize, const QFontMetrics& metrics) {
 
 // Draws a thumbnail with its label under it: the picture 1:1 and unblended
 // (selection is shown by the label and a frame), so painting a page of
-// thumbnails costs little more than copying them.
+// thumbnails costs little more than copying them. On a screen of another
+// scale each face pixel is a block of whole device pixels.
 class ThumbnailDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -46,7 +49,20 @@ public:
         const QSize imageSize = option.decorationSize;
         const QRect imageRect(cell.left() + (cell.width() - imageSize.width()) / 2, cell.top() + kItemMarginY / 2,
                               imageSize.width(), imageSize.height());
-        if (!pixmap.isNull()) painter->drawPixmap(imageRect.topLeft(), pixmap);
+        // Where the picture is drawn: a block of whole device pixels for each face pixel.
+        const double dpr = painter->device()->devicePixelRatioF();
+        const QRectF picture = dpr == 1.0 ? QRectF(imageRect)
+                                          : QRectF(DeviceAligned(*painter, imageRect.topLeft()),
+                                                   QSizeF(pixmap.isNull() ? imageSize : pixmap.size()) *
+                                                       (FacePixelSpan(1, dpr) / dpr));
+        if (!pixmap.isNull()) {
+            if (dpr == 1.0) {
+                painter->drawPixmap(imageRect.topLeft(), pixmap);
+            } else {
+                painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+                painter->drawPixmap(picture, pixmap, pixmap.rect());
+            }
+        }
         const QRect textRect(cell.left(), imageRect.bottom() + 1, cell.width(), cell.bottom() - imageRect.bottom());
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& palette = option.palette;
@@ -56,8 +72,13 @@ public:
             const QRect highlight(textRect.center().x() - textWidth / 2, textRect.top(), textWidth,
                                   option.fontMetrics.height());
             painter->fillRect(highlight, palette.brush(QPalette::Highlight));
-            painter->setPen(palette.color(QPalette::Highlight));
-            painter->drawRect(imageRect.adjusted(-1, -1, 0, 0));
+            // A frame one pixel wide just outside the picture, never over it.
+            const QBrush frame = palette.brush(QPalette::Highlight);
+            const double w = picture.width(), h = picture.height();
+            painter->fillRect(QRectF(picture.left() - 1, picture.top() - 1, w + 2, 1), frame);
+            painter->fillRect(QRectF(picture.left() - 1, picture.bottom(), w + 2, 1), frame);
+            painter->fillRect(QRectF(picture.left() - 1, picture.top(), 1, h), frame);
+            painter->fillRect(QRectF(picture.right(), picture.top(), 1, h), frame);
         }
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const QStaticText& label = LabelText(text, option.font);
@@ -108,9 +129,15 @@ FaceListView::FaceListView(morvex::FaceDocument& document, QWidget* parent)
 
 FaceListView::~FaceListView() = default;
 
+// On a screen of another scale the thumbnails take another size.
+bool FaceListView::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) ApplyDisplayMode();
+    return QListView::event(event);
+}
+
 void FaceListView::ApplyDisplayMode() {
     const morvex::FaceSize mode = m_model->DisplayMode();
-    const QSize image(morvex::FaceWidth(mode), morvex::FaceHeight(mode));
+    const QSize image = ShownFaceSize(mode, 1, devicePixelRatioF());
     setIconSize(image);
     setGridSize(CellSize(image, QFontMetrics(font())) + QSize(kGridSpacingX, kGridSpacingY));
     // The selected face stays in view in the new size.
@@ -198,11 +225,22 @@ void FaceListView::paintEvent(QPaintEvent* event) {
     if (m_model->rowCount() == 0 && !m_emptyText.isEmpty()) {
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        const int margin = fontMetrics().height();
-        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+        const QRect room = EmptyTextRoom();
+        const int lineHeight = fontMetrics().lineSpacing();
+        int y = room.top();
+        for (const QString& line : EmptyTextLines()) {
+            painter.drawText(QRect(room.left(), y, room.width(), lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
+            y += lineHeight;
+        }
     }
 }
+
+QRect FaceListView::EmptyTextRoom() const {
+    const int margin = fontMetrics().height();
+    return viewport()->rect().adjusted(margin, margin, -margin, -margin);
+}
+
+QStringList FaceListView::EmptyTextLines() const { return BalancedLines(m_emptyText, font(), EmptyTextRoom().width()); }
 
 void FaceListView::SetEmptyText(const QString& text) {
     m_emptyText = text;

@@ -44,6 +44,8 @@ public:
     // What the list says while it has no faces (what to do to get some).
     void SetEmptyText(const QString& text);
     const QString& EmptyText() const { return m_emptyText; }
+    // Its lines as the empty list draws them (ui/BalancedText.h).
+    QStringList EmptyTextLines() const;
 
 signals:
     // The user's selection moved to this face.
@@ -54,10 +56,12 @@ signals:
     void contextMenuRequested(const QPoint& screenPoint);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QRect EmptyTextRoom() const;
     void ApplyDisplayMode();
     void DocumentChanged(const morvex::FaceChanges& changes);
     void SelectionChanged();

@@ -69,8 +69,13 @@ void FaceView::dropEvent(QDropEvent* event) {
 FaceView::~FaceView() = default;
 
 QSize FaceView::WindowSize() const {
-    return QSize(morvex::FaceWidth(m_size) * m_zoom + 2 * kClientEdge,
-                 morvex::FaceHeight(m_size) * m_zoom + 2 * kClientEdge);
+    return ShownFaceSize(m_size, m_zoom, devicePixelRatioF()) + QSize(2 * kClientEdge, 2 * kClientEdge);
+}
+
+// On a screen of another scale the face pixels take another number of device pixels.
+bool FaceView::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) setFixedSize(WindowSize());
+    return QFrame::event(event);
 }
 
 void FaceView::SetZoom(int zoom) {
@@ -104,12 +109,17 @@ QImage FaceView::Compose() const { return FaceImage(Image(), Palette(), m_size);
 
 void FaceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Whole-pixel scaling only: on dense screens each face pixel becomes a block.
+    // Whole device pixels a face pixel, unblended: each face pixel is a sharp
+    // block. On a screen of a fractional scale the image may leave a sliver
+    // of the client area bare.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect client = contentsRect();
-    painter.drawImage(
-        QRect(client.topLeft(), QSize(morvex::FaceWidth(m_size) * m_zoom, morvex::FaceHeight(m_size) * m_zoom)),
-        Compose());
+    const double dpr = devicePixelRatioF();
+    const double pixel = FacePixelSpan(m_zoom, dpr) / dpr;
+    const QRectF image(DeviceAligned(painter, client.topLeft()),
+                       QSizeF(morvex::FaceWidth(m_size) * pixel, morvex::FaceHeight(m_size) * pixel));
+    if (image.size() != QSizeF(client.size())) painter.fillRect(client, palette().color(QPalette::Window));
+    painter.drawImage(image, Compose());
     drawFrame(&painter);
 }
 
@@ -120,7 +130,7 @@ void FaceView::mouseDoubleClickEvent(QMouseEvent* event) {
 void FaceView::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuRequested(m_size, event->globalPos()); }
 
 QPoint FaceView::ClientPos(const QPointF& widgetPos) const {
-    return WidgetToImage(widgetPos, contentsRect().topLeft(), m_zoom);
+    return WidgetToImage(widgetPos, contentsRect().topLeft(), m_zoom, devicePixelRatioF());
 }
 
 SmallFaceView::SmallFaceView(QWidget* parent) : FaceView(FaceSize::Small, parent) {}

@@ -29,9 +29,11 @@ public:
     ~FaceView() override;
 
     morvex::FaceSize Size() const { return m_size; }
-    // The size the view needs to show its image whole at its zoom: its fixed size.
+    // The size the view needs to show its image whole at its zoom on its
+    // screen: its fixed size.
     QSize WindowSize() const;
-    // Each image pixel is shown as a zoom x zoom block (1 to 3); the view
+    // Each image pixel is shown as a zoom x zoom block (1 to 3), of whole
+    // device pixels on a screen of any scale (ui/ViewZoom.h); the view
     // takes the size that needs.
     void SetZoom(int zoom);
     int Zoom() const { return m_zoom; }
@@ -51,6 +53,7 @@ signals:
     void fileDropped(morvex::FaceSize size, const QString& path);
 
 protected:
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void DocumentChanged(const morvex::FaceChanges& changes);

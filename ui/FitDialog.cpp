@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "facedata/Bitmap.h"
+#include "toolkit/ScreenFit.h"
 #include "ui/PaletteGrid.h"
 #include "ui/FitFrame.h"
 
@@ -103,6 +104,7 @@ FitDialog::FitDialog(const morvex::picture::FittingPicture& picture, std::vector
     connect(m_centreButton, &QPushButton::clicked, this, &FitDialog::CentreFrame);
     connect(m_resetButton, &QPushButton::clicked, this, &FitDialog::ResetFrame);
     ShowControls();
+    tk::FitOnScreen(*this, parent);
 }
 
 FitDialog::~FitDialog() = default;
@@ -111,10 +113,17 @@ void FitDialog::BuildControls() {
     m_sourceView = new FitSourceView(m_picture.Width(), m_picture.Height(), m_picture.Preview(), this);
     m_subjectText = new QLabel(this);
     m_pictureText = new QLabel(
-        tr("图片: %1, %2×%3 像素").arg(m_subject.fileName).arg(m_picture.Width()).arg(m_picture.Height()), this);
+        tr("图片：%1，%2×%3 像素").arg(m_subject.fileName).arg(m_picture.Width()).arg(m_picture.Height()), this);
     for (QLabel* label : {m_subjectText, m_pictureText}) label->setTextFormat(Qt::PlainText);
-    m_actualView = new QLabel(this);
-    m_enlargedView = new QLabel(this);
+    // The results hold the largest of the sizes, so switching sizes moves nothing.
+    std::vector<FacePreview::Shown> actual, enlarged;
+    for (FaceSize size : m_sizes) {
+        actual.push_back({FaceQSize(size), 1});
+        enlarged.push_back({FaceQSize(size), Enlargement(size)});
+    }
+    m_actualView = new FacePreview(actual, this);
+    m_actualView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_enlargedView = new FacePreview(enlarged, this);
     m_zoomText = new QLabel(this);
     m_enlargementText = new QLabel(this);
     m_enlargementText->setWordWrap(true);
@@ -154,54 +163,47 @@ void FitDialog::BuildControls() {
 }
 
 QLayout* FitDialog::BuildLayout() {
-    // The results' boxes hold the largest of the sizes, so switching sizes moves nothing.
-    QSize actual, enlarged;
-    for (FaceSize size : m_sizes) {
-        actual = actual.expandedTo(FaceQSize(size));
-        enlarged = enlarged.expandedTo(FaceQSize(size) * Enlargement(size));
-    }
-    for (auto [label, box] : {std::pair{m_actualView, actual}, std::pair{m_enlargedView, enlarged}}) {
-        label->setFixedSize(box);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    auto* results = new QHBoxLayout;
-    results->addWidget(m_actualView, 0, Qt::AlignTop);
-    results->addWidget(m_enlargedView, 0, Qt::AlignTop);
-    results->addStretch(1);
-
     auto* colours = new QHBoxLayout;
     colours->addWidget(m_ditherChoice, 1);
-    auto* strengthLabel = new QLabel(tr("强度(&T):"), this);
+    auto* strengthLabel = new QLabel(tr("强度(&T)："), this);
     strengthLabel->setBuddy(m_strengthChoice);
     colours->addWidget(strengthLabel);
     colours->addWidget(m_strengthChoice);
 
-    auto* zoom = new QHBoxLayout;
-    zoom->addWidget(m_zoomText, 1);
-    zoom->addWidget(m_centreButton);
-    zoom->addWidget(m_resetButton);
+    // The frame's buttons under its zoom and size.
+    auto* frameButtons = new QHBoxLayout;
+    frameButtons->addWidget(m_centreButton);
+    frameButtons->addWidget(m_resetButton);
+    frameButtons->addStretch(1);
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    if (m_sizes.size() > 1) form->addRow(tr("调整(&S):"), m_sizeChoice);
-    form->addRow(tr("适配(&F):"), m_fitChoice);
+    if (m_sizes.size() > 1) form->addRow(tr("调整(&S)："), m_sizeChoice);
+    form->addRow(tr("适配(&F)："), m_fitChoice);
     // A row of a layout gets no buddy from the form, so its mnemonic needs its own label.
-    auto* coloursLabel = new QLabel(tr("颜色(&D):"), this);
+    auto* coloursLabel = new QLabel(tr("颜色(&D)："), this);
     coloursLabel->setBuddy(m_ditherChoice);
     form->addRow(coloursLabel, colours);
-    form->addRow(tr("背景色(&B):"), m_backgroundButton);
-    form->addRow(tr("缩放:"), zoom);
-    form->addRow(m_enlargementText);
-    form->addRow(new QLabel(tr("拖动图片上的框可移动, 滚轮可缩放."), this));
+    form->addRow(tr("背景色(&B)："), m_backgroundButton);
+    form->addRow(tr("缩放："), m_zoomText);
+    form->addRow(QString(), frameButtons);
 
-    // A column of fixed width beside the picture: its texts change, its place does not.
-    auto* column = new QWidget(this);
-    auto* right = new QVBoxLayout(column);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addLayout(form);
-    right->addLayout(results);
-    right->addStretch(1);
-    column->setFixedWidth(std::max(actual.width() + enlarged.width() + results->spacing(), form->sizeHint().width()));
+    // The choices over the result at 1:1, beside the result enlarged.
+    auto* choices = new QVBoxLayout;
+    choices->addLayout(form);
+    choices->addWidget(m_actualView, 0, Qt::AlignLeft | Qt::AlignTop);
+    choices->addStretch(1);
+    auto* results = new QHBoxLayout;
+    results->addLayout(choices);
+    results->addWidget(m_enlargedView, 0, Qt::AlignLeft | Qt::AlignTop);
+
+    // Under the picture what its frame does: the warning, how to move it.
+    auto* hint = new QLabel(tr("拖动图片上的框可移动，滚轮可缩放。"), this);
+    hint->setWordWrap(true);
+    auto* picture = new QVBoxLayout;
+    picture->addWidget(m_sourceView, 1);
+    picture->addWidget(m_enlargementText);
+    picture->addWidget(hint);
 
     // Qt's own OK and Cancel, in the language in use.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -211,8 +213,8 @@ QLayout* FitDialog::BuildLayout() {
     buttons->button(QDialogButtonBox::Ok)->setFocus();
 
     auto* top = new QHBoxLayout;
-    top->addWidget(m_sourceView, 1);
-    top->addWidget(column, 0, Qt::AlignTop);
+    top->addLayout(picture, 1);
+    top->addLayout(results);
     auto* outer = new QVBoxLayout;
     outer->addWidget(m_subjectText);
     outer->addWidget(m_pictureText);
@@ -341,7 +343,7 @@ void FitDialog::ShowFrameTexts() {
     const double scale = fit::FaceScale(m_picture.Width(), m_picture.Height(), size, options);
     m_enlargementText->setText(
         fit::Enlarges(scale)
-            ? tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+            ? tr("图片被放大到 %1 倍：取景框只有 %2×%3 像素，头像为 %4×%5 像素。")
                   .arg(Factor(scale))
                   .arg(frameWidth)
                   .arg(frameHeight)
@@ -358,8 +360,8 @@ void FitDialog::UpdatePreview() {
     // release shows the full mapping, which is what OK stores.
     options.draft = m_sourceView->IsDragging();
     const QImage face = FaceQImage(morvex::MapFacePicture(m_picture.Preview(), size, options), size);
-    m_actualView->setPixmap(QPixmap::fromImage(face));
-    m_enlargedView->setPixmap(QPixmap::fromImage(face.scaled(face.size() * Enlargement(size))));
+    m_actualView->SetImage(face, 1);
+    m_enlargedView->SetImage(face, Enlargement(size));
 }
 
 }  // namespace morvex::ui

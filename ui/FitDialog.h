@@ -1,10 +1,12 @@
 // The fitting dialog: how a picture becomes a face. It names the face, the
 // size and the picture, shows the picture with the frame that becomes the
-// face (ui/FitSourceView.h), the zoom with buttons to centre and reset the
-// frame, a warning when the picture is enlarged, the result at 1:1 and
-// enlarged, and the choices: cover or contain, nearest colours or error
-// diffusion with its strength, and the background colour (from the game's
-// palette or any). With two sizes (the large and the small face from one
+// face (ui/FitSourceView.h) and under it the zoom with buttons to centre and
+// reset the frame and a warning when the picture is enlarged; beside it the
+// choices (cover or contain, nearest colours or error diffusion with its
+// strength, the background colour from the game's palette or any) over the
+// result at 1:1, and the result enlarged. On a small screen the picture's
+// view shrinks and the enlarged result steps down by whole factors
+// (ui/FacePreview.h), so the dialog fits a laptop's screen. With two sizes (the large and the small face from one
 // picture) each size has its own frame; the choices are the same for both.
 // It works on the picture's preview, of bounded size whatever the picture;
 // the result is mapped from the picture itself, only the frame's part.
@@ -18,6 +20,7 @@
 #include "facedata/FaceFormat.h"
 #include "picture/FaceMapping.h"
 #include "picture/FittingPicture.h"
+#include "ui/FacePreview.h"
 #include "ui/FitSourceView.h"
 
 class QComboBox;
@@ -65,8 +68,8 @@ public:
     // The parts, for tests.
     const morvex::picture::FittingPicture& Picture() const { return m_picture; }
     FitSourceView* SourceView() const { return m_sourceView; }
-    QLabel* ActualView() const { return m_actualView; }
-    QLabel* EnlargedView() const { return m_enlargedView; }
+    FacePreview* ActualView() const { return m_actualView; }
+    FacePreview* EnlargedView() const { return m_enlargedView; }
     QComboBox* FitChoice() const { return m_fitChoice; }
     QComboBox* DitherChoice() const { return m_ditherChoice; }
     QSpinBox* StrengthChoice() const { return m_strengthChoice; }
@@ -103,8 +106,8 @@ private:
     FitSourceView* m_sourceView = nullptr;
     QLabel* m_subjectText = nullptr;
     QLabel* m_pictureText = nullptr;
-    QLabel* m_actualView = nullptr;
-    QLabel* m_enlargedView = nullptr;
+    FacePreview* m_actualView = nullptr;
+    FacePreview* m_enlargedView = nullptr;
     QLabel* m_zoomText = nullptr;
     QLabel* m_enlargementText = nullptr;
     QComboBox* m_fitChoice = nullptr;

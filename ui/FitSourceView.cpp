@@ -15,14 +15,15 @@ using morvex::FitOptions;
 namespace morvex::ui {
 
 namespace {
-constexpr int kViewSide = 400;      // the view's least width and height
+constexpr int kViewSide = 300;      // the width and height the view asks for (it grows with the dialog)
+constexpr int kLeastSide = 200;     // and the least it takes on a small screen
 constexpr double kMargin = 6;       // room around the frame, so its edge can be grabbed
 constexpr double kWheelStep = 1.1;  // zoom per wheel notch
 }  // namespace
 
 FitSourceView::FitSourceView(int pictureWidth, int pictureHeight, const morvex::RgbaPicture& preview, QWidget* parent)
     : QWidget(parent), m_width(pictureWidth), m_height(pictureHeight), m_preview(preview) {
-    setMinimumSize(kViewSide, kViewSide);
+    setMinimumSize(kLeastSide, kLeastSide);
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     Layout();
@@ -52,16 +53,22 @@ void FitSourceView::Layout() {
     if (room.width() <= 0 || room.height() <= 0) return;
     m_scale = std::max(m_extent.width() / room.width(), m_extent.height() / room.height());
     m_origin = room.center() - QPointF(m_extent.width(), m_extent.height()) / (2 * m_scale);
-    // The preview is of bounded size, so this stays quick however large the picture.
-    const QSize shown = PictureRect().size().toSize().expandedTo(QSize(1, 1));
+    // The preview is of bounded size, so this stays quick however large the
+    // picture; it is scaled to the screen's own pixels, so it is as sharp on
+    // a dense screen.
+    const double dpr = devicePixelRatioF();
+    const QSize shown = (PictureRect().size() * dpr).toSize().expandedTo(QSize(1, 1));
     if (shown != m_shown.size() && m_preview.width > 0 && m_preview.height > 0) {
         const QImage preview(m_preview.pixels, m_preview.width, m_preview.height, m_preview.width * 4,
                              QImage::Format_RGBA8888);
         m_shown = preview.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_shown.setDevicePixelRatio(dpr);
     }
 }
 
 void FitSourceView::resizeEvent(QResizeEvent*) { Layout(); }
+
+QSize FitSourceView::sizeHint() const { return QSize(kViewSide, kViewSide); }
 
 void FitSourceView::SetFrame(FaceSize size, const FitOptions& options) {
     m_size = size;

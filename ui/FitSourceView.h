@@ -28,6 +28,7 @@ public:
     // Picture pixels per widget pixel.
     double Scale() const { return m_scale; }
     bool IsDragging() const { return m_dragging; }
+    QSize sizeHint() const override;
 
 signals:
     // The frame moved or zoomed.

@@ -54,12 +54,12 @@ QString NoSuchFaceText(const FaceLabels& labels, int number) {
     const QString named = number >= 0 && number < 1000 ? QLatin1Char('[') + LabelDigits(number) + QLatin1Char(']')
                                                        : QString::number(number);
     //: a label, then the runs of labels there are ("000~785, 800~849")
-    return Texts::tr("没有标号为 %1 的头像.\n头像的标号为 %2.").arg(named, labels.Runs());
+    return Texts::tr("没有标号为 %1 的头像。\n头像的标号为 %2。").arg(named, labels.Runs());
 }
 
 QString LabelRuleText(const FaceLabels& labels) {
     //: the runs of labels there are ("000~785, 800~849")
-    return Texts::tr("按列表中的标号输入, 方括号可省略: 12 即 [012].\n标号: %1").arg(labels.Runs());
+    return Texts::tr("按列表中的标号输入，方括号可省略：12 即 [012]。\n标号：%1").arg(labels.Runs());
 }
 
 std::optional<int> FindLabelledFace(QWidget* dialog, QLineEdit* lastRead, const FaceLabels& labels, int number) {

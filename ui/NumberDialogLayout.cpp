@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 #include "toolkit/Translation.h"
 
@@ -54,7 +56,12 @@ OkCancel LayOutNumberDialog(QDialog* dialog, const tk::DialogUnits& units, const
     auto* ok = new QPushButton(tk::StandardButtonText(QDialogButtonBox::Ok), dialog);
     ok->setDefault(true);
     auto* cancel = new QPushButton(tk::StandardButtonText(QDialogButtonBox::Cancel), dialog);
-    for (QPushButton* button : {ok, cancel}) button->setFixedSize(units.Size(kButtonWidth, kButtonHeight));
+    // Their width in dialog units, or their text's where a language needs more.
+    for (QPushButton* button : {ok, cancel}) {
+        const int text = button->fontMetrics().horizontalAdvance(button->text()) +
+                         2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        button->setFixedSize(std::max(units.X(kButtonWidth), text), units.Y(kButtonHeight));
+    }
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "toolkit/Prompts.h"
+#include "toolkit/ScreenFit.h"
 
 namespace morvex::ui {
 
@@ -36,10 +38,10 @@ PackExportDialog::PackExportDialog(const QStringList& backups, const QString& br
     setWindowTitle(tr("导出头像包"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* what = new QLabel(tr("头像包中放入:"), this);
+    auto* what = new QLabel(tr("头像包中放入："), this);
     layout->addWidget(what);
     m_changed = new QRadioButton(tr("与比较基准不同的头像(&D)"), this);
-    m_selected = new QRadioButton(tr("列表中选中的 %n 个头像,三种大小都放入(&S)", nullptr, selectedFaces), this);
+    m_selected = new QRadioButton(tr("列表中选中的 %n 个头像，三种大小都放入(&S)", nullptr, selectedFaces), this);
     m_selected->setEnabled(selectedFaces > 0);
     (selectedFaces > 1 ? m_selected : m_changed)->setChecked(true);
     layout->addWidget(m_changed);
@@ -53,18 +55,18 @@ PackExportDialog::PackExportDialog(const QStringList& backups, const QString& br
         m_base->addItem(BackupText(backup), backup);
         m_base->setItemData(m_base->count() - 1, backup, Qt::ToolTipRole);
     }
-    m_base->setPlaceholderText(tr("(没有找到备份,请选择其他目录)"));
+    m_base->setPlaceholderText(tr("(没有找到备份，请选择其他目录)"));
     if (!base.isEmpty() && m_base->findData(base) < 0) m_base->insertItem(0, base, base);
     m_base->setCurrentIndex(base.isEmpty() ? -1 : m_base->findData(base));
     m_browse = new QPushButton(tr("其他目录(&O)..."), this);
     auto* baseRow = new QHBoxLayout();
     baseRow->addWidget(m_base, 1);
     baseRow->addWidget(m_browse);
-    auto* baseLabel = new QLabel(tr("比较基准(&B):"), this);
+    auto* baseLabel = new QLabel(tr("比较基准(&B)："), this);
     baseLabel->setBuddy(m_base);
     form->addRow(baseLabel, baseRow);
     auto* hint = new QLabel(
-        tr("头像包记下每个头像在比较基准中的样子;应用头像包时,只有还是这个样子的头像才会被替换,别人改过的不会被悄悄覆盖。"),
+        tr("头像包记下每个头像在比较基准中的样子；应用头像包时，只有还是这个样子的头像才会被替换，别人改过的不会被悄悄覆盖。"),
         this);
     hint->setWordWrap(true);
     form->addRow(QString(), hint);
@@ -72,18 +74,18 @@ PackExportDialog::PackExportDialog(const QStringList& backups, const QString& br
     m_title = new QLineEdit(this);
     m_title->setMaxLength(kMaxTitleChars);
     m_title->setPlaceholderText(tr("留空则用文件名"));
-    auto* titleLabel = new QLabel(tr("标题(&T):"), this);
+    auto* titleLabel = new QLabel(tr("标题(&T)："), this);
     titleLabel->setBuddy(m_title);
     form->addRow(titleLabel, m_title);
     m_author = new QLineEdit(this);
     m_author->setMaxLength(kMaxAuthorChars);
-    auto* authorLabel = new QLabel(tr("作者(&U):"), this);
+    auto* authorLabel = new QLabel(tr("作者(&U)："), this);
     authorLabel->setBuddy(m_author);
     form->addRow(authorLabel, m_author);
     m_note = new QPlainTextEdit(this);
     m_note->setTabChangesFocus(true);
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * kNoteLines + 2 * m_note->frameWidth() + 8);
-    auto* noteLabel = new QLabel(tr("说明(&N):"), this);
+    auto* noteLabel = new QLabel(tr("说明(&N)："), this);
     noteLabel->setBuddy(m_note);
     form->addRow(noteLabel, m_note);
     layout->addLayout(form);
@@ -97,7 +99,12 @@ PackExportDialog::PackExportDialog(const QStringList& backups, const QString& br
     connect(m_browse, &QPushButton::clicked, this, [this] { Browse(); });
     connect(m_base, &QComboBox::currentIndexChanged, this, [this] { UpdateOk(); });
     UpdateOk();
-    resize(fontMetrics().averageCharWidth() * kWidthChars, sizeHint().height());
+    // Wide enough for the bases' whole names where the screen has room.
+    m_base->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int whole = sizeHint().width();
+    m_base->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    resize(QSize(std::max(fontMetrics().averageCharWidth() * kWidthChars, whole), sizeHint().height())
+               .boundedTo(morvex::tk::RoomOnScreen(*this, parent)));
 }
 
 bool PackExportDialog::SelectedFacesChosen() const { return m_selected->isChecked(); }
@@ -126,7 +133,7 @@ void PackExportDialog::accept() {
     if (BaseFolder().isEmpty()) return;
     const int noteChars = int(Note().size());
     if (noteChars > kMaxNoteChars) {
-        morvex::tk::ShowMessage(this, tr("说明太长了:最多 %1 个字符,现在有 %2 个。").arg(kMaxNoteChars).arg(noteChars),
+        morvex::tk::ShowMessage(this, tr("说明太长了：最多 %1 个字符，现在有 %2 个。").arg(kMaxNoteChars).arg(noteChars),
                                 morvex::tk::MessageIcon::Warning);
         m_note->setFocus();
         return;

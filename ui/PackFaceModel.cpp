@@ -73,9 +73,9 @@ QString PartName(const PartStatus& part) {
 
 QString PartStateText(PartState state) {
     switch (state) {
-    case PartState::New: return PackFaceModel::tr("新,将替换游戏中的");
+    case PartState::New: return PackFaceModel::tr("新，将替换游戏中的");
     case PartState::AlreadyThere: return PackFaceModel::tr("已经在游戏中");
-    case PartState::Conflict: return PackFaceModel::tr("冲突:游戏中的已被改过");
+    case PartState::Conflict: return PackFaceModel::tr("冲突：游戏中的已被改过");
     case PartState::Unreadable: break;
     }
     return PackFaceModel::tr("游戏中的无法读取");
@@ -217,9 +217,9 @@ QPixmap PackFaceModel::MakePicture(int row) const {
 QString PackFaceModel::Details(int row) const {
     const FaceStatus& status = Status(row);
     QStringList lines;
-    lines << tr("%1:左边是游戏中现在的头像,右边是头像包中的。").arg(QString::fromStdString(status.label));
-    if (status.State() == FaceState::Missing) lines << tr("游戏中没有这个头像,不能应用。");
-    for (const PartStatus& part : status.parts) lines << tr("%1:%2").arg(PartName(part), PartStateText(part.state));
+    lines << tr("%1：左边是游戏中现在的头像，右边是头像包中的。").arg(QString::fromStdString(status.label));
+    if (status.State() == FaceState::Missing) lines << tr("游戏中没有这个头像，不能应用。");
+    for (const PartStatus& part : status.parts) lines << tr("%1：%2").arg(PartName(part), PartStateText(part.state));
     return lines.join(QLatin1Char('\n'));
 }
 

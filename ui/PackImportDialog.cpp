@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "toolkit/ScreenFit.h"
 #include "ui/PackFaceModel.h"
 
 using morvex::facepack::FaceState;
@@ -58,13 +59,13 @@ QString SummaryText(const std::vector<FaceStatus>& statuses) {
               conflicts = CountOf(statuses, FaceState::Conflict);
     const int refused = int(statuses.size()) - fresh - there - conflicts;
     QStringList lines;
-    lines << PackImportDialog::tr("新的 %1 个,已经有的 %2 个,冲突的 %3 个。").arg(fresh).arg(there).arg(conflicts);
+    lines << PackImportDialog::tr("新的 %1 个，已经有的 %2 个，冲突的 %3 个。").arg(fresh).arg(there).arg(conflicts);
     if (fresh + conflicts == 0)
-        lines << PackImportDialog::tr("头像包中的头像都已经在游戏中了,没有要应用的。");
+        lines << PackImportDialog::tr("头像包中的头像都已经在游戏中了，没有要应用的。");
     else if (conflicts > 0)
-        lines << PackImportDialog::tr("冲突的头像在游戏中已被改过,默认不应用;勾选后会替换游戏中的。");
+        lines << PackImportDialog::tr("冲突的头像在游戏中已被改过，默认不应用；勾选后会替换游戏中的。");
     if (refused > 0)
-        lines << PackImportDialog::tr("%n 个头像不能应用:游戏中没有,或无法读取。", nullptr, refused);
+        lines << PackImportDialog::tr("%n 个头像不能应用：游戏中没有，或无法读取。", nullptr, refused);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -85,9 +86,9 @@ PackImportDialog::PackImportDialog(const morvex::facepack::FacePack& pack, const
     layout->addWidget(m_title);
 
     const QString author = pack.author.empty() ? tr("(未署名)") : QString::fromStdString(pack.author);
-    m_author = PlainLabel(tr("作者: %1    制作时间: %2").arg(author, CreationText(pack.created)), this);
+    m_author = PlainLabel(tr("作者：%1    制作时间：%2").arg(author, CreationText(pack.created)), this);
     layout->addWidget(m_author);
-    layout->addWidget(PlainLabel(tr("文件: %1").arg(packName), this));
+    layout->addWidget(PlainLabel(tr("文件：%1").arg(packName), this));
 
     m_note = new QPlainTextEdit(QString::fromStdString(pack.note), this);
     m_note->setReadOnly(true);
@@ -96,7 +97,7 @@ PackImportDialog::PackImportDialog(const morvex::facepack::FacePack& pack, const
     layout->addWidget(m_note);
 
     layout->addWidget(PlainLabel(
-        tr("每个头像左边是游戏中现在的样子,右边是头像包中的:绿框是新的,灰框是游戏中已经有的,红框是冲突。"), this));
+        tr("每个头像左边是游戏中现在的样子，右边是头像包中的：绿框是新的，灰框是游戏中已经有的，红框是冲突。"), this));
 
     m_grid = new QListView(this);
     m_grid->setViewMode(QListView::IconMode);
@@ -134,13 +135,15 @@ PackImportDialog::PackImportDialog(const morvex::facepack::FacePack& pack, const
     connect(m_faces, &PackFaceModel::checksChanged, this, [this] { UpdateChecked(); });
     UpdateChecked();
 
-    // Room for a few rows of faces beside the texts.
+    // Room for a few rows of faces beside the texts, as far as the screen holds them.
     const QSize cell = m_grid->gridSize();
     const int scrollBar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int gridWidth = cell.width() * kShownColumns + scrollBar + 2 * m_grid->frameWidth() + 2;
     const QMargins margins = layout->contentsMargins();
-    resize(gridWidth + margins.left() + margins.right(),
-           sizeHint().height() - m_grid->sizeHint().height() + cell.height() * kShownRows + 2 * m_grid->frameWidth());
+    const QSize wanted(gridWidth + margins.left() + margins.right(),
+                       sizeHint().height() - m_grid->sizeHint().height() + cell.height() * kShownRows +
+                           2 * m_grid->frameWidth());
+    resize(wanted.boundedTo(tk::RoomOnScreen(*this, parent)).expandedTo(minimumSizeHint()));
     m_grid->setFocus();
 }
 
@@ -150,7 +153,7 @@ std::vector<morvex::facepack::ApplyChoice> PackImportDialog::Choices() const { r
 
 void PackImportDialog::UpdateChecked() {
     const int checked = m_faces->CheckedCount();
-    m_checked->setText(tr("已勾选 %n 个头像;应用后它们成为未保存的修改,保存时写入游戏文件。", nullptr, checked));
+    m_checked->setText(tr("已勾选 %n 个头像；应用后它们成为未保存的修改，保存时写入游戏文件。", nullptr, checked));
     m_apply->setEnabled(checked > 0);
 }
 

@@ -57,7 +57,8 @@ RangeDialog::RangeDialog(const FaceLabels& labels, morvex::FaceSize size, QWidge
     fields->setSpacing(0);
     QLabel* from = AddLabel(this, tr("从"));
     QLabel* to = AddLabel(this, tr("到"));
-    for (QLabel* word : {from, to}) word->setFixedWidth(units.X(kWordWidth));
+    // At least the words' room, more for a language whose words need it ("From").
+    for (QLabel* word : {from, to}) word->setMinimumWidth(units.X(kWordWidth));
     fields->addWidget(from);
     fields->addWidget(m_fromEdit);
     fields->addSpacing(units.X(kToGap));

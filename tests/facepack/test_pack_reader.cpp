@@ -419,7 +419,7 @@ TEST(PackReader, EveryRefusalNamesThePackAndTheReason) {
              p.Member("faces/012T.png").data = Bytes(rgbPng);
              return p.Archive();
          }},
-        {"a PNG with another palette", PackProblemKind::BadImage, "colour 0 is not the game palette's",
+        {"a PNG with another palette", PackProblemKind::BadImage, "color 0 is not the game palette's",
          [](SmallPack& p) {
              QImage indexed(32, 40, QImage::Format_Indexed8);
              QList<QRgb> colours;

@@ -212,7 +212,7 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
     const QString folderExists = guitest::Translated(
-        "BackupCommands", "备份失败!\n无法创建备份目录: %1\n该目录已经存在,同一秒内只能备份一次,请稍后再试!");
+        "BackupCommands", "备份失败！\n无法创建备份目录：%1\n该目录已经存在，同一秒内只能备份一次，请稍后再试！");
     QVERIFY2(prompts.messages[0].text.contains("BACKUP-") && guitest::FillsFormat(prompts.messages[0].text, folderExists),
              qPrintable(prompts.messages[0].text));
     QCOMPARE(backups.Made().size(), size_t(5));
@@ -228,9 +228,9 @@ void BackupCommandsTest::backupBlockedByALinkOrAFileSaysSo() {
         const char* text;
     };
     const Case cases[] = {
-        {"a file", false, "备份失败!\n无法创建备份目录: %1\n这个名字处有一个文件,没有改动它。"},
+        {"a file", false, "备份失败！\n无法创建备份目录：%1\n这个名字处有一个文件，没有改动它。"},
 #ifndef _WIN32  // symbolic links need privileges on Windows
-        {"a link to a folder", true, "备份失败!\n无法创建备份目录: %1\n这个名字处有一个链接,没有改动它,也没有经由它写入。"},
+        {"a link to a folder", true, "备份失败！\n无法创建备份目录：%1\n这个名字处有一个链接，没有改动它，也没有经由它写入。"},
 #endif
     };
     for (const Case& c : cases) {
@@ -464,7 +464,7 @@ void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
         QCOMPARE(prompts.messages.size(), size_t(1));
         QCOMPARE(prompts.messages[0].text,
-                 guitest::Translated("BackupCommands", "备份失败!\n游戏目录中没有找到头像文件: %1").arg(shown));
+                 guitest::Translated("BackupCommands", "备份失败！\n游戏目录中没有找到头像文件：%1").arg(shown));
         QVERIFY(backups.Made().empty());
     }
     QDir::setCurrent(before);

@@ -140,9 +140,9 @@ void EditCommandsTest::refusedBitmapLeavesImage_data() {
     QTest::addColumn<QString>("message");
     // A bitmap of another size is no longer refused: it is fitted (see test_pictures).
     const QString shortBitmap =
-        guitest::Translated("OpenPicture", "找到的是%1×%2、%3位色、压缩方式 无 的位图.").arg("64", "80", "8") +
-        QLatin1Char(' ') + guitest::Translated("OpenPicture", "文件在像素数据中途就结束了.");
-    const QString notPicture = guitest::Translated("OpenPicture", "这不是可以识别的图片.");
+        guitest::Translated("OpenPicture", "找到的是%1×%2、%3位色、压缩方式 无 的位图。").arg("64", "80", "8") +
+        QLatin1Char(' ') + guitest::Translated("OpenPicture", "文件在像素数据中途就结束了。");
+    const QString notPicture = guitest::Translated("OpenPicture", "这不是可以识别的图片。");
     QTest::newRow("large given a truncated bitmap") << int(FaceSize::Large) << 64 << 80 << false << shortBitmap;
     QTest::newRow("small given a text file") << int(FaceSize::Small) << 0 << 0 << true << notPicture;
     QTest::newRow("tiny given a text file") << int(FaceSize::Tiny) << 0 << 0 << false << notPicture;
@@ -163,7 +163,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     QStringList filtersAsked;
-    tk::SetOpenFileHandler([&](const QStringList& filters) -> std::optional<QString> {
+    tk::SetOpenFileHandler([&](const QStringList& filters, const QString&) -> std::optional<QString> {
         filtersAsked = filters;
         if (fileWidth < 0) return std::nullopt;
         if (fileWidth == 0) {
@@ -194,10 +194,10 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
         QCOMPARE(prompts.messages.size(), size_t(1));
         // What the size takes (its own text, first), what is wrong, and the file.
         const QString text = prompts.messages[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确!\n请指定%1×%2的256色位图!\n")
+        QVERIFY2(text.startsWith(QStringLiteral("图片格式不正确！\n请指定%1×%2的256色位图！\n")
                                      .arg(FaceWidth(faceSize))
                                      .arg(FaceHeight(faceSize))) &&
-                     text.section(QLatin1Char('\n'), 2, 2).contains(message) && text.contains(QStringLiteral("\n文件: ")),
+                     text.section(QLatin1Char('\n'), 2, 2).contains(message) && text.contains(QStringLiteral("\n文件：")),
                  qPrintable(text));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::Ok);
@@ -431,7 +431,7 @@ void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
         SelectFace(*dlg, 3);
         for (CommandId edit : c.edits) dlg->RunCommand(edit);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
-        const QString said = guitest::Translated("EditCommands", "已替换头像 %1 的图像: %2")
+        const QString said = guitest::Translated("EditCommands", "已替换头像 %1 的图像：%2")
                                  .arg(QString::fromLatin1(dlg->Document().Label(3)), FacePartsText(c.replaced));
         QCOMPARE(dlg->StatusText(), said);
         // Another face shown changes nothing: the text stays true and stays;

@@ -182,8 +182,8 @@ private slots:
         {
             GameWindow dlg(small.Folder());
             QCOMPARE(m_prompts->messageTexts(),
-                     QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录: ") + QString::fromStdString(small.Folder()) +
-                                 QString::fromUtf8(", G_FaceL.S9 文件大小与预期不符")});
+                     QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录：") + QString::fromStdString(small.Folder()) +
+                                 QString::fromUtf8("，G_FaceL.S9 文件大小与预期不符")});
             QCOMPARE(dlg->ItemCount(), 1);
             for (CommandId command : {CommandId::LastFace, CommandId::NextFace, CommandId::FirstFace, CommandId::PrevFace}) {
                 dlg->RunCommand(command);

@@ -91,8 +91,8 @@ FitFrame FrameOf(const FitDialog& dialog, FaceSize size) {
 }
 
 // The darkest pixel of the 1:1 result, by its brightest channel.
-int DarkestPixel(const QLabel* view) {
-    const QImage image = view->pixmap().toImage();
+int DarkestPixel(const FacePreview* view) {
+    const QImage& image = view->Image();
     int darkest = 255;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -223,11 +223,11 @@ void FitDialogTest::draftWhileDraggingFullOnRelease() {
     SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
     SendMouse(view, QEvent::MouseMove, to, Qt::LeftButton);
     QVERIFY(view->IsDragging());
-    const QImage dragging = dialog.ActualView()->pixmap().toImage();
+    const QImage dragging = dialog.ActualView()->Image();
     const FitOptions moved = dialog.Options(FaceSize::Large);
     SendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
     QCOMPARE(dialog.Options(FaceSize::Large).offsetX, moved.offsetX);
-    const QImage released = dialog.ActualView()->pixmap().toImage();
+    const QImage released = dialog.ActualView()->Image();
     QCOMPARE(released.size(), dragging.size());
     QVERIFY(released != dragging);
 }
@@ -310,12 +310,12 @@ void FitDialogTest::namesFaceSizeAndPicture() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
     QVERIFY(answer.ran);
     QCOMPARE(subject, FitDialog::tr("头像 %1 的%2").arg("[012]", sizeName));
-    QCOMPARE(pictureText, FitDialog::tr("图片: %1, %2×%3 像素").arg("tiny.gif").arg(width).arg(height));
+    QCOMPARE(pictureText, FitDialog::tr("图片：%1，%2×%3 像素").arg("tiny.gif").arg(width).arg(height));
     if (factor.isEmpty()) {
         QCOMPARE(enlargement, QString());
     } else {
         QCOMPARE(enlargement,
-                 FitDialog::tr("图片被放大到 %1 倍: 取景框只有 %2×%3 像素, 头像为 %4×%5 像素.")
+                 FitDialog::tr("图片被放大到 %1 倍：取景框只有 %2×%3 像素，头像为 %4×%5 像素。")
                      .arg(factor)
                      .arg(frame.width())
                      .arg(frame.height())
@@ -333,12 +333,12 @@ void FitDialogTest::layoutStaysPutBetweenSizes() {
                    nullptr);
     Show(dialog);
     const QList<QRect> large = Places(dialog);
-    QCOMPARE(dialog.ActualView()->pixmap().size(), QSize(240, 240));
+    QCOMPARE(dialog.ActualView()->Image().size(), QSize(240, 240));
     for (FaceSize size : {FaceSize::Small, FaceSize::Large, FaceSize::Small}) {
         dialog.SizeChoice()->setCurrentIndex(size == FaceSize::Large ? 0 : 1);
         QApplication::processEvents();
         QCOMPARE(dialog.EditedSize(), size);
-        QCOMPARE(dialog.ActualView()->pixmap().size(), QSize(FaceWidth(size), FaceHeight(size)));
+        QCOMPARE(dialog.ActualView()->Image().size(), QSize(FaceWidth(size), FaceHeight(size)));
         QCOMPARE(Places(dialog), large);
     }
     // Every label with a mnemonic leads to its control (without a buddy Qt shows the "&").

@@ -95,7 +95,7 @@ void GameWatchTest::aNewExpansionIsReadByItself() {
         std::filesystem::copy_file(File(id), test::GameFile(game.Path(), id));
     QTRY_COMPARE_WITH_TIMEOUT(dlg->ItemCount(), kSlotCount, kNoticeTimeout);
     QCOMPARE(dlg->Document().CurrentSlot(), 40);
-    QVERIFY(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1,已重新读入。")));
+    QVERIFY(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1，已重新读入。")));
 }
 
 #ifndef _WIN32
@@ -114,7 +114,7 @@ void GameWatchTest::replacedWithNothingPendingIsReadAgainKeepingTheView() {
 
     QVERIFY(!test::ReplaceByRename(File(FaceFileId::BaseSmall), SmallWith(300, 77)));
     QTRY_COMPARE_WITH_TIMEOUT(dlg->Document().CurrentImage(FaceSize::Small)[0], uint8_t(77), kNoticeTimeout);
-    QVERIFY(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1,已重新读入。")));
+    QVERIFY(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1，已重新读入。")));
     QVERIFY(dlg->StatusText().contains(QStringLiteral("G_FaceS.S9")));
     QCOMPARE(dlg->Document().CurrentSlot(), 300);
     QCOMPARE(dlg->ZoomControl()->Zoom(), 2);
@@ -135,8 +135,8 @@ void GameWatchTest::replacedWithAChangePendingGoesIntoTheNewFile() {
     SelectFace(*dlg, 1);
     ReplaceSmall(*dlg, 7);
     QVERIFY(!test::ReplaceByRename(File(FaceFileId::BaseSmall), SmallWith(48, 51)));
-    QTRY_VERIFY_WITH_TIMEOUT(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1。这里的修改尚未保存:"
-                                                                          "保存时会先读入新的文件,两边都改过的头像会先询问。")),
+    QTRY_VERIFY_WITH_TIMEOUT(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1。这里的修改尚未保存："
+                                                                          "保存时会先读入新的文件，两边都改过的头像会先询问。")),
                              kNoticeTimeout);
     QCOMPARE(dlg->Document().StoredImage(1, FaceSize::Small), Filled(FaceSize::Small, 7));
 
@@ -182,7 +182,7 @@ void GameWatchTest::rewrittenInPlaceOnTheSameFaceIsAsked() {
         QCOMPARE(small, Filled(FaceSize::Small, 60));
         QCOMPARE(OnDisk(*m_game, FaceSize::Large, 0), test::PatternImage(FaceSize::Large, 0));
         QVERIFY(dlg->isWindowModified());
-        QCOMPARE(dlg->StatusText(), Translated("FileCommands", "没有保存:两边都改过的头像还未决定取舍。"));
+        QCOMPARE(dlg->StatusText(), Translated("FileCommands", "没有保存：两边都改过的头像还未决定取舍。"));
     } else if (answer == QLatin1String("mine")) {
         QCOMPARE(small, Filled(FaceSize::Small, 7));
         QVERIFY(!dlg->isWindowModified());
@@ -206,7 +206,7 @@ void GameWatchTest::aFileCutShortIsReadAgainAndSaidSo() {
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
     QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("G_FaceS.S9")));
     QCOMPARE(dlg->Document().CurrentSlot(), 50);
-    QVERIFY(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1,已重新读入。")));
+    QVERIFY(guitest::FillsFormat(dlg->StatusText(), Said("其它程序改动了游戏文件 %1，已重新读入。")));
 }
 
 #else

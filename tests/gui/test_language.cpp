@@ -268,12 +268,14 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         const QString text = m_prompts->messages[1].text;
         if (language == Language::English) QVERIFY2(!HasChinese(text), qPrintable(text));
         QStringList named;
+        // "012S.png: why" in English, "012S.png：为什么" in Chinese.
+        const QString separator = language == Language::English ? QStringLiteral(": ") : QStringLiteral("：");
         for (const QString& line : text.split('\n')) {
-            const qsizetype colon = line.indexOf(QStringLiteral(": "));
+            const qsizetype colon = line.indexOf(separator);
             if (colon < 0 || !line.contains(fileName) || !line.at(0).isDigit()) continue;
             named << line.left(colon);
             if (language == Language::Chinese) {
-                const QString reason = line.mid(colon + 2).remove(fileName);
+                const QString reason = line.mid(colon + separator.size()).remove(fileName);
                 QVERIFY2(!reason.contains(english) && HasChinese(reason), qPrintable(line));
             }
         }
@@ -413,7 +415,7 @@ void LanguageTest::dialogsInEnglish() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::GotoFace));
     QVERIFY(go.ran);
     QCOMPARE(title, QStringLiteral("Go to Face"));
-    QCOMPARE(prompt, QStringLiteral("Number of the small image to show (0–849)"));
+    QCOMPARE(prompt, QStringLiteral("Label of the small face to show (0–849)"));
     QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
 
     guitest::WhenShown<AboutDialog> about([&](AboutDialog& dialog) {

@@ -33,7 +33,7 @@ using guitest::GameWindow;
 using tk::MessageResult;
 
 namespace {
-const QString kQuestion = QString::fromUtf8("头像文件数据已经被修改过,要先保存修改吗?");
+const QString kQuestion = QString::fromUtf8("头像文件数据已经被修改过，要先保存修改吗？");
 
 FacePoint PointOnDisk(const guitest::GameDir& game, int entry) {
     const auto bytes = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BasePoints));
@@ -199,9 +199,9 @@ private slots:
             {"grows past the corner", QRect(0, 0, 4000, 3000), QPoint(3600, 2700), 2, 2, true},
             {"too large for the screen", QRect(0, 0, 800, 600), QPoint(0, 0), 3, 1, false},
         };
-        const QString movedText = guitest::Translated("ViewCommands", "已缩放到 %1×; 窗口已移动, 以便完整地留在屏幕上。");
+        const QString movedText = guitest::Translated("ViewCommands", "已缩放到 %1×；窗口已移动，以便完整地留在屏幕上。");
         const QString refusedText = guitest::Translated(
-            "ViewCommands", "%1× 放不下: 窗口需要 %2×%3 像素, 屏幕上可用的只有 %4×%5 像素。缩放没有改变。");
+            "ViewCommands", "%1× 放不下：窗口需要 %2×%3 像素，屏幕上可用的只有 %4×%5 像素。缩放没有改变。");
         for (const Case& c : cases) {
             SetScreenAreaForTesting(c.screen);
             GameWindow dlg(m_game->Folder());
@@ -511,7 +511,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no game files") << QStringList{} << QString();
         QTest::newRow("some game files") << QStringList{"G_FaceS.S9", "D_FacPnt.S9"}
-                                         << QString::fromUtf8(", G_FaceL.S9 文件不存在");
+                                         << QString::fromUtf8("，G_FaceL.S9 文件不存在");
     }
     void firstStartShowsNoMessage() {
         QFETCH(QStringList, files);
@@ -541,8 +541,8 @@ private slots:
         // The message keeps its text; its own last line names the folder and the reason.
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
-                                               "查找目录: ") +
-                             QString::fromStdString(empty.Folder()) + QString::fromUtf8(", G_FaceL.S9 文件不存在")});
+                                               "查找目录：") +
+                             QString::fromStdString(empty.Folder()) + QString::fromUtf8("，G_FaceL.S9 文件不存在")});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());

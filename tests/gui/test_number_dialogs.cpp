@@ -56,7 +56,7 @@ private slots:
         GoToDialog go(Labels(), FaceSize::Large, 12, nullptr);
         QCOMPARE(go.Prompt()->text(), QString::fromUtf8("请输入要查看的大头像号码(0~849)"));
         QCOMPARE(go.windowTitle(), QString::fromUtf8("选择头像"));
-        const QString rule = guitest::Translated("IntegerField", "按列表中的标号输入, 方括号可省略: 12 即 [012].\n标号: %1");
+        const QString rule = guitest::Translated("IntegerField", "按列表中的标号输入，方括号可省略：12 即 [012]。\n标号：%1");
         QCOMPARE(go.Rule()->text(), rule.arg("000~785, 800~849"));
         RangeDialog import(Labels(), FaceSize::Tiny, nullptr, RangeKind::Import);
         QCOMPARE(import.windowTitle(), QString::fromUtf8("批量导入范围设定"));

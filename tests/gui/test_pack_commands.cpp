@@ -174,6 +174,7 @@ private slots:
     void damagedPackIsRefusedByName();
     void baseStartsOnThisGamesOldestBackup();
     void packIsNeverWrittenAmongTheGameFiles();
+    void packDialogsStartWhereTheLastPackWasSaved();
     void aPackIsReadOffTheWindowsThreadAndStops();
 };
 
@@ -428,6 +429,28 @@ void PackCommandsTest::packIsNeverWrittenAmongTheGameFiles() {
     QCOMPARE(files(), before);
 }
 
+// The save dialog starts in the last export folder until a pack is saved,
+// then where the last pack went (remembered as "RecentPackPath"), and so
+// does the import's open dialog.
+void PackCommandsTest::packDialogsStartWhereTheLastPackWasSaved() {
+    guitest::GameDir base;
+    test::TempDir exported, packs;
+    GameWindow dlg(m_game->Folder());
+    dlg.settings.recentExportPath = exported.Folder();
+    ChangeSenderFaces(dlg->Document());
+    const QString pack = FromPathString(packs.Folder() + "faces.mvxpack");
+    ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {QStringLiteral("第一辑"), {}, {}}, pack);
+    ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {}, pack + QStringLiteral("2"));
+    QCOMPARE(m_prompts->saveSuggestions.size(), qsizetype(2));
+    QCOMPARE(m_prompts->saveSuggestions[0], FromPathString(exported.Folder()) + QStringLiteral("第一辑.mvxpack"));
+    QVERIFY2(m_prompts->saveSuggestions[1].startsWith(FromPathString(packs.Folder())),
+             qPrintable(m_prompts->saveSuggestions[1]));
+    QCOMPARE(dlg.settings.recentPackPath, packs.Folder());
+
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportPack));
+    QCOMPARE(m_prompts->openStarts, QStringList{FromPathString(packs.Folder())});
+}
+
 // The pack is read on a thread of its own: while it is read the window's
 // thread goes on (its timers fire, the progress dialog shows), and the
 // dialog's Cancel stops the reading, importing nothing.
@@ -457,7 +480,7 @@ void PackCommandsTest::aPackIsReadOffTheWindowsThreadAndStops() {
     pack::SetPackReadProgressDelayForTesting(400);
     QVERIFY(!never.ran);
     QVERIFY(m_prompts->messages.empty());
-    QCOMPARE(dlg->StatusText(), guitest::Translated("PackCommands", "没有导入头像包: 读取已取消。"));
+    QCOMPARE(dlg->StatusText(), guitest::Translated("PackCommands", "没有导入头像包：读取已取消。"));
     QVERIFY(!dlg->Document().IsModified());
 }
 

@@ -125,8 +125,11 @@ void PicturesTest::openFitsWithDefaultsOnReturn() {
         fit = dialog.FitChoice()->currentIndex();
         dither = dialog.DitherChoice()->currentIndex();
         QVERIFY(!dialog.SizeChoice()->isVisible());
-        QVERIFY(!dialog.ActualView()->pixmap().isNull());
-        QCOMPARE(dialog.EnlargedView()->pixmap().size(), QSize(480, 480));
+        QCOMPARE(dialog.ActualView()->Image().size(), QSize(240, 240));
+        // Enlarged twice where the dialog has room for it.
+        dialog.resize(dialog.sizeHint());
+        QApplication::processEvents();
+        QCOMPARE(dialog.EnlargedView()->Span(), 2);
         Press(dialog, Qt::Key_Return);
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
@@ -346,7 +349,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
         for (int side : {500, 900, 700}) {
             dialog.resize(side + 300, side);
             QApplication::processEvents();
-            QVERIFY(!dialog.ActualView()->pixmap().isNull());
+            QVERIFY(!dialog.ActualView()->Image().isNull());
         }
         Press(dialog, Qt::Key_Return);
     });
@@ -375,9 +378,9 @@ void PicturesTest::batchImportNamesWhatItPassedOver() {
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     const QString text = m_prompts->messages[0].text;
     QVERIFY2(text.startsWith(text::WrongBitmapText(SizeIndex(FaceSize::Small)) + QStringLiteral("\n")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("010S.png: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("010S.png：")), qPrintable(text));
     const QString passedOver =
-        guitest::Translated("PictureBatch", "%1: 未被查找, 导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
+        guitest::Translated("PictureBatch", "%1：未被查找，导入查找的文件名为 %2 至 %3 (或 .png、.jpg、.gif 等)")
             .arg("12S.png", "010S.bmp", "020S.bmp");
     QVERIFY2(text.contains(passedOver), qPrintable(text));
 }
@@ -393,8 +396,8 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         const char* reportHeading;  // the part of the report that names 011 and 012, or none
     };
     const Case cases[] = {
-        {tk::MessageResult::Yes, {10, 11, 12}, "下列图片已适配成头像(铺满, 居中):\n%1"},
-        {tk::MessageResult::No, {10}, "下列图片不是%1×%2、只用游戏调色板中颜色的256色位图, 已跳过, 头像没有改变:\n%3"},
+        {tk::MessageResult::Yes, {10, 11, 12}, "下列图片已适配成头像(铺满，居中)：\n%1"},
+        {tk::MessageResult::No, {10}, "下列图片不是%1×%2、只用游戏调色板中颜色的256色位图，已跳过，头像没有改变：\n%3"},
         {tk::MessageResult::Cancel, {}, nullptr},
     };
     test::TempDir in;
@@ -422,7 +425,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         }
         if (!c.reportHeading) {
             QCOMPARE(m_prompts->messages.size(), size_t(1));
-            QCOMPARE(dlg->StatusText(), guitest::Translated("PictureBatch", "没有导入头像: 导入已取消。"));
+            QCOMPARE(dlg->StatusText(), guitest::Translated("PictureBatch", "没有导入头像：导入已取消。"));
             continue;
         }
         QCOMPARE(m_prompts->messages.size(), size_t(2));
@@ -483,7 +486,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     QCOMPARE(dlg->StatusText(), ImportStoppedStatus(imported, FaceSize::Small, in.Folder()));
     QCOMPARE(m_prompts->messages.size(), size_t(2));  // the question, then the report
     QVERIFY2(m_prompts->messages[1].text.startsWith(
-                 guitest::Translated("PictureBatch", "导入已取消; 取消前已导入%n个头像.", imported)),
+                 guitest::Translated("PictureBatch", "导入已取消；取消前已导入%n个头像。", imported)),
              qPrintable(m_prompts->messages[1].text));
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -204,6 +206,20 @@ private slots:
 
     // The user-interface font: a sans-serif face for Latin text and one for
     // Chinese, Segoe UI and Microsoft YaHei where Windows has them.
+    // The save dialog is Qt's own, titled, starting in the folder and on the name suggested.
+    void saveDialogIsQtsOwnWithATitle() {
+        QTemporaryDir folder;
+        QFileDialog dialog;
+        tk::ConfigureSaveFileDialog(dialog, QStringLiteral("保存头像包"), QStringLiteral("头像包 (*.mvxpack)"),
+                                    folder.filePath(QStringLiteral("新头像.mvxpack")), QStringLiteral("mvxpack"));
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("保存头像包"));
+        QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(QFileInfo(dialog.directory().absolutePath()), QFileInfo(folder.path()));
+        QCOMPARE(QFileInfo(dialog.selectedFiles().value(0)).fileName(), QStringLiteral("新头像.mvxpack"));
+        QCOMPARE(dialog.defaultSuffix(), QStringLiteral("mvxpack"));
+    }
+
     void uiFontFamiliesAreSansSerif() {
         struct Case {
             const char* what;

@@ -285,7 +285,7 @@ void UndoTest::closingWithEditsNotReplacedAsks() {
     QVERIFY(dlg->isWindowModified());
     m_prompts->AnswerMessage(MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Exit));
-    QCOMPARE(m_prompts->messageTexts(), QStringList{QString::fromUtf8("头像文件数据已经被修改过,要先保存修改吗?")});
+    QCOMPARE(m_prompts->messageTexts(), QStringList{QString::fromUtf8("头像文件数据已经被修改过，要先保存修改吗？")});
     QVERIFY(!dlg->isVisible());
     QCOMPARE(RecordOnDisk(*m_game, FaceSize::Tiny, 0), edited);
 }

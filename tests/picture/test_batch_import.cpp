@@ -89,7 +89,7 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     EXPECT_EQ(Names(report.refused), (std::vector<std::string>{"011S.bmp", "013S.bmp"}));
     ASSERT_EQ(report.refused.size(), size_t(2));
     EXPECT_EQ(report.refused[0].reason,
-              "not an uncompressed 256-colour bitmap of 64x80 (a bitmap of 80x64, 8 bits a pixel, compression none)");
+              "not an uncompressed 256-color bitmap of 64x80 (a bitmap of 80x64, 8 bits per pixel, compression none)");
     EXPECT_NE(report.refused[1].reason.find("ends inside its pixels"), std::string::npos) << report.refused[1].reason;
     EXPECT_TRUE(report.passedOver.empty());
     for (int slot = 9; slot <= 15; ++slot) {

@@ -247,7 +247,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     Write("030S.bmp", Bitmap(face, Negated(), w, h));
     const PictureImportReport refused = ImportPictures(m_store, m_in.Folder(), size, 30, 30, refuse);
     ASSERT_EQ(refused.refused.size(), size_t(1));
-    EXPECT_NE(refused.refused[0].reason.find("colour table is not the game's palette"), std::string::npos)
+    EXPECT_NE(refused.refused[0].reason.find("color table is not the game's palette"), std::string::npos)
         << refused.refused[0].reason;
 }
 

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
             }
             case Picture::ImportPack: {
                 const QString pack = morvex::app::FromPathString(args[1]);
-                morvex::tk::SetOpenFileHandler([pack](const QStringList&) { return std::optional<QString>(pack); });
+                morvex::tk::SetOpenFileHandler([pack](const QStringList&, const QString&) { return std::optional<QString>(pack); });
                 GrabWhenShown<PackImportDialog>(out, saved);
                 dialog.RunCommand(CommandId::ImportPack);
                 break;

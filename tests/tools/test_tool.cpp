@@ -365,8 +365,8 @@ TEST_F(ToolTest, TheCheckSpeaksTheSystemLanguage) {
         const char* line;
     } cases[] = {
         {"zh_CN.UTF-8", "无法打开图像文件！请确认游戏目录设置正确。 最好再关闭其它已打开头像文件的程序。",
-         "查找目录: %1, G_FaceL.S9 文件不存在"},
-        {"zh_TW.UTF-8", "无法打开图像文件！", "查找目录: %1, G_FaceL.S9 文件不存在"},
+         "查找目录：%1，G_FaceL.S9 文件不存在"},
+        {"zh_TW.UTF-8", "无法打开图像文件！", "查找目录：%1，G_FaceL.S9 文件不存在"},
         {"en_US.UTF-8", "The face files cannot be opened. Please check that the game folder is set correctly.",
          "Folder searched: %1; G_FaceL.S9 is missing"},
         {"de_DE.UTF-8", "The face files cannot be opened.", "Folder searched: %1; G_FaceL.S9 is missing"},
@@ -952,10 +952,10 @@ TEST_F(ToolTest, ImportNamesTheFacesTakenByTheirColours) {
     const Outcome bitmaps = RunTool({"import", GameDir(), in, "--size", "large"});
     EXPECT_EQ(bitmaps.exitCode, 1);
     EXPECT_NE(bitmaps.out.find("Imported 1 large face from "), std::string::npos) << bitmaps.out;
-    EXPECT_NE(bitmaps.out.find("By colour: 012L.bmp (its palette is not the game's; each of its colours is the game's)\n"),
+    EXPECT_NE(bitmaps.out.find("By color: 012L.bmp (its palette is not the game's; each of its colors is the game's)\n"),
               std::string::npos)
         << bitmaps.out;
-    EXPECT_NE(bitmaps.out.find("Refused: 013L.bmp (a 256-colour bitmap whose colour table is not the game's palette"),
+    EXPECT_NE(bitmaps.out.find("Refused: 013L.bmp (a 256-color bitmap whose color table is not the game's palette"),
               std::string::npos)
         << bitmaps.out;
     EXPECT_EQ(RecordOf(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), FaceSize::Large, 12),
@@ -965,7 +965,7 @@ TEST_F(ToolTest, ImportNamesTheFacesTakenByTheirColours) {
     EXPECT_EQ(fitted.exitCode, 0) << fitted.out;
     EXPECT_NE(fitted.out.find("Imported 1 large face from "), std::string::npos) << fitted.out;
     EXPECT_NE(fitted.out.find(" (1 fitted); 1 file held what the face holds already\n"), std::string::npos) << fitted.out;
-    EXPECT_NE(fitted.out.find("Mapped: 013L.bmp (its palette is not the game's, and some of its colours the game's "
+    EXPECT_NE(fitted.out.find("Mapped: 013L.bmp (its palette is not the game's, and some of its colors the game's "
                               "palette lacks)\n"),
               std::string::npos)
         << fitted.out;

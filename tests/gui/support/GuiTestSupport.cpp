@@ -107,8 +107,9 @@ ScriptedPrompts::ScriptedPrompts() {
         folderStarts << initial;
         return TakeFront(m_folderAnswers);
     });
-    tk::SetOpenFileHandler([this](const QStringList&) -> std::optional<QString> {
+    tk::SetOpenFileHandler([this](const QStringList&, const QString& startFolder) -> std::optional<QString> {
         ++openFileRequests;
+        openStarts << startFolder;
         return TakeFront(m_fileAnswers);
     });
     tk::SetSaveFileHandler([this](const QString& suggested) -> std::optional<QString> {
@@ -145,6 +146,7 @@ void ScriptedPrompts::Clear() {
     folderPrompts.clear();
     folderStarts.clear();
     openFileRequests = 0;
+    openStarts.clear();
     saveSuggestions.clear();
     popups.clear();
     restoreLists.clear();

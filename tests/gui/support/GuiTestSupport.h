@@ -86,6 +86,7 @@ public:
     QStringList folderPrompts;
     QStringList folderStarts;  // initial folder handed to each browser
     int openFileRequests = 0;
+    QStringList openStarts;  // the folder each open dialog started in
     QStringList saveSuggestions;  // the path each save dialog started with
     // Each popup's entries as "text=command" (the command's name), sub-menus as
     // "text>" then their entries, separators as "-".
