@@ -34,12 +34,12 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(BackupCommands)
 };
 
-// The folder that receives backup folders, ending with its separator.
-std::string BackupParentFolder() {
-    const std::string programFolder = GetProgramFolder();
+// The folder that receives backup folders.
+std::filesystem::path BackupParentFolder() {
+    const std::filesystem::path programFolder = GetProgramFolder();
     if (CanCreateFileIn(programFolder)) return programFolder;
     // The per-user data folder, where save journals are kept too.
-    const std::string data = UserDataFolder();
+    const std::filesystem::path data = UserDataFolder();
     if (data.empty() || !CreateFolders(data)) return programFolder;
     return data;
 }
@@ -49,15 +49,15 @@ constexpr size_t kListedLabels = 8;
 
 QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
-    for (const std::string& name : names) lines << FromPathString(name);
+    for (const std::string& name : names) lines << NameQString(name);
     return lines.join(QLatin1Char('\n'));
 }
 
 // The folder that receives the backup a restore makes first: the user's
 // data folder (the restore chooser lists its backups), or where other
 // backups go when it cannot be made.
-std::string BeforeRestoreParentFolder() {
-    const std::string data = UserDataFolder();
+std::filesystem::path BeforeRestoreParentFolder() {
+    const std::filesystem::path data = UserDataFolder();
     if (!data.empty() && CreateFolders(data)) return data;
     return BackupParentFolder();
 }
@@ -66,7 +66,7 @@ std::string BeforeRestoreParentFolder() {
 // when the restore may go on: the backup holds every file, there was
 // nothing to back up, or the user chose to restore without it; backupFolder
 // is then the backup made, or empty.
-bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
+bool BackUpBeforeRestore(EditorContext& c, std::filesystem::path& backupFolder) {
     CopyReport report;
     {
         tk::WaitCursor wait;
@@ -74,7 +74,7 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
     }
     if (!report.folderFailed && report.copied.empty() && report.failed.empty()) {
         // No game files to keep: no empty folder is left to be listed.
-        QDir().rmdir(FromPathString(report.folder));
+        QDir().rmdir(QStringOf(report.folder));
         backupFolder.clear();
         return true;
     }
@@ -83,9 +83,9 @@ bool BackUpBeforeRestore(EditorContext& c, std::string& backupFolder) {
         return true;
     }
     const QString problem = report.folderFailed
-                                ? Texts::tr("无法创建备份目录：%1").arg(FromPathString(report.folder))
+                                ? Texts::tr("无法创建备份目录：%1").arg(FolderQString(report.folder))
                                 : Texts::tr("下列文件未能备份到 %1：\n%2")
-                                      .arg(FromPathString(report.folder), FileLines(report.failed));
+                                      .arg(FolderQString(report.folder), FileLines(report.failed));
     if (c.Ask(Texts::tr("还原前的自动备份失败！\n%1\n\n不备份就还原，游戏目录中现在的文件将无法找回。要不备份就还原吗？")
                   .arg(problem),
               tk::MessageIcon::Warning, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
@@ -120,7 +120,7 @@ bool OfferSaveBeforeBackup(EditorContext& c) {
 
 // A restore's one question: how many faces and which it changes, in which
 // game folder, where the backup came from, and the unsaved work it drops.
-bool ConfirmRestore(EditorContext& c, const std::string& folder) {
+bool ConfirmRestore(EditorContext& c, const std::filesystem::path& folder) {
     BackupComparison comparison;
     {
         tk::WaitCursor wait;
@@ -142,13 +142,13 @@ bool ConfirmRestore(EditorContext& c, const std::string& folder) {
     const std::optional<BackupOrigin> origin = ReadBackupOrigin(folder);
     const BackupKinship kinship = KinshipOf(origin, c.settings.gamePath);
     switch (kinship) {
-        case BackupKinship::ThisGame: lines << Texts::tr("备份来自这个游戏目录：%1").arg(FromPathString(folder)); break;
+        case BackupKinship::ThisGame: lines << Texts::tr("备份来自这个游戏目录：%1").arg(FolderQString(folder)); break;
         case BackupKinship::OtherGame:
             lines << Texts::tr("注意：这个备份来自另一个游戏目录 %1\n备份：%2")
-                         .arg(FromPathString(origin->gameFolder), FromPathString(folder));
+                         .arg(FolderQString(origin->gameFolder), FolderQString(folder));
             break;
         case BackupKinship::Unknown:
-            lines << Texts::tr("这个备份没有记录来自哪个游戏目录(较早的备份或其他目录)：%1").arg(FromPathString(folder));
+            lines << Texts::tr("这个备份没有记录来自哪个游戏目录(较早的备份或其他目录)：%1").arg(FolderQString(folder));
             break;
     }
     if (c.document.HasPendingWork()) lines << Texts::tr("尚未保存的修改将被放弃。") + QLatin1Char(' ') + PendingFacesLine(c);
@@ -182,36 +182,36 @@ void BackupFiles(EditorContext& c) {
             text = Texts::tr("备份失败！\n无法创建备份目录：%1\n请确认该位置可以写入！");
             break;
         }
-        c.Tell(text.arg(FromPathString(report.folder)), tk::MessageIcon::Error);
+        c.Tell(text.arg(FolderQString(report.folder)), tk::MessageIcon::Error);
     } else if (report.copied.empty() && report.failed.empty()) {
         // Nothing to back up: leave no empty backup folder behind.
-        QDir().rmdir(FromPathString(report.folder));
+        QDir().rmdir(QStringOf(report.folder));
         c.Tell(Texts::tr("备份失败！\n游戏目录中没有找到头像文件：%1").arg(ShownFolder(c.settings.gamePath)),
                tk::MessageIcon::Error);
     } else {
         c.ShowStatus(BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
         if (report.originFailed)
             c.Tell(Texts::tr("备份已完成，但没能在其中记下它来自哪个游戏目录：%1\n还原时它会被列为来源不明的备份。")
-                       .arg(FromPathString(report.folder)),
+                       .arg(FolderQString(report.folder)),
                    tk::MessageIcon::Warning);
     }
     if (!report.folderFailed && !report.failed.empty())
-        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FromPathString(report.folder), FileLines(report.failed)),
+        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FolderQString(report.folder), FileLines(report.failed)),
                tk::MessageIcon::Error);
 }
 
 void RestoreFiles(EditorContext& c) {
-    const std::optional<std::string> chosen =
+    const std::optional<std::filesystem::path> chosen =
         ChooseRestoreFolder(&c.window, FindBackupFolders(BackupSearchFolders()), BackupParentFolder(), c.settings.gamePath);
     if (!chosen) return;
-    const std::string& folder = *chosen;
+    const std::filesystem::path& folder = *chosen;
     if (!HoldsAnyGameFile(folder)) {
-        c.Tell(Texts::tr("所选目录中没有头像文件，没有还原任何文件！\n%1").arg(FromPathString(folder)),
+        c.Tell(Texts::tr("所选目录中没有头像文件，没有还原任何文件！\n%1").arg(FolderQString(folder)),
                tk::MessageIcon::Warning);
         return;
     }
     if (!ConfirmRestore(c, folder)) return;
-    std::string beforeRestore;
+    std::filesystem::path beforeRestore;
     if (!BackUpBeforeRestore(c, beforeRestore)) {
         c.ShowStatus(Texts::tr("没有还原：还原前的自动备份失败。"));
         return;
@@ -227,7 +227,7 @@ void RestoreFiles(EditorContext& c) {
     if (c.document.IsValidSlot(shown)) GoToFace(c, shown);
     file::TellOpened(c, report.open);
     if (!report.copy.journalSetAside.empty())
-        c.Tell(text::JournalSetAsideByRestore().arg(FromPathString(report.copy.journalSetAside)),
+        c.Tell(text::JournalSetAsideByRestore().arg(QStringOf(report.copy.journalSetAside)),
                tk::MessageIcon::Warning);
     c.ShowStatus(RestoredStatus(int(report.copy.copied.size()), int(report.copy.failed.size()), folder,
                                 c.settings.gamePath, beforeRestore));

@@ -51,10 +51,10 @@ QStringList FileNames(const std::vector<int>& faces, FaceSize size, const std::s
 // Where the import's folder browser starts: the last import folder, or
 // where the faces were last exported to (the usual way round: export, touch
 // up, import).
-std::string ImportStart(const EditorContext& c) {
-    const std::string& last = c.settings.recentImportPath;
+std::filesystem::path ImportStart(const EditorContext& c) {
+    const std::filesystem::path& last = c.settings.recentImportPath;
     if (!last.empty() && IsDirectory(last)) return last;
-    const std::string& exported = c.settings.recentExportPath;
+    const std::filesystem::path& exported = c.settings.recentExportPath;
     if (!exported.empty() && IsDirectory(exported)) return exported;
     return last;
 }
@@ -62,13 +62,14 @@ std::string ImportStart(const EditorContext& c) {
 // Asks for the export's folder; the game folder is refused with a message.
 // On OK the folder is remembered as the last export folder.
 bool ChooseExportFolder(EditorContext& c) {
-    const std::optional<std::string> chosen = ChooseFolder(FolderPurpose::Export, OutputStart(c), c.DisplayMode());
+    const std::optional<std::filesystem::path> chosen =
+        ChooseFolder(FolderPurpose::Export, OutputStart(c), c.DisplayMode());
     if (!chosen) return false;
-    const std::string& folder = *chosen;
+    const std::filesystem::path& folder = *chosen;
     if (RefuseGameFolder(c, folder)) return false;
     // A folder typed that is not there yet is made, as the tool's export does.
     if (!IsDirectory(folder) && !CreateFolders(folder)) {
-        c.Tell(Texts::tr("无法创建导出目录！\n%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
+        c.Tell(Texts::tr("无法创建导出目录！\n%1").arg(FolderQString(folder)), tk::MessageIcon::Error);
         return false;
     }
     c.settings.recentExportPath = folder;
@@ -87,12 +88,12 @@ void ExportFormatChoice::operator()(EditorContext& c) const {
 
 namespace {
 
-QString ExportFailureText(const ExportReport& report, FaceSize size, const std::string& folder,
+QString ExportFailureText(const ExportReport& report, FaceSize size, const std::filesystem::path& folder,
                           const std::string& extension) {
     QString text = Texts::tr("下列头像未能导出！");
     if (!report.unwritable.empty())
         text += QLatin1Char('\n') + Texts::tr("无法写入文件(目录：%1)：\n%2")
-                                       .arg(FromPathString(folder), JoinCapped(FileNames(report.unwritable, size, extension)));
+                                       .arg(FolderQString(folder), JoinCapped(FileNames(report.unwritable, size, extension)));
     if (!report.unreadable.empty())
         text += QLatin1Char('\n') +
                 Texts::tr("游戏文件中的头像数据无法读取：\n%1").arg(JoinCapped(FileNames(report.unreadable, size, extension)));
@@ -109,9 +110,9 @@ std::optional<ui::FaceRange> AskRange(EditorContext& c, ui::RangeKind kind) {
 
 void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
     const FaceSize size = c.DisplayMode();
-    const std::string& folder = c.settings.recentExportPath;
-    const picture::ExportFormat format = ExportFormatInUse(c);
-    const std::string extension = picture::ExportExtension(format);
+    const std::filesystem::path& folder = c.settings.recentExportPath;
+    const FaceFileFormat& format = picture::FilesOf(ExportFormatInUse(c));
+    const std::string extension = format.Extension();
     if (!ConfirmExportOverwrite(&c.window, folder, size, faces, extension)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
@@ -119,7 +120,7 @@ void ExportFaces(EditorContext& c, const std::vector<int>& faces) {
     ExportReport report;
     {
         tk::WaitCursor wait;
-        report = picture::ExportFaceFiles(c.document.Store(), folder, size, faces, format);
+        report = ExportFaces(c.document.Store(), folder, size, faces, format);
     }
     c.ShowStatus(ExportedStatus(report.written,
                                 int(report.unreadable.size() + report.unwritable.size() + report.refused.size()), size,
@@ -166,7 +167,8 @@ void ImportBatch(EditorContext& c) {
                   .arg(kExpansionFaceCount),
               tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
         return;
-    const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Import, ImportStart(c), c.DisplayMode());
+    const std::optional<std::filesystem::path> folder =
+        ChooseFolder(FolderPurpose::Import, ImportStart(c), c.DisplayMode());
     if (!folder) return;
     c.settings.recentImportPath = *folder;
     RunPictureImport(c, *folder, c.DisplayMode(), from, to);
@@ -179,9 +181,9 @@ void ExportCurrent(EditorContext& c) {
     if (!c.document.IsValidSlot(slot)) return;
     const FaceSize size = c.DisplayMode();
     if (!ChooseExportFolder(c)) return;
-    const std::string& folder = c.settings.recentExportPath;
-    const picture::ExportFormat format = ExportFormatInUse(c);
-    const std::string extension = picture::ExportExtension(format);
+    const std::filesystem::path& folder = c.settings.recentExportPath;
+    const FaceFileFormat& format = picture::FilesOf(ExportFormatInUse(c));
+    const std::string extension = format.Extension();
     if (!ConfirmExportOverwrite(&c.window, folder, size, slot, slot, extension)) {
         c.ShowStatus(ExportDeclinedStatus(folder));
         return;
@@ -189,13 +191,11 @@ void ExportCurrent(EditorContext& c) {
     bool written = false;
     {
         tk::WaitCursor wait;
-        const WriteResult result =
-            picture::ExportFaceImage(folder, slot, size, c.document.CurrentImage(size), c.document.Palette(), format);
-        written = result == WriteResult::Created || result == WriteResult::Replaced;
+        written = Written(ExportImage(folder, slot, size, c.document.CurrentImage(size), c.document.Palette(), format));
     }
     c.ShowStatus(ExportedStatus(written ? 1 : 0, written ? 0 : 1, size, folder));
     if (!written)
-        c.Tell(Texts::tr("头像未能导出！\n无法写入文件：%1").arg(FromPathString(folder + BatchFileName(slot, size, extension))),
+        c.Tell(Texts::tr("头像未能导出！\n无法写入文件：%1").arg(QStringOf(folder / BatchFileName(slot, size, extension))),
                tk::MessageIcon::Error);
 }
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include "app/PathText.h"
-#include "platform/OsFile.h"
 
 namespace morvex::app {
 
@@ -42,7 +41,7 @@ std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, QStri
     return options;
 }
 
-std::string FolderArgument(const QString& typed) {
+std::filesystem::path FolderArgument(const QString& typed) {
     QString given = typed;
 #ifdef _WIN32
     // Windows' rule for splitting a command line reads "D:\My Game\" (a
@@ -51,10 +50,7 @@ std::string FolderArgument(const QString& typed) {
     // backslash.
     if (given.endsWith(QLatin1Char('"'))) given.back() = QLatin1Char('\\');
 #endif
-    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
-    std::string path = ToPathString(folder);
-    if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
-    return path;
+    return PathOf(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(given).absoluteFilePath())));
 }
 
 }  // namespace morvex::app

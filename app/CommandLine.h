@@ -4,17 +4,17 @@
 #pragma once
 
 #include <QStringList>
+#include <filesystem>
 #include <optional>
-#include <string>
 
 class QCommandLineParser;
 
 namespace morvex::app {
 
 struct StartOptions {
-    // The game folder the command line names, absolute and ending with its
-    // separator; nothing: the one the settings remember.
-    std::optional<std::string> gameDir;
+    // The game folder the command line names, absolute; nothing: the one
+    // the settings remember.
+    std::optional<std::filesystem::path> gameDir;
 };
 
 // The options and the folder argument, with the texts --help shows.
@@ -25,9 +25,9 @@ void DescribeCommandLine(QCommandLineParser& parser);
 // folder, an unknown option).
 std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, QString* error = nullptr);
 
-// A folder as typed, as a folder string: absolute (against the working
-// folder), with native separators and one separator at its end. On Windows
-// a quote at its end is the backslash a quoted folder ended with.
-std::string FolderArgument(const QString& typed);
+// A folder as typed, as a path: absolute (against the working folder), with
+// native separators. On Windows a quote at its end is the backslash a
+// quoted folder ended with.
+std::filesystem::path FolderArgument(const QString& typed);
 
 }  // namespace morvex::app

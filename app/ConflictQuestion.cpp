@@ -22,7 +22,7 @@ QImage Picture(const FaceDocument& document, const std::vector<uint8_t>& pixels,
 // both sides, the small one for a face point alone.
 FaceSize ShownSize(uint8_t conflicts) {
     for (FaceSize size : kAllFaceSizes)
-        if (conflicts & DirtyBit(size)) return size;
+        if (conflicts & ImageBit(size)) return size;
     return FaceSize::Small;
 }
 

@@ -105,13 +105,13 @@ void OpenAllSizes(EditorContext& c) {
 void Replace(EditorContext& c) {
     // The sizes whose working image differs from the face's: the list shows
     // one size only, so the status line says which were replaced.
-    uint8_t replaced = 0;
+    FaceParts replaced = 0;
     const int slot = c.document.CurrentSlot();
     if (c.document.HasCurrentFace())
         for (FaceSize size : kAllFaceSizes) {
             const std::vector<uint8_t> stored = c.document.StoredImage(slot, size);
             if (!std::equal(stored.begin(), stored.end(), c.document.CurrentImage(size)))
-                replaced |= DirtyBit(size);
+                replaced |= ImageBit(size);
         }
     if (!c.document.Replace()) {
         c.ShowStatus(Texts::tr("当前头像没有需要替换的修改。"));

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <QString>
-#include <string>
+#include <filesystem>
 
 namespace morvex::app {
 
 // False when the program could not be started (or the system has none).
-bool OpenInExternalEditor(const std::string& program, const QString& file);
+bool OpenInExternalEditor(const std::filesystem::path& program, const QString& file);
 
 }  // namespace morvex::app

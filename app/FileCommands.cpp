@@ -34,7 +34,7 @@ QString EmptyListText() {
 
 // The directory chosen is used by the next reopen, or read at once.
 void SetGameDir(EditorContext& c) {
-    const std::optional<std::string> folder = ChooseFolder(FolderPurpose::Game, c.settings.gamePath);
+    const std::optional<std::filesystem::path> folder = ChooseFolder(FolderPurpose::Game, c.settings.gamePath);
     if (!folder) return;
     c.settings.gamePath = *folder;
     if (c.Ask(Texts::tr("游戏目录已设为 %1\n要现在读入这个目录中的头像文件吗？").arg(ShownFolder(c.settings.gamePath)),
@@ -88,13 +88,13 @@ void TellReloaded(EditorContext& c, const ReloadReport& reload) {
     c.ShowStatus(ReloadedStatus(reload));
 }
 
-void OpenGame(EditorContext& c, const std::string& gameDir) {
+void OpenGame(EditorContext& c, const std::filesystem::path& gameDir) {
     TellOpened(c, c.document.Open(gameDir));
     if (c.watch) c.watch->Rearm();
 }
 
 void OpenGameAtStart(EditorContext& c) {
-    const std::string& gameDir = c.settings.gamePath;
+    const std::filesystem::path& gameDir = c.settings.gamePath;
     const OpenReport report = c.document.Open(gameDir);
     if (c.watch) c.watch->Rearm();
     if (!report.check.baseOpened && gameDir.empty() && !HoldsAnyGameFile(gameDir)) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 
 #include "document/DocumentReports.h"
@@ -25,7 +26,7 @@ void Exit(EditorContext& context);
 
 // Opens the game directory and says what was found: a save completed or set
 // aside, the file check's message, the faces read (the status line).
-void OpenGame(EditorContext& context, const std::string& gameDir);
+void OpenGame(EditorContext& context, const std::filesystem::path& gameDir);
 // The window's first opening, of the game folder the settings name: as
 // OpenGame, except that the working folder (no folder named) without any
 // of the game's files is a first start, not an error; the window then shows

@@ -4,7 +4,7 @@
 // A value missing or not of its form reads as the dialog's default.
 #pragma once
 
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 
 class QSettings;
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "platform/OsFile.h"
 #include "app/PathText.h"
 #include "toolkit/Prompts.h"
 
@@ -41,13 +40,13 @@ QString FolderPrompt(FolderPurpose purpose, std::optional<FaceSize> size) {
     return QString();
 }
 
-std::optional<std::string> ChooseFolder(FolderPurpose purpose, const std::string& start,
-                                        std::optional<FaceSize> size) {
+std::optional<std::filesystem::path> ChooseFolder(FolderPurpose purpose, const std::filesystem::path& start,
+                                                  std::optional<FaceSize> size) {
     // An export may go into a folder typed in the dialog that is not there yet.
     const std::optional<QString> chosen =
-        tk::BrowseForFolder(FolderPrompt(purpose, size), FromPathString(start), purpose == FolderPurpose::Export);
+        tk::BrowseForFolder(FolderPrompt(purpose, size), QStringOf(start), purpose == FolderPurpose::Export);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
-    return ToPathString(*chosen) + kPathSeparator;
+    return PathOf(*chosen);
 }
 
 }  // namespace morvex::app

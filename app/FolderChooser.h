@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <optional>
-#include <string>
 
 #include "facedata/FaceFormat.h"
 
@@ -16,10 +16,9 @@ enum class FolderPurpose { Game, Import, Export, Backup };
 QString FolderPrompt(FolderPurpose purpose, std::optional<FaceSize> size = std::nullopt);
 
 // Shows the folder browser with the purpose's prompt, starting at start.
-// The chosen folder with the platform's separator appended, or nothing when
-// the browser was cancelled. For an export a folder typed that does not
-// exist is made.
-std::optional<std::string> ChooseFolder(FolderPurpose purpose, const std::string& start,
-                                        std::optional<FaceSize> size = std::nullopt);
+// The chosen folder, or nothing when the browser was cancelled. For an
+// export a folder typed that does not exist is made.
+std::optional<std::filesystem::path> ChooseFolder(FolderPurpose purpose, const std::filesystem::path& start,
+                                                  std::optional<FaceSize> size = std::nullopt);
 
 }  // namespace morvex::app

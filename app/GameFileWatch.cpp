@@ -24,14 +24,14 @@ bool GameFileWatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GameFileWatch::Rearm() {
-    const std::string& gameDir = m_context.document.GameDir();
+    const std::filesystem::path& gameDir = m_context.document.GameDir();
     if (!m_context.document.Store().IsFileOpen(FaceFileId::BaseLarge)) {
         m_watch.Clear();
         return;
     }
-    QStringList paths{QFileInfo(gameDir.empty() ? QStringLiteral(".") : FromPathString(gameDir)).absoluteFilePath()};
+    QStringList paths{QFileInfo(gameDir.empty() ? QStringLiteral(".") : QStringOf(gameDir)).absoluteFilePath()};
     for (std::string_view name : kFaceFileNames)
-        paths << QFileInfo(FromPathString(ResolveNoCase(gameDir, std::string(name)))).absoluteFilePath();
+        paths << QFileInfo(QStringOf(ResolveNoCase(gameDir, std::string(name)))).absoluteFilePath();
     m_watch.Watch(paths);
 }
 

@@ -178,7 +178,7 @@ OpenedPicture OpenPictureForSizes(QWidget* owner, const QString& path, const std
     OpenedPicture opened;
     // A bitmap goes in as it is only for a single size.
     const std::optional<FaceSize> exact = sizes.size() == 1 ? std::optional<FaceSize>(sizes.front()) : std::nullopt;
-    picture::OpenedFacePicture file = picture::OpenFacePicture(ToPathString(path), exact);
+    picture::OpenedFacePicture file = picture::OpenFacePicture(PathOf(path), exact);
     if (file.kind == picture::OpenedFacePicture::Kind::FaceBitmap) {
         opened.outcome = OpenedPicture::Outcome::Image;
         opened.images.push_back(std::move(file.image));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "facedata/FaceFormat.h"
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 #include "picture/PictureFile.h"
 
 class QWidget;

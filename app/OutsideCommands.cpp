@@ -32,12 +32,12 @@ void EditOutside::operator()(EditorContext& c) const {
 }
 
 void ExportPalette(EditorContext& c) {
-    const QString suggested = FromPathString(OutputStart(c)) + QString::fromLatin1(kPaletteFileName);
+    const QString suggested = FolderQString(OutputStart(c)) + QString::fromLatin1(kPaletteFileName);
     const std::optional<QString> chosen =
         tk::ChooseSaveFile(&c.window, Texts::tr("导出调色板"), Texts::tr("调色板 (*.gpl *.act *.pal)"), suggested,
                            QString::fromLatin1(kPaletteSuffix));
     if (!chosen || chosen->isEmpty()) return;
-    const std::string path = ToPathString(*chosen);
+    const std::filesystem::path path = PathOf(*chosen);
     const QString shown = QDir::toNativeSeparators(*chosen);
     const std::optional<PaletteFileFormat> format = PaletteFormatOf(path);
     if (!format) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "app/EditorContext.h"
 #include "app/ExternalEditor.h"
@@ -31,10 +33,10 @@ const char* const kOutsideStepName = QT_TRANSLATE_NOOP("Step", "外部编辑");
 // game folder's path, so that two games' faces of one number never meet.
 constexpr const char* kWorkingFolderName = "outside-edits";
 
-std::string GameKey(const std::string& gameDir) {
+std::string GameKey(const std::filesystem::path& gameDir) {
     // FNV-1a of the folder's one spelling.
     uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : CanonicalFolder(gameDir)) hash = (hash ^ c) * 1099511628211ull;
+    for (unsigned char c : PathText(CanonicalFolder(gameDir))) hash = (hash ^ c) * 1099511628211ull;
     char text[17];
     std::snprintf(text, sizeof text, "%016" PRIx64, hash);
     return text;
@@ -66,14 +68,14 @@ OutsideEdits::OutsideEdits(EditorContext& context, QObject* parent)
 
 OutsideEdits::~OutsideEdits() = default;
 
-std::string OutsideEdits::WorkingFolder() const {
-    const std::string data = UserDataFolder();
-    if (data.empty()) return std::string();
-    return data + kWorkingFolderName + kPathSeparator + GameKey(m_context.document.GameDir()) + kPathSeparator;
+std::filesystem::path OutsideEdits::WorkingFolder() const {
+    const std::filesystem::path data = UserDataFolder();
+    if (data.empty()) return std::filesystem::path();
+    return data / kWorkingFolderName / GameKey(m_context.document.GameDir());
 }
 
-std::string OutsideEdits::WorkingFile(int slot, FaceSize size) const {
-    return WorkingFolder() + BatchFileName(slot, size, picture::ExportExtension(picture::ExportFormat::Png));
+std::filesystem::path OutsideEdits::WorkingFile(int slot, FaceSize size) const {
+    return WorkingFolder() / PathFromText(BatchFileName(slot, size, picture::IndexedPngFiles().Extension()));
 }
 
 std::vector<int> OutsideEdits::Faces() const {
@@ -93,8 +95,8 @@ OutsideEdits::Watched* OutsideEdits::Find(int slot, FaceSize size) {
     return nullptr;
 }
 
-OutsideEdits::Stamp OutsideEdits::StampOf(const std::string& path) {
-    const QFileInfo info(FromPathString(path));
+OutsideEdits::Stamp OutsideEdits::StampOf(const std::filesystem::path& path) {
+    const QFileInfo info(QStringOf(path));
     Stamp stamp;
     if (!info.exists()) return stamp;
     stamp.exists = true;
@@ -123,7 +125,7 @@ void OutsideEdits::Edit(const std::vector<FaceSize>& sizes) {
     QStringList sent;
     for (FaceSize size : sizes) {
         if (!SendOut(slot, size)) break;
-        sent << FromPathString(WorkingFile(slot, size));
+        sent << QStringOf(WorkingFile(slot, size));
     }
     Rearm();
     emit facesChanged();
@@ -133,7 +135,7 @@ void OutsideEdits::Edit(const std::vector<FaceSize>& sizes) {
         if (OpenInExternalEditor(m_context.settings.externalEditor, file)) continue;
         const QString program = m_context.settings.externalEditor.empty()
                                     ? Texts::tr("(系统中打开 PNG 图片的程序)")
-                                    : FromPathString(m_context.settings.externalEditor);
+                                    : QStringOf(m_context.settings.externalEditor);
         m_context.Tell(Texts::tr("无法用外部编辑器打开 %1\n外部编辑器：%2 (设置 ExternalEditor)\n"
                                  "文件仍在工作目录中，用任何程序编辑并保存它，Morvex 都会读入修改。")
                            .arg(file, program),
@@ -141,17 +143,17 @@ void OutsideEdits::Edit(const std::vector<FaceSize>& sizes) {
         break;
     }
     m_context.ShowStatus(Texts::tr("头像 %1 正在外部编辑器中编辑：每次保存后 Morvex 读入修改。工作目录：%2")
-                             .arg(LabelOf(m_context, slot), FromPathString(WorkingFolder())));
+                             .arg(LabelOf(m_context, slot), FolderQString(WorkingFolder())));
 }
 
 bool OutsideEdits::SendOut(int slot, FaceSize size) {
     FaceDocument& document = m_context.document;
-    const std::string folder = WorkingFolder();
+    const std::filesystem::path folder = WorkingFolder();
     if (folder.empty() || !CreateFolders(folder)) {
-        m_context.Tell(Texts::tr("无法创建外部编辑的工作目录：%1").arg(FromPathString(folder)), tk::MessageIcon::Error);
+        m_context.Tell(Texts::tr("无法创建外部编辑的工作目录：%1").arg(FolderQString(folder)), tk::MessageIcon::Error);
         return false;
     }
-    const std::string path = WorkingFile(slot, size);
+    const std::filesystem::path path = WorkingFile(slot, size);
     const std::vector<uint8_t> held = HeldImage(slot, size);
     Watched* known = Find(slot, size);
     bool write = true;
@@ -166,12 +168,12 @@ bool OutsideEdits::SendOut(int slot, FaceSize size) {
             const QString question =
                 Texts::tr("外部编辑的工作目录中已有 %1，它与头像 %2 的%3现在的图像不同，可能是外部编辑器中还没有读入的修改。\n"
                           "是：用 Morvex 中现在的图像覆盖它。\n否：保留它，先把它读入头像，再继续编辑。")
-                    .arg(FromPathString(path), LabelOf(m_context, slot), FacePartsText(DirtyBit(size)));
+                    .arg(QStringOf(path), LabelOf(m_context, slot), FacePartsText(ImageBit(size)));
             switch (m_context.Ask(question, tk::MessageIcon::Question, tk::MessageButtons::YesNoCancel)) {
                 case tk::MessageResult::Yes: break;
                 case tk::MessageResult::No:
                     if (!read.Ok()) {
-                        m_context.Tell(Texts::tr("%1 无法读取：%2").arg(FromPathString(path), PictureProblemText(read.failure)),
+                        m_context.Tell(Texts::tr("%1 无法读取：%2").arg(QStringOf(path), PictureProblemText(read.failure)),
                                        tk::MessageIcon::Error);
                         return false;
                     }
@@ -183,12 +185,13 @@ bool OutsideEdits::SendOut(int slot, FaceSize size) {
         }
     }
     if (write) {
-        const WriteResult result =
-            picture::ExportFaceImage(folder, slot, size, held.data(), document.Palette(), picture::ExportFormat::Png);
+        const std::unique_ptr<FaceImageWriter> writer = picture::IndexedPngFiles().NewWriter(document.Palette(), size);
+        std::memcpy(writer->Pixels(), held.data(), held.size());
+        const WriteResult result = writer->WriteTo(path);
         if (!Written(result)) {
             m_context.Tell(result == WriteResult::Refused
-                               ? Texts::tr("没有写入 %1：这个名字是链接、游戏文件或有多个名称的文件。").arg(FromPathString(path))
-                               : Texts::tr("无法写入 %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+                               ? Texts::tr("没有写入 %1：这个名字是链接、游戏文件或有多个名称的文件。").arg(QStringOf(path))
+                               : Texts::tr("无法写入 %1\n请确认该位置可以写入(磁盘空间、权限)。").arg(QStringOf(path)),
                            tk::MessageIcon::Error);
             return false;
         }
@@ -257,7 +260,7 @@ void OutsideEdits::Check(int slot, FaceSize size) {
         w->failingSince = -1;
         if (!read.Ok())
             m_context.ShowStatus(Texts::tr("外部编辑器保存的 %1 无法读取：%2")
-                                     .arg(FromPathString(w->path), PictureProblemText(read.failure)));
+                                     .arg(QStringOf(w->path), PictureProblemText(read.failure)));
         return;
     }
     w->due = false;
@@ -276,7 +279,7 @@ void OutsideEdits::Check(int slot, FaceSize size) {
         const QString question =
             Texts::tr("头像 %1 的%2在 Morvex 中也修改过了，外部编辑器刚刚保存了另一个版本。\n"
                       "要用外部编辑器保存的版本替换 Morvex 中的吗？(否：保留 Morvex 中的版本，外部编辑器再次保存时再问。)")
-                .arg(LabelOf(m_context, slot), FacePartsText(DirtyBit(size)));
+                .arg(LabelOf(m_context, slot), FacePartsText(ImageBit(size)));
         if (m_context.Ask(question, tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
             return;
         // The question may have outlived the edit (the window closing).
@@ -289,7 +292,7 @@ void OutsideEdits::Take(int slot, FaceSize size, std::vector<uint8_t> image) {
     if (Watched* w = Find(slot, size)) w->base = image;
     if (!m_context.document.SetOutsideImage(slot, size, image.data(), QString::fromUtf8(kOutsideStepName))) return;
     m_context.ShowStatus(Texts::tr("已读入外部编辑器保存的头像 %1 的%2, 保存后写入游戏文件。")
-                             .arg(LabelOf(m_context, slot), FacePartsText(DirtyBit(size))));
+                             .arg(LabelOf(m_context, slot), FacePartsText(ImageBit(size))));
 }
 
 // --- watching -------------------------------------------------------------------------------
@@ -301,8 +304,8 @@ void OutsideEdits::Rearm() {
         m_watch.Clear();
         return;
     }
-    QStringList paths{FromPathString(WorkingFolder())};
-    for (const Watched& w : m_files) paths << FromPathString(w.path);
+    QStringList paths{FolderQString(WorkingFolder())};
+    for (const Watched& w : m_files) paths << QStringOf(w.path);
     m_watch.Watch(paths);
 }
 

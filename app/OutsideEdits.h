@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,9 +53,9 @@ public:
     // The faces being edited outside, in the order they went out.
     std::vector<int> Faces() const;
     bool IsEditing(int slot) const;
-    // Where the open game's files go, with its separator.
-    std::string WorkingFolder() const;
-    std::string WorkingFile(int slot, FaceSize size) const;
+    // Where the open game's files go.
+    std::filesystem::path WorkingFolder() const;
+    std::filesystem::path WorkingFile(int slot, FaceSize size) const;
     // Stops watching; the working files stay.
     void Stop();
     // Looks at every file now (the watcher's notices come here).
@@ -76,7 +77,7 @@ private:
     struct Watched {
         int slot;
         FaceSize size;
-        std::string path;
+        std::filesystem::path path;
         // The face's image as it went out or was last taken back: what the
         // face held when the outside program last saw it.
         std::vector<uint8_t> base;
@@ -85,7 +86,7 @@ private:
         qint64 failingSince = -1;  // ms of m_clock when it first could not be read
     };
 
-    static Stamp StampOf(const std::string& path);
+    static Stamp StampOf(const std::filesystem::path& path);
     Watched* Find(int slot, FaceSize size);
     // The face's image as Morvex holds it: what its view shows while it is current.
     std::vector<uint8_t> HeldImage(int slot, FaceSize size) const;
@@ -97,7 +98,7 @@ private:
     void DocumentChanged(const FaceChanges& changes);
 
     EditorContext& m_context;
-    std::string m_gameDir;
+    std::filesystem::path m_gameDir;
     std::vector<Watched> m_files;
     PathWatch m_watch;
     QTimer m_retry;

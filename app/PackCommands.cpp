@@ -56,11 +56,6 @@ constexpr const char* kPackSuffix = "mvxpack";
 
 QString PackFilter() { return Texts::tr("头像包 (*.mvxpack)"); }
 
-std::string AsFolder(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != kPathSeparator) folder += kPathSeparator;
-    return folder;
-}
-
 // A file name made from the pack's title: the characters no file name may
 // hold become "_".
 QString FileNameFor(const QString& title) {
@@ -73,11 +68,10 @@ QString FileNameFor(const QString& title) {
 // Where the pack's save dialog starts: the folder the last pack was saved
 // in, else the last export folder, else the user's documents folder; never
 // the game folder.
-std::string PackSaveStart(const EditorContext& c) {
-    for (const std::string& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
-        if (!folder.empty() && IsDirectory(folder) && !IsGameFolder(c, folder)) return AsFolder(folder);
-    const std::string documents =
-        AsFolder(ToPathString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+std::filesystem::path PackSaveStart(const EditorContext& c) {
+    for (const std::filesystem::path& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
+        if (!folder.empty() && IsDirectory(folder) && !IsGameFolder(c, folder)) return folder;
+    const std::filesystem::path documents = PathOf(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (!documents.empty() && IsDirectory(documents) && !IsGameFolder(c, documents)) return documents;
     return OutputStart(c);
 }
@@ -85,14 +79,8 @@ std::string PackSaveStart(const EditorContext& c) {
 // Where the pack's open dialog starts: where the last pack was saved, else
 // the last import folder.
 QString PackOpenStart(const EditorContext& c) {
-    const std::string& saved = c.settings.recentPackPath;
-    return FromPathString(!saved.empty() && IsDirectory(saved) ? saved : c.settings.recentImportPath);
-}
-
-// The folder of a file, with its separator.
-std::string FolderOf(const std::string& path) {
-    const size_t at = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+    const std::filesystem::path& saved = c.settings.recentPackPath;
+    return FolderQString(!saved.empty() && IsDirectory(saved) ? saved : c.settings.recentImportPath);
 }
 
 // The name without its folder and extension: the title of a pack given none.
@@ -100,7 +88,7 @@ std::string TitleFromPath(const QString& path) { return QFileInfo(path).complete
 
 // Opens the base for reading its faces, as any game directory is opened;
 // false, with the user told why, when it cannot be used.
-bool OpenBase(EditorContext& c, FaceStore& store, const std::string& base) {
+bool OpenBase(EditorContext& c, FaceStore& store, const std::filesystem::path& base) {
     OpenReport opened;
     {
         tk::WaitCursor wait;
@@ -134,22 +122,22 @@ std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog
 // The base a pack starts with: the one picked last for this game while it
 // is still there, else this game's oldest backup (never one made before a
 // restore, never another installation's); none when there is neither.
-std::string DefaultBase(const EditorContext& c, const std::vector<ListedBackup>& listed) {
+std::filesystem::path DefaultBase(const EditorContext& c, const std::vector<ListedBackup>& listed) {
     const AppSettings& s = c.settings;
     if (!s.packBase.empty() && IsDirectory(s.packBase) && !s.packBaseGamePath.empty() &&
         IsSameFolder(s.packBaseGamePath, c.document.GameDir()) && !IsGameFolder(c, s.packBase))
         return s.packBase;
-    return OldestBackupOf(listed).value_or(std::string());
+    return OldestBackupOf(listed).value_or(std::filesystem::path());
 }
 
 // Where a pack may not be written: under a game file's name or in a folder's place.
-bool RefuseOutputPath(EditorContext& c, const std::string& path) {
+bool RefuseOutputPath(EditorContext& c, const std::filesystem::path& path) {
     if (IsGameFileName(path)) {
-        c.Tell(Texts::tr("头像包不能用游戏文件的名字，没有写入：%1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("头像包不能用游戏文件的名字，没有写入：%1").arg(QStringOf(path)), MessageIcon::Error);
         return true;
     }
     if (IsDirectory(path)) {
-        c.Tell(Texts::tr("这个名字是一个目录，没有写入头像包：%1").arg(FromPathString(path)), MessageIcon::Error);
+        c.Tell(Texts::tr("这个名字是一个目录，没有写入头像包：%1").arg(QStringOf(path)), MessageIcon::Error);
         return true;
     }
     return false;
@@ -171,18 +159,17 @@ void TellLeftOut(EditorContext& c, const facepack::PackBuildReport& built, std::
 }
 
 // The pack's faces as the document's parts: the plan points into the pack.
-std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
-    std::vector<FacePart> parts;
+std::vector<FacePartValue> PartsOf(const facepack::ApplyPlan& plan) {
+    std::vector<FacePartValue> parts;
     parts.reserve(plan.changes.size());
     for (const facepack::PackChange& change : plan.changes) {
-        FacePart part;
+        FacePartValue part;
         part.slot = change.slot;
-        part.point = change.point;
-        part.size = change.size;
-        if (change.point)
-            part.facePoint = change.facePoint;
+        part.part = change.part;
+        if (IsImage(change.part))
+            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(PartSize(change.part)));
         else
-            part.pixels.assign(change.pixels, change.pixels + FacePixelBytes(change.size));
+            part.facePoint = change.facePoint;
         parts.push_back(std::move(part));
     }
     return parts;
@@ -192,16 +179,16 @@ std::vector<FacePart> PartsOf(const facepack::ApplyPlan& plan) {
 
 void ExportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
-    const std::vector<std::string> searched = BackupSearchFolders();
+    const std::vector<std::filesystem::path> searched = BackupSearchFolders();
     const std::vector<ListedBackup> listed = ListBackups(FindBackupFolders(searched), c.document.GameDir());
     QStringList backups;
-    for (const ListedBackup& backup : listed) backups << FromPathString(backup.folder);
+    for (const ListedBackup& backup : listed) backups << FolderQString(backup.folder);
     const std::vector<int> selected = c.list.SelectedItems();
-    ui::PackExportDialog dialog(backups, FromPathString(searched.front()), int(selected.size()),
-                                FromPathString(DefaultBase(c, listed)), &c.window);
+    ui::PackExportDialog dialog(backups, FolderQString(searched.front()), int(selected.size()),
+                                FolderQString(DefaultBase(c, listed)), &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
 
-    const std::string base = AsFolder(ToPathString(dialog.BaseFolder()));
+    const std::filesystem::path base = PathOf(dialog.BaseFolder());
     c.settings.packBase = base;
     c.settings.packBaseGamePath = CanonicalFolder(c.document.GameDir());
     if (IsGameFolder(c, base)) {
@@ -209,12 +196,12 @@ void ExportPack(EditorContext& c) {
                MessageIcon::Warning);
         return;
     }
-    const QString suggested = FromPathString(PackSaveStart(c)) + FileNameFor(dialog.Title());
+    const QString suggested = FolderQString(PackSaveStart(c)) + FileNameFor(dialog.Title());
     const std::optional<QString> chosen = tk::ChooseSaveFile(&c.window, Texts::tr("保存头像包"), PackFilter(), suggested,
                                                              QString::fromLatin1(kPackSuffix));
     if (!chosen || chosen->isEmpty()) return;
-    std::string path = ToPathString(*chosen);
-    if (!facepack::HasPackExtension(path)) path += facepack::kPackExtension;
+    std::filesystem::path path = PathOf(*chosen);
+    if (!facepack::HasPackExtension(PathText(path))) path += facepack::kPackExtension;
     if (RefuseOutputPath(c, path) || RefuseFileInGameFolder(c, path)) return;
 
     FaceStore baseStore;
@@ -226,7 +213,7 @@ void ExportPack(EditorContext& c) {
         tk::WaitCursor wait;
         const std::vector<facepack::PackChoice> choices = ChooseFaces(dialog, selected, source, baseFaces, &unreadable);
         facepack::PackTexts texts{dialog.Title().toStdString(), dialog.Author().toStdString(), dialog.Note().toStdString()};
-        if (texts.title.empty()) texts.title = TitleFromPath(FromPathString(path));
+        if (texts.title.empty()) texts.title = TitleFromPath(QStringOf(path));
         if (!choices.empty()) built = facepack::BuildPack(source, baseFaces, choices, texts, facepack::CreationTimeNow());
     }
     if (built.pack.faces.empty()) {
@@ -242,15 +229,15 @@ void ExportPack(EditorContext& c) {
         written = facepack::WritePack(path, built.pack, &error);
     }
     if (!written) {
-        c.Tell(Texts::tr("头像包未能写入：%1\n请确认该位置可以写入(磁盘空间、权限)。").arg(FromPathString(path)),
+        c.Tell(Texts::tr("头像包未能写入：%1\n请确认该位置可以写入(磁盘空间、权限)。").arg(QStringOf(path)),
                MessageIcon::Error);
         return;
     }
-    c.settings.recentPackPath = FolderOf(path);
+    c.settings.recentPackPath = path.parent_path();
     std::vector<std::string> labels;
     for (const facepack::PackFace& face : built.pack.faces) labels.push_back(face.label);
     c.ShowStatus(Texts::tr("已导出头像包 %1：%n 个头像（%2）", nullptr, int(labels.size()))
-                     .arg(FromPathString(path), LabelRanges(labels)));
+                     .arg(QStringOf(path), LabelRanges(labels)));
     TellLeftOut(c, built, unreadable);
 }
 

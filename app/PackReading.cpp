@@ -46,7 +46,7 @@ std::optional<facepack::PackReadResult> ReadPackWithProgress(EditorContext& c, c
     std::atomic<bool> stop{false}, finished{false};
     std::atomic<int> done{0}, total{0};
     facepack::PackReadResult result;
-    const std::string file = ToPathString(path);
+    const std::filesystem::path file = PathOf(path);
     const std::function<void(const std::atomic<bool>&)> hook = ReadHook();
 
     QProgressDialog progress(ReadingText(shown, 0, 0), tk::StandardButtonText(QDialogButtonBox::Cancel), 0, 0,

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "app/EditorContext.h"
 #include "app/OpenPicture.h"
@@ -33,6 +34,9 @@ struct Texts {
 constexpr int kListedFiles = 12;
 // The progress dialog shows only for work that takes longer than this.
 constexpr int kProgressDelayMs = 400;
+// The import's step in the history. Kept in the sources' language; the
+// editor shows it in the language in use (context "Step").
+const char* const kImportStepName = QT_TRANSLATE_NOOP("Step", "批量导入");
 
 int& ProgressDelay() {
     static int delay = kProgressDelayMs;
@@ -42,7 +46,7 @@ int& ProgressDelay() {
 // Why a file in the folder was not looked for or not used, as a whole
 // sentence with its name.
 QString PassedOverText(const picture::PassedOver& passed, FaceSize size, int first, int last) {
-    const QString name = FromPathString(passed.name);
+    const QString name = NameQString(passed.name);
     switch (passed.why) {
         case picture::PassedOver::Why::NotNamed:
         case picture::PassedOver::Why::NotPicturesToo:
@@ -53,7 +57,7 @@ QString PassedOverText(const picture::PassedOver& passed, FaceSize size, int fir
             return Texts::tr("%1：未被查找，没有第%2号头像").arg(name, QString::number(passed.slot));
         case picture::PassedOver::Why::Duplicate:
             return Texts::tr("%1：未使用，第%2号头像已取 %3")
-                .arg(name, QString::number(passed.slot), FromPathString(passed.taken));
+                .arg(name, QString::number(passed.slot), NameQString(passed.taken));
     }
     return name;
 }
@@ -64,14 +68,14 @@ QString RefusedText(const picture::RefusedPicture& refused, FaceSize size) {
         refused.notFaceBitmap
             ? Texts::tr("不是%1×%2的256色位图。").arg(QString::number(FaceWidth(size)), QString::number(FaceHeight(size)))
             : PictureProblemText(refused.failure);
-    return Texts::tr("%1：%2", "a file's name, then why it was refused").arg(FromPathString(refused.name), reason);
+    return Texts::tr("%1：%2", "a file's name, then why it was refused").arg(NameQString(refused.name), reason);
 }
 
 // A file that went into a face, or would have: its name and the face's label.
 QString FileAndFace(const std::string& name, int slot, const FaceStore& store) {
     const char* label = store.Label(slot);
     return Texts::tr("%1 → 头像 %2", "a file's name, then the face it is for")
-        .arg(FromPathString(name), label ? QString::fromLatin1(label) : QString::number(slot));
+        .arg(NameQString(name), label ? QString::fromLatin1(label) : QString::number(slot));
 }
 
 QStringList Capped(const QStringList& lines) {
@@ -80,7 +84,7 @@ QStringList Capped(const QStringList& lines) {
 }
 
 // The sentence the status line shows while the import runs, by size.
-QString ImportingStatus(FaceSize size, const std::string& folder) {
+QString ImportingStatus(FaceSize size, const std::filesystem::path& folder) {
     switch (size) {
         case FaceSize::Large: return Texts::tr("正在从 %1 导入大头像...").arg(ShownFolder(folder));
         case FaceSize::Small: return Texts::tr("正在从 %1 导入小头像...").arg(ShownFolder(folder));
@@ -99,7 +103,7 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
                                                             FaceSize size) {
     QStringList others;
     for (const picture::FoundPicture& found : survey.found)
-        if (found.otherPicture) others << FromPathString(found.name);
+        if (found.otherPicture) others << NameQString(found.name);
     if (others.isEmpty()) return picture::OtherPictures::Fit;
     const QString question =
         Texts::tr("要导入的文件中有 %n 个不是%1×%2、只用游戏调色板中颜色的256色位图：\n%3\n\n"
@@ -116,9 +120,17 @@ std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, cons
     }
 }
 
-PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::string& folder, FaceSize size,
-                                                        int first, int last, picture::OtherPictures others,
-                                                        int files) {
+PictureImportReport ImportIntoDocument(FaceDocument& document, const std::filesystem::path& folder, FaceSize size, int first,
+                                       int last, const picture::PictureImportOptions& options,
+                                       const picture::ImportProgress& progress) {
+    PictureImportReport report = picture::ImportPictures(document.Store(), folder, size, first, last, options, progress);
+    document.SetFaceParts(std::move(report.images), QString::fromUtf8(kImportStepName));
+    report.images.clear();
+    return report;
+}
+
+PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::filesystem::path& folder, FaceSize size,
+                                               int first, int last, picture::OtherPictures others, int files) {
     // What is under way replaces what the last command did, at once.
     c.ShowStatus(ImportingStatus(size, folder));
     c.statusLine.repaint();
@@ -142,7 +154,7 @@ PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::stri
     });
     picture::PictureImportOptions options;
     options.others = others;
-    return c.document.ImportPictures(folder, size, first, last, options, [&](int done, int count) {
+    return ImportIntoDocument(c.document, folder, size, first, last, options, [&](int done, int count) {
         if (stopping) return false;
         // The survey counted the files the import takes; keep the bar's range if it agrees.
         if (count != progress.maximum()) progress.setMaximum(std::max(count, 1));
@@ -153,7 +165,7 @@ PictureImportReport ImportPicturesWithProgress(EditorContext& c, const std::stri
     });
 }
 
-void RunPictureImport(EditorContext& c, const std::string& folder, FaceSize size, int first, int last) {
+void RunPictureImport(EditorContext& c, const std::filesystem::path& folder, FaceSize size, int first, int last) {
     // Only the faces the list holds can take an image.
     first = std::max(first, 0);
     last = std::min(last, c.FaceCount() - 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,7 @@ struct EditorContext;
 // one step: asks once about the files that are not 256-colour bitmaps of
 // the size, shows the progress, then says what was done in the status line
 // and names every file refused, fitted, skipped or passed over.
-void RunPictureImport(EditorContext& context, const std::string& folder, FaceSize size, int first, int last);
+void RunPictureImport(EditorContext& context, const std::filesystem::path& folder, FaceSize size, int first, int last);
 
 // The files of the import that are pictures but not 256-colour bitmaps of
 // the size, and what to do with them: fit them (适配), skip them (跳过) or
@@ -34,10 +35,18 @@ void RunPictureImport(EditorContext& context, const std::string& folder, FaceSiz
 std::optional<picture::OtherPictures> AskAboutOtherPictures(QWidget* owner, const picture::ImportSurvey& survey,
                                                             FaceSize size);
 
-// One step of the document's history, however many faces it imports. The
-// status line says what is under way; the progress counts the files of
-// the survey.
-picture::PictureImportReport ImportPicturesWithProgress(EditorContext& context, const std::string& folder,
+// The batch import of faces first..last of the size from folder into the
+// document: the files are read against the images the faces hold, and the
+// faces whose image changes are set as one step ("批量导入",
+// FaceDocument::SetFaceParts). The report's images have gone into the step.
+picture::PictureImportReport ImportIntoDocument(FaceDocument& document, const std::filesystem::path& folder, FaceSize size,
+                                                int first, int last, const picture::PictureImportOptions& options,
+                                                const picture::ImportProgress& progress = {});
+
+// That import, as one step of the document's history however many faces it
+// imports. The status line says what is under way; the progress counts the
+// files of the survey.
+picture::PictureImportReport ImportPicturesWithProgress(EditorContext& context, const std::filesystem::path& folder,
                                                         FaceSize size, int first, int last,
                                                         picture::OtherPictures others, int files);
 

@@ -49,12 +49,10 @@ RestoreListHandler& CurrentListHandler() {
     return handler;
 }
 
-// The folder's own name, without the separator at its end.
-std::string FolderName(const std::string& folder) {
-    std::string trimmed = folder;
-    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == kPathSeparator)) trimmed.pop_back();
-    const size_t at = trimmed.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+// The folder's own name, as text.
+std::string FolderName(const std::filesystem::path& folder) {
+    const std::filesystem::path name = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
+    return PathText(name);
 }
 
 // Compares each backup with the game directory's files on a thread of its
@@ -63,7 +61,8 @@ std::string FolderName(const std::string& folder) {
 class Comparisons {
 public:
     using Deliver = std::function<void(int row, const BackupComparison& comparison)>;
-    Comparisons(QObject* list, std::vector<std::string> folders, std::string gameDir, Deliver deliver) {
+    Comparisons(QObject* list, std::vector<std::filesystem::path> folders, std::filesystem::path gameDir,
+                Deliver deliver) {
         try {
             m_thread = std::thread([this, list, folders = std::move(folders), gameDir = std::move(gameDir),
                                     deliver = std::move(deliver)] {
@@ -98,11 +97,12 @@ QString HeadingOf(const ListedBackup& backup) {
         case BackupKinship::Unknown: return Texts::tr("来源不明的备份(没有记录是哪个游戏目录的)");
         case BackupKinship::OtherGame: break;
     }
-    return Texts::tr("另一个游戏目录的备份：%1").arg(FromPathString(backup.originFolder));
+    return Texts::tr("另一个游戏目录的备份：%1").arg(FolderQString(backup.originFolder));
 }
 
 // The list dialog: the index chosen, kOtherFolder, or nothing on cancel.
-std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& listed, const std::string& gameDir) {
+std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& listed,
+                               const std::filesystem::path& gameDir) {
     const std::optional<int> preselected = PreselectedBackup(listed);
     if (RestoreListHandler& handler = CurrentListHandler()) return handler(listed, preselected);
     QDialog dialog(owner);
@@ -136,8 +136,8 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& 
         item->setData(kTimeColumn, Qt::UserRole, int(i));
         item->setText(kTimeColumn, BackupTimeText(backup.folder));
         item->setText(kDifferenceColumn, Texts::tr("正在比较..."));
-        item->setText(kFolderColumn, FromPathString(backup.folder));
-        item->setToolTip(kFolderColumn, FromPathString(backup.folder));
+        item->setText(kFolderColumn, FolderQString(backup.folder));
+        item->setToolTip(kFolderColumn, FolderQString(backup.folder));
         rows.push_back(item);
     }
     list->expandAll();
@@ -186,7 +186,7 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& 
     }
     dialog.resize(QSize(std::max(kFirstSize.width(), columns), kFirstSize.height())
                       .boundedTo(tk::RoomOnScreen(dialog, owner)));
-    std::vector<std::string> folders;
+    std::vector<std::filesystem::path> folders;
     for (const ListedBackup& backup : listed) folders.push_back(backup.folder);
     const Comparisons comparisons(list, folders, gameDir, [rows](int row, const BackupComparison& comparison) {
         rows[size_t(row)]->setText(kDifferenceColumn, BackupComparisonText(comparison));
@@ -197,42 +197,42 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& 
 }
 }  // namespace
 
-std::vector<std::string> BackupSearchFolders() {
-    std::vector<std::string> folders{GetProgramFolder()};
+std::vector<std::filesystem::path> BackupSearchFolders() {
+    std::vector<std::filesystem::path> folders{GetProgramFolder()};
     // Looking makes no folder.
-    const std::string data = UserDataFolder();
+    const std::filesystem::path data = UserDataFolder();
     if (!data.empty() && IsDirectory(data) && data != folders.front()) folders.push_back(data);
     return folders;
 }
 
-std::vector<std::string> FindBackupFolders(const std::vector<std::string>& parents) {
+std::vector<std::filesystem::path> FindBackupFolders(const std::vector<std::filesystem::path>& parents) {
     struct Found {
         std::string name;
-        std::string folder;
+        std::filesystem::path folder;
     };
     std::vector<Found> found;
-    for (const std::string& parent : parents) {
+    for (const std::filesystem::path& parent : parents) {
         for (const std::string& name : ListFolder(parent)) {
             if (name.compare(0, kBackupPrefix.size(), kBackupPrefix) != 0) continue;
-            const std::string folder = parent + name;
-            if (IsDirectory(folder)) found.push_back({name, folder + kPathSeparator});
+            const std::filesystem::path folder = parent / PathFromText(name);
+            if (IsDirectory(folder)) found.push_back({name, folder});
         }
     }
     // The names carry the time stamp with fixed-width fields: newest sorts last.
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name > b.name; });
-    std::vector<std::string> folders;
+    std::vector<std::filesystem::path> folders;
     for (Found& f : found) folders.push_back(std::move(f.folder));
     return folders;
 }
 
-std::vector<ListedBackup> ListBackups(const std::vector<std::string>& found, const std::string& gameDir) {
+std::vector<ListedBackup> ListBackups(const std::vector<std::filesystem::path>& found, const std::filesystem::path& gameDir) {
     std::vector<ListedBackup> listed;
-    for (const std::string& folder : found) {
+    for (const std::filesystem::path& folder : found) {
         const std::optional<BackupOrigin> origin = ReadBackupOrigin(folder);
-        listed.push_back({folder, KinshipOf(origin, gameDir), origin ? origin->gameFolder : std::string()});
+        listed.push_back({folder, KinshipOf(origin, gameDir), origin ? origin->gameFolder : std::filesystem::path()});
     }
     // Groups in their order, each installation's together; stable, so newest first within each.
-    std::vector<std::string> others;
+    std::vector<std::filesystem::path> others;
     for (const ListedBackup& backup : listed)
         if (backup.kinship == BackupKinship::OtherGame &&
             std::find(others.begin(), others.end(), backup.originFolder) == others.end())
@@ -255,20 +255,20 @@ std::optional<int> PreselectedBackup(const std::vector<ListedBackup>& listed) {
     return 0;
 }
 
-std::optional<std::string> OldestBackupOf(const std::vector<ListedBackup>& listed) {
-    std::optional<std::string> oldest;
+std::optional<std::filesystem::path> OldestBackupOf(const std::vector<ListedBackup>& listed) {
+    std::optional<std::filesystem::path> oldest;
     for (const ListedBackup& backup : listed)
         if (backup.kinship == BackupKinship::ThisGame && !IsBeforeRestoreBackup(FolderName(backup.folder)))
             oldest = backup.folder;
     return oldest;
 }
 
-QString BackupTimeText(const std::string& folder) {
+QString BackupTimeText(const std::filesystem::path& folder) {
     const std::string name = FolderName(folder);
     const QString stamp = QString::fromStdString(name.substr(std::min(name.size(), kBackupPrefix.size())))
                               .left(kStampLength);
     const QDateTime when = QDateTime::fromString(stamp, QLatin1String(kStampFormat));
-    const QString shown = when.isValid() ? when.toString(QLatin1String(kShownTimeFormat)) : FromPathString(name);
+    const QString shown = when.isValid() ? when.toString(QLatin1String(kShownTimeFormat)) : NameQString(name);
     return IsBeforeRestoreBackup(name) ? Texts::tr("%1 (还原前自动备份)").arg(shown) : shown;
 }
 
@@ -280,8 +280,9 @@ QString BackupComparisonText(const BackupComparison& comparison) {
     return Texts::tr("%n 个头像不同", nullptr, comparison.differingFaces);
 }
 
-std::optional<std::string> ChooseRestoreFolder(QWidget* owner, const std::vector<std::string>& found,
-                                               const std::string& browseStart, const std::string& gameDir) {
+std::optional<std::filesystem::path> ChooseRestoreFolder(QWidget* owner, const std::vector<std::filesystem::path>& found,
+                                                         const std::filesystem::path& browseStart,
+                                                         const std::filesystem::path& gameDir) {
     const std::vector<ListedBackup> listed = ListBackups(found, gameDir);
     const std::optional<int> choice =
         listed.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, listed, gameDir);

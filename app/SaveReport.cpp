@@ -27,12 +27,12 @@ QString PartName(FaceSize size) {
 
 }  // namespace
 
-QString FacePartsText(uint8_t bits) {
-    QStringList parts;
+QString FacePartsText(FaceParts parts) {
+    QStringList names;
     for (FaceSize size : kAllFaceSizes)
-        if (bits & DirtyBit(size)) parts << PartName(size);
-    if (bits & FACE_DIRTY_POINT) parts << Texts::tr("脸部位置");
-    return parts.join(Texts::tr("、", "between the parts of a face in a list"));
+        if (parts & ImageBit(size)) names << PartName(size);
+    if (parts & kPointBit) names << Texts::tr("脸部位置");
+    return names.join(Texts::tr("、", "between the parts of a face in a list"));
 }
 
 QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
@@ -41,16 +41,16 @@ QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result) {
         const SaveFailure& failure = result.failures[i];
         const char* label = store.Label(failure.slot);
         text += '\n';
-        text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + FacePartsText(failure.bits);
+        text += (label ? QString::fromLatin1(label) : QString::number(failure.slot)) + ' ' + FacePartsText(failure.parts);
     }
     if (result.failures.size() > kMaxListedFaces)
         text += '\n' + Texts::tr("……共 %n 个头像", nullptr, int(result.failures.size()));
     if (result.fileReplaced) text += '\n' + Texts::tr("有游戏文件在保存时被其它程序替换或移走，没有写入其中。");
     if (result.journalFailed)
-        text += '\n' + text::JournalNotWritten().arg(FromPathString(result.journalPath));
+        text += '\n' + text::JournalNotWritten().arg(QStringOf(result.journalPath));
     else
         text += '\n' + Texts::tr("请确认游戏文件可以写入(磁盘空间、只读属性)，然后再保存一次。");
-    if (result.journalKept) text += '\n' + text::JournalKept().arg(FromPathString(result.journalPath));
+    if (result.journalKept) text += '\n' + text::JournalKept().arg(QStringOf(result.journalPath));
     return text;
 }
 

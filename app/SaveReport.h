@@ -9,7 +9,7 @@ namespace morvex::app {
 
 QString DescribeSaveFailures(const FaceStore& store, const SaveResult& result);
 
-// The parts of a face the dirty bits name, as a list: "大头像、脸部位置".
-QString FacePartsText(uint8_t bits);
+// The parts of a face, as a list: "大头像、脸部位置".
+QString FacePartsText(FaceParts parts);
 
 }  // namespace morvex::app

@@ -14,38 +14,50 @@ constexpr const char* kGroup = "Config";
 
 // Every setting kept as text, with its field: the three folders are written
 // even when empty; the others only once they hold something.
+struct PathSetting {
+    const char* name;
+    std::filesystem::path AppSettings::*field;
+    bool always;  // written even when empty
+};
+constexpr PathSetting kPathSettings[] = {
+    {"GamePath", &AppSettings::gamePath, true},
+    {"RecentExportPath", &AppSettings::recentExportPath, true},
+    {"RecentImportPath", &AppSettings::recentImportPath, true},
+    {"CurrentFaceGamePath", &AppSettings::currentFaceGamePath, false},
+    // Where the face pack dialogs start.
+    {"RecentPackPath", &AppSettings::recentPackPath, false},
+    // The outside editor, and the base a face pack was last made against.
+    {"ExternalEditor", &AppSettings::externalEditor, false},
+    {"PackBase", &AppSettings::packBase, false},
+    {"PackBaseGamePath", &AppSettings::packBaseGamePath, false},
+};
 struct TextSetting {
     const char* name;
     std::string AppSettings::*field;
-    bool path;    // a folder or file, in the file layer's encoding
-    bool always;  // written even when empty
 };
 constexpr TextSetting kTextSettings[] = {
-    {"GamePath", &AppSettings::gamePath, true, true},
-    {"RecentExportPath", &AppSettings::recentExportPath, true, true},
-    {"RecentImportPath", &AppSettings::recentImportPath, true, true},
-    {"WindowGeometry", &AppSettings::windowGeometry, false, false},
-    {"Language", &AppSettings::language, false, false},
+    {"WindowGeometry", &AppSettings::windowGeometry},
+    {"Language", &AppSettings::language},
     // The view as it was left, the export's kind of file and the open dialog's filter.
-    {"Zoom", &AppSettings::zoom, false, false},
-    {"ThumbnailSize", &AppSettings::thumbnailSize, false, false},
-    {"ShowMask", &AppSettings::showMask, false, false},
-    {"CurrentFace", &AppSettings::currentFace, false, false},
-    {"CurrentFaceGamePath", &AppSettings::currentFaceGamePath, true, false},
-    {"ExportFormat", &AppSettings::exportFormat, false, false},
-    {"OpenFilter", &AppSettings::openFilter, false, false},
-    // Where the face pack dialogs start.
-    {"RecentPackPath", &AppSettings::recentPackPath, true, false},
-    // The outside editor, and the base a face pack was last made against.
-    {"ExternalEditor", &AppSettings::externalEditor, true, false},
-    {"PackBase", &AppSettings::packBase, true, false},
-    {"PackBaseGamePath", &AppSettings::packBaseGamePath, true, false},
+    {"Zoom", &AppSettings::zoom},
+    {"ThumbnailSize", &AppSettings::thumbnailSize},
+    {"ShowMask", &AppSettings::showMask},
+    {"CurrentFace", &AppSettings::currentFace},
+    {"ExportFormat", &AppSettings::exportFormat},
+    {"OpenFilter", &AppSettings::openFilter},
 };
 
-QString StoredText(const TextSetting& setting, const AppSettings& settings) {
-    const std::string& value = settings.*setting.field;
-    return setting.path ? FromPathString(value) : QString::fromStdString(value);
+// Calls visit(name, field, always) for every setting kept as text.
+template <typename Visit>
+void ForEachSetting(Visit&& visit) {
+    for (const PathSetting& setting : kPathSettings) visit(setting.name, setting.field, setting.always);
+    for (const TextSetting& setting : kTextSettings) visit(setting.name, setting.field, false);
 }
+
+QString StoredText(const std::filesystem::path& value) { return QStringOf(value); }
+QString StoredText(const std::string& value) { return QString::fromStdString(value); }
+void TakeText(std::filesystem::path& field, const QString& value) { field = PathOf(value); }
+void TakeText(std::string& field, const QString& value) { field = value.toStdString(); }
 
 // The store opened at the settings' group.
 std::unique_ptr<QSettings> OpenGroup() {
@@ -67,19 +79,16 @@ std::unique_ptr<QSettings> OpenSettingsStore() {
 AppSettings ReadSettings() {
     const std::unique_ptr<QSettings> store = OpenGroup();
     AppSettings settings;
-    for (const TextSetting& setting : kTextSettings) {
-        const QString value = store->value(setting.name).toString();
-        settings.*setting.field = setting.path ? ToPathString(value) : value.toStdString();
-    }
+    ForEachSetting([&](const char* name, auto field, bool) { TakeText(settings.*field, store->value(name).toString()); });
     settings.fitChoices = ReadFitChoices(*store);
     return settings;
 }
 
 void WriteSettings(const AppSettings& settings) {
     const std::unique_ptr<QSettings> store = OpenGroup();
-    for (const TextSetting& setting : kTextSettings)
-        if (setting.always || !(settings.*setting.field).empty())
-            store->setValue(setting.name, StoredText(setting, settings));
+    ForEachSetting([&](const char* name, auto field, bool always) {
+        if (always || !(settings.*field).empty()) store->setValue(name, StoredText(settings.*field));
+    });
     WriteFitChoices(*store, settings.fitChoices);
     store->endGroup();
     store->sync();
@@ -91,13 +100,13 @@ bool WriteChangedSettings(const AppSettings& now, const AppSettings& before) {
         if (!store) store = OpenGroup();
         return *store;
     };
-    for (const TextSetting& setting : kTextSettings) {
-        if (now.*setting.field == before.*setting.field) continue;
-        if (setting.always || !(now.*setting.field).empty())
-            open().setValue(setting.name, StoredText(setting, now));
+    ForEachSetting([&](const char* name, auto field, bool always) {
+        if (now.*field == before.*field) return;
+        if (always || !(now.*field).empty())
+            open().setValue(name, StoredText(now.*field));
         else
-            open().remove(setting.name);
-    }
+            open().remove(name);
+    });
     if (!SameFitChoices(now.fitChoices, before.fitChoices)) WriteFitChoices(open(), now.fitChoices);
     if (!store) return false;
     store->endGroup();

@@ -4,19 +4,20 @@
 // more, whole, when the application ends.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 
 class QSettings;
 
 namespace morvex::app {
 
 struct AppSettings {
-    std::string gamePath;          // "GamePath"
-    std::string recentExportPath;  // "RecentExportPath"
-    std::string recentImportPath;  // "RecentImportPath"
+    std::filesystem::path gamePath;          // "GamePath"
+    std::filesystem::path recentExportPath;  // "RecentExportPath"
+    std::filesystem::path recentImportPath;  // "RecentImportPath"
     // The main window's place, "x,y,width,height[,max]" (app/WindowPlace.h).
     std::string windowGeometry;  // "WindowGeometry"
     // The language chosen in the menu, "zh_CN" or "en" (app/Language.h);
@@ -35,18 +36,18 @@ struct AppSettings {
     std::string thumbnailSize = {};      // "ThumbnailSize": "large", "small" or "tiny"
     std::string showMask = {};           // "ShowMask": "true" or "false"
     std::string currentFace = {};        // "CurrentFace": the face's number, 0-835
-    std::string currentFaceGamePath = {};  // "CurrentFaceGamePath": the game folder it was in
+    std::filesystem::path currentFaceGamePath = {};  // "CurrentFaceGamePath": the game folder it was in
     // The batch export's kind of file: "bmp" or "png" (empty: bmp).
     std::string exportFormat = {};       // "ExportFormat"
     // The folder the last face pack was saved in, where the pack dialogs start.
-    std::string recentPackPath = {};     // "RecentPackPath"
+    std::filesystem::path recentPackPath = {};  // "RecentPackPath"
     // The program that edits a face outside Morvex, taken as a program's
     // path (never a command line); empty: the system's program for PNG files.
-    std::string externalEditor = {};     // "ExternalEditor"
+    std::filesystem::path externalEditor = {};  // "ExternalEditor"
     // The base a face pack was last made against, and the game folder it
     // was made in: offered again for that game.
-    std::string packBase = {};           // "PackBase"
-    std::string packBaseGamePath = {};   // "PackBaseGamePath"
+    std::filesystem::path packBase = {};          // "PackBase"
+    std::filesystem::path packBaseGamePath = {};  // "PackBaseGamePath"
 };
 
 // Group "Config" of the per-user settings of the application.

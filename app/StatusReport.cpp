@@ -48,22 +48,22 @@ const char* const kImportStopped[kFaceSizeCount] = {
 
 // The table's text for the size and outcome, with the count, the folder and the failures.
 QString SizeText(const char* const (&table)[kFaceSizeCount][2], FaceSize size, int done, int failed,
-                 const std::string& folder) {
+                 const std::filesystem::path& folder) {
     const QString text =
         QCoreApplication::translate("StatusReport", table[SizeIndex(size)][failed > 0 ? 1 : 0], nullptr, done);
     return failed > 0 ? text.arg(ShownFolder(folder), Number(failed)) : text.arg(ShownFolder(folder));
 }
 }  // namespace
 
-QString ShownFolder(const std::string& folder) {
+QString ShownFolder(const std::filesystem::path& folder) {
     if (folder.empty()) return QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'));
-    const QString shown = FromPathString(folder);
+    const QString shown = FolderQString(folder);
     if (!QDir::isRelativePath(shown)) return shown;
     // A relative folder resolves against the working directory.
     return QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/')) + shown;
 }
 
-QString CheckMessage(const char* message, const CheckResult& check, const std::string& gameDir) {
+QString CheckMessage(const char* message, const CheckResult& check, const std::filesystem::path& gameDir) {
     const CheckFailure& failure = check.failure;
     const QString line = QCoreApplication::translate(text::kCheckContext, text::CheckDetailFormat(failure));
     const QString folder = ShownFolder(gameDir);
@@ -87,8 +87,8 @@ QString LabelList(const std::vector<int>& labels) {
 }  // namespace
 
 QString JournalMessage(const JournalOutcome& journal) {
-    const QString path = FromPathString(journal.path);
-    const QString movedFrom = FromPathString(journal.movedFrom);
+    const QString path = QStringOf(journal.path);
+    const QString movedFrom = QStringOf(journal.movedFrom);
     QString message;
     if (journal.state == JournalState::Completed && !journal.movedFrom.empty())
         message = text::JournalOfMovedFolderCompleted().arg(path, movedFrom);
@@ -103,12 +103,12 @@ QString JournalMessage(const JournalOutcome& journal) {
     return message;
 }
 
-QString OpenedStatus(int baseFaces, int expansionFaces, const std::string& gameDir) {
+QString OpenedStatus(int baseFaces, int expansionFaces, const std::filesystem::path& gameDir) {
     return Texts::tr("已读取游戏目录 %1：%2 + %3 个头像")
         .arg(ShownFolder(gameDir), Number(baseFaces), Number(expansionFaces));
 }
 
-QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir) {
+QString SavedStatus(int savedFaces, int failedFaces, const std::filesystem::path& gameDir) {
     if (savedFaces == 0 && failedFaces == 0) return Texts::tr("没有需要保存的修改。");
     if (failedFaces == 0)
         return Texts::tr("已保存 %n 个头像的修改到游戏目录 %1", nullptr, savedFaces).arg(ShownFolder(gameDir));
@@ -116,31 +116,31 @@ QString SavedStatus(int savedFaces, int failedFaces, const std::string& gameDir)
         .arg(ShownFolder(gameDir), Number(failedFaces));
 }
 
-QString ExportedStatus(int written, int failed, FaceSize size, const std::string& folder) {
+QString ExportedStatus(int written, int failed, FaceSize size, const std::filesystem::path& folder) {
     return SizeText(kExported, size, written, failed, folder);
 }
 
-QString ExportDeclinedStatus(const std::string& folder) {
+QString ExportDeclinedStatus(const std::filesystem::path& folder) {
     return Texts::tr("没有导出头像：不覆盖 %1 中已有的文件").arg(ShownFolder(folder));
 }
 
-QString ImportedStatus(int imported, int refused, FaceSize size, const std::string& folder) {
+QString ImportedStatus(int imported, int refused, FaceSize size, const std::filesystem::path& folder) {
     return SizeText(kImported, size, imported, refused, folder);
 }
 
-QString ImportStoppedStatus(int imported, FaceSize size, const std::string& folder) {
+QString ImportStoppedStatus(int imported, FaceSize size, const std::filesystem::path& folder) {
     return QCoreApplication::translate("StatusReport", kImportStopped[SizeIndex(size)], nullptr, imported)
         .arg(ShownFolder(folder));
 }
 
-QString BackedUpStatus(int copied, int failed, const std::string& backupFolder) {
+QString BackedUpStatus(int copied, int failed, const std::filesystem::path& backupFolder) {
     if (failed == 0) return Texts::tr("已备份 %n 个文件到 %1", nullptr, copied).arg(ShownFolder(backupFolder));
     return Texts::tr("已备份 %n 个文件到 %1，另有 %2 个文件未能备份", nullptr, copied)
         .arg(ShownFolder(backupFolder), Number(failed));
 }
 
-QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, const std::string& gameDir,
-                       const std::string& beforeRestoreBackup) {
+QString RestoredStatus(int copied, int failed, const std::filesystem::path& sourceFolder, const std::filesystem::path& gameDir,
+                       const std::filesystem::path& beforeRestoreBackup) {
     if (!beforeRestoreBackup.empty()) {
         if (failed == 0)
             return Texts::tr("已从 %1 还原 %n 个文件到游戏目录 %2；还原前的文件已备份到 %3", nullptr, copied)
@@ -156,7 +156,7 @@ QString RestoredStatus(int copied, int failed, const std::string& sourceFolder, 
         .arg(ShownFolder(sourceFolder), ShownFolder(gameDir), Number(failed));
 }
 
-QString OverwriteQuestion(int existing, int total, const std::string& folder) {
+QString OverwriteQuestion(int existing, int total, const std::filesystem::path& folder) {
     return Texts::tr("目录 %1 中已有 %n 个同名文件(共要导出 %2 个)，要全部覆盖吗？\n"
                      "选择“否”则不导出任何文件。",
                      nullptr, existing)

@@ -13,7 +13,7 @@ namespace morvex::app {
 
 QString ProgramVersion() { return QStringLiteral(MORVEX_VERSION); }
 
-QString MainWindowTitle(bool gameOpen, const std::string& gameDir) {
+QString MainWindowTitle(bool gameOpen, const std::filesystem::path& gameDir) {
     // The title names the program and the game; the version is About's.
     const QString program = QStringLiteral("Morvex");
     const QString mark = QStringLiteral("[*]");

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QString>
-#include <string>
+#include <filesystem>
 
 namespace morvex::app {
 
@@ -12,6 +12,6 @@ QString ProgramVersion();
 // The main window's title: "Morvex – demo-game[*]" with the game folder's
 // own name while a game is open, else "Morvex[*]"; "[*]" is where the window
 // shows its mark of unsaved work.
-QString MainWindowTitle(bool gameOpen, const std::string& gameDir);
+QString MainWindowTitle(bool gameOpen, const std::filesystem::path& gameDir);
 
 }  // namespace morvex::app

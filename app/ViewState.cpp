@@ -75,7 +75,7 @@ void KeepViewSettings(EditorContext& c) {
         s.currentFace = std::to_string(c.document.CurrentSlot());
         // An empty game path (the files in the working folder) is kept as
         // the folder's full path, so that the face comes back there.
-        const std::string& game = c.document.GameDir();
+        const std::filesystem::path& game = c.document.GameDir();
         s.currentFaceGamePath = game.empty() ? CanonicalFolder(game) : game;
     }
 }

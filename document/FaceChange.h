@@ -10,19 +10,21 @@
 namespace morvex {
 
 // One face (or every face) and bits naming the parts of it that changed.
+// The low bits are the face's parts as the store holds them (FaceParts,
+// FaceFormat.h); those above name what the editor shows of it.
 struct FaceChange {
     // The face changed; kEveryFace after the files were opened, restored or closed.
     int slot = kEveryFace;
     unsigned what = 0;
 
     static constexpr int kEveryFace = -1;
-    // The store's image of a size (what the list's thumbnail shows).
-    static constexpr unsigned StoredImage(FaceSize size) { return 1u << SizeIndex(size); }
+    // The store's image of a size (what the list's thumbnail shows), and its face point.
+    static constexpr unsigned StoredImage(FaceSize size) { return ImageBit(size); }
+    static constexpr unsigned kStoredImages = kImageBits;
+    static constexpr unsigned kFacePoint = kPointBit;
     // The current face's working image of a size (what a view shows).
-    static constexpr unsigned WorkingImage(FaceSize size) { return 8u << SizeIndex(size); }
-    static constexpr unsigned kStoredImages = 7u;
-    static constexpr unsigned kWorkingImages = 7u << 3;
-    static constexpr unsigned kFacePoint = 1u << 6;
+    static constexpr unsigned WorkingImage(FaceSize size) { return (1u << kFacePartCount) << SizeIndex(size); }
+    static constexpr unsigned kWorkingImages = 7u << kFacePartCount;
     // The face's flags or its edits not yet replaced.
     static constexpr unsigned kPending = 1u << 7;
     // The face became the current one.

@@ -17,7 +17,6 @@ namespace {
 // sources' language; the editor shows each in the language in use (context "Step").
 const char* const kReplaceName = QT_TRANSLATE_NOOP("Step", "替换");
 const char* const kDropEditsName = QT_TRANSLATE_NOOP("Step", "放弃修改");
-const char* const kImportName = QT_TRANSLATE_NOOP("Step", "批量导入");
 const char* const kMovePointName = QT_TRANSLATE_NOOP("Step", "移动脸部位置");
 }  // namespace
 
@@ -73,7 +72,7 @@ void FaceDocument::ForgetEverything() {
     }
 }
 
-OpenReport FaceDocument::Open(const std::string& gameDir) {
+OpenReport FaceDocument::Open(const std::filesystem::path& gameDir) {
     StepScope step(*this);
     ForgetEverything();
     if (!m_store.IsInitialized()) m_store.Initialize();
@@ -176,10 +175,10 @@ void FaceDocument::ForgetStepsOn(const std::vector<OutsideChange>& faces) {
     AnnounceHistory();
 }
 
-uint8_t FaceDocument::UnreplacedParts() const {
+FaceParts FaceDocument::UnreplacedParts() const {
     uint8_t parts = 0;
     for (FaceSize size : kAllFaceSizes)
-        if (StoredImage(m_current, size) != m_working[size_t(SizeIndex(size))]) parts = uint8_t(parts | DirtyBit(size));
+        if (StoredImage(m_current, size) != m_working[size_t(SizeIndex(size))]) parts = uint8_t(parts | ImageBit(size));
     return parts;
 }
 
@@ -189,7 +188,7 @@ void FaceDocument::Resolve(const OutsideChange& conflict, ConflictChoice choice)
     if (keepMine) return;
     unsigned what = FaceChange::kPending | FaceChange::kFacePoint;
     for (FaceSize size : kAllFaceSizes)
-        if (conflict.conflicts & DirtyBit(size)) what |= FaceChange::StoredImage(size);
+        if (conflict.conflicts & ImageBit(size)) what |= FaceChange::StoredImage(size);
     if (conflict.slot == m_current && !m_unreplaced) {
         LoadWorkingImages(m_current);
         what |= FaceChange::kWorkingImages;
@@ -198,7 +197,7 @@ void FaceDocument::Resolve(const OutsideChange& conflict, ConflictChoice choice)
     if (conflict.slot == m_current) UpdateUnreplaced();
 }
 
-RestoreReport FaceDocument::Restore(const std::string& backupFolder, const std::string& gameDir) {
+RestoreReport FaceDocument::Restore(const std::filesystem::path& backupFolder, const std::filesystem::path& gameDir) {
     StepScope step(*this);
     RestoreReport report;
     // The store holds the game files open for working; it lets go of them
@@ -328,8 +327,8 @@ void FaceDocument::SwapStoredImage(int slot, FaceSize size, std::vector<uint8_t>
     if (slot == m_current) UpdateUnreplaced();
 }
 
-void FaceDocument::RestoreFlags(int slot, uint8_t exact, uint8_t touched, uint64_t generation) {
-    const uint8_t bits = generation == m_saveGeneration ? exact : uint8_t(m_store.DirtyFlags(slot) | touched);
+void FaceDocument::RestoreFlags(int slot, FaceParts exact, FaceParts touched, uint64_t generation) {
+    const FaceParts bits = generation == m_saveGeneration ? exact : FaceParts(m_store.DirtyFlags(slot) | touched);
     m_store.SetDirtyFlags(slot, bits);
     Announce(slot, FaceChange::kPending);
 }
@@ -389,14 +388,14 @@ bool FaceDocument::DropEdits() {
     return true;
 }
 
-bool FaceDocument::SetFaceParts(std::vector<FacePart> parts, const QString& name) {
-    const auto changesNothing = [this](const FacePart& part) {
+bool FaceDocument::SetFaceParts(std::vector<FacePartValue> parts, const QString& name) {
+    const auto changesNothing = [this](const FacePartValue& part) {
         if (!IsValidSlot(part.slot)) return true;
-        if (part.point) {
+        if (!IsImage(part.part)) {
             const FacePoint* held = m_store.FacePointOf(part.slot);
             return !held || (held->x == part.facePoint.x && held->y == part.facePoint.y);
         }
-        return part.pixels.size() != size_t(FacePixelBytes(part.size)) || StoredImage(part.slot, part.size) == part.pixels;
+        return part.pixels.size() != size_t(FacePixelBytes(part.Size())) || StoredImage(part.slot, part.Size()) == part.pixels;
     };
     parts.erase(std::remove_if(parts.begin(), parts.end(), changesNothing), parts.end());
     if (parts.empty()) return false;
@@ -415,58 +414,6 @@ bool FaceDocument::SetOutsideImage(int slot, FaceSize size, const uint8_t* pixel
     Push(new OutsideEditCommand(*this, slot, size, name, std::vector<uint8_t>(pixels, pixels + len)));
     return true;
 }
-
-picture::PictureImportReport FaceDocument::ImportPictures(const std::string& folder, FaceSize size, int first, int last,
-                                                          const picture::PictureImportOptions& options,
-                                                          const picture::ImportProgress& progress) {
-    picture::PictureImportReport report;
-    ImportWith(size, first, last, [&](FaceStore& store) {
-        report = picture::ImportPictures(store, folder, size, first, last, options, progress);
-        return report.importedSlots;
-    });
-    return report;
-}
-
-std::vector<int> FaceDocument::ImportWith(FaceSize size, int first, int last, const Importer& importer) {
-    StepScope step(*this);
-    EndPointDrag();
-    first = std::max(first, 0);
-    last = std::min(last, FaceCount() - 1);
-    // What every face of the range holds now; only the imported ones are kept.
-    std::vector<std::vector<uint8_t>> before;
-    std::vector<uint8_t> flags;
-    for (int slot = first; slot <= last; ++slot) {
-        before.push_back(StoredImage(slot, size));
-        flags.push_back(m_store.DirtyFlags(slot));
-    }
-    const bool currentClean = !m_unreplaced;
-    std::vector<int> imported = importer(m_store);
-    // Only slots of the range can be taken back.
-    imported.erase(std::remove_if(imported.begin(), imported.end(), [&](int slot) { return slot < first || slot > last; }),
-                   imported.end());
-    if (imported.empty()) return imported;
-
-    std::vector<std::vector<uint8_t>> kept;
-    std::vector<uint8_t> keptFlags;
-    kept.reserve(imported.size());
-    for (int slot : imported) {
-        std::vector<uint8_t>& old = before[size_t(slot - first)];
-        unsigned what = FaceChange::StoredImage(size) | FaceChange::kPending;
-        // The current face shows the imported image unless it has edits of its own.
-        std::vector<uint8_t>& working = m_working[size_t(SizeIndex(size))];
-        if (slot == m_current && currentClean && std::memcmp(working.data(), old.data(), old.size()) == 0) {
-            m_store.StoredImage(slot, size, working.data());
-            what |= FaceChange::WorkingImage(size);
-        }
-        kept.push_back(std::move(old));
-        keptFlags.push_back(flags[size_t(slot - first)]);
-        Announce(slot, what);
-    }
-    UpdateUnreplaced();
-    Push(new ImportCommand(*this, QString::fromUtf8(kImportName), size, imported, std::move(kept), std::move(keptFlags)));
-    return imported;
-}
-
 void FaceDocument::BeginPointDrag() {
     EndPointDrag();
     // No face, no point to move and no step.
@@ -482,8 +429,8 @@ void FaceDocument::DragPointTo(int x, int y) {
     const int slot = m_drag->slot;
     SetFacePoint(slot, FacePointInReach(x, y));
     // Every move flags the point, also one that a limit kept where it was.
-    const uint8_t before = m_store.DirtyFlags(slot);
-    m_store.SetDirtyFlags(slot, uint8_t(before | FACE_DIRTY_POINT));
+    const FaceParts before = m_store.DirtyFlags(slot);
+    m_store.SetDirtyFlags(slot, FaceParts(before | kPointBit));
     if (m_store.DirtyFlags(slot) != before) Announce(slot, FaceChange::kPending);
 }
 
@@ -493,7 +440,7 @@ void FaceDocument::EndPointDrag() {
     const Drag drag = *m_drag;
     m_drag.reset();
     const FacePoint after = *m_store.FacePointOf(drag.slot);
-    const uint8_t flagsAfter = m_store.DirtyFlags(drag.slot);
+    const FaceParts flagsAfter = m_store.DirtyFlags(drag.slot);
     if (after.x == drag.before.x && after.y == drag.before.y && flagsAfter == drag.flagsBefore) return;
     Push(new MoveFacePointCommand(*this, drag.slot, QString::fromUtf8(kMovePointName), drag.before, drag.flagsBefore,
                                   after, flagsAfter));

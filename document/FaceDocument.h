@@ -13,16 +13,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/DocumentReports.h"
 #include "document/FaceChange.h"
-#include "document/FacePart.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/FaceStore.h"
-#include "picture/PictureImport.h"
 
 namespace morvex {
 
@@ -44,10 +43,10 @@ public:
     // Closes what is open, throws its changes and history away and opens the
     // game directory: a save cut off there is completed first, then the files
     // are checked and, when the base archives open, face 0 becomes current.
-    OpenReport Open(const std::string& gameDir);
+    OpenReport Open(const std::filesystem::path& gameDir);
     // Opens the directory last opened again.
     OpenReport Reopen();
-    const std::string& GameDir() const { return m_gameDir; }
+    const std::filesystem::path& GameDir() const { return m_gameDir; }
     // Writes every flagged change; the history stays. Another program's
     // changes come first: files changed since they were read are read again
     // (ReadChangedFiles), and for faces changed on both sides ask decides
@@ -64,7 +63,7 @@ public:
     ReloadReport ReadChangedFiles();
     // Lets go of the game files, copies the backup's files over those of
     // gameDir and opens it again; the changes and the history are gone.
-    RestoreReport Restore(const std::string& backupFolder, const std::string& gameDir);
+    RestoreReport Restore(const std::filesystem::path& backupFolder, const std::filesystem::path& gameDir);
     // Closes the files and releases every face; unsaved changes are lost.
     CloseReport Close();
 
@@ -120,24 +119,21 @@ public:
     bool Replace();
     // Puts the current face's stored images back into its working images.
     bool DropEdits();
-    // Sets images and face points of any faces as one step (a face pack):
-    // they become pending changes, and a current face without edits of its
-    // own shows them. Parts of faces the game lacks, images of the wrong
-    // length and parts that hold what the face holds already are left out;
-    // false (no step) when nothing is left.
-    bool SetFaceParts(std::vector<FacePart> parts, const QString& name);
+    // Sets images and face points of any faces as one step (a face pack, a
+    // batch import): they become pending changes, and a current face without
+    // edits of its own shows them. Parts of faces the game lacks, images of
+    // the wrong length and parts that hold what the face holds already are
+    // left out; false (no step) when nothing is left.
+    bool SetFaceParts(std::vector<FacePartValue> parts, const QString& name);
     // A face's image of a size as a program outside Morvex saved it, as one
     // step: a pending change of the face, shown in its view while it is the
     // current face. False (no step) when the face holds that image already.
     bool SetOutsideImage(int slot, FaceSize size, const uint8_t* pixels, const QString& name);
-    // Imports a range of faces from bitmaps and pictures of any kind as one step.
-    picture::PictureImportReport ImportPictures(const std::string& folder, FaceSize size, int first, int last,
-                                                const picture::PictureImportOptions& options,
-                                                const picture::ImportProgress& progress = {});
 
     // A drag of the current face's point: the point is in the store at every
     // move, each move one notice; ending the drag makes it one step. Without
-    // a current face there is nothing to drag.
+    // a current face there is nothing to drag. A move beyond the mask's reach
+    // (kFacePointMaxX, kFacePointMaxY) keeps the point at its edge.
     void BeginPointDrag();
     void DragPointTo(int x, int y);
     void EndPointDrag();
@@ -168,7 +164,6 @@ private:
     // The steps of the history change the document through the primitives below.
     friend class FaceCommand;
     friend class ReplaceCommand;
-    friend class ImportCommand;
     friend class EditImagesCommand;
     friend class MoveFacePointCommand;
     friend class SetPartsCommand;
@@ -187,11 +182,6 @@ private:
         FaceDocument& m_document;
     };
 
-    // Any import of one size into faces first..last as one step: the importer
-    // stores the images into the store and returns the slots it stored.
-    using Importer = std::function<std::vector<int>(FaceStore& store)>;
-    std::vector<int> ImportWith(FaceSize size, int first, int last, const Importer& importer);
-
     // --- primitives of the steps ---------------------------------------------------
     // Makes the slot current unless it is.
     void MakeCurrent(int slot);
@@ -204,12 +194,12 @@ private:
     // The slot's flags as a step leaves them: exactly `exact` when no save ran
     // since the step was last applied at generation, else the present flags
     // with `touched` added, so the next save writes what is shown.
-    void RestoreFlags(int slot, uint8_t exact, uint8_t touched, uint64_t generation);
+    void RestoreFlags(int slot, FaceParts exact, FaceParts touched, uint64_t generation);
     void SetFacePoint(int slot, FacePoint point);
     // Counts the saves; a step compares it to know whether the files still
     // hold what they held when it was applied.
     uint64_t SaveGeneration() const { return m_saveGeneration; }
-    uint8_t DirtyFlags(int slot) const { return m_store.DirtyFlags(slot); }
+    FaceParts DirtyFlags(int slot) const { return m_store.DirtyFlags(slot); }
 
     void Push(FaceCommand* command);
     void TrimHistory();
@@ -224,8 +214,8 @@ private:
     // After another program changed faces: the steps on them expire, and
     // the next undo flags what it touches (the files changed under it).
     void ForgetStepsOn(const std::vector<OutsideChange>& faces);
-    // The sizes (as dirty bits) whose working image differs from the stored one.
-    uint8_t UnreplacedParts() const;
+    // The images whose working image differs from the stored one.
+    FaceParts UnreplacedParts() const;
     // Takes a conflict's choice: the store keeps mine or takes theirs, and
     // the current face shows theirs where it had no edits of its own.
     void Resolve(const OutsideChange& conflict, ConflictChoice choice);
@@ -234,14 +224,14 @@ private:
     struct Drag {
         int slot;
         FacePoint before;
-        uint8_t flagsBefore;
+        FaceParts flagsBefore;
     };
 
     FaceStore m_store;
     QUndoStack m_history;
     std::array<std::vector<uint8_t>, kFaceSizeCount> m_working;
     int m_current = -1;
-    std::string m_gameDir;
+    std::filesystem::path m_gameDir;
     size_t m_budget = kDefaultHistoryBudget;
     uint64_t m_saveGeneration = 0;
     bool m_unreplaced = false;

@@ -5,7 +5,7 @@
 namespace morvex {
 
 MoveFacePointCommand::MoveFacePointCommand(FaceDocument& document, int slot, const QString& name, FacePoint before,
-                                           uint8_t flagsBefore, FacePoint after, uint8_t flagsAfter)
+                                           FaceParts flagsBefore, FacePoint after, FaceParts flagsAfter)
     : FaceCommand(document, slot, name),
       m_before(before),
       m_after(after),
@@ -14,10 +14,10 @@ MoveFacePointCommand::MoveFacePointCommand(FaceDocument& document, int slot, con
     SkipFirstRedo();
 }
 
-void MoveFacePointCommand::Set(FacePoint point, uint8_t flags) {
+void MoveFacePointCommand::Set(FacePoint point, FaceParts flags) {
     m_document.MakeCurrent(Slot());
     m_document.SetFacePoint(Slot(), point);
-    m_document.RestoreFlags(Slot(), flags, FACE_DIRTY_POINT, Generation());
+    m_document.RestoreFlags(Slot(), flags, kPointBit, Generation());
 }
 
 }  // namespace morvex

@@ -9,8 +9,8 @@ namespace morvex {
 class MoveFacePointCommand : public FaceCommand {
 public:
     // Recorded when the drag ends, with the point already moved.
-    MoveFacePointCommand(FaceDocument& document, int slot, const QString& name, FacePoint before, uint8_t flagsBefore,
-                         FacePoint after, uint8_t flagsAfter);
+    MoveFacePointCommand(FaceDocument& document, int slot, const QString& name, FacePoint before, FaceParts flagsBefore,
+                         FacePoint after, FaceParts flagsAfter);
 
 protected:
     void Apply() override { Set(m_after, m_flagsAfter); }
@@ -18,9 +18,9 @@ protected:
     void ReleaseImages() override {}
 
 private:
-    void Set(FacePoint point, uint8_t flags);
+    void Set(FacePoint point, FaceParts flags);
     FacePoint m_before, m_after;
-    uint8_t m_flagsBefore, m_flagsAfter;
+    FaceParts m_flagsBefore, m_flagsAfter;
 };
 
 }  // namespace morvex

@@ -15,7 +15,7 @@ OutsideEditCommand::OutsideEditCommand(FaceDocument& document, int slot, FaceSiz
       m_size(size),
       m_other(std::move(image)),
       m_flagsBefore(document.Store().DirtyFlags(slot)),
-      m_flagsAfter(uint8_t(m_flagsBefore | DirtyBit(size))) {}
+      m_flagsAfter(FaceParts(m_flagsBefore | ImageBit(size))) {}
 
 size_t OutsideEditCommand::Bytes() const { return FaceCommand::Bytes() + m_other.capacity() + m_shownBefore.capacity(); }
 
@@ -33,7 +33,7 @@ void OutsideEditCommand::Apply() {
         m_shownBefore.assign(shown, shown + outside.size());
         m_document.SetWorkingImage(m_size, outside.data());
     }
-    m_document.RestoreFlags(m_face, m_flagsAfter, DirtyBit(m_size), Generation());
+    m_document.RestoreFlags(m_face, m_flagsAfter, ImageBit(m_size), Generation());
 }
 
 void OutsideEditCommand::Revert() {
@@ -44,7 +44,7 @@ void OutsideEditCommand::Revert() {
         const std::vector<uint8_t> restored = m_document.StoredImage(m_face, m_size);
         m_document.SetWorkingImage(m_size, m_shownBefore.empty() ? restored.data() : m_shownBefore.data());
     }
-    m_document.RestoreFlags(m_face, m_flagsBefore, DirtyBit(m_size), Generation());
+    m_document.RestoreFlags(m_face, m_flagsBefore, ImageBit(m_size), Generation());
 }
 
 }  // namespace morvex

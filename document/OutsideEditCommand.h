@@ -32,8 +32,8 @@ private:
     // The current face's working image when the step was done (empty when
     // another face was current).
     std::vector<uint8_t> m_shownBefore;
-    uint8_t m_flagsBefore;
-    uint8_t m_flagsAfter;
+    FaceParts m_flagsBefore;
+    FaceParts m_flagsAfter;
 };
 
 }  // namespace morvex

@@ -9,6 +9,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -152,20 +153,19 @@ void PutHeader(std::vector<uint8_t>& file) {
 }
 
 // Only a new file: never through a link left where a game file would go.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
     const WriteResult result = WriteWholeFile(path, bytes.data(), bytes.size(), OpenMode::CreateNew);
     if (Written(result)) return true;
     if (error)
-        *error = result == WriteResult::Refused ? "something is in the way (a link?) of " + path + "; not written"
-                                                : "cannot write " + path;
+        *error = result == WriteResult::Refused ? "something is in the way (a link?) of " + PathText(path) + "; not written"
+                                                : "cannot write " + PathText(path);
     return false;
 }
 
 }  // namespace
 
-bool WriteDemoGame(const std::string& dir, std::string* error) {
-    std::string folder = dir;
-    if (!folder.empty() && folder.back() != kPathSeparator && folder.back() != '/') folder += kPathSeparator;
+bool WriteDemoGame(const std::filesystem::path& folder, std::string* error) {
+    const std::string dir = PathText(folder);
     if (!folder.empty() && !CreateFolders(folder)) {
         if (error) *error = "cannot create folder " + dir;
         return false;
@@ -196,9 +196,9 @@ bool WriteDemoGame(const std::string& dir, std::string* error) {
         for (FaceSize size : kAllFaceSizes) {
             std::vector<uint8_t>& archive = archives[SizeIndex(size)];
             PutHeader(archive);
-            if (!WriteFile(folder + std::string(FaceFileName(ArchiveFile(set, size))), archive, error)) return false;
+            if (!WriteFile(folder / FaceFileName(ArchiveFile(set, size)), archive, error)) return false;
         }
-        if (!WriteFile(folder + std::string(FaceFileName(PointFile(set))), points, error)) return false;
+        if (!WriteFile(folder / FaceFileName(PointFile(set)), points, error)) return false;
     }
     return true;
 }

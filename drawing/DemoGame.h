@@ -1,6 +1,7 @@
 // A complete synthetic game directory for trying Morvex without the game.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace morvex {
@@ -11,6 +12,6 @@ namespace morvex {
 // the large image; face points differ from face to face.
 // Refuses a folder that already holds any of the eight files, so a real
 // game is never overwritten. False with a message in *error on failure.
-bool WriteDemoGame(const std::string& dir, std::string* error);
+bool WriteDemoGame(const std::filesystem::path& dir, std::string* error);
 
 }  // namespace morvex

@@ -4,10 +4,13 @@
 #include "facedata/BackupOrigin.h"
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 #include "facedata/SaveJournal.h"
 
 namespace morvex {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kBackupPrefix = "BACKUP-";
 constexpr const char* kBackupTimeFormat = "%Y-%m-%d-%H.%M.%S";
@@ -18,10 +21,10 @@ constexpr const char* kRestoreTempSuffix = ".morvex-restore";
 // Copies each of the eight files that sourceFolder holds (its name in any
 // case) in file order with copy(name, source), and records the outcome.
 template <typename CopyOne>
-void CopyEachFile(const std::string& sourceFolder, CopyReport& report, CopyOne copy) {
+void CopyEachFile(const fs::path& sourceFolder, CopyReport& report, CopyOne copy) {
     for (std::string_view fileName : kFaceFileNames) {
         const std::string name(fileName);
-        const std::string source = ResolveNoCase(sourceFolder, name);
+        const fs::path source = ResolveNoCase(sourceFolder, name);
         if (!PathExists(source))
             report.absent.push_back(name);
         else
@@ -31,24 +34,18 @@ void CopyEachFile(const std::string& sourceFolder, CopyReport& report, CopyOne c
 
 }  // namespace
 
-std::string ProgramFolderOf(const std::string& executablePath) {
-#ifdef _WIN32
-    // Both separators name folders on Windows; the last of either ends the folder.
-    const size_t at = executablePath.find_last_of("\\/");
-#else
-    // A backslash is an ordinary character in a POSIX file name.
-    const size_t at = executablePath.rfind('/');
-#endif
-    if (at == std::string::npos) return std::string();
-    return executablePath.substr(0, at + 1);
+fs::path ProgramFolderOf(const fs::path& executablePath) {
+    // The separators of the platform (on Windows both) end the folder; a
+    // backslash is an ordinary character in a POSIX file name.
+    return executablePath.has_filename() ? executablePath.parent_path() : executablePath;
 }
 
-std::string GetProgramFolder() { return ProgramFolderOf(ExecutablePath()); }
+fs::path GetProgramFolder() { return ProgramFolderOf(ExecutablePath()); }
 
-bool CanCreateFileIn(const std::string& folder) {
+bool CanCreateFileIn(const fs::path& folder) {
     // A random name of our own: never an existing file of the user's, and
     // two programs probing at once do not meet.
-    const std::string probe = CreateUniqueFile(folder, ".morvex-probe-");
+    const fs::path probe = CreateUniqueFile(folder, ".morvex-probe-");
     if (probe.empty()) return false;
     RemoveFile(probe);
     return true;
@@ -67,26 +64,25 @@ bool IsBeforeRestoreBackup(const std::string& folderName) {
 }
 
 namespace {
-// Copies gameDir's files into the new folder parentFolder + name.
-CopyReport BackupInto(const std::string& gameDir, const std::string& parentFolder, const std::string& folderName) {
+// Copies gameDir's files into the new folder parentFolder / name.
+CopyReport BackupInto(const fs::path& gameDir, const fs::path& parentFolder, const std::string& folderName) {
     CopyReport report;
-    const std::string folder = parentFolder + folderName;
-    report.folder = folder + kPathSeparator;
+    report.folder = parentFolder / PathFromText(folderName);
     // An existing folder (a second backup in the same second) is never mixed into.
-    if (!CreateFolder(folder)) {
+    if (!CreateFolder(report.folder)) {
         report.folderFailed = true;
-        if (IsLink(folder))
+        if (IsLink(report.folder))
             report.nameTaken = BackupNameTaken::Link;
-        else if (EntryExists(folder))
-            report.nameTaken = IsDirectory(folder) ? BackupNameTaken::Folder : BackupNameTaken::File;
+        else if (EntryExists(report.folder))
+            report.nameTaken = IsDirectory(report.folder) ? BackupNameTaken::Folder : BackupNameTaken::File;
         return report;
     }
     // Only new files go into the new folder: whatever else stands under a
     // name there (a link put in meanwhile) is left alone, never written
     // through; half a file is removed by the copy, so it is never restored
     // over a good one.
-    CopyEachFile(gameDir, report, [&](const std::string& name, const std::string& source) {
-        return CopyWholeFile(source, report.folder + name, OpenMode::CreateNew);
+    CopyEachFile(gameDir, report, [&](const std::string& name, const fs::path& source) {
+        return CopyWholeFile(source, report.folder / PathFromText(name), OpenMode::CreateNew);
     });
     // Which game the files came from, so that a restore can tell this
     // game's backups from another installation's.
@@ -98,11 +94,11 @@ CopyReport BackupInto(const std::string& gameDir, const std::string& parentFolde
 constexpr int kBeforeRestoreTries = 9;
 }  // namespace
 
-CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
+CopyReport BackupFiles(const fs::path& gameDir, const fs::path& parentFolder, std::time_t when) {
     return BackupInto(gameDir, parentFolder, BackupFolderName(when));
 }
 
-CopyReport BackupBeforeRestore(const std::string& gameDir, const std::string& parentFolder, std::time_t when) {
+CopyReport BackupBeforeRestore(const fs::path& gameDir, const fs::path& parentFolder, std::time_t when) {
     const std::string name = BackupFolderName(when) + kBeforeRestoreSuffix;
     CopyReport report = BackupInto(gameDir, parentFolder, name);
     for (int n = 2; report.folderFailed && report.nameTaken == BackupNameTaken::Folder && n <= kBeforeRestoreTries; ++n)
@@ -110,13 +106,13 @@ CopyReport BackupBeforeRestore(const std::string& gameDir, const std::string& pa
     return report;
 }
 
-CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& gameDir) {
+CopyReport RestoreFiles(const fs::path& sourceFolder, const fs::path& gameDir) {
     CopyReport report;
     report.folder = sourceFolder;
-    CopyEachFile(sourceFolder, report, [&](const std::string& name, const std::string& source) {
+    CopyEachFile(sourceFolder, report, [&](const std::string& name, const fs::path& source) {
         // The game's own file whatever the case of its name, else the usual name.
-        const std::string target = ResolveNoCase(gameDir, name);
-        const std::string temp = gameDir + name + kRestoreTempSuffix;
+        const fs::path target = ResolveNoCase(gameDir, name);
+        const fs::path temp = gameDir / PathFromText(name + kRestoreTempSuffix);
         // A temporary file an earlier restore left behind is ours to drop;
         // whatever stands under its name (a link) only loses that name.
         RemoveFile(temp);

@@ -2,19 +2,19 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace morvex {
 
-// The folder that holds the executable, with its separator at the end;
-// empty when the path has no separator.
-std::string GetProgramFolder();
+// The folder that holds the executable; empty when the path names no folder.
+std::filesystem::path GetProgramFolder();
 // The same rule on a given executable path: up to the last separator (on
 // Windows a backslash or a slash, elsewhere a slash only).
-std::string ProgramFolderOf(const std::string& executablePath);
+std::filesystem::path ProgramFolderOf(const std::filesystem::path& executablePath);
 // True when a new file can be created in folder (empty: the working directory).
-bool CanCreateFileIn(const std::string& folder);
+bool CanCreateFileIn(const std::filesystem::path& folder);
 
 // "BACKUP-2006-02-15-21.05.03" for that local time (no separator).
 std::string BackupFolderName(std::time_t when);
@@ -33,35 +33,36 @@ enum class BackupNameTaken {
 };
 
 struct CopyReport {
-    std::string folder;                 // the backup folder made (with separator), or the source
+    std::filesystem::path folder;       // the backup folder made, or the source
     bool folderFailed = false;          // backup: the folder could not be created; nothing copied
     BackupNameTaken nameTaken = BackupNameTaken::None;  // backup: why it could not
     std::vector<std::string> copied;    // file names copied
     std::vector<std::string> absent;    // file names not present at the source: no failure
     std::vector<std::string> failed;    // file names present but not copied
-    std::string journalSetAside;        // restore: where a pending save journal was set aside, or empty
+    std::filesystem::path journalSetAside;  // restore: where a pending save journal was set aside, or empty
     // backup: the note of the game it was made from (BackupOrigin.h) could
     // not be written; the backup is whole but of unknown origin.
     bool originFailed = false;
     bool Ok() const { return !folderFailed && failed.empty(); }
 };
 
-// Creates parentFolder + BackupFolderName(when) + separator and copies the
-// eight files of gameDir into it, in file order, with the note of their
-// origin beside them.
-CopyReport BackupFiles(const std::string& gameDir, const std::string& parentFolder, std::time_t when);
+// Creates parentFolder / BackupFolderName(when) and copies the eight files
+// of gameDir into it, in file order, with the note of their origin beside
+// them.
+CopyReport BackupFiles(const std::filesystem::path& gameDir, const std::filesystem::path& parentFolder, std::time_t when);
 
 // The backup a restore makes of gameDir's files before it replaces them, in
-// parentFolder + BackupFolderName(when) + kBeforeRestoreSuffix (with "-2",
+// parentFolder / (BackupFolderName(when) + kBeforeRestoreSuffix) (with "-2",
 // "-3", ... after it when that folder exists), so the restore can itself be
 // undone by restoring it.
-CopyReport BackupBeforeRestore(const std::string& gameDir, const std::string& parentFolder, std::time_t when);
+CopyReport BackupBeforeRestore(const std::filesystem::path& gameDir, const std::filesystem::path& parentFolder,
+                               std::time_t when);
 
 // Copies each of the eight files present in sourceFolder into gameDir,
 // through a temporary file in gameDir renamed over the game's file, so a
 // failed copy never leaves half a file. A save journal still pending for
 // gameDir is set aside once a file was replaced, so it is never applied over
 // the restored files.
-CopyReport RestoreFiles(const std::string& sourceFolder, const std::string& gameDir);
+CopyReport RestoreFiles(const std::filesystem::path& sourceFolder, const std::filesystem::path& gameDir);
 
 }  // namespace morvex

@@ -43,8 +43,8 @@ struct Side {
 };
 
 // Opens folder's file of that name; false when it is there but cannot be read.
-bool OpenSide(const std::string& folder, const std::string& name, Side& side) {
-    const std::string path = ResolveNoCase(folder, name);
+bool OpenSide(const std::filesystem::path& folder, const std::string& name, Side& side) {
+    const std::filesystem::path path = ResolveNoCase(folder, name);
     if (!PathExists(path)) return true;
     if (!side.file.Open(path, OpenMode::ReadShared)) return false;
     side.size = side.file.Size();
@@ -62,7 +62,7 @@ bool ReadChunk(const Side& side, int64_t offset, std::vector<uint8_t>& buffer, s
 
 }  // namespace
 
-BackupComparison CompareBackup(const std::string& backupFolder, const std::string& gameDir,
+BackupComparison CompareBackup(const std::filesystem::path& backupFolder, const std::filesystem::path& gameDir,
                                const std::atomic<bool>* stop) {
     BackupComparison result;
     // The faces that differ, per set, by entry.

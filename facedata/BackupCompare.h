@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct BackupComparison {
 // Compares the files backupFolder holds with those of gameDir (either name
 // in any case). Reads a few megabytes at a time; stop, when given and set,
 // ends the comparison early.
-BackupComparison CompareBackup(const std::string& backupFolder, const std::string& gameDir,
+BackupComparison CompareBackup(const std::filesystem::path& backupFolder, const std::filesystem::path& gameDir,
                                const std::atomic<bool>* stop = nullptr);
 
 }  // namespace morvex

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "facedata/FaceFormat.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -68,7 +69,7 @@ bool ReadIdentity(const std::string& device, const std::string& file, FileIdenti
 
 }  // namespace
 
-BackupOrigin OriginOf(const std::string& gameDir) {
+BackupOrigin OriginOf(const std::filesystem::path& gameDir) {
     BackupOrigin origin;
     origin.gameFolder = CanonicalFolder(gameDir);
     origin.folderIdentity = FolderIdentity(gameDir);
@@ -83,7 +84,7 @@ BackupOrigin OriginOf(const std::string& gameDir) {
 
 std::string BackupOriginText(const BackupOrigin& origin) {
     std::string text = std::string(kFirstLine) + "\n";
-    text += "folder " + Escaped(origin.gameFolder) + "\n";
+    text += "folder " + Escaped(PathText(origin.gameFolder)) + "\n";
     if (origin.folderIdentity) text += "folder-identity " + IdentityText(*origin.folderIdentity) + "\n";
     for (const BackupOriginFile& file : origin.files)
         text += "file " + file.name + " " + IdentityText(file.identity) + " " + std::to_string(file.size) + "\n";
@@ -110,7 +111,7 @@ std::optional<BackupOrigin> ParseBackupOrigin(const std::string& text) {
         if (key == "folder") {
             const std::optional<std::string> path = Unescaped(rest);
             if (!path || path->empty()) return std::nullopt;
-            origin.gameFolder = *path;
+            origin.gameFolder = PathFromText(*path);
             folder = true;
         } else if (key == "folder-identity") {
             const std::vector<std::string> words = Words(rest);
@@ -131,14 +132,14 @@ std::optional<BackupOrigin> ParseBackupOrigin(const std::string& text) {
     return origin;
 }
 
-WriteResult WriteBackupOrigin(const std::string& backupFolder, const BackupOrigin& origin) {
+WriteResult WriteBackupOrigin(const std::filesystem::path& backupFolder, const BackupOrigin& origin) {
     const std::string text = BackupOriginText(origin);
-    return WriteWholeFile(backupFolder + kBackupOriginFileName, text.data(), text.size(), OpenMode::CreateNew, true);
+    return WriteWholeFile(backupFolder / kBackupOriginFileName, text.data(), text.size(), OpenMode::CreateNew, true);
 }
 
-std::optional<BackupOrigin> ReadBackupOrigin(const std::string& backupFolder) {
+std::optional<BackupOrigin> ReadBackupOrigin(const std::filesystem::path& backupFolder) {
     OsFile file;
-    if (!file.Open(backupFolder + kBackupOriginFileName, OpenMode::ReadShared)) return std::nullopt;
+    if (!file.Open(backupFolder / kBackupOriginFileName, OpenMode::ReadShared)) return std::nullopt;
     const int64_t size = file.Size();
     if (size <= 0 || size > kMaxOriginBytes) return std::nullopt;
     std::string text(size_t(size), '\0');
@@ -146,7 +147,7 @@ std::optional<BackupOrigin> ReadBackupOrigin(const std::string& backupFolder) {
     return ParseBackupOrigin(text);
 }
 
-BackupKinship KinshipOf(const std::optional<BackupOrigin>& origin, const std::string& gameDir) {
+BackupKinship KinshipOf(const std::optional<BackupOrigin>& origin, const std::filesystem::path& gameDir) {
     if (!origin) return BackupKinship::Unknown;
     // The same folder, though it was renamed or moved on its volume, or the
     // same path, though the folder was made anew (the game installed again).

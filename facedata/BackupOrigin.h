@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,18 +23,18 @@ struct BackupOriginFile {
 };
 
 struct BackupOrigin {
-    std::string gameFolder;  // CanonicalFolder of the game directory
+    std::filesystem::path gameFolder;  // CanonicalFolder of the game directory
     std::optional<FileIdentity> folderIdentity;
     std::vector<BackupOriginFile> files;  // those of the eight that were there
 };
 
 // The game directory as it is now.
-BackupOrigin OriginOf(const std::string& gameDir);
-// The origin file of a backup folder (ending with its separator), written as
+BackupOrigin OriginOf(const std::filesystem::path& gameDir);
+// The origin file of a backup folder, written as
 // a new file only, never through a link.
-WriteResult WriteBackupOrigin(const std::string& backupFolder, const BackupOrigin& origin);
+WriteResult WriteBackupOrigin(const std::filesystem::path& backupFolder, const BackupOrigin& origin);
 // Nothing when the backup has no origin file, or one that cannot be read.
-std::optional<BackupOrigin> ReadBackupOrigin(const std::string& backupFolder);
+std::optional<BackupOrigin> ReadBackupOrigin(const std::filesystem::path& backupFolder);
 
 // The origin file's text, and its reading (nothing when it is not one).
 std::string BackupOriginText(const BackupOrigin& origin);
@@ -44,6 +45,6 @@ enum class BackupKinship {
     OtherGame,  // made from another installation
     Unknown,    // no origin recorded
 };
-BackupKinship KinshipOf(const std::optional<BackupOrigin>& origin, const std::string& gameDir);
+BackupKinship KinshipOf(const std::optional<BackupOrigin>& origin, const std::filesystem::path& gameDir);
 
 }  // namespace morvex

@@ -1,12 +1,12 @@
-// Batch export of one face size as "%03d" + letter + ".bmp" files, and the
-// names batch files have (the import of such files is the picture layer's).
+// Batch export of one face size as "%03d" + letter + extension files of a
+// kind, and the names batch files have (the import of such files is the
+// picture layer's).
 #include "facedata/Batch.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "facedata/Bitmap.h"
 #include "facedata/FaceStore.h"
 
 namespace morvex {
@@ -23,27 +23,28 @@ std::vector<int> SlotRange(int first, int last) {
     return slots;
 }
 
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
-                         const std::string& extension) {
-    return ExportFaces(store, folder, size, SlotRange(first, last), extension);
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
+                         const FaceFileFormat& format) {
+    return ExportFaces(store, folder, size, SlotRange(first, last), format);
 }
 
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, const std::vector<int>& faces,
-                         const std::string& extension) {
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size,
+                         const std::vector<int>& faces,
+                         const FaceFileFormat& format) {
     ExportReport report;
-    // Every face goes into one prepared file image: the cached image is copied
-    // into its pixels, or the record is read straight into them.
-    BitmapFileBuffer file(store.Palette(), FaceWidth(size), FaceHeight(size));
+    // Every face goes into the one writer's pixels: the cached image is
+    // copied there, or the record is read straight into them.
+    const std::unique_ptr<FaceImageWriter> writer = format.NewWriter(store.Palette(), size);
     for (int slot : faces) {
         if (const uint8_t* cached = store.CachedImage(slot, size)) {
-            std::memcpy(file.Pixels(), cached, size_t(FacePixelBytes(size)));
-        } else if (!store.ReadImageToScratch(file.Pixels(), slot, size)) {
+            std::memcpy(writer->Pixels(), cached, size_t(FacePixelBytes(size)));
+        } else if (!store.ReadImageToScratch(writer->Pixels(), slot, size)) {
             // A record the game file does not hold in full gets no file: a
-            // bitmap of stale bytes would pass for the face.
+            // picture of stale bytes would pass for the face.
             report.unreadable.push_back(slot);
             continue;
         }
-        report.Count(slot, file.WriteTo(folder + BatchFileName(slot, size, extension)));
+        report.Count(slot, writer->WriteTo(folder / BatchFileName(slot, size, format.Extension())));
     }
     return report;
 }
@@ -62,8 +63,12 @@ bool NumbersNameOtherFaces(const FaceStore& store, int first, int last) {
            last >= store.BaseCount();
 }
 
-bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette) {
-    return WriteBitmapFile(folder + BatchFileName(slot, size), image, palette, FaceWidth(size), FaceHeight(size));
+WriteResult ExportImage(const std::filesystem::path& folder, int slot, FaceSize size, const uint8_t* image,
+                        const uint8_t* palette,
+                        const FaceFileFormat& format) {
+    const std::unique_ptr<FaceImageWriter> writer = format.NewWriter(palette, size);
+    std::memcpy(writer->Pixels(), image, size_t(FacePixelBytes(size)));
+    return writer->WriteTo(folder / BatchFileName(slot, size, format.Extension()));
 }
 
 }  // namespace morvex

@@ -1,11 +1,13 @@
-// Batch export of one face size as bitmap files "%03d" + letter + ".bmp",
+// Batch export of one face size as files "%03d" + letter + extension of a
+// kind (FaceFileFormat.h: bitmaps here, indexed PNGs in the picture layer),
 // and the names of batch files (the picture layer imports them).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "facedata/Bitmap.h"
+#include "facedata/FaceFileFormat.h"
 #include "facedata/FaceFormat.h"
 
 namespace morvex {
@@ -35,18 +37,22 @@ struct ExportReport {
 };
 
 // Writes the size's image of every slot from first to last (none when
-// first > last) into folder: the cached image when there is one (so
-// unsaved changes are exported), else the record read from the game file.
-// Existing files are replaced only when they are plain files of their own
-// (OpenMode::CreateWrite). Never changes the store.
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
-                         const std::string& extension = kBitmapExtension);
+// first > last) into folder as files of the format: the cached image when
+// there is one (so unsaved changes are exported), else the record read
+// from the game file. Existing files are replaced only when they are plain
+// files of their own (OpenMode::CreateWrite). Never changes the store.
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
+                         const FaceFileFormat& format = BitmapFiles());
 // The same for the slots named, in their order (a selection of the list).
-ExportReport ExportFaces(const FaceStore& store, const std::string& folder, FaceSize size, const std::vector<int>& faces,
-                         const std::string& extension = kBitmapExtension);
+ExportReport ExportFaces(const FaceStore& store, const std::filesystem::path& folder, FaceSize size,
+                         const std::vector<int>& faces,
+                         const FaceFileFormat& format = BitmapFiles());
 
-// Writes one image (the current face's buffer) under the slot's batch name.
-bool ExportImage(const std::string& folder, int slot, FaceSize size, const uint8_t* image, const uint8_t* palette);
+// Writes one image (what the current face's view shows) under the slot's
+// batch name, as the batch export writes each of its files.
+WriteResult ExportImage(const std::filesystem::path& folder, int slot, FaceSize size, const uint8_t* image,
+                        const uint8_t* palette,
+                        const FaceFileFormat& format = BitmapFiles());
 
 // The file numbers of an import are positions in a complete game: 0-785 the
 // base faces, 786-835 the expansion's. In a game whose base set is short

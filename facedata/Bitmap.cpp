@@ -68,18 +68,18 @@ BitmapFileBuffer::BitmapFileBuffer(const uint8_t* palette, int width, int height
     std::memcpy(info + kBitmapInfoHeaderBytes, palette, kPaletteBytes);
 }
 
-WriteResult BitmapFileBuffer::WriteTo(const std::string& path) const {
+WriteResult BitmapFileBuffer::WriteTo(const std::filesystem::path& path) const {
     return WriteWholeFile(path, m_bytes.data(), m_bytes.size(), OpenMode::CreateWrite);
 }
 
-bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
+bool WriteBitmapFile(const std::filesystem::path& path, const uint8_t* image, const uint8_t* palette, int width, int height) {
     BitmapFileBuffer file(palette, width, height);
     std::memcpy(file.Pixels(), image, size_t(width) * size_t(height));
     return Written(file.WriteTo(path));
 }
 
 namespace {
-BitmapProblem OpenProblem(const OsFile& file, const std::string& path) {
+BitmapProblem OpenProblem(const OsFile& file, const std::filesystem::path& path) {
     switch (file.LastFailure()) {
         case OpenFailure::Missing: return BitmapProblem::Missing;
         case OpenFailure::NotAFile: return IsDirectory(path) ? BitmapProblem::Folder : BitmapProblem::NotAFile;
@@ -88,7 +88,7 @@ BitmapProblem OpenProblem(const OsFile& file, const std::string& path) {
 }
 }  // namespace
 
-const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer,
+const uint8_t* ReadBitmapPixels(const std::filesystem::path& path, int width, int height, std::vector<uint8_t>* buffer,
                                 BitmapProblem* problem) {
     BitmapProblem ignored;
     BitmapProblem& why = problem ? *problem : ignored;
@@ -134,7 +134,7 @@ const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, 
     return pixels;
 }
 
-bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height) {
+bool ReadBitmapFile(const std::filesystem::path& path, uint8_t* image, int width, int height) {
     std::vector<uint8_t> buffer;
     const uint8_t* pixels = ReadBitmapPixels(path, width, height, &buffer);
     if (pixels == nullptr) return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     // Creates the file, or replaces one of its own (never through a link,
     // never a game file: OpenMode::CreateWrite); a file that could not be
     // written in full is removed.
-    WriteResult WriteTo(const std::string& path) const;
+    WriteResult WriteTo(const std::filesystem::path& path) const;
 
 private:
     std::vector<uint8_t> m_bytes;
@@ -38,12 +39,12 @@ private:
 // Writes the image as an 8-bit top-down bitmap with the palette as colour
 // table, replacing any file of that name. False when the file could not be
 // created or written in full.
-bool WriteBitmapFile(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height);
+bool WriteBitmapFile(const std::filesystem::path& path, const uint8_t* image, const uint8_t* palette, int width, int height);
 
 // Reads an uncompressed 8-bit bitmap of exactly width x height into image
 // (top row first). Any refusal leaves image untouched, including a file
 // whose pixel data ends early.
-bool ReadBitmapFile(const std::string& path, uint8_t* image, int width, int height);
+bool ReadBitmapFile(const std::filesystem::path& path, uint8_t* image, int width, int height);
 
 // Why a bitmap file was refused.
 enum class BitmapProblem {
@@ -59,7 +60,7 @@ enum class BitmapProblem {
 // (grown as needed, so one buffer serves many calls) and returns the
 // pixels, top row first, inside it; null when the file is refused, with why
 // in *problem when given.
-const uint8_t* ReadBitmapPixels(const std::string& path, int width, int height, std::vector<uint8_t>* buffer,
+const uint8_t* ReadBitmapPixels(const std::filesystem::path& path, int width, int height, std::vector<uint8_t>* buffer,
                                 BitmapProblem* problem = nullptr);
 
 // Turns an image into 32-bit pixels 0xFFRRGGBB, top row first, for display.

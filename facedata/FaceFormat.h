@@ -1,4 +1,4 @@
-// The game's face data: sizes, file names, record layout and flags.
+// The game's face data: sizes, file names, record layout and the parts of a face.
 // Every number of the game's formats is named here once and used everywhere.
 #pragma once
 
@@ -120,13 +120,22 @@ inline constexpr FacePoint FacePointInReach(int x, int y) {
                      uint8_t(y < 0 ? 0 : y > kFacePointMaxY ? kFacePointMaxY : y)};
 }
 
-// --- dirty flags ------------------------------------------------------------
-inline constexpr uint8_t FACE_DIRTY_LARGE = 1;
-inline constexpr uint8_t FACE_DIRTY_SMALL = 2;
-inline constexpr uint8_t FACE_DIRTY_TINY = 4;
-inline constexpr uint8_t FACE_DIRTY_POINT = 8;
-inline constexpr uint8_t DirtyBit(FaceSize size) { return uint8_t(1u << SizeIndex(size)); }
-inline constexpr uint8_t FACE_DIRTY_IMAGES = FACE_DIRTY_LARGE | FACE_DIRTY_SMALL | FACE_DIRTY_TINY;
+// --- parts of a face ----------------------------------------------------------
+// A face is its image of each size and its face point. One part is a
+// FacePart; a set of parts (what a save still has to write, what a step
+// changed, what two sets of faces differ in) is FaceParts, a bit a part.
+enum class FacePart : uint8_t { LargeImage = 0, SmallImage = 1, TinyImage = 2, Point = 3 };
+inline constexpr int kFacePartCount = 4;
+inline constexpr FacePart ImagePart(FaceSize size) { return FacePart(SizeIndex(size)); }
+inline constexpr bool IsImage(FacePart part) { return part != FacePart::Point; }
+// The size of an image part.
+inline constexpr FaceSize PartSize(FacePart part) { return IsImage(part) ? FaceSize(int(part)) : FaceSize::Large; }
+
+using FaceParts = uint8_t;
+inline constexpr FaceParts PartBit(FacePart part) { return FaceParts(1u << int(part)); }
+inline constexpr FaceParts ImageBit(FaceSize size) { return PartBit(ImagePart(size)); }
+inline constexpr FaceParts kPointBit = PartBit(FacePart::Point);
+inline constexpr FaceParts kImageBits = FaceParts(ImageBit(FaceSize::Large) | ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny));
 
 // --- palette ----------------------------------------------------------------
 inline constexpr int kPaletteEntries = 256;
@@ -135,7 +144,8 @@ inline constexpr int kPaletteBytes = kPaletteEntries * 4;  // blue, green, red, 
 // (shown as transparent) and 255 repeats 254.
 inline constexpr int kFirstPictureEntry = 1;
 inline constexpr int kLastPictureEntry = 254;
-// The index that fills the current-face buffers when nothing has been read.
+// The index of every pixel of an image that could not be read (and of the
+// editor's working images before any face is shown).
 inline constexpr uint8_t kNeutralIndex = 127;
 
 }  // namespace morvex

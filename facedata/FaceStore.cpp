@@ -1,5 +1,5 @@
 // The face store: the block of fixed tables, the image cache with its
-// change flags, the current face and the writing back of changes.
+// change flags and the writing back of changes.
 #include "facedata/FaceStore.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/FaceStoreBlock.h"
 #include "facedata/GameFileLock.h"
 #include "facedata/SaveJournal.h"
@@ -38,9 +39,6 @@ bool FaceStore::Initialize() {
     if (!block) return false;
     block->points.fill(FacePoint{0, 0});
     std::memcpy(block->palette.data(), BuiltInPalette(), kPaletteBytes);
-    block->currentLarge.fill(kNeutralIndex);
-    block->currentSmall.fill(kNeutralIndex);
-    block->currentTiny.fill(kNeutralIndex);
     block->dirty.fill(0);
     block->filePoints.fill(FacePoint{0, 0});
     block->knownBits.fill(0);
@@ -58,12 +56,12 @@ void FaceStore::ReleaseAll() {
 
 // --- files ---------------------------------------------------------------------
 
-void FaceStore::OpenFiles(const std::string& gameDir) {
+void FaceStore::OpenFiles(const std::filesystem::path& gameDir) {
     LockFiles(gameDir);
     LoadFacePoints();
 }
 
-void FaceStore::LockFiles(const std::string& gameDir) {
+void FaceStore::LockFiles(const std::filesystem::path& gameDir) {
     CloseFiles();
     m_gameDir = gameDir;
     const GameFileLock lock = TakeGameFiles(gameDir, m_files);
@@ -163,7 +161,7 @@ void FaceStore::BuildLabels() {
 
 bool FaceStore::IsModified() const {
     if (!m_block) return false;
-    return std::any_of(m_block->dirty.begin(), m_block->dirty.end(), [](uint8_t bits) { return bits != 0; });
+    return std::any_of(m_block->dirty.begin(), m_block->dirty.end(), [](FaceParts parts) { return parts != 0; });
 }
 
 bool FaceStore::CompleteKeptJournal(SaveResult& result) {
@@ -245,7 +243,7 @@ SaveResult FaceStore::Save() {
 
     using Write = PlannedWrite;
     std::vector<Write> planned;
-    std::array<uint8_t, kSlotCount> failed{};
+    std::array<FaceParts, kSlotCount> failed{};
 
     // Nothing is written into a file that another program moved away from
     // its path, nor beyond a file's end (into one cut short meanwhile):
@@ -259,7 +257,7 @@ SaveResult FaceStore::Save() {
         result.fileReplaced = result.fileReplaced || !usable[size_t(i)];
         fileSizes[size_t(i)] = file.Size();
     }
-    auto plan = [&](int slot, uint8_t bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
+    auto plan = [&](int slot, FaceParts bit, FaceFileId id, int64_t offset, const void* data, size_t len) {
         if (data && usable[size_t(id)] && offset + int64_t(len) <= fileSizes[size_t(id)])
             planned.push_back(Write{slot, bit, id, offset, data, len});
         else
@@ -267,16 +265,16 @@ SaveResult FaceStore::Save() {
     };
 
     for (int slot = 0; slot < FaceCount(); ++slot) {
-        const uint8_t bits = m_block->dirty[size_t(slot)];
+        const FaceParts bits = m_block->dirty[size_t(slot)];
         if (bits == 0) continue;
         const FaceAddress address = AddressOf(slot);
         for (FaceSize size : kAllFaceSizes) {
-            if (!(bits & DirtyBit(size))) continue;
-            plan(slot, DirtyBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
+            if (!(bits & ImageBit(size))) continue;
+            plan(slot, ImageBit(size), ArchiveFile(address.set, size), RecordPixelOffset(size, address.record),
                  m_block->Cached(slot, size).get(), size_t(FacePixelBytes(size)));
         }
-        if (bits & FACE_DIRTY_POINT)
-            plan(slot, FACE_DIRTY_POINT, PointFile(address.set), FacePointOffset(address.record),
+        if (bits & kPointBit)
+            plan(slot, kPointBit, PointFile(address.set), FacePointOffset(address.record),
                  &m_block->points[size_t(address.pointEntry)], kFacePointBytes);
     }
 
@@ -354,11 +352,11 @@ SaveResult FaceStore::Save() {
     for (const Write* w : written) {
         if (!flushed[size_t(w->file)]) {
             failed[size_t(w->slot)] |= w->bit;
-        } else if (w->bit == FACE_DIRTY_POINT) {
+        } else if (w->bit == kPointBit) {
             m_block->filePoints[size_t(AddressOf(w->slot).pointEntry)] = *static_cast<const FacePoint*>(w->data);
         } else {
             for (FaceSize size : kAllFaceSizes)
-                if (w->bit == DirtyBit(size)) NoteFileHolds(w->slot, size, static_cast<const uint8_t*>(w->data));
+                if (w->bit == ImageBit(size)) NoteFileHolds(w->slot, size, static_cast<const uint8_t*>(w->data));
         }
     }
     // The files as this save left them are the ones the store knows.
@@ -378,7 +376,7 @@ SaveResult FaceStore::Save() {
     }
 
     for (int slot = 0; slot < FaceCount(); ++slot) {
-        uint8_t& bits = m_block->dirty[size_t(slot)];
+        FaceParts& bits = m_block->dirty[size_t(slot)];
         if (bits == 0) continue;
         bits = failed[size_t(slot)];
         if (bits != 0) result.failures.push_back(SaveFailure{slot, bits});
@@ -392,7 +390,6 @@ void FaceStore::DiscardChanges() {
         m_block->knownBits.fill(0);
         m_block->ReleaseCache();
     }
-    m_currentSlot = -1;
 }
 
 // --- images --------------------------------------------------------------------------
@@ -438,33 +435,12 @@ bool FaceStore::ReadImages(uint8_t* target, int first, int count, FaceSize size,
     return true;
 }
 
-void FaceStore::SelectFace(int slot) {
-    m_currentSlot = slot;
-    if (!m_block) return;
-    for (FaceSize size : kAllFaceSizes) {
-        uint8_t* current = m_block->Current(size);
-        const size_t len = size_t(FacePixelBytes(size));
-        const uint8_t* cached = InTable(slot) ? m_block->Cached(slot, size).get() : nullptr;
-        if (cached)
-            std::memcpy(current, cached, len);
-        else if (ReadRecord(current, slot, size))
-            NoteRead(slot, size, current);
-        else
-            std::memset(current, kNeutralIndex, len);  // never show the previous face under this one's number
-    }
-}
-
-void FaceStore::CommitCurrent() {
-    if (!m_block || !IsValidSlot(m_currentSlot)) return;
-    for (FaceSize size : kAllFaceSizes) StoreImage(m_currentSlot, size, m_block->Current(size));
-}
-
 void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!m_block || !pixels || !IsValidSlot(slot)) return;
     std::unique_ptr<uint8_t[]>& image = m_block->Cached(slot, size);
     // What the file held before its first change, to tell later whether
     // another program changed it too.
-    if (!(m_block->dirty[size_t(slot)] & DirtyBit(size))) {
+    if (!(m_block->dirty[size_t(slot)] & ImageBit(size))) {
         if (image)
             NoteRead(slot, size, image.get());
         else
@@ -473,19 +449,27 @@ void FaceStore::StoreImage(int slot, FaceSize size, const uint8_t* pixels) {
     if (!image) image = NewImage(size);
     if (!image) return;
     std::memcpy(image.get(), pixels, size_t(FacePixelBytes(size)));
-    m_block->dirty[size_t(slot)] |= DirtyBit(size);
+    m_block->dirty[size_t(slot)] |= ImageBit(size);
 }
 
-void FaceStore::MarkFacePointChanged() {
-    if (!m_block || !IsValidSlot(m_currentSlot)) return;
-    m_block->dirty[size_t(m_currentSlot)] |= FACE_DIRTY_POINT;
+void FaceStore::StoreFacePoint(int slot, FacePoint point) {
+    if (!m_block || !IsValidSlot(slot)) return;
+    m_block->points[size_t(AddressOf(slot).pointEntry)] = point;
+    m_block->dirty[size_t(slot)] |= kPointBit;
 }
 
-void FaceStore::SetDirtyFlags(int slot, uint8_t bits) {
+void FaceStore::StorePart(const FacePartValue& part) {
+    if (!IsImage(part.part))
+        StoreFacePoint(part.slot, part.facePoint);
+    else if (part.pixels.size() == size_t(FacePixelBytes(part.Size())))
+        StoreImage(part.slot, part.Size(), part.pixels.data());
+}
+
+void FaceStore::SetDirtyFlags(int slot, FaceParts bits) {
     if (!m_block || !IsValidSlot(slot)) return;
     for (FaceSize size : kAllFaceSizes) {
-        if (!m_block->Cached(slot, size)) bits = uint8_t(bits & ~DirtyBit(size));
-        if (bits & DirtyBit(size)) NoteRecordIfUnknown(slot, size);
+        if (!m_block->Cached(slot, size)) bits = FaceParts(bits & ~ImageBit(size));
+        if (bits & ImageBit(size)) NoteRecordIfUnknown(slot, size);
     }
     m_block->dirty[size_t(slot)] = bits;
 }
@@ -513,13 +497,13 @@ void FaceStore::RefillCache(int first, int last) {
     if (!m_block) return;
     for (int slot = 0; slot < kSlotCount; ++slot)
         for (FaceSize size : kAllFaceSizes)
-            if (!(m_block->dirty[size_t(slot)] & DirtyBit(size))) m_block->Cached(slot, size).reset();
+            if (!(m_block->dirty[size_t(slot)] & ImageBit(size))) m_block->Cached(slot, size).reset();
 
     first = std::max(first, 0);
     last = std::min(last, FaceCount() - 1);
     for (int slot = first; slot <= last; ++slot) {
         for (FaceSize size : kAllFaceSizes) {
-            if (m_block->dirty[size_t(slot)] & DirtyBit(size)) continue;
+            if (m_block->dirty[size_t(slot)] & ImageBit(size)) continue;
             std::unique_ptr<uint8_t[]> image = NewImage(size);
             if (!image) continue;
             // An unreadable record is cached as zeros rather than half a record.
@@ -532,12 +516,6 @@ void FaceStore::RefillCache(int first, int last) {
 }
 
 // --- access ------------------------------------------------------------------------
-
-uint8_t* FaceStore::CurrentImage(FaceSize size) { return m_block ? m_block->Current(size) : nullptr; }
-
-const uint8_t* FaceStore::CurrentImage(FaceSize size) const {
-    return m_block ? m_block->Current(size) : nullptr;
-}
 
 const uint8_t* FaceStore::Palette() const { return m_block ? m_block->palette.data() : BuiltInPalette(); }
 
@@ -561,7 +539,7 @@ const uint8_t* FaceStore::CachedImage(int slot, FaceSize size) const {
     return m_block->cache[size_t(SizeIndex(size))][size_t(slot)].get();
 }
 
-uint8_t FaceStore::DirtyFlags(int slot) const {
+FaceParts FaceStore::DirtyFlags(int slot) const {
     if (!m_block || !InTable(slot)) return 0;
     return m_block->dirty[size_t(slot)];
 }

@@ -1,10 +1,11 @@
 // The in-memory model of every face of one game directory: the eight open
-// files, counts, labels, face points, palette, current-face buffers, the
-// image cache and the change flags.
+// files, counts, labels, face points, palette, the image cache and the
+// change flags. Which face is shown and edited is the document's business.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "platform/OsFile.h"
 
 namespace morvex {
+
+struct FacePartValue;
 
 // Why the file check failed or warned, for the one file it names.
 enum class CheckProblem {
@@ -41,7 +44,7 @@ struct CheckFailure {
 };
 
 // The check's problem for a file that did not open that way.
-CheckProblem ProblemOfOpen(OpenFailure failure, const std::string& gameDir);
+CheckProblem ProblemOfOpen(OpenFailure failure, const std::filesystem::path& gameDir);
 
 struct CheckResult {
     bool baseOpened = false;      // the three base archives could be opened
@@ -61,7 +64,7 @@ struct FaceAddress {
 // One thing Save could not write.
 struct SaveFailure {
     int slot;
-    uint8_t bits;  // the dirty bits that stay set because their write failed
+    FaceParts parts;  // the parts that stay flagged because their write failed
 };
 
 struct SaveResult {
@@ -78,7 +81,7 @@ struct SaveResult {
     // journal stays at journalPath, and the next save or the next opening
     // of the directory writes its records again.
     bool journalKept = false;
-    std::string journalPath;  // where it was to be written (may be empty: no user data folder)
+    std::filesystem::path journalPath;  // where it was to be written (may be empty: no user data folder)
     bool Ok() const { return failures.empty(); }
 };
 
@@ -90,7 +93,7 @@ public:
     FaceStore& operator=(const FaceStore&) = delete;
 
     // Makes the block: labels, zeroed face points, the built-in palette,
-    // current-face buffers of kNeutralIndex, empty caches, clear flags.
+    // empty caches, clear flags.
     // False when the allocation fails.
     bool Initialize();
     bool IsInitialized() const;
@@ -100,14 +103,14 @@ public:
     // --- files -------------------------------------------------------------
     // The file check on its own: each archive opened for checking and closed
     // again; sets the counts.
-    CheckResult CheckFiles(const std::string& gameDir);
+    CheckResult CheckFiles(const std::filesystem::path& gameDir);
     // Takes the eight files for working and reads the face points.
-    void OpenFiles(const std::string& gameDir);
+    void OpenFiles(const std::filesystem::path& gameDir);
     // The steps of opening a directory under its lock (OpenGameDirectory,
     // GameDirectory.h, runs them in this order): take the eight files for
     // working (the lock), complete an interrupted save through them, check
     // them (sets the counts), read the face points.
-    void LockFiles(const std::string& gameDir);
+    void LockFiles(const std::filesystem::path& gameDir);
     JournalOutcome CompleteInterruptedSave();
     CheckResult CheckHeldFiles();
     void LoadFacePoints();
@@ -118,7 +121,7 @@ public:
     // another game file (a link), unreadable, ...
     CheckFailure FileProblem(FaceFileId id) const;
     bool IsFileWritable(FaceFileId id) const;
-    const std::string& GameDir() const { return m_gameDir; }
+    const std::filesystem::path& GameDir() const { return m_gameDir; }
 
     // --- the files as other programs leave them (OutsideChanges.cpp) --------
     // How each file now at a game file's path compares with the one the store
@@ -188,14 +191,17 @@ public:
     // record, RecordBytes(size), they are read in place, the record headers
     // landing between them. Comparing whole archives goes this way.
     bool ReadImages(uint8_t* target, int first, int count, FaceSize size, size_t stride) const;
-    void SelectFace(int slot);
-    void CommitCurrent();
+    // Stores the slot's image of a size as a change to save (cached and flagged).
     void StoreImage(int slot, FaceSize size, const uint8_t* pixels);
-    void MarkFacePointChanged();
+    // Sets the slot's face point as a change to save (flagged).
+    void StoreFacePoint(int slot, FacePoint point);
+    // Either, as the part says (a batch import's or a face pack's part).
+    void StorePart(const FacePartValue& part);
     void RefillCache(int first, int last);
-    // Sets the slot's dirty byte as a whole (undo puts back the flags a step
-    // found). An image bit is only set where the slot has that cached image.
-    void SetDirtyFlags(int slot, uint8_t bits);
+    // Sets the slot's flags (the parts with changes to save) as a whole (undo
+    // puts back the flags a step found). An image is only flagged where the
+    // slot has that cached image.
+    void SetDirtyFlags(int slot, FaceParts parts);
     // The image the store holds for the slot: its cached image, else its
     // record; a record that cannot be read gives kNeutralIndex pixels.
     void StoredImage(int slot, FaceSize size, uint8_t* target) const;
@@ -203,10 +209,6 @@ public:
     bool ReadHeldImage(int slot, FaceSize size, uint8_t* target) const;
 
     // --- access ----------------------------------------------------------------
-    int CurrentSlot() const { return m_currentSlot; }
-    void SetCurrentSlot(int slot) { m_currentSlot = slot; }
-    uint8_t* CurrentImage(FaceSize size);
-    const uint8_t* CurrentImage(FaceSize size) const;
     const uint8_t* Palette() const;
     const char* Label(int slot) const;
     // The slot's entry of the face-point table (x, then y at the next byte).
@@ -214,7 +216,7 @@ public:
     const FacePoint* FacePointOf(int slot) const;
     // The slot's cached image of that size, or null.
     const uint8_t* CachedImage(int slot, FaceSize size) const;
-    uint8_t DirtyFlags(int slot) const;
+    FaceParts DirtyFlags(int slot) const;
     // Number of cached images of all sizes (memory checks).
     int CachedImageCount() const;
 
@@ -223,7 +225,7 @@ private:
     // One write a save plans: a slot's image or face point at its place.
     struct PlannedWrite {
         int slot;
-        uint8_t bit;
+        FaceParts bit;  // the part it writes
         FaceFileId file;
         int64_t offset;
         const void* data;
@@ -239,11 +241,11 @@ private:
     // The file check over archives that open(id) gives: an open file, or
     // null with why it failed.
     using ArchiveOpener = std::function<const OsFile*(FaceFileId id, OpenFailure* failure)>;
-    CheckResult RunCheck(const std::string& gameDir, const ArchiveOpener& open);
+    CheckResult RunCheck(const std::filesystem::path& gameDir, const ArchiveOpener& open);
     // Completes the journal an earlier save of this store left behind; false
     // (with the journal named in result) while it cannot be completed.
     bool CompleteKeptJournal(SaveResult& result);
-    std::string FilePath(FaceFileId id) const;
+    std::filesystem::path FilePath(FaceFileId id) const;
     // The stamps of the files as the store holds them (or, for one it could
     // not take, of what is at its path).
     void TakeStamps();
@@ -278,10 +280,9 @@ private:
     std::array<bool, kFaceFileCount> m_isStaged{};
     // A save of this store left its journal behind (a game file write or flush failed).
     bool m_journalKept = false;
-    std::string m_gameDir;  // of the last LockFiles
+    std::filesystem::path m_gameDir;  // of the last LockFiles
     int m_baseCount = 0;
     int m_expansionCount = 0;
-    int m_currentSlot = 0;
 };
 
 }  // namespace morvex

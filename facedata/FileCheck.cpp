@@ -13,7 +13,7 @@ namespace morvex {
 // Why an archive did not open, for the line under the check's message. A
 // game directory that cannot be reached is named as such, not as a missing
 // or unreadable file.
-CheckProblem ProblemOfOpen(OpenFailure failure, const std::string& gameDir) {
+CheckProblem ProblemOfOpen(OpenFailure failure, const std::filesystem::path& gameDir) {
     switch (CheckFolder(gameDir, false)) {
         case FolderProblem::Denied: return CheckProblem::FolderDenied;
         case FolderProblem::LinkLoop: return CheckProblem::LinkLoop;
@@ -51,7 +51,7 @@ int ArchiveRecords(const OsFile& file, FaceSet set, FaceSize size, CheckProblem*
 
 }  // namespace
 
-CheckResult FaceStore::RunCheck(const std::string& gameDir, const ArchiveOpener& open) {
+CheckResult FaceStore::RunCheck(const std::filesystem::path& gameDir, const ArchiveOpener& open) {
     CheckResult result;
     m_baseCount = 0;
     m_expansionCount = 0;
@@ -97,7 +97,7 @@ CheckResult FaceStore::RunCheck(const std::string& gameDir, const ArchiveOpener&
     return result;
 }
 
-CheckResult FaceStore::CheckFiles(const std::string& gameDir) {
+CheckResult FaceStore::CheckFiles(const std::filesystem::path& gameDir) {
     OsFile file;
     return RunCheck(gameDir, [&](FaceFileId id, OpenFailure* failure) -> const OsFile* {
         if (file.Open(ResolveNoCase(gameDir, std::string(FaceFileName(id))), OpenMode::CheckRead)) return &file;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Paths.h"
+
 namespace morvex {
 
-OpenReport OpenGameDirectory(FaceStore& store, const std::string& gameDir) {
+OpenReport OpenGameDirectory(FaceStore& store, const std::filesystem::path& gameDir) {
     OpenReport report;
     report.gameDir = gameDir;
     store.CloseFiles();
@@ -63,9 +65,8 @@ ReopenReport ReopenGameDirectory(FaceStore& store, const std::vector<OutsideChan
     return report;
 }
 
-bool IsGameFileName(const std::string& path) {
-    const size_t slash = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+bool IsGameFileName(const std::filesystem::path& path) {
+    std::string name = PathText(path.filename());
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
     auto same = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
     for (std::string_view game : kFaceFileNames)
@@ -73,7 +74,7 @@ bool IsGameFileName(const std::string& path) {
     return false;
 }
 
-bool HoldsAnyGameFile(const std::string& folder) {
+bool HoldsAnyGameFile(const std::filesystem::path& folder) {
     for (std::string_view name : kFaceFileNames)
         if (PathExists(ResolveNoCase(folder, std::string(name)))) return true;
     return false;

@@ -2,7 +2,7 @@
 // both use.
 #pragma once
 
-#include <string>
+#include <filesystem>
 #include <vector>
 
 #include "facedata/FaceStore.h"
@@ -11,7 +11,7 @@
 namespace morvex {
 
 struct OpenReport {
-    std::string gameDir;
+    std::filesystem::path gameDir;
     // What became of the journal of a save that was cut off or failed here
     // (state None when there was none, or while another program holds the
     // files: its journal is not looked at then).
@@ -36,7 +36,7 @@ struct OpenReport {
 //   5. the face points are read, or, when the base archives could not be
 //      opened, every file is let go again.
 // Afterwards the store holds the files until the next opening or CloseFiles.
-OpenReport OpenGameDirectory(FaceStore& store, const std::string& gameDir);
+OpenReport OpenGameDirectory(FaceStore& store, const std::filesystem::path& gameDir);
 
 // Why the files now at the paths were not taken.
 enum class ReopenRefusal {
@@ -83,10 +83,10 @@ ReopenReport ReopenGameDirectory(FaceStore& store, const std::vector<OutsideChan
 // True when the path's file name is one of the eight game files' in any
 // letter case (with the dots and spaces Windows drops from a name's end):
 // no output file is ever written under such a name.
-bool IsGameFileName(const std::string& path);
+bool IsGameFileName(const std::filesystem::path& path);
 
 // True when the folder holds any of the eight game files (any letter case):
 // a game's folder, even one that cannot be opened, and not an empty one.
-bool HoldsAnyGameFile(const std::string& folder);
+bool HoldsAnyGameFile(const std::filesystem::path& folder);
 
 }  // namespace morvex

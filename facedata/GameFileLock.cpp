@@ -13,7 +13,8 @@ constexpr std::chrono::milliseconds kLockWait{40};
 
 // A held file that is one of the game files taken before it is not held by
 // another program: it is that file under a second name.
-void NoteSameFile(const std::string& path, const std::array<OsFile, kFaceFileCount>& files, int at, GameFileLock& lock) {
+void NoteSameFile(const std::filesystem::path& path, const std::array<OsFile, kFaceFileCount>& files, int at,
+                  GameFileLock& lock) {
     const std::optional<FileIdentity> identity = IdentityOf(path);
     if (!identity) return;
     for (int i = 0; i < at; ++i)
@@ -22,7 +23,7 @@ void NoteSameFile(const std::string& path, const std::array<OsFile, kFaceFileCou
 
 }  // namespace
 
-GameFileLock TakeGameFiles(const std::string& gameDir, std::array<OsFile, kFaceFileCount>& files) {
+GameFileLock TakeGameFiles(const std::filesystem::path& gameDir, std::array<OsFile, kFaceFileCount>& files) {
     GameFileLock lock;
     for (int tries = 1;; ++tries) {
         const bool last = tries == kLockTries;
@@ -31,7 +32,7 @@ GameFileLock TakeGameFiles(const std::string& gameDir, std::array<OsFile, kFaceF
         bool heldElsewhere = false;
         for (int i = 0; i < kFaceFileCount && !heldElsewhere; ++i) {
             OsFile& file = files[size_t(i)];
-            const std::string path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
+            const std::filesystem::path path = ResolveNoCase(gameDir, std::string(FaceFileName(FaceFileId(i))));
             if (file.Open(path, OpenMode::Working)) continue;
             lock.failures[size_t(i)] = file.LastFailure();
             if (lock.failures[size_t(i)] != OpenFailure::Held) continue;

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <filesystem>
 
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
@@ -23,6 +23,6 @@ struct GameFileLock {
 };
 
 // Opens the files of gameDir (their names in any letter case) into files.
-GameFileLock TakeGameFiles(const std::string& gameDir, std::array<OsFile, kFaceFileCount>& files);
+GameFileLock TakeGameFiles(const std::filesystem::path& gameDir, std::array<OsFile, kFaceFileCount>& files);
 
 }  // namespace morvex

@@ -50,7 +50,7 @@ uint8_t PartsOf(const std::vector<OutsideChange>& faces, int slot) {
 
 // --- the files' stamps -------------------------------------------------------------
 
-std::string FaceStore::FilePath(FaceFileId id) const {
+std::filesystem::path FaceStore::FilePath(FaceFileId id) const {
     return ResolveNoCase(m_gameDir, std::string(FaceFileName(id)));
 }
 
@@ -81,13 +81,13 @@ GameFilesChange FaceStore::CompareWithDisk() const {
 void FaceStore::NoteRead(int slot, FaceSize size, const uint8_t* pixels) const {
     if (!m_block || slot < 0 || slot >= kSlotCount || !pixels) return;
     uint8_t& bits = m_block->knownBits[size_t(slot)];
-    if (bits & DirtyBit(size)) return;
+    if (bits & ImageBit(size)) return;
     m_block->known[size_t(slot)][size_t(SizeIndex(size))] = ContentHash(pixels, size_t(FacePixelBytes(size)));
-    bits = uint8_t(bits | DirtyBit(size));
+    bits = uint8_t(bits | ImageBit(size));
 }
 
 void FaceStore::NoteRecordIfUnknown(int slot, FaceSize size) const {
-    if (!m_block || slot < 0 || slot >= kSlotCount || (m_block->knownBits[size_t(slot)] & DirtyBit(size))) return;
+    if (!m_block || slot < 0 || slot >= kSlotCount || (m_block->knownBits[size_t(slot)] & ImageBit(size))) return;
     std::vector<uint8_t> record(size_t(FacePixelBytes(size)));
     if (ReadRecord(record.data(), slot, size)) NoteRead(slot, size, record.data());
 }
@@ -95,7 +95,7 @@ void FaceStore::NoteRecordIfUnknown(int slot, FaceSize size) const {
 void FaceStore::NoteFileHolds(int slot, FaceSize size, const uint8_t* pixels) {
     if (!m_block || slot < 0 || slot >= kSlotCount) return;
     m_block->known[size_t(slot)][size_t(SizeIndex(size))] = ContentHash(pixels, size_t(FacePixelBytes(size)));
-    m_block->knownBits[size_t(slot)] |= DirtyBit(size);
+    m_block->knownBits[size_t(slot)] |= ImageBit(size);
 }
 
 std::array<FacePoint, kSlotCount> FaceStore::ReadFilePoints() const {
@@ -110,7 +110,7 @@ std::array<FacePoint, kSlotCount> FaceStore::ReadFilePoints() const {
 void FaceStore::StageFilesNowThere() {
     DropStagedFiles();
     for (int i = 0; i < kFaceFileCount; ++i) {
-        const std::string path = FilePath(FaceFileId(i));
+        const std::filesystem::path path = FilePath(FaceFileId(i));
         const std::optional<FileStamp> there = StampOf(path);
         const std::optional<FileIdentity> held = m_files[size_t(i)].Identity();
         if (held && there && there->identity == *held) continue;  // the same file, held on
@@ -182,10 +182,10 @@ std::vector<OutsideChange> FaceStore::CompareWithKnown(bool everyKnownPart, int 
     for (int slot = 0; slot < last; ++slot) {
         const uint8_t dirty = block.dirty[size_t(slot)];
         const uint8_t kept = PartsOf(alsoKept, slot);
-        const uint8_t compared = everyKnownPart ? uint8_t(FACE_DIRTY_IMAGES | FACE_DIRTY_POINT) : dirty;
+        const uint8_t compared = everyKnownPart ? uint8_t(kImageBits | kPointBit) : dirty;
         OutsideChange change{slot, 0, 0};
         for (FaceSize size : kAllFaceSizes) {
-            const uint8_t bit = DirtyBit(size);
+            const uint8_t bit = ImageBit(size);
             const size_t len = size_t(FacePixelBytes(size));
             uint64_t& known = block.known[size_t(slot)][size_t(SizeIndex(size))];
             // A record the file no longer holds whole is not compared: the check names that file.
@@ -201,11 +201,11 @@ std::vector<OutsideChange> FaceStore::CompareWithKnown(bool everyKnownPart, int 
                 known = theirs;
         }
         const size_t entry = size_t(AddressOf(slot).pointEntry);
-        if (dirty & FACE_DIRTY_POINT) pendingEntry[entry] = true;
-        if ((compared & FACE_DIRTY_POINT) && !SamePoint(fresh[entry], block.filePoints[entry])) {
-            change.parts |= FACE_DIRTY_POINT;
-            if ((dirty & FACE_DIRTY_POINT) && !SamePoint(block.points[entry], fresh[entry]))
-                change.conflicts |= FACE_DIRTY_POINT;
+        if (dirty & kPointBit) pendingEntry[entry] = true;
+        if ((compared & kPointBit) && !SamePoint(fresh[entry], block.filePoints[entry])) {
+            change.parts |= kPointBit;
+            if ((dirty & kPointBit) && !SamePoint(block.points[entry], fresh[entry]))
+                change.conflicts |= kPointBit;
             else
                 block.filePoints[entry] = fresh[entry];
         }
@@ -236,11 +236,11 @@ std::vector<OutsideChange> FaceStore::ReloadKeepingChanges(int oldBase, int oldE
     const int lastMoved = std::max(oldBase + oldExpansion, FaceCount());
     for (int slot = firstMoved; slot < lastMoved; ++slot) {
         m_block->knownBits[size_t(slot)] = 0;
-        changes.push_back(OutsideChange{slot, uint8_t(FACE_DIRTY_IMAGES | FACE_DIRTY_POINT), 0});
+        changes.push_back(OutsideChange{slot, uint8_t(kImageBits | kPointBit), 0});
     }
     for (int slot = 0; slot < kSlotCount; ++slot)
         for (FaceSize size : kAllFaceSizes)
-            if (!(m_block->dirty[size_t(slot)] & DirtyBit(size))) m_block->Cached(slot, size).reset();
+            if (!(m_block->dirty[size_t(slot)] & ImageBit(size))) m_block->Cached(slot, size).reset();
     return changes;
 }
 
@@ -251,20 +251,20 @@ void FaceStore::ResolveOutsideChange(int slot, uint8_t parts, bool keepMine) {
     uint8_t& dirty = m_block->dirty[size_t(slot)];
     std::vector<uint8_t> record(static_cast<size_t>(kLargePixelBytes));
     for (FaceSize size : kAllFaceSizes) {
-        const uint8_t bit = DirtyBit(size);
+        const uint8_t bit = ImageBit(size);
         if (!(parts & bit) || !ReadRecord(record.data(), slot, size)) continue;
         NoteFileHolds(slot, size, record.data());  // the file holds theirs
         if (keepMine) continue;
         dirty = uint8_t(dirty & ~bit);
         m_block->Cached(slot, size).reset();
     }
-    if (parts & FACE_DIRTY_POINT) {
+    if (parts & kPointBit) {
         const size_t entry = size_t(AddressOf(slot).pointEntry);
         const FacePoint theirs = ReadFilePoints()[entry];
         m_block->filePoints[entry] = theirs;
         if (!keepMine) {
             m_block->points[entry] = theirs;
-            dirty = uint8_t(dirty & ~FACE_DIRTY_POINT);
+            dirty = uint8_t(dirty & ~kPointBit);
         }
     }
 }

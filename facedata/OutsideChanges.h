@@ -38,7 +38,7 @@ struct GameFilesChange {
 };
 
 // A face whose images or face point the files now hold otherwise than the
-// store last knew them (in dirty-bit form: DirtyBit(size), FACE_DIRTY_POINT).
+// store last knew them (FaceParts: ImageBit(size), kPointBit).
 struct OutsideChange {
     int slot = 0;
     uint8_t parts = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "facedata/FaceFormat.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -23,11 +24,8 @@ std::string Line(const char* format, int red, int green, int blue, int index = 0
 
 }  // namespace
 
-std::optional<PaletteFileFormat> PaletteFormatOf(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    const size_t separator = path.find_last_of("/\\");
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return std::nullopt;
-    std::string extension = path.substr(dot);
+std::optional<PaletteFileFormat> PaletteFormatOf(const std::filesystem::path& path) {
+    std::string extension = PathText(path.extension());
     for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".gpl") return PaletteFileFormat::Gimp;
     if (extension == ".act") return PaletteFileFormat::Photoshop;
@@ -61,7 +59,7 @@ std::vector<uint8_t> PaletteFileBytes(const uint8_t* palette, PaletteFileFormat 
     return bytes;
 }
 
-WriteResult WritePaletteFile(const std::string& path, const uint8_t* palette, PaletteFileFormat format) {
+WriteResult WritePaletteFile(const std::filesystem::path& path, const uint8_t* palette, PaletteFileFormat format) {
     const std::vector<uint8_t> bytes = PaletteFileBytes(palette, format);
     return WriteWholeFile(path, bytes.data(), bytes.size(), OpenMode::CreateWrite);
 }

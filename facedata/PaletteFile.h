@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ enum class PaletteFileFormat { Gimp, Photoshop, Jasc };
 
 // The format a file name's extension asks for (in any letter case);
 // nothing for any other extension.
-std::optional<PaletteFileFormat> PaletteFormatOf(const std::string& path);
+std::optional<PaletteFileFormat> PaletteFormatOf(const std::filesystem::path& path);
 // ".gpl, .act or .pal": the extensions PaletteFormatOf knows, for messages.
 inline constexpr const char* kPaletteExtensionsText = ".gpl, .act or .pal";
 
@@ -25,6 +26,6 @@ std::vector<uint8_t> PaletteFileBytes(const uint8_t* palette, PaletteFileFormat 
 
 // Writes the palette as every output file is written (never through a link,
 // never over a game file; a file cut short is removed).
-WriteResult WritePaletteFile(const std::string& path, const uint8_t* palette, PaletteFileFormat format);
+WriteResult WritePaletteFile(const std::filesystem::path& path, const uint8_t* palette, PaletteFileFormat format);
 
 }  // namespace morvex

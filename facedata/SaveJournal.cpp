@@ -10,8 +10,12 @@
 
 #include "facedata/GameFileLock.h"
 #include "facedata/SaveJournalFiles.h"
+#include "platform/Paths.h"
 
 namespace morvex {
+
+namespace fs = std::filesystem;
+
 namespace {
 
 using journal::EndsWith;
@@ -59,10 +63,10 @@ int FaceLabelOf(const JournalRecord& record) {
 
 std::vector<int> Sorted(const std::set<int>& labels) { return std::vector<int>(labels.begin(), labels.end()); }
 
-JournalOutcome SetAside(const std::string& path, JournalProblem problem) {
+JournalOutcome SetAside(const fs::path& path, JournalProblem problem) {
     JournalOutcome outcome;
     outcome.problem = problem;
-    const std::string aside = journal::SetAsideName(path, std::time(nullptr));
+    const fs::path aside = journal::SetAsideName(path, std::time(nullptr));
     if (ReplaceFile(path, aside)) {
         outcome.state = JournalState::SetAside;
         outcome.path = aside;
@@ -73,7 +77,7 @@ JournalOutcome SetAside(const std::string& path, JournalProblem problem) {
     return outcome;
 }
 
-JournalOutcome Waiting(const std::string& path, JournalProblem problem) {
+JournalOutcome Waiting(const fs::path& path, JournalProblem problem) {
     JournalOutcome outcome;
     outcome.state = JournalState::NotApplied;
     outcome.problem = problem;
@@ -149,7 +153,7 @@ bool IsOwnSave(const SaveJournal& journal, const std::vector<RecordFound>& found
 // Applies a decoded journal of these files (their identities and sizes
 // already found to agree) through the held files: only to the bytes it was
 // written against, and only what is not there yet.
-JournalOutcome ApplyJournal(const SaveJournal& journal, const std::string& path, std::array<OsFile, kFaceFileCount>& files) {
+JournalOutcome ApplyJournal(const SaveJournal& journal, const fs::path& path, std::array<OsFile, kFaceFileCount>& files) {
     std::vector<RecordFound> found;
     found.reserve(journal.records.size());
     std::vector<uint8_t> buffer;
@@ -206,7 +210,7 @@ std::array<std::optional<FileIdentity>, kFaceFileCount> HeldIdentities(const Hel
 // that folder's journal (a folder of hard links to the same files, or the
 // same folder under another path), not one left behind by a rename.
 bool StillAtItsFolder(const SaveJournal& journal) {
-    const std::string folder = journal.gameDir + kPathSeparator;
+    const fs::path folder = PathFromText(journal.gameDir);
     for (int i = 0; i < kFaceFileCount; ++i) {
         if (journal.sizes[size_t(i)] < 0) continue;
         const std::optional<FileIdentity> there =
@@ -220,11 +224,11 @@ bool StillAtItsFolder(const SaveJournal& journal) {
 // the save was cut off before the folder was renamed or moved. It is
 // completed like the folder's own, saying where it was made; until it can
 // be, each opening names the faces that may be half written.
-JournalOutcome CompleteMovedJournal(const std::string& ownPath, const HeldGameFiles& held) {
-    const std::string folder = journal::JournalFolder();
+JournalOutcome CompleteMovedJournal(const fs::path& ownPath, const HeldGameFiles& held) {
+    const fs::path folder = journal::JournalFolder();
     const auto identities = HeldIdentities(held);
     for (const std::string& name : ListFolder(folder)) {
-        const std::string path = folder + name;
+        const fs::path path = folder / PathFromText(name);
         if (path == ownPath || !EndsWith(name, kJournalSuffix) || name.find(kSetAsideMark) != std::string::npos) continue;
         const std::optional<std::vector<uint8_t>> start = journal::ReadJournalFile(path, journal::kMaxHeaderBytes);
         const std::optional<SaveJournal> header =
@@ -244,7 +248,7 @@ JournalOutcome CompleteMovedJournal(const std::string& ownPath, const HeldGameFi
         const std::optional<std::vector<uint8_t>> bytes = journal::ReadJournalFile(path);
         const std::optional<SaveJournal> journal = bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
         JournalOutcome outcome = journal ? ApplyJournal(*journal, path, *held.files) : SetAside(path, JournalProblem::Torn);
-        outcome.movedFrom = header->gameDir;
+        outcome.movedFrom = PathFromText(header->gameDir);
         return outcome;
     }
     return JournalOutcome{};
@@ -252,16 +256,16 @@ JournalOutcome CompleteMovedJournal(const std::string& ownPath, const HeldGameFi
 
 }  // namespace
 
-std::string SaveJournalPath(const std::string& gameDir) {
-    const std::string folder = journal::JournalFolder();
-    if (folder.empty()) return std::string();
-    const std::string canonical = CanonicalFolder(gameDir);
-    return folder + "save-" + NamePart(canonical) + "-" + Hex64(Fnv1a64(canonical)) + kJournalSuffix;
+fs::path SaveJournalPath(const fs::path& gameDir) {
+    const fs::path folder = journal::JournalFolder();
+    if (folder.empty()) return {};
+    const std::string canonical = PathText(CanonicalFolder(gameDir));
+    return folder / PathFromText("save-" + NamePart(canonical) + "-" + Hex64(Fnv1a64(canonical)) + kJournalSuffix);
 }
 
-JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFiles& held) {
+JournalOutcome CompleteSaveJournal(const fs::path& gameDir, const HeldGameFiles& held) {
     JournalOutcome outcome;
-    const std::string path = SaveJournalPath(gameDir);
+    const fs::path path = SaveJournalPath(gameDir);
     if (path.empty() || !held.files) return outcome;
     std::array<OsFile, kFaceFileCount>& files = *held.files;
     // Without the whole lock another program may be saving right now: its
@@ -273,7 +277,7 @@ JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFil
     const std::optional<std::vector<uint8_t>> bytes = journal::ReadJournalFile(path);
     const std::optional<SaveJournal> journal = bytes ? DecodeSaveJournal(bytes->data(), bytes->size()) : std::nullopt;
     if (!journal) return SetAside(path, JournalProblem::Torn);
-    if (journal->gameDir != CanonicalFolder(gameDir)) return SetAside(path, JournalProblem::OtherFiles);
+    if (journal->gameDir != PathText(CanonicalFolder(gameDir))) return SetAside(path, JournalProblem::OtherFiles);
 
     for (int i = 0; i < kFaceFileCount; ++i) {
         if (journal->sizes[size_t(i)] < 0) continue;
@@ -290,13 +294,13 @@ JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFil
     return ApplyJournal(*journal, path, files);
 }
 
-JournalOutcome CompleteSaveJournal(const std::string& gameDir) {
+JournalOutcome CompleteSaveJournal(const fs::path& gameDir) {
     std::array<OsFile, kFaceFileCount> files;
     return CompleteSaveJournal(gameDir, HeldGameFiles{&files, TakeGameFiles(gameDir, files).failures});
 }
 
-JournalOutcome SetAsideSaveJournal(const std::string& gameDir) {
-    const std::string path = SaveJournalPath(gameDir);
+JournalOutcome SetAsideSaveJournal(const fs::path& gameDir) {
+    const fs::path path = SaveJournalPath(gameDir);
     if (path.empty() || !EntryExists(path)) return JournalOutcome{};
     return SetAside(path, JournalProblem::OtherFiles);
 }
@@ -305,23 +309,20 @@ JournalOutcome SetAsideSaveJournal(const std::string& gameDir) {
 
 namespace journal {
 
-std::string FileNameOf(const std::string& path) {
-    const size_t cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string FileNameOf(const fs::path& path) { return PathText(path.filename()); }
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string SetAsideName(const std::string& path, std::time_t when) {
-    std::string stem = path;
+fs::path SetAsideName(const fs::path& path, std::time_t when) {
+    std::string stem = PathText(path);
     if (EndsWith(stem, kJournalSuffix)) stem.resize(stem.size() - std::string(kJournalSuffix).size());
     char time[32] = "";
     if (const std::tm* local = std::localtime(&when)) std::strftime(time, sizeof time, kSetAsideTimeFormat, local);
     stem += std::string(kSetAsideMark) + time;
-    std::string name = stem + kJournalSuffix;
-    for (int n = 2; EntryExists(name) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + kJournalSuffix;
+    fs::path name = PathFromText(stem + kJournalSuffix);
+    for (int n = 2; EntryExists(name) && n < 1000; ++n) name = PathFromText(stem + "-" + std::to_string(n) + kJournalSuffix);
     return name;
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ struct JournalRecord {
 };
 
 struct SaveJournal {
-    std::string gameDir;  // CanonicalFolder of the game directory
+    std::string gameDir;  // CanonicalFolder of the game directory, as text (Paths.h)
     // The size each written file had when the save began; -1 for files the
     // save does not write.
     std::array<int64_t, kFaceFileCount> sizes{};
@@ -79,7 +80,7 @@ std::optional<SaveJournal> DecodeSaveJournal(const uint8_t* data, size_t size);
 // Where the journal of that game directory lives ("journals" in the user's
 // data folder, the name made from the directory's path); empty when the
 // system names no user data folder.
-std::string SaveJournalPath(const std::string& gameDir);
+std::filesystem::path SaveJournalPath(const std::filesystem::path& gameDir);
 
 // Writes a journal record by record into a new file beside its final name;
 // Finish brings it to the device and moves it into place, so a journal under
@@ -89,7 +90,7 @@ public:
     // False when the journal folder or file cannot be made, or when a
     // journal not yet completed is in the way. A part of a journal never
     // finished is removed first (the caller holds the directory's lock).
-    bool Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+    bool Begin(const std::filesystem::path& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
                const std::array<FileIdentity, kFaceFileCount>& identities);
     // The hashes a record carries: for each of its blocks in turn, the hash
     // of the bytes its place holds now (old) and of the bytes it writes,
@@ -108,7 +109,7 @@ public:
     void Keep();
     // A journal that could not be finished is removed with its parts.
     void Abandon();
-    const std::string& Path() const { return m_path; }
+    const std::filesystem::path& Path() const { return m_path; }
 
 private:
     // The journal is written a chunk at a time, not a record at a time.
@@ -127,8 +128,8 @@ private:
     std::vector<uint8_t> m_pending;  // the journal's own fields and hashes
     std::vector<Piece> m_pieces;
     size_t m_pieceBytes = 0;
-    std::string m_path;
-    std::string m_partPath;
+    std::filesystem::path m_path;
+    std::filesystem::path m_partPath;
     std::optional<FileIdentity> m_identity;  // of the journal written
     int64_t m_size = 0;                      // its length
     uint64_t m_check = 0;                    // the chained check so far
@@ -158,11 +159,11 @@ enum class JournalProblem {
 struct JournalOutcome {
     JournalState state = JournalState::None;
     JournalProblem problem = JournalProblem::None;
-    std::string path;  // the journal, or where it was set aside
+    std::filesystem::path path;  // the journal, or where it was set aside
     int records = 0;   // records rewritten (Completed)
     // The folder the save was made in, when the folder has been renamed or
     // moved since (the journal is of these very files); empty otherwise.
-    std::string movedFrom;
+    std::filesystem::path movedFrom;
     // Faces, by their labels' numbers (0-785, 800-849), that a save cut off
     // may have left half written while its journal is not applied.
     std::vector<int> faceLabels;
@@ -192,25 +193,25 @@ struct HeldGameFiles {
 // that ran to its end leaves none. Any other record holding other bytes
 // means something else wrote the files since: the journal is set aside,
 // naming those faces.
-JournalOutcome CompleteSaveJournal(const std::string& gameDir, const HeldGameFiles& held);
+JournalOutcome CompleteSaveJournal(const std::filesystem::path& gameDir, const HeldGameFiles& held);
 // The same, taking the files for working for the time it runs.
-JournalOutcome CompleteSaveJournal(const std::string& gameDir);
+JournalOutcome CompleteSaveJournal(const std::filesystem::path& gameDir);
 
 // Renames the game directory's journal aside, unapplied, when there is one
 // (state SetAside with its new path; None when there is none). A restore
 // does this: the journal's records belong to the files the restore
 // replaced, and applied over the restored ones they would mix old faces in.
-JournalOutcome SetAsideSaveJournal(const std::string& gameDir);
+JournalOutcome SetAsideSaveJournal(const std::filesystem::path& gameDir);
 
 // --- leftovers ----------------------------------------------------------------------
 // A journal set aside, and how long ago.
 struct SetAsideJournal {
-    std::string path;
+    std::filesystem::path path;
     int64_t ageSeconds = 0;
 };
 // The journals set aside for gameDir (under its journal's name, or naming
 // it as their folder), oldest first.
-std::vector<SetAsideJournal> SetAsideJournals(const std::string& gameDir);
+std::vector<SetAsideJournal> SetAsideJournals(const std::filesystem::path& gameDir);
 
 // Leftovers are kept this long: parts of journals never finished (a save
 // cut off while writing its journal) and journals set aside.

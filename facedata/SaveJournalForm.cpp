@@ -22,6 +22,7 @@
 #include "facedata/ContentHash.h"
 #include "facedata/SaveJournal.h"
 #include "facedata/SaveJournalFiles.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -278,7 +279,7 @@ bool SaveJournalWriter::WritePending(bool all) {
     return m_ok;
 }
 
-bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
+bool SaveJournalWriter::Begin(const std::filesystem::path& gameDir, const std::array<int64_t, kFaceFileCount>& sizes,
                               const std::array<FileIdentity, kFaceFileCount>& identities) {
     m_ok = false;
     m_records = 0;
@@ -293,9 +294,10 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
     // The journal of an earlier save that could not be completed yet is
     // never written over: it alone can mend that save's faces.
     if (EntryExists(m_path)) return false;
-    const std::string folder = journal::JournalFolder();
+    const std::filesystem::path folder = journal::JournalFolder();
     if (!CreateFolders(folder)) return false;
-    m_partPath = m_path + journal::kPartSuffix;
+    m_partPath = m_path;
+    m_partPath += journal::kPartSuffix;
     // A part left by a save cut off while writing it was never acted on;
     // whatever stands under its name (a link included) only loses that name.
     RemoveFile(m_partPath);
@@ -307,7 +309,7 @@ bool SaveJournalWriter::Begin(const std::string& gameDir, const std::array<int64
         if (m_partPath.empty() || !m_file.Open(m_partPath, OpenMode::CreateWrite)) return false;
     }
     m_ok = true;
-    const std::vector<uint8_t> header = HeaderBytes(CanonicalFolder(gameDir), sizes, identities);
+    const std::vector<uint8_t> header = HeaderBytes(PathText(CanonicalFolder(gameDir)), sizes, identities);
     m_check = ContentHash(header.data(), header.size() - 8);
     return Put(header);
 }
@@ -384,12 +386,12 @@ void SaveJournalWriter::Abandon() {
 
 namespace journal {
 
-std::string JournalFolder() {
-    const std::string data = UserDataFolder();
-    return data.empty() ? std::string() : data + kJournalFolder + kPathSeparator;
+std::filesystem::path JournalFolder() {
+    const std::filesystem::path data = UserDataFolder();
+    return data.empty() ? std::filesystem::path() : data / kJournalFolder;
 }
 
-std::optional<std::vector<uint8_t>> ReadJournalFile(const std::string& path, size_t limit) {
+std::optional<std::vector<uint8_t>> ReadJournalFile(const std::filesystem::path& path, size_t limit) {
     OsFile file;
     if (!file.Open(path, OpenMode::ReadShared)) return std::nullopt;
     const int64_t size = file.Size();

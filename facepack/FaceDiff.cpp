@@ -9,12 +9,12 @@
 
 namespace morvex::facepack {
 
-std::string DescribeParts(uint8_t parts) {
+std::string DescribeParts(FaceParts parts) {
     std::string text;
     auto add = [&](const char* word) { text += (text.empty() ? "" : ", ") + std::string(word); };
     for (FaceSize size : kAllFaceSizes)
-        if (parts & DirtyBit(size)) add(SizeWord(size));
-    if (parts & FACE_DIRTY_POINT) add("face point");
+        if (parts & ImageBit(size)) add(SizeWord(size));
+    if (parts & kPointBit) add("face point");
     return text;
 }
 
@@ -26,7 +26,7 @@ constexpr size_t kRunBytes = size_t(1) << 20;
 struct Pair {
     int slot;   // in A
     int slotB;  // in B
-    uint8_t parts = 0;
+    FaceParts parts = 0;
 };
 
 // Compares the image of size of every pair, a run of consecutive faces at a
@@ -56,7 +56,7 @@ void CompareImages(const FaceSource& a, const FaceSource& b, FaceSize size, std:
                 if (!readB) report.unreadable.push_back({b.Label(pair.slotB), size, false});
                 if (!readA || !readB) continue;
             }
-            if (std::memcmp(imageA, imageB, pixels) != 0) pair.parts |= DirtyBit(size);
+            if (std::memcmp(imageA, imageB, pixels) != 0) pair.parts |= ImageBit(size);
         }
         i += n;
     }
@@ -90,7 +90,7 @@ DiffReport DiffFaces(const FaceSource& a, const FaceSource& b, const DiffOptions
             if (!pointA || !pointB)
                 ++report.pointsNotCompared;
             else if (pointA->x != pointB->x || pointA->y != pointB->y)
-                pair.parts |= FACE_DIRTY_POINT;
+                pair.parts |= kPointBit;
         }
     }
 

@@ -19,8 +19,8 @@ struct FaceDifference {
     int slotB = 0;  // in B (the same as slot in sets of the same counts)
     std::string label;
     Presence presence = Presence::Both;
-    // DirtyBit(size) for each image that differs, FACE_DIRTY_POINT for the face point.
-    uint8_t parts = 0;
+    // The images (by size) and the face point that differ.
+    FaceParts parts = 0;
 };
 
 struct UnreadableFace {
@@ -44,6 +44,6 @@ struct DiffReport {
 DiffReport DiffFaces(const FaceSource& a, const FaceSource& b, const DiffOptions& options);
 
 // "large, small, face point"
-std::string DescribeParts(uint8_t parts);
+std::string DescribeParts(FaceParts parts);
 
 }  // namespace morvex::facepack

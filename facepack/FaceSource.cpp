@@ -54,7 +54,7 @@ std::optional<FacePoint> StoreFaces::Point(int slot) const {
     const FacePoint* point = m_store.FacePointOf(slot);
     if (!point || !m_store.IsValidSlot(slot)) return std::nullopt;
     // A moved point is the store's even when its file is missing.
-    const bool moved = (m_store.DirtyFlags(slot) & FACE_DIRTY_POINT) != 0;
+    const bool moved = (m_store.DirtyFlags(slot) & kPointBit) != 0;
     if (!moved && !m_store.IsFileOpen(PointFile(m_store.AddressOf(slot).set))) return std::nullopt;
     return *point;
 }

@@ -5,7 +5,7 @@
 
 namespace morvex::facepack {
 
-bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error) {
+bool WriteOutputFile(const std::filesystem::path& path, const uint8_t* data, size_t len, std::string* error) {
     if (IsGameFileName(path)) {
         *error = "it has the name of a game file";
         return false;

@@ -9,12 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace morvex::facepack {
 
 // Writes len bytes as the file at path, replacing a plain file of its own
 // there; false with a line in English in *error.
-bool WriteOutputFile(const std::string& path, const uint8_t* data, size_t len, std::string* error);
+bool WriteOutputFile(const std::filesystem::path& path, const uint8_t* data, size_t len, std::string* error);
 
 }  // namespace morvex::facepack

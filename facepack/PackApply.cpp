@@ -21,10 +21,10 @@ PartState PointState(const PackPoint& point, const std::optional<FacePoint>& tar
 
 }  // namespace
 
-uint8_t FaceStatus::Parts(PartState state) const {
-    uint8_t bits = 0;
-    for (const PartStatus& part : parts)
-        if (part.state == state) bits |= part.Bit();
+FaceParts FaceStatus::Parts(PartState state) const {
+    FaceParts bits = 0;
+    for (const PartStatus& status : parts)
+        if (status.state == state) bits |= PartBit(status.part);
     return bits;
 }
 
@@ -58,7 +58,7 @@ std::vector<FaceStatus> ClassifyPack(const FacePack& pack, const FaceSource& tar
         status.parts.reserve(face.images.size() + 1);
         for (const PackImage& packImage : face.images) {
             PartStatus& part = status.parts.emplace_back();
-            part.size = packImage.size;
+            part.part = ImagePart(packImage.size);
             const size_t len = packImage.pixels.size();
             if (!target.ReadImage(status.slot, packImage.size, image.data()))
                 part.state = PartState::Unreadable;
@@ -69,7 +69,7 @@ std::vector<FaceStatus> ClassifyPack(const FacePack& pack, const FaceSource& tar
         }
         if (face.point) {
             PartStatus& part = status.parts.emplace_back();
-            part.point = true;
+            part.part = FacePart::Point;
             part.state = PointState(*face.point, target.Point(status.slot));
         }
     }
@@ -119,21 +119,20 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
         for (const PartStatus& part : status.parts) {
             const bool conflict = part.state == PartState::Conflict;
             if (part.state != PartState::New && !(conflict && choice->second)) {
-                if (conflict) conflicts.parts |= part.Bit();
+                if (conflict) conflicts.parts |= PartBit(part.part);
                 continue;
             }
-            applied.parts |= part.Bit();
-            if (conflict) forced.parts |= part.Bit();
+            applied.parts |= PartBit(part.part);
+            if (conflict) forced.parts |= PartBit(part.part);
             PackChange change;
             change.slot = status.slot;
-            change.point = part.point;
-            change.size = part.size;
-            if (part.point) {
+            change.part = part.part;
+            if (IsImage(part.part)) {
+                change.pixels = face->Image(PartSize(part.part))->pixels.data();
+                ++report.images;
+            } else {
                 change.facePoint = face->point->own;
                 ++report.points;
-            } else {
-                change.pixels = face->Image(part.size)->pixels.data();
-                ++report.images;
             }
             plan.changes.push_back(change);
         }
@@ -146,14 +145,10 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
 
 void ApplyToStore(const ApplyPlan& plan, FaceStore& store) {
     for (const PackChange& change : plan.changes) {
-        if (!change.point) {
-            store.StoreImage(change.slot, change.size, change.pixels);
-            continue;
-        }
-        FacePoint* point = store.FacePointOf(change.slot);
-        if (!point) continue;
-        *point = change.facePoint;
-        store.SetDirtyFlags(change.slot, uint8_t(store.DirtyFlags(change.slot) | FACE_DIRTY_POINT));
+        if (IsImage(change.part))
+            store.StoreImage(change.slot, PartSize(change.part), change.pixels);
+        else
+            store.StoreFacePoint(change.slot, change.facePoint);
     }
 }
 

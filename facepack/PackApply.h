@@ -27,11 +27,8 @@ enum class PartState {
 };
 
 struct PartStatus {
-    bool point = false;  // the face point, else the image of size
-    FaceSize size = FaceSize::Large;
+    FacePart part = FacePart::LargeImage;
     PartState state = PartState::New;
-    // DirtyBit(size), or FACE_DIRTY_POINT.
-    uint8_t Bit() const { return point ? FACE_DIRTY_POINT : DirtyBit(size); }
 };
 
 // A face as a whole, for a list of the pack's faces.
@@ -49,8 +46,8 @@ struct FaceStatus {
     int slot = -1;  // the target's face of that label, -1 when it has none
     std::vector<PartStatus> parts;  // the pack's images in size order, then its face point
     FaceState State() const;
-    // The bits of the parts in that state.
-    uint8_t Parts(PartState state) const;
+    // The parts in that state.
+    FaceParts Parts(PartState state) const;
 };
 
 // One status per face of the pack, in the pack's order.
@@ -67,8 +64,7 @@ std::vector<ApplyChoice> EveryFace(const std::vector<FaceStatus>& statuses, bool
 // One part written into the target.
 struct PackChange {
     int slot = 0;
-    bool point = false;
-    FaceSize size = FaceSize::Large;
+    FacePart part = FacePart::LargeImage;
     const uint8_t* pixels = nullptr;  // the pack's image (in the pack), for an image
     FacePoint facePoint{};            // for the face point
 };
@@ -76,7 +72,7 @@ struct PackChange {
 struct FaceOutcome {
     int number = 0;  // in the pack
     std::string label;
-    uint8_t parts = 0;  // DirtyBit(size) and FACE_DIRTY_POINT of the parts concerned
+    FaceParts parts = 0;  // the parts concerned
 };
 
 struct FaceRefusal {
@@ -85,7 +81,7 @@ struct FaceRefusal {
     std::string reason;  // one line in English
     // The target has no face of that label (else parts of it cannot be read).
     bool missing = false;
-    uint8_t unreadable = 0;  // DirtyBit(size) and FACE_DIRTY_POINT of the parts that cannot be read
+    uint8_t unreadable = 0;  // ImageBit(size) and kPointBit of the parts that cannot be read
 };
 
 struct ApplyReport {
@@ -109,7 +105,7 @@ ApplyPlan PlanApply(const FacePack& pack, const std::vector<FaceStatus>& statuse
                     const std::vector<ApplyChoice>& choices);
 
 // Puts the plan's images and face points into the store as changes to be
-// saved (FaceStore::StoreImage; the face point moved and flagged).
+// saved (FaceStore::StoreImage and StoreFacePoint).
 void ApplyToStore(const ApplyPlan& plan, FaceStore& store);
 
 }  // namespace morvex::facepack

@@ -286,7 +286,7 @@ PackReadResult ReadPackBytes(const uint8_t* data, size_t size, const PackReadCon
     }
 }
 
-PackReadResult ReadPack(const std::string& path, const PackReadControl& control) {
+PackReadResult ReadPack(const std::filesystem::path& path, const PackReadControl& control) {
     OsFile file;
     PackReadResult result;
     if (!file.Open(path, OpenMode::ReadShared)) {

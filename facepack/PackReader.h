@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <cstddef>
 #include <functional>
 #include <cstdint>
@@ -47,9 +48,9 @@ struct PackReadResult {
     bool Ok() const { return problems.empty() && !stopped; }
 };
 
-// Reads the file at path (a path string of the file layer), at most
+// Reads the file at path, at most
 // kMaxPackFileBytes, whole into memory first.
-PackReadResult ReadPack(const std::string& path, const PackReadControl& control = {});
+PackReadResult ReadPack(const std::filesystem::path& path, const PackReadControl& control = {});
 // The same for a pack's bytes (the fuzz target and tests).
 PackReadResult ReadPackBytes(const uint8_t* data, size_t size, const PackReadControl& control = {});
 

@@ -50,8 +50,8 @@ std::vector<PackChoice> ChangedFaces(const DiffReport& diff) {
         if (face.presence != Presence::Both) continue;
         PackChoice choice;
         choice.slot = face.slot;
-        for (FaceSize size : kAllFaceSizes) choice.sizes[size_t(SizeIndex(size))] = (face.parts & DirtyBit(size)) != 0;
-        choice.point = (face.parts & FACE_DIRTY_POINT) != 0;
+        for (FaceSize size : kAllFaceSizes) choice.sizes[size_t(SizeIndex(size))] = (face.parts & ImageBit(size)) != 0;
+        choice.point = (face.parts & kPointBit) != 0;
         choices.push_back(choice);
     }
     return choices;
@@ -174,7 +174,7 @@ bool EncodePack(const FacePack& pack, std::vector<uint8_t>* archive) {
     return true;
 }
 
-bool WritePack(const std::string& path, const FacePack& pack, std::string* error) {
+bool WritePack(const std::filesystem::path& path, const FacePack& pack, std::string* error) {
     std::vector<uint8_t> archive;
     if (!EncodePack(pack, &archive)) {
         *error = "its images could not be encoded";

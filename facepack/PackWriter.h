@@ -2,6 +2,7 @@
 // source, the hashes of the base's), then the archive.
 #pragma once
 
+#include <filesystem>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -60,6 +61,6 @@ std::string CreationTimeNow();
 bool EncodePack(const FacePack& pack, std::vector<uint8_t>* archive);
 
 // EncodePack written through WriteOutputFile; false with a line in *error.
-bool WritePack(const std::string& path, const FacePack& pack, std::string* error);
+bool WritePack(const std::filesystem::path& path, const FacePack& pack, std::string* error);
 
 }  // namespace morvex::facepack

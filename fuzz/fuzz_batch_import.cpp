@@ -60,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const picture::PictureImportReport report =
         picture::ImportPictures(store, folder, faceSize, slot - 1, slot + 1, options);
     if (report.imported + int(report.refused.size()) + int(report.unchangedSlots.size()) != 1) __builtin_trap();
-    if (report.imported == 1 && !(store.DirtyFlags(slot) & DirtyBit(faceSize))) __builtin_trap();
+    if (report.images.size() != size_t(report.imported)) __builtin_trap();
+    for (const FacePartValue& image : report.images)
+        if (image.slot != slot || image.part != ImagePart(faceSize) || image.pixels.size() != size_t(FacePixelBytes(faceSize)))
+            __builtin_trap();
+    if (store.IsModified()) __builtin_trap();  // the import only reads the store
     ::unlink((folder + name).c_str());
     store.DiscardChanges();
     return 0;

@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < 2; ++k) slots.push_back(int(in.Number(2) % (kSlotCount + 2)) - 1);
     std::vector<uint8_t> image(kLargePixelBytes);
     for (int slot : slots) {
-        store->SelectFace(slot);
-        for (FaceSize faceSize : kAllFaceSizes) store->ReadImage(image.data(), slot, faceSize);
+        for (FaceSize faceSize : kAllFaceSizes) {
+            store->ReadImage(image.data(), slot, faceSize);
+            store->StoredImage(slot, faceSize, image.data());
+        }
         store->Label(slot);
         store->FacePointOf(slot);
     }

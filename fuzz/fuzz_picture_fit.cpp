@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = rest[i % got];
     const RgbaPicture picture{width, height, pixels.data()};
 
-    const std::vector<uint8_t> image = GamePaletteMapper().MapPicture(picture, outWidth, outHeight, options);
+    const FitFrame frame = ComputeFitFrame(width, height, outWidth, outHeight, options);
+    const std::vector<uint8_t> image = GamePaletteMapper().MapPicture(picture, frame, outWidth, outHeight, options);
     if (width == 0 || height == 0) {
         if (!image.empty()) __builtin_trap();
         return 0;

@@ -1,6 +1,6 @@
-// Fitting a picture to an image size in linear light, and mapping it onto
-// the palette: the nearest entry by CIEDE2000, or error diffusion (in its
-// own file).
+// Scaling a frame of a picture to an image size in linear light, and mapping
+// it onto the palette: the nearest entry by CIEDE2000, or error diffusion
+// (in its own file).
 #include "palettemap/PictureMapping.h"
 
 #include <algorithm>
@@ -64,12 +64,12 @@ bool IsOpaque(const RgbaPicture& picture) {
 
 // The fitted picture in linear light, composited over the background:
 // red, green, blue floats per pixel.
-std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
+std::vector<float> FitLinear(const RgbaPicture& picture, const FitFrame& frame, int outWidth, int outHeight,
+                             const MappingOptions& options) {
     const std::array<float, 256>& toLinear = LinearLevels();
     const float background[3] = {toLinear[options.background.r], toLinear[options.background.g],
                                  toLinear[options.background.b]};
     std::vector<float> out(size_t(outWidth) * size_t(outHeight) * 3);
-    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
     if (IsWholePicture(frame, picture, outWidth, outHeight)) {
         const size_t count = size_t(outWidth) * size_t(outHeight);
         for (size_t i = 0; i < count; ++i) {
@@ -141,59 +141,32 @@ std::vector<float> FitLinear(const RgbaPicture& picture, int outWidth, int outHe
 
 // The fitted picture as 8-bit values, channels (3 or 4) a pixel: red,
 // green, blue and, with 4, a 0.
-std::vector<uint8_t> FitBytes(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options,
-                              int channels) {
+std::vector<uint8_t> FitBytes(const RgbaPicture& picture, const FitFrame& frame, int outWidth, int outHeight,
+                              const MappingOptions& options, int channels) {
     const size_t count = size_t(outWidth) * size_t(outHeight);
     std::vector<uint8_t> out(count * size_t(channels), 0);
-    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
     if (IsWholePicture(frame, picture, outWidth, outHeight) && IsOpaque(picture)) {
         for (size_t i = 0; i < count; ++i)
             for (int c = 0; c < 3; ++c) out[i * size_t(channels) + size_t(c)] = picture.pixels[4 * i + size_t(c)];
         return out;
     }
-    const std::vector<float> linear = FitLinear(picture, outWidth, outHeight, options);
+    const std::vector<float> linear = FitLinear(picture, frame, outWidth, outHeight, options);
     for (size_t i = 0; i < count; ++i)
         for (int c = 0; c < 3; ++c) out[i * size_t(channels) + size_t(c)] = LinearToSrgbLevel(linear[3 * i + size_t(c)]);
     return out;
 }
 
-}  // namespace
-
-FitFrame ComputeFitFrame(int pictureWidth, int pictureHeight, int outWidth, int outHeight, const FitOptions& options) {
-    FitFrame frame;
-    if (pictureWidth <= 0 || pictureHeight <= 0 || outWidth <= 0 || outHeight <= 0) return frame;
-    const double sx = double(outWidth) / pictureWidth, sy = double(outHeight) / pictureHeight;
-    const double scale = (options.fit == FitMode::Cover ? std::max(sx, sy) : std::min(sx, sy)) *
-                         std::clamp(options.zoom, kMinZoom, kMaxZoom);
-    frame.width = outWidth / scale;
-    frame.height = outHeight / scale;
-    double cx = pictureWidth / 2.0 + options.offsetX, cy = pictureHeight / 2.0 + options.offsetY;
-    if (options.fit == FitMode::Contain) {
-        cx = std::clamp(cx, 0.0, double(pictureWidth));
-        cy = std::clamp(cy, 0.0, double(pictureHeight));
-    }
-    frame.x = cx - frame.width / 2;
-    frame.y = cy - frame.height / 2;
-    if (options.fit == FitMode::Cover) {
-        // Inside the picture where the frame fits, centred where it does not.
-        auto keep = [](double start, double length, int total) {
-            return length <= total ? std::clamp(start, 0.0, total - length) : (total - length) / 2;
-        };
-        frame.x = keep(frame.x, frame.width, pictureWidth);
-        frame.y = keep(frame.y, frame.height, pictureHeight);
-    }
-    // The unmoved, unzoomed frame of a picture of the face's own size is the
-    // picture itself, exactly.
-    if (std::fabs(frame.width - outWidth) < 1e-9 && std::fabs(frame.height - outHeight) < 1e-9 &&
-        std::fabs(frame.x) < 1e-9 && std::fabs(frame.y) < 1e-9) {
-        frame = FitFrame{0, 0, double(outWidth), double(outHeight)};
-    }
-    return frame;
+bool CanMap(const RgbaPicture& picture, const FitFrame& frame, int outWidth, int outHeight) {
+    return picture.width > 0 && picture.height > 0 && picture.pixels && frame.width > 0 && frame.height > 0 &&
+           outWidth > 0 && outHeight > 0;
 }
 
-std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options) {
-    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
-    return FitBytes(picture, outWidth, outHeight, options, 3);
+}  // namespace
+
+std::vector<uint8_t> FitPicture(const RgbaPicture& picture, const FitFrame& frame, int outWidth, int outHeight,
+                                const MappingOptions& options) {
+    if (!CanMap(picture, frame, outWidth, outHeight)) return {};
+    return FitBytes(picture, frame, outWidth, outHeight, options, 3);
 }
 
 PaletteMapper::PaletteMapper(const std::vector<RgbColour>& colours, int firstUsable, int lastUsable)
@@ -236,12 +209,11 @@ void PaletteMapper::MapNearest(const uint8_t* rgb, size_t pixelCount, uint8_t* o
     detail::NearestEntries(Nearest(), rgb, pixelCount, out);
 }
 
-std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,
-                                               const FitOptions& options) const {
-    if (picture.width <= 0 || picture.height <= 0 || !picture.pixels || outWidth <= 0 || outHeight <= 0) return {};
+std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, const FitFrame& frame, int outWidth,
+                                               int outHeight, const MappingOptions& options) const {
+    if (!CanMap(picture, frame, outWidth, outHeight)) return {};
     std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight));
     const float strength = float(std::clamp(options.strength, 0.0, 1.0));
-    const FitFrame frame = ComputeFitFrame(picture.width, picture.height, outWidth, outHeight, options);
     const bool oneToOne = IsWholePicture(frame, picture, outWidth, outHeight);
     // The picture's own pixels keep any entry of their colour, a scaled
     // picture's only a choosable entry of its very colour (kOwnPixelTolerance).
@@ -249,12 +221,13 @@ std::vector<uint8_t> PaletteMapper::MapPicture(const RgbaPicture& picture, int o
     if (options.dither == DitherMode::Diffuse && strength > 0) {
         // An opaque picture of the image's own size, unmoved, is read as it is.
         const bool whole = oneToOne && IsOpaque(picture);
-        const std::vector<uint8_t> fitted = whole ? std::vector<uint8_t>{} : FitBytes(picture, outWidth, outHeight, options, 4);
+        const std::vector<uint8_t> fitted =
+            whole ? std::vector<uint8_t>{} : FitBytes(picture, frame, outWidth, outHeight, options, 4);
         const uint8_t* rgbx = whole ? picture.pixels : fitted.data();
         const detail::FixedPixels fixed(*m_entryColours, keep, rgbx, 4, out.size());
         detail::DiffuseOntoPalette(Diffusion(), rgbx, outWidth, outHeight, strength, !options.draft, fixed, out.data());
     } else {
-        const std::vector<uint8_t> fitted = FitBytes(picture, outWidth, outHeight, options, 3);
+        const std::vector<uint8_t> fitted = FitBytes(picture, frame, outWidth, outHeight, options, 3);
         MapNearest(fitted.data(), out.size(), out.data());
         detail::FixedPixels(*m_entryColours, keep, fitted.data(), 3, out.size()).Apply(out.data());
     }

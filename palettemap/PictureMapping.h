@@ -1,9 +1,9 @@
 // Turning a true-colour picture of any size into an image of palette
-// indices: fitting (cover or contain, offset and zoom), downscaling in linear
-// light and mapping onto a palette it is given, with or without error
-// diffusion. Pixels of an entry's own colour keep that entry (FixedPixels.h).
-// It knows no game: the palette and the entries it may choose come from the
-// caller.
+// indices: the part of the picture a frame (a source rectangle) covers,
+// scaled to the image in linear light and mapped onto a palette it is given,
+// with or without error diffusion. Pixels of an entry's own colour keep that
+// entry (FixedPixels.h). It knows no game and no fitting rule: the palette,
+// the entries it may choose and where the frame lies come from the caller.
 #pragma once
 
 #include <cstddef>
@@ -24,11 +24,9 @@ struct RgbaPicture {
     const uint8_t* pixels = nullptr;  // width * height * 4 bytes
 };
 
-enum class FitMode { Cover, Contain };
 enum class DitherMode { Nearest, Diffuse };
 
-struct FitOptions {
-    FitMode fit = FitMode::Cover;
+struct MappingOptions {
     DitherMode dither = DitherMode::Diffuse;
     // How far diffusion makes up each pixel's error through its neighbours,
     // from 0 (none: the nearest colours, as DitherMode::Nearest) to 1.
@@ -37,16 +35,10 @@ struct FitOptions {
     // faster and a little grainier, for a preview that follows a drag (the
     // full mapping is what is stored).
     bool draft = false;
-    // Fills the letterbox of Contain and shows through transparent pixels.
+    // Fills what the frame shows beyond the picture (the letterbox of a
+    // picture fitted whole) and shows through transparent pixels.
     RgbColour background{0, 0, 0};
-    // 1 shows the frame Cover or Contain makes; 2 shows half as much of the picture.
-    double zoom = 1.0;
-    // The frame's shift from the picture's centre, in picture pixels.
-    double offsetX = 0.0;
-    double offsetY = 0.0;
 };
-
-inline constexpr double kMinZoom = 0.1;
 
 // Where the frame shows the picture 1:1 (its own pixels are the image's),
 // a pixel within this many levels in each channel of an entry's colour is
@@ -56,19 +48,20 @@ inline constexpr double kMinZoom = 0.1;
 // entry's very colour keep it, since a blend a level off an entry is just a
 // colour near it, and a smooth gradient would turn to bands.
 inline constexpr int kOwnPixelTolerance = 1;
-inline constexpr double kMaxZoom = 32.0;
 
 // The part of the picture that becomes the image, in picture pixels (it may
-// reach beyond the picture: that part shows the background). Cover keeps
-// the frame inside the picture wherever it fits.
+// reach beyond the picture: that part shows the background). The frame
+// {0, 0, width, height} of a picture of the image's own size shows it 1:1.
 struct FitFrame {
     double x = 0, y = 0, width = 0, height = 0;
 };
-FitFrame ComputeFitFrame(int pictureWidth, int pictureHeight, int outWidth, int outHeight, const FitOptions& options);
+inline FitFrame WholeFrame(const RgbaPicture& picture) { return FitFrame{0, 0, double(picture.width), double(picture.height)}; }
 
-// The fitted true-colour picture (red, green, blue per pixel), as the
-// mapping sees it; for previews and for judging the mapping.
-std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int outWidth, int outHeight, const FitOptions& options);
+// The frame's part of the picture as a true-colour image (red, green, blue
+// per pixel), as the mapping sees it; for previews and for judging the
+// mapping. Empty when the picture, the frame or the image is.
+std::vector<uint8_t> FitPicture(const RgbaPicture& picture, const FitFrame& frame, int outWidth, int outHeight,
+                                const MappingOptions& options);
 
 namespace detail {
 struct MappingPalette;
@@ -91,11 +84,12 @@ public:
 
     const std::vector<RgbColour>& Colours() const;
 
-    // The image of outWidth x outHeight palette indices; empty when the
-    // picture is empty. Pixels of an entry's colour keep it (see
-    // kOwnPixelTolerance); the others are mapped.
-    std::vector<uint8_t> MapPicture(const RgbaPicture& picture, int outWidth, int outHeight,
-                                    const FitOptions& options) const;
+    // The frame's part of the picture as an image of outWidth x outHeight
+    // palette indices; empty when the picture, the frame or the image is.
+    // Pixels of an entry's colour keep it (see kOwnPixelTolerance); the
+    // others are mapped.
+    std::vector<uint8_t> MapPicture(const RgbaPicture& picture, const FitFrame& frame, int outWidth, int outHeight,
+                                    const MappingOptions& options) const;
 
     // Maps true-colour pixels (red, green, blue) one by one onto the nearest
     // usable entry by CIEDE2000, without fitting or diffusion.

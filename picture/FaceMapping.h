@@ -7,14 +7,23 @@
 
 #include "facedata/FaceFormat.h"
 #include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 
 namespace morvex {
 
 const PaletteMapper& GamePaletteMapper();
 
-// A face image of the size from any picture.
+// A face image of the size from the frame's part of a picture (the frame
+// in the picture's pixels).
+inline std::vector<uint8_t> MapFacePicture(const RgbaPicture& picture, const FitFrame& frame, FaceSize size,
+                                           const MappingOptions& options) {
+    return GamePaletteMapper().MapPicture(picture, frame, FaceWidth(size), FaceHeight(size), options);
+}
+
+// A face image of the size from any picture, its frame placed by the options.
 inline std::vector<uint8_t> MapFacePicture(const RgbaPicture& picture, FaceSize size, const FitOptions& options) {
-    return GamePaletteMapper().MapPicture(picture, FaceWidth(size), FaceHeight(size), options);
+    return MapFacePicture(picture, ComputeFitFrame(picture.width, picture.height, FaceWidth(size), FaceHeight(size), options),
+                          size, options);
 }
 
 // Where a mapped image shows the colour the face holds at a pixel, the

@@ -21,12 +21,11 @@ DecodedPicture Reduced(const DecodedPicture& picture, int reduce) {
 
 }  // namespace
 
-DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, const FitOptions& options) {
+DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, const FitFrame& frame) {
     const PictureHeader& header = decoder.Header();
     const int w = header.Width(), h = header.Height();
     if (IsSmall(header)) return DecodeRequest{PixelRect{0, 0, w, h}, 1};
     const int fw = FaceWidth(size), fh = FaceHeight(size);
-    const FitFrame frame = ComputeFitFrame(w, h, fw, fh, options);
     const int reduce = decoder.DecoderReduce(
         std::max(1, int(std::min(frame.width / (kOversample * fw), frame.height / (kOversample * fh)))), false);
     // A margin of two reduced pixels for the taps at the frame's edges.
@@ -38,20 +37,9 @@ DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, co
     return DecodeRequest{PixelRect{x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)}, reduce};
 }
 
-FitOptions PartOptions(const FitOptions& options, int pictureWidth, int pictureHeight, const PixelRect& decoded,
-                       int reduce, int width, int height, FaceSize size) {
-    const double fw = FaceWidth(size), fh = FaceHeight(size), k = std::max(reduce, 1);
-    const FitFrame frame = ComputeFitFrame(pictureWidth, pictureHeight, int(fw), int(fh), options);
-    // The frame in the decoded part's pixels.
-    const double x = (frame.x - decoded.x) / k, y = (frame.y - decoded.y) / k, fwidth = frame.width / k;
-    const double fheight = frame.height / k;
-    const double sx = fw / width, sy = fh / height;
-    const double fitScale = options.fit == FitMode::Cover ? std::max(sx, sy) : std::min(sx, sy);
-    FitOptions part = options;
-    part.zoom = (fw / fwidth) / fitScale;
-    part.offsetX = x + fwidth / 2 - width / 2.0;
-    part.offsetY = y + fheight / 2 - height / 2.0;
-    return part;
+FitFrame FrameInPart(const FitFrame& frame, const PixelRect& decoded, int reduce) {
+    const double k = std::max(reduce, 1);
+    return FitFrame{(frame.x - decoded.x) / k, (frame.y - decoded.y) / k, frame.width / k, frame.height / k};
 }
 
 bool FittingPicture::PreparePreview(DecodeFailure* failure) {
@@ -74,34 +62,34 @@ bool FittingPicture::PreparePreview(DecodeFailure* failure) {
 
 RgbaPicture FittingPicture::Preview() const { return (m_preview.rgba.empty() ? m_whole : m_preview).View(); }
 
-FitOptions FittingPicture::PreviewOptions(FaceSize size, const FitOptions& options) const {
-    if (m_previewReduce <= 1) return options;
-    const RgbaPicture preview = Preview();
-    return PartOptions(options, Width(), Height(), m_decoder.Whole().region, m_previewReduce, preview.width,
-                       preview.height, size);
+FitFrame FittingPicture::Frame(FaceSize size, const FitOptions& options) const {
+    return ComputeFitFrame(Width(), Height(), FaceWidth(size), FaceHeight(size), options);
+}
+
+FitFrame FittingPicture::PreviewFrame(FaceSize size, const FitOptions& options) const {
+    const FitFrame frame = Frame(size, options);
+    return m_previewReduce <= 1 ? frame : FrameInPart(frame, m_decoder.Whole().region, m_previewReduce);
 }
 
 int64_t FittingPicture::MapBytes(FaceSize size, const FitOptions& options) const {
     if (!m_whole.rgba.empty()) return int64_t(FacePixelBytes(size)) * 16;
-    return m_decoder.DecodeBytes(FaceDecodeRequest(m_decoder, size, options)) + int64_t(FacePixelBytes(size)) * 16;
+    return m_decoder.DecodeBytes(FaceDecodeRequest(m_decoder, size, Frame(size, options))) +
+           int64_t(FacePixelBytes(size)) * 16;
 }
 
 bool FittingPicture::MapFace(FaceSize size, const FitOptions& options, std::vector<uint8_t>* image,
                              DecodeFailure* failure, int64_t budget) const {
     try {
+        const FitFrame frame = Frame(size, options);
         if (!m_whole.rgba.empty()) {
-            *image = MapFacePicture(m_whole.View(), size, options);
+            *image = MapFacePicture(m_whole.View(), frame, size, options);
             return true;
         }
-        const DecodeRequest request = FaceDecodeRequest(m_decoder, size, options);
+        const DecodeRequest request = FaceDecodeRequest(m_decoder, size, frame);
         DecodedPicture part;
         PixelRect decoded;
         if (!m_decoder.Decode(request, &part, failure, budget, &decoded)) return false;
-        const bool whole = decoded == m_decoder.Whole().region && request.reduce == 1;
-        const FitOptions placed = whole ? options
-                                        : PartOptions(options, Width(), Height(), decoded, request.reduce, part.width,
-                                                      part.height, size);
-        *image = MapFacePicture(part.View(), size, placed);
+        *image = MapFacePicture(part.View(), FrameInPart(frame, decoded, request.reduce), size, options);
         return true;
     } catch (const std::bad_alloc&) {
         *failure = m_decoder.Failure(Problem::OutOfMemory);

@@ -1,8 +1,9 @@
 // A picture opened to be fitted into faces. A face needs only the part of
 // the picture its frame covers, at a few times its own resolution: a small
 // picture is decoded whole and mapped as it is, a large one has just the
-// frame's part decoded, reduced while it is read. The fitting dialog shows
-// a preview of bounded size.
+// frame's part decoded, reduced while it is read. The frame is placed once,
+// on the picture (FitGeometry.h), and carried into the pixels of a decoded
+// part as it is. The fitting dialog shows a preview of bounded size.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "facedata/FaceFormat.h"
 #include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 #include "picture/PictureDecoder.h"
 
 namespace morvex::picture {
@@ -22,14 +24,12 @@ inline constexpr int kOversample = 4;
 // The preview's longest side at most.
 inline constexpr int kPreviewSide = 1440;
 
-// What a face of the size, its frame placed by options, needs decoded of
-// the picture.
-DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, const FitOptions& options);
-// The options that place the same frame on a decoded part of the picture:
-// decoded (in the picture's pixels) came out reduced by reduce as a
-// picture of width x height.
-FitOptions PartOptions(const FitOptions& options, int pictureWidth, int pictureHeight, const PixelRect& decoded,
-                       int reduce, int width, int height, FaceSize size);
+// What a face of the size needs decoded of the picture for its frame (in
+// the picture's pixels).
+DecodeRequest FaceDecodeRequest(const PictureDecoder& decoder, FaceSize size, const FitFrame& frame);
+// The same frame in the pixels of a part of the picture: decoded (in the
+// picture's pixels) came out reduced by reduce.
+FitFrame FrameInPart(const FitFrame& frame, const PixelRect& decoded, int reduce);
 
 class FittingPicture {
 public:
@@ -42,8 +42,10 @@ public:
     // Decodes the preview (and a small picture whole, kept for the faces).
     bool PreparePreview(DecodeFailure* failure);
     RgbaPicture Preview() const;
-    // The options that place a face's frame on the preview as on the picture.
-    FitOptions PreviewOptions(FaceSize size, const FitOptions& options) const;
+    // The frame the options place on the picture for a face of the size.
+    FitFrame Frame(FaceSize size, const FitOptions& options) const;
+    // That frame in the preview's pixels.
+    FitFrame PreviewFrame(FaceSize size, const FitOptions& options) const;
 
     // The memory MapFace takes for the size and options.
     int64_t MapBytes(FaceSize size, const FitOptions& options) const;

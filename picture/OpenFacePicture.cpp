@@ -19,7 +19,7 @@ bool TakeIndexed(IndexedPicture&& indexed, OpenedFacePicture& opened) {
 
 }  // namespace
 
-OpenedFacePicture OpenFacePicture(const std::string& path, std::optional<FaceSize> exactSize) {
+OpenedFacePicture OpenFacePicture(const std::filesystem::path& path, std::optional<FaceSize> exactSize) {
     OpenedFacePicture opened;
     auto picture = std::make_unique<FittingPicture>();
     if (!picture->Decoder().OpenFile(path, &opened.failure)) return opened;

@@ -6,6 +6,7 @@
 // to be fitted (its pixels of game colours keep them there).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,6 @@ struct OpenedFacePicture {
 
 // exactSize: the size a picture of indices may go in as it is; none when
 // every picture is fitted (several sizes made from one picture).
-OpenedFacePicture OpenFacePicture(const std::string& path, std::optional<FaceSize> exactSize);
+OpenedFacePicture OpenFacePicture(const std::filesystem::path& path, std::optional<FaceSize> exactSize);
 
 }  // namespace morvex::picture

@@ -8,7 +8,7 @@ namespace {
 constexpr size_t kReadChunk = size_t(64) << 10;
 }  // namespace
 
-bool PictureBytes::Open(const std::string& path, DecodeFailure* failure) {
+bool PictureBytes::Open(const std::filesystem::path& path, DecodeFailure* failure) {
     m_held.clear();
     m_bytes = nullptr;
     m_size = 0;

@@ -5,6 +5,7 @@
 // whole in memory.
 #pragma once
 
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ inline constexpr int64_t kHeldFileBytes = int64_t(4) << 20;
 class PictureBytes {
 public:
     // Opens the file at path; false with the reason in *failure.
-    bool Open(const std::string& path, DecodeFailure* failure);
+    bool Open(const std::filesystem::path& path, DecodeFailure* failure);
     // Bytes already in memory, not copied: they must outlive this.
     void Use(const uint8_t* bytes, size_t size);
 

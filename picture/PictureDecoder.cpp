@@ -31,11 +31,11 @@ bool BuildReads(const std::string& format) { return OwnReader(format) != nullptr
 PictureDecoder::PictureDecoder() = default;
 PictureDecoder::~PictureDecoder() = default;
 
-bool PictureDecoder::Open(const std::string& path, DecodeFailure* failure) {
+bool PictureDecoder::Open(const std::filesystem::path& path, DecodeFailure* failure) {
     return OpenFile(path, failure) && ReadHeader(failure);
 }
 
-bool PictureDecoder::OpenFile(const std::string& path, DecodeFailure* failure) {
+bool PictureDecoder::OpenFile(const std::filesystem::path& path, DecodeFailure* failure) {
     *failure = DecodeFailure{};
     m_header = PictureHeader{};
     m_reader = nullptr;

@@ -6,6 +6,7 @@
 // would take is known before a pixel is allocated.
 #pragma once
 
+#include <filesystem>
 #include <cstdint>
 #include <string>
 
@@ -49,12 +50,12 @@ public:
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-    // Opens a file (a path string of the file layer), or bytes in memory
+    // Opens a file, or bytes in memory
     // that outlive this, and reads the header; false with the reason.
-    bool Open(const std::string& path, DecodeFailure* failure);
+    bool Open(const std::filesystem::path& path, DecodeFailure* failure);
     bool OpenBytes(const uint8_t* bytes, size_t size, DecodeFailure* failure);
     // The two steps of Open, for a caller that looks at the bytes first.
-    bool OpenFile(const std::string& path, DecodeFailure* failure);
+    bool OpenFile(const std::filesystem::path& path, DecodeFailure* failure);
     bool ReadHeader(DecodeFailure* failure);
 
     const PictureHeader& Header() const { return m_header; }

@@ -98,7 +98,7 @@ std::string DescribeBitmap(const BitmapHeaderInfo& info) {
     return "a bitmap of " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", " + form;
 }
 
-bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure) {
+bool DecodePicture(const std::filesystem::path& path, DecodedPicture* out, DecodeFailure* failure) {
     PictureDecoder decoder;
     return decoder.Open(path, failure) && Decode(decoder, out, failure);
 }
@@ -135,7 +135,7 @@ std::string DescribeFailure(const DecodeFailure& failure) {
     return "unknown problem";
 }
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height,
+bool WriteIndexedPng(const std::filesystem::path& path, const uint8_t* image, const uint8_t* palette, int width, int height,
                      WriteResult* result) {
     WriteResult ignored;
     WriteResult& outcome = result ? *result : ignored;

@@ -4,6 +4,7 @@
 // within a memory budget whatever the picture: see PictureDecoder.h.
 #pragma once
 
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ struct DecodedPicture {
 // Decodes the whole file at path (a path string of the file layer),
 // turned as its orientation says and converted to sRGB. False with the
 // reason in *failure; *out is then left as it was.
-bool DecodePicture(const std::string& path, DecodedPicture* out, DecodeFailure* failure);
+bool DecodePicture(const std::filesystem::path& path, DecodedPicture* out, DecodeFailure* failure);
 // The same for the bytes of a file in memory.
 bool DecodePictureBytes(const std::vector<uint8_t>& bytes, DecodedPicture* out, DecodeFailure* failure);
 
@@ -108,7 +109,7 @@ std::string DescribeBitmap(const BitmapHeaderInfo& info);
 // (OpenMode::CreateWrite: never through a link, never a game file). False
 // when the file could not be written in full (nothing is then left under
 // the name); *result says what happened.
-bool WriteIndexedPng(const std::string& path, const uint8_t* image, const uint8_t* palette, int width, int height,
+bool WriteIndexedPng(const std::filesystem::path& path, const uint8_t* image, const uint8_t* palette, int width, int height,
                      WriteResult* result = nullptr);
 
 }  // namespace morvex::picture

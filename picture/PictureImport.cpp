@@ -23,6 +23,7 @@
 #include "picture/OpenFacePicture.h"
 #include "picture/PictureBytes.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 #include "platform/Processors.h"
 
 namespace morvex::picture {
@@ -68,7 +69,7 @@ bool ListsGameColours(const std::vector<uint8_t>& table) {
 // bitmap of the size, or a PNG or GIF of its indices, whose colours are the
 // game's), or another picture (of a kind a reader is known for). The whole
 // file is read only where its first bytes leave it open.
-void ReadKind(const std::string& path, FaceSize size, FoundPicture& found) {
+void ReadKind(const std::filesystem::path& path, FaceSize size, FoundPicture& found) {
     OsFile file;
     if (!file.Open(path, OpenMode::ReadShared)) return;
     // Enough for the headers and colour table of any bitmap.
@@ -137,7 +138,7 @@ void Refuse(Outcome& outcome, const DecodeFailure& failure) {
 // One file of the import, on whichever thread takes it. The memory its
 // pixels take is held from the budget while it is mapped; a file that ran
 // short of memory beside others is tried once more alone.
-void ImportOne(const std::string& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
+void ImportOne(const std::filesystem::path& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
                const std::atomic<bool>& stop, Outcome& outcome) {
     OpenedFacePicture opened = OpenFacePicture(path, size);
     outcome.ownPalette = opened.ownPalette;
@@ -175,7 +176,7 @@ void ImportOne(const std::string& path, FaceSize size, const PictureImportOption
     }
 }
 
-void ImportGuarded(const std::string& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
+void ImportGuarded(const std::filesystem::path& path, FaceSize size, const PictureImportOptions& options, MemoryBudget& budget,
                    const std::atomic<bool>& stop, Outcome& outcome) {
     try {
         ImportOne(path, size, options, budget, stop, outcome);
@@ -203,7 +204,7 @@ std::vector<std::thread> StartWorkers(int count, const std::function<void()>& wo
 
 }  // namespace
 
-ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
+ImportSurvey SurveyImport(const std::filesystem::path& folder, FaceSize size, int first, int last, int faceCount,
                           bool picturesToo, bool readHeaders) {
     ImportSurvey survey;
     // Every spelling of each name, in the folder's order: the exact one is
@@ -223,7 +224,7 @@ ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, i
             const std::string chosen =
                 std::find(spellings.begin(), spellings.end(), name) != spellings.end() ? name : spellings.front();
             FoundPicture picture{slot, chosen};
-            if (readHeaders) ReadKind(folder + chosen, size, picture);
+            if (readHeaders) ReadKind(folder / PathFromText(chosen), size, picture);
             survey.found.push_back(picture);
             taken[chosen] = slot;
             takenFor[slot] = chosen;
@@ -264,7 +265,7 @@ ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, i
     return survey;
 }
 
-PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+PictureImportReport ImportPictures(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress) {
     PictureImportReport report;
     // Only faces the store holds can take an image.
@@ -292,7 +293,7 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
             if (stop.load()) return;
             const int i = next.fetch_add(1);
             if (i >= total) return;
-            ImportGuarded(folder + found[size_t(i)].name, size, options, budget, stop, outcomes[size_t(i)]);
+            ImportGuarded(folder / PathFromText(found[size_t(i)].name), size, options, budget, stop, outcomes[size_t(i)]);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 ++finished;
@@ -348,19 +349,19 @@ PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, 
                         break;
                     }
                 }
-                store.StoreImage(file.slot, size, outcome.image.data());
                 ++report.imported;
                 if (outcome.fitted) ++report.fitted;
                 if (outcome.ownPalette && !outcome.fitted) ++report.byColour;
                 report.importedSlots.push_back(file.slot);
                 report.importedFiles.push_back({file.slot, file.name, outcome.fitted, outcome.ownPalette});
+                report.images.push_back(FacePartValue{file.slot, ImagePart(size), std::move(outcome.image), {}});
                 break;
         }
     }
     return report;
 }
 
-FacePictureRead ReadFacePictureFile(const std::string& path, FaceSize size, DitherMode dither, double strength) {
+FacePictureRead ReadFacePictureFile(const std::filesystem::path& path, FaceSize size, DitherMode dither, double strength) {
     PictureImportOptions options;
     options.dither = dither;
     options.strength = strength;
@@ -380,7 +381,7 @@ FacePictureRead ReadFacePictureFile(const std::string& path, FaceSize size, Dith
     return read;
 }
 
-bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
+bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason) {
     FacePictureRead read = ReadFacePictureFile(path, size, dither);
     if (!read.Ok()) {

@@ -6,17 +6,21 @@
 // table is its own (OpenFacePicture.h); any other picture is fitted (cover,
 // centred) and mapped onto the palette, refused or skipped, as asked. An
 // image the face holds already is left out. Files are decoded and mapped on
-// the processors the process may use, admitted by the memory they take; the
-// store is changed on the calling thread only. The report names every file:
-// imported, fitted, refused, skipped, and those the folder holds that look
-// meant for the import but were passed over.
+// the processors the process may use, admitted by the memory they take. The
+// store is only read: the faces' new images come back in the report, for
+// the caller to set in one step (the document's SetFaceParts, the tool's
+// store). The report names every file: imported, fitted, refused, skipped,
+// and those the folder holds that look meant for the import but were passed
+// over.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "facedata/FaceFormat.h"
+#include "facedata/FacePartValue.h"
 #include "palettemap/PictureMapping.h"
 #include "picture/PictureFile.h"
 
@@ -87,7 +91,7 @@ struct ImportSurvey {
     std::vector<FoundPicture> found;  // in slot order
     std::vector<PassedOver> passedOver;
 };
-ImportSurvey SurveyImport(const std::string& folder, FaceSize size, int first, int last, int faceCount,
+ImportSurvey SurveyImport(const std::filesystem::path& folder, FaceSize size, int first, int last, int faceCount,
                           bool picturesToo, bool readHeaders = true);
 
 struct ImportedPicture {
@@ -110,6 +114,8 @@ struct PictureImportReport {
     int fitted = 0;    // of the imported, those that were fitted and mapped
     int byColour = 0;  // of the imported, those taken by their own table's colours, not fitted
     std::vector<int> importedSlots;
+    // The imported faces' new images, in the order of importedSlots.
+    std::vector<FacePartValue> images;
     // The faces whose files hold the image the face holds: nothing was stored.
     std::vector<int> unchangedSlots;
     std::vector<ImportedPicture> importedFiles;
@@ -129,7 +135,9 @@ struct PictureImportReport {
 // finished by then are still imported.
 using ImportProgress = std::function<bool(int done, int total)>;
 
-PictureImportReport ImportPictures(FaceStore& store, const std::string& folder, FaceSize size, int first, int last,
+// The import of the files in folder for faces first..last of the store,
+// against the images the faces hold.
+PictureImportReport ImportPictures(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress = {});
 
 // The face image of one picture file: as it is (or by its own table's
@@ -143,10 +151,10 @@ struct FacePictureRead {
     std::string reason;     // and in English
     bool Ok() const { return !image.empty(); }
 };
-FacePictureRead ReadFacePictureFile(const std::string& path, FaceSize size, DitherMode dither, double strength = 1.0);
+FacePictureRead ReadFacePictureFile(const std::filesystem::path& path, FaceSize size, DitherMode dither, double strength = 1.0);
 
 // The same, false with a reason in *reason. fitted says which.
-bool ReadFacePicture(const std::string& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
+bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason);
 
 // One line in English: why the file was passed over, and what the import

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <compare>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,13 +13,8 @@
 
 namespace morvex {
 
-// The platform's folder separator; a folder string ends with it and a file
-// name is appended directly.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
+// Paths are std::filesystem::path throughout (Paths.h turns text into them
+// and back); a folder and a name are joined with operator/.
 
 enum class OpenMode {
     // The file check: read only, shared with readers. Fails while another
@@ -91,7 +87,7 @@ public:
     // Opens path; on failure the file stays closed, the result is false and
     // LastFailure() says why. Opening never waits: a pipe or device is
     // refused rather than waited on.
-    bool Open(const std::string& path, OpenMode mode);
+    bool Open(const std::filesystem::path& path, OpenMode mode);
     OpenFailure LastFailure() const { return m_failure; }
     void Close();
     bool IsOpen() const;
@@ -128,10 +124,10 @@ private:
     // no output file is ever written over one of them.
     void Hold(const FileIdentity& identity);
     // The fields every successful Open sets once the handle is in place.
-    void MarkOpened(const std::string& path, bool writable, bool replaced);
+    void MarkOpened(const std::filesystem::path& path, bool writable, bool replaced);
     // Writes the ranges one after another from offset; false when any byte was not written.
     bool WriteGatheredAt(int64_t offset, const ByteRange* ranges, size_t count, size_t total);
-    std::string m_path;
+    std::filesystem::path m_path;
     OpenFailure m_failure = OpenFailure::None;
     bool m_writable = false;
     bool m_replaced = false;
@@ -148,18 +144,18 @@ private:
 bool IsHeldForWorking(const FileIdentity& identity);
 // The identity of the file or folder a path leads to (links followed, as an
 // open would); nothing when it cannot be reached.
-std::optional<FileIdentity> IdentityOf(const std::string& path);
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 // The stamp of the file a path leads to (links followed); nothing when it
 // cannot be reached. Never refused by another holder's share mode.
-std::optional<FileStamp> StampOf(const std::string& path);
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 // The identity of a folder, an empty path being the working folder (as a
 // bare file name resolves against it).
-std::optional<FileIdentity> FolderIdentity(const std::string& folder);
+std::optional<FileIdentity> FolderIdentity(const std::filesystem::path& folder);
 // Whether two paths lead to one folder, however they are spelt (case,
 // separators, links, an empty path for the working folder): compared by
 // identity; false when either cannot be reached.
-bool IsSameFolder(const std::string& a, const std::string& b);
+bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // --- whole output files --------------------------------------------------------
 enum class WriteResult {
@@ -174,20 +170,20 @@ inline bool Written(WriteResult result) { return result == WriteResult::Created 
 // Writes len bytes as the whole file through mode (CreateWrite or
 // CreateNew), brought to the device when flush is set. A file cut short (a
 // full disk) is removed, so it never passes for a whole one.
-WriteResult WriteWholeFile(const std::string& path, const void* data, size_t len, OpenMode mode, bool flush = false);
+WriteResult WriteWholeFile(const std::filesystem::path& path, const void* data, size_t len, OpenMode mode, bool flush = false);
 
 // --- folders and whole files --------------------------------------------------
 // Follows links: true when the path leads to something.
-bool PathExists(const std::string& path);
+bool PathExists(const std::filesystem::path& path);
 // Does not follow a link at the last part: true for a dangling link too.
-bool EntryExists(const std::string& path);
-bool IsDirectory(const std::string& path);
+bool EntryExists(const std::filesystem::path& path);
+bool IsDirectory(const std::filesystem::path& path);
 // The last part of the path is a symbolic link (or, on Windows, any
 // reparse point: a junction too), whatever it leads to.
-bool IsLink(const std::string& path);
+bool IsLink(const std::filesystem::path& path);
 // When the entry (a link itself, not followed) was last written, in seconds
 // since 1970-01-01 UTC; nothing when it cannot be reached.
-std::optional<int64_t> ModifiedTime(const std::string& path);
+std::optional<int64_t> ModifiedTime(const std::filesystem::path& path);
 
 // Why a folder cannot be used.
 enum class FolderProblem {
@@ -202,53 +198,53 @@ enum class FolderProblem {
     Other,
 };
 // The folder's problem; with listing, also whether its entries can be read.
-FolderProblem CheckFolder(const std::string& path, bool listing);
+FolderProblem CheckFolder(const std::filesystem::path& path, bool listing);
 // Creates one folder; false when it exists already or cannot be made.
-bool CreateFolder(const std::string& path);
+bool CreateFolder(const std::filesystem::path& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
-bool CreateFolders(const std::string& path);
+bool CreateFolders(const std::filesystem::path& path);
 // Copies source to target through mode: CreateWrite (only a plain file of
 // its own is replaced) or CreateNew (only a new file is made; anything
 // under the name, a link included, is left alone). False on any failure; a
 // target this call made or emptied and could not fill is removed, so it
 // never passes for a whole copy.
-bool CopyWholeFile(const std::string& source, const std::string& target, OpenMode mode = OpenMode::CreateWrite);
+bool CopyWholeFile(const std::filesystem::path& source, const std::filesystem::path& target, OpenMode mode = OpenMode::CreateWrite);
 // Renames, replacing an existing target.
-bool ReplaceFile(const std::string& source, const std::string& target);
-bool RemoveFile(const std::string& path);
-// Names of the entries of a folder (no "." or ".."); empty on failure.
-std::vector<std::string> ListFolder(const std::string& folder);
+bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
+bool RemoveFile(const std::filesystem::path& path);
+// Names of the entries of a folder (no "." or ".."), as text (Paths.h);
+// empty on failure.
+std::vector<std::string> ListFolder(const std::filesystem::path& folder);
 // The executable's full path, or empty.
-std::string ExecutablePath();
+std::filesystem::path ExecutablePath();
 // Brings a folder's entries (a rename into it) to the device; true where the
 // platform has nothing to do.
-bool FlushFolder(const std::string& folder);
+bool FlushFolder(const std::filesystem::path& folder);
 // One spelling for a folder however it is given (links, "." and "..", and
 // on Windows letter case and separators), without its final separator; the
 // path as given when it cannot be resolved.
-std::string CanonicalFolder(const std::string& folder);
-// The user's own data folder for Morvex ("~/.local/share/Morvex/" or
-// "%APPDATA%\Morvex\"), ending with its separator; empty when the system
-// names none. Not created here.
-std::string UserDataFolder();
+std::filesystem::path CanonicalFolder(const std::filesystem::path& folder);
+// The user's own data folder for Morvex ("~/.local/share/Morvex" or
+// "%APPDATA%\Morvex"); empty when the system names none. Not created here.
+std::filesystem::path UserDataFolder();
 // Creates a new empty file in folder under a random name starting with
 // prefix, never an existing one; returns its path, or empty.
-std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
+std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, const std::string& prefix);
 
 // Game files and import files come from case-insensitive Windows file
-// systems: returns folder + name when it exists, else folder + the first
+// systems: returns folder / name when it exists, else folder / the first
 // entry of the folder whose name equals name ignoring ASCII case, else
-// folder + name unchanged.
-std::string ResolveNoCase(const std::string& folder, const std::string& name);
+// folder / name unchanged.
+std::filesystem::path ResolveNoCase(const std::filesystem::path& folder, const std::string& name);
 
 // --- test seam ------------------------------------------------------------------
 // When set, every WriteAt/Append asks the hook first; a true answer makes
 // that write fail as a full or failing device would. Tests only.
-using WriteFaultHook = std::function<bool(const std::string& path, int64_t offset, size_t len)>;
+using WriteFaultHook = std::function<bool(const std::filesystem::path& path, int64_t offset, size_t len)>;
 void SetWriteFaultHookForTesting(WriteFaultHook hook);
 // The same for Flush of a file that was opened for writing: a true answer
 // makes it fail as a device that lost the data would.
-using FlushFaultHook = std::function<bool(const std::string& path)>;
+using FlushFaultHook = std::function<bool(const std::filesystem::path& path)>;
 void SetFlushFaultHookForTesting(FlushFaultHook hook);
 
 }  // namespace morvex

@@ -10,6 +10,7 @@
 
 #include "platform/OsFile.h"
 #include "platform/OsFileInternal.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -48,33 +49,25 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
-
 }  // namespace
 
-std::optional<FileIdentity> FolderIdentity(const std::string& folder) {
-    return IdentityOf(folder.empty() ? std::string(".") : folder);
+std::optional<FileIdentity> FolderIdentity(const std::filesystem::path& folder) {
+    return IdentityOf(folder.empty() ? std::filesystem::path(".") : folder);
 }
 
-bool IsSameFolder(const std::string& a, const std::string& b) {
+bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
     const std::optional<FileIdentity> first = FolderIdentity(a);
     return first && first == FolderIdentity(b);
 }
 
 namespace detail {
 
-bool WriteShouldFail(const std::string& path, int64_t offset, size_t len) {
+bool WriteShouldFail(const std::filesystem::path& path, int64_t offset, size_t len) {
     std::lock_guard<std::mutex> lock(HookMutex());
     return Hook() && Hook()(path, offset, len);
 }
 
-bool FlushShouldFail(const std::string& path) {
+bool FlushShouldFail(const std::filesystem::path& path) {
     std::lock_guard<std::mutex> lock(HookMutex());
     return FlushHook() && FlushHook()(path);
 }
@@ -107,7 +100,7 @@ bool IsHeldForWorking(const FileIdentity& identity) {
     return HeldFiles().count(identity) != 0;
 }
 
-void OsFile::MarkOpened(const std::string& path, bool writable, bool replaced) {
+void OsFile::MarkOpened(const std::filesystem::path& path, bool writable, bool replaced) {
     m_path = path;
     m_failure = OpenFailure::None;
     m_writable = writable;
@@ -120,30 +113,37 @@ void OsFile::Hold(const FileIdentity& identity) {
     m_held = identity;
 }
 
-std::string ResolveNoCase(const std::string& folder, const std::string& name) {
-    const std::string exact = folder + name;
+std::filesystem::path ResolveNoCase(const std::filesystem::path& folder, const std::string& name) {
+    const std::filesystem::path exact = folder / PathFromText(name);
     if (PathExists(exact)) return exact;
     for (const std::string& entry : ListFolder(folder))
-        if (EqualsIgnoringAsciiCase(entry, name)) return folder + entry;
+        if (EqualsIgnoringAsciiCase(entry, name)) return folder / PathFromText(entry);
     return exact;
 }
 
-bool CreateFolders(const std::string& path) {
+bool CreateFolders(const std::filesystem::path& path) {
     if (path.empty()) return false;
     if (IsDirectory(path)) return true;
-    // Make every prefix that ends just before a separator, then the whole path;
-    // prefixes that already exist or cannot be made (a drive, a share) are
-    // passed over, and only the final folder's existence decides.
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (!IsSeparator(path[i]) || IsSeparator(path[i - 1])) continue;
-        const std::string prefix = path.substr(0, i);
+    // Make every folder on the way, then the whole path; those that already
+    // exist or cannot be made (a drive, a share) are passed over, and only
+    // the final folder's existence decides.
+    std::filesystem::path prefix;
+    for (const std::filesystem::path& part : path) {
+        if (part.empty()) continue;  // the end of a path that ends in a separator
+        prefix /= part;
         if (!IsDirectory(prefix)) CreateFolder(prefix);
     }
-    if (!IsDirectory(path)) CreateFolder(path);
     return IsDirectory(path);
 }
 
-WriteResult WriteWholeFile(const std::string& path, const void* data, size_t len, OpenMode mode, bool flush) {
+std::string FolderText(const std::filesystem::path& folder) {
+    std::string text = PathText(folder);
+    // A path without a last name ends with its separator already (or is a root).
+    if (!text.empty() && folder.has_filename()) text += char(std::filesystem::path::preferred_separator);
+    return text;
+}
+
+WriteResult WriteWholeFile(const std::filesystem::path& path, const void* data, size_t len, OpenMode mode, bool flush) {
     OsFile out;
     if (!out.Open(path, mode)) {
         const OpenFailure failure = out.LastFailure();
@@ -175,7 +175,7 @@ bool OsFile::AppendGathered(const ByteRange* ranges, size_t count) {
     return true;
 }
 
-bool CopyWholeFile(const std::string& source, const std::string& target, OpenMode mode) {
+bool CopyWholeFile(const std::filesystem::path& source, const std::filesystem::path& target, OpenMode mode) {
     // Our own loop rather than the system's copy call: the store holds the
     // game files for working, and only a reader that shares writing gets in.
     OsFile from;
@@ -203,18 +203,19 @@ bool CopyWholeFile(const std::string& source, const std::string& target, OpenMod
     return false;
 }
 
-std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
+std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, const std::string& prefix) {
     std::random_device random;
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = folder + prefix;
-        for (int i = 0; i < 12; ++i) path += kDigits[random() % 36];
+        std::string name = prefix;
+        for (int i = 0; i < 12; ++i) name += kDigits[random() % 36];
+        const std::filesystem::path path = folder / PathFromText(name);
         OsFile file;
         if (file.Open(path, OpenMode::CreateNew)) return path;
-        if (file.LastFailure() != OpenFailure::Exists) return std::string();
+        if (file.LastFailure() != OpenFailure::Exists) return {};
         // taken: another name
     }
-    return std::string();
+    return {};
 }
 
 }  // namespace morvex

@@ -3,15 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <filesystem>
 
 #include "platform/OsFile.h"
 
 namespace morvex::detail {
 
 // True when the test hooks want this write (this flush) to fail.
-bool WriteShouldFail(const std::string& path, int64_t offset, size_t len);
-bool FlushShouldFail(const std::string& path);
+bool WriteShouldFail(const std::filesystem::path& path, int64_t offset, size_t len);
+bool FlushShouldFail(const std::filesystem::path& path);
 
 // The process-wide list of files held for working.
 void AddHeld(const FileIdentity& identity);
@@ -25,6 +25,6 @@ bool LockErrorRefusesFile(int error);
 #endif
 
 // True when both paths name the same existing file (however spelt).
-bool IsSameFile(const std::string& source, const std::string& target);
+bool IsSameFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace morvex::detail

@@ -24,6 +24,7 @@
 
 #include "platform/OsFile.h"
 #include "platform/OsFileInternal.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -148,7 +149,8 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
     return *this;
 }
 
-bool OsFile::Open(const std::string& path, OpenMode mode) {
+bool OsFile::Open(const std::filesystem::path& where, OpenMode mode) {
+    const std::string& path = where.native();
     Close();
     m_failure = OpenFailure::Missing;
     if (path.empty()) return false;
@@ -191,7 +193,7 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
                 return false;
             }
             m_fd = fd;
-            MarkOpened(path, true, replaced);
+            MarkOpened(where, true, replaced);
             return true;
     }
     if (fd < 0) {
@@ -211,7 +213,7 @@ bool OsFile::Open(const std::string& path, OpenMode mode) {
     }
 
     m_fd = fd;
-    MarkOpened(path, writable, false);
+    MarkOpened(where, writable, false);
     if (mode == OpenMode::Working) Hold(IdentityFrom(info));
     return true;
 }
@@ -323,33 +325,37 @@ bool OsFile::Flush() {
 
 // --- folders and whole files --------------------------------------------------
 
-bool PathExists(const std::string& path) {
+bool PathExists(const std::filesystem::path& where) {
+    const std::string& path = where.native();
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-bool EntryExists(const std::string& path) {
+bool EntryExists(const std::filesystem::path& where) {
+    const std::string& path = where.native();
     struct stat info;
     return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
-bool IsDirectory(const std::string& path) {
+bool IsDirectory(const std::filesystem::path& where) {
+    const std::string& path = where.native();
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsLink(const std::string& path) {
+bool IsLink(const std::filesystem::path& path) {
     struct stat info;
     return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-std::optional<int64_t> ModifiedTime(const std::string& path) {
+std::optional<int64_t> ModifiedTime(const std::filesystem::path& path) {
     struct stat info;
     if (path.empty() || ::lstat(path.c_str(), &info) != 0) return std::nullopt;
     return int64_t(info.st_mtime);
 }
 
-FolderProblem CheckFolder(const std::string& path, bool listing) {
+FolderProblem CheckFolder(const std::filesystem::path& where, bool listing) {
+    const std::string& path = where.native();
     const std::string folder = path.empty() ? std::string(".") : path;
     if (folder.find('\0') != std::string::npos) return FolderProblem::Missing;
     struct stat info;
@@ -383,37 +389,39 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
     return FolderProblem::None;
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& where) {
+    const std::string& path = where.native();
     struct stat info;
     if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) return std::nullopt;
     return IdentityFrom(info);
 }
 
-std::optional<FileStamp> StampOf(const std::string& path) {
+std::optional<FileStamp> StampOf(const std::filesystem::path& where) {
+    const std::string& path = where.native();
     struct stat info;
     if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) return std::nullopt;
     return StampFrom(info);
 }
 
-bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
+bool CreateFolder(const std::filesystem::path& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
 
 namespace detail {
 bool LockErrorRefusesFile(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
 
-bool IsSameFile(const std::string& source, const std::string& target) {
+bool IsSameFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     struct stat sourceInfo, targetInfo;
     return ::stat(source.c_str(), &sourceInfo) == 0 && ::stat(target.c_str(), &targetInfo) == 0 &&
            sourceInfo.st_dev == targetInfo.st_dev && sourceInfo.st_ino == targetInfo.st_ino;
 }
 }  // namespace detail
 
-bool ReplaceFile(const std::string& source, const std::string& target) {
+bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     return !source.empty() && !target.empty() && ::rename(source.c_str(), target.c_str()) == 0;
 }
 
-bool RemoveFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::filesystem::path& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
-std::vector<std::string> ListFolder(const std::string& folder) {
+std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return names;
@@ -428,18 +436,18 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
-std::string ExecutablePath() {
+std::filesystem::path ExecutablePath() {
     std::vector<char> buffer(PATH_MAX);
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) return std::string();
-        if (size_t(length) < buffer.size()) return std::string(buffer.data(), size_t(length));
+        if (length < 0) return {};
+        if (size_t(length) < buffer.size()) return std::filesystem::path(std::string(buffer.data(), size_t(length)));
         buffer.resize(buffer.size() * 2);
     }
 }
 
-bool FlushFolder(const std::string& folder) {
-    const int fd = OpenRetrying(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+bool FlushFolder(const std::filesystem::path& folder) {
+    const int fd = OpenRetrying(folder.empty() ? "." : folder.native(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     int result;
     do {
@@ -450,8 +458,8 @@ bool FlushFolder(const std::string& folder) {
     return result == 0 || errno == EINVAL || errno == EROFS;
 }
 
-std::string CanonicalFolder(const std::string& folder) {
-    std::string path = folder.empty() ? std::string(".") : folder;
+std::filesystem::path CanonicalFolder(const std::filesystem::path& folder) {
+    std::string path = folder.empty() ? std::string(".") : folder.native();
     if (path.find('\0') == std::string::npos) {
         if (char* resolved = ::realpath(path.c_str(), nullptr)) {
             path = resolved;
@@ -459,22 +467,25 @@ std::string CanonicalFolder(const std::string& folder) {
         }
     }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+    return std::filesystem::path(path);
 }
 
-std::string UserDataFolder() {
+std::filesystem::path UserDataFolder() {
     // The XDG base folder the editor's other per-user data uses too.
     const char* data = std::getenv("XDG_DATA_HOME");
-    std::string base;
+    std::filesystem::path base;
     if (data && data[0] == '/') {
-        base = data;
+        base = std::filesystem::path(std::string(data));
     } else {
         const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return std::string();
-        base = std::string(home) + "/.local/share";
+        if (!home || home[0] != '/') return {};
+        base = std::filesystem::path(std::string(home)) / ".local" / "share";
     }
-    if (base.back() != '/') base += '/';
-    return base + "Morvex/";
+    return base / "Morvex";
 }
+
+// The names of the file layer are the bytes of the names.
+std::filesystem::path PathFromText(std::string_view text) { return std::filesystem::path(std::string(text)); }
+std::string PathText(const std::filesystem::path& path) { return path.native(); }
 
 }  // namespace morvex

@@ -1,6 +1,6 @@
-// The file layer on the Win32 file API. Path strings are UTF-8 and go to
-// the wide-character calls, so folders with any name work whatever the
-// system's code page is. Share modes are mandatory on Windows: while the
+// The file layer on the Win32 file API. Paths hold wide-character names and
+// go to the wide-character calls as they are (text is UTF-8, Paths.h), so
+// folders with any name work whatever the system's code page is. Share modes are mandatory on Windows: while the
 // store holds a game file for working, other programs can only read it, and
 // only when they allow writing themselves.
 #ifndef NOMINMAX
@@ -24,6 +24,7 @@
 
 #include "platform/OsFile.h"
 #include "platform/OsFileInternal.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -31,15 +32,11 @@ namespace {
 // One ReadFile/WriteFile call moves at most this many bytes (a DWORD count).
 constexpr size_t kMaxTransferBytes = size_t(1) << 30;
 
-// UTF-8 to UTF-16; nothing for bytes that are not UTF-8 or for an embedded
-// NUL, which the wide calls would take as the end of a shorter path.
-std::optional<std::wstring> ToWide(const std::string& path) {
-    if (path.find('\0') != std::string::npos) return std::nullopt;
-    if (path.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), int(path.size()), nullptr, 0);
-    if (length <= 0) return std::nullopt;
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), int(path.size()), wide.data(), length);
+// The path's wide-character name; nothing for one with a NUL inside, which
+// the wide calls would take as the end of a shorter path.
+std::optional<std::wstring> ToWide(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    if (wide.find(L'\0') != std::wstring::npos) return std::nullopt;
     return wide;
 }
 
@@ -138,7 +135,7 @@ HANDLE OpenOwnFileToReplace(const std::wstring& path, OpenFailure* failure) {
 // (dir\.\file, 8.3 short names, other letter case); nothing when it is missing.
 // A handle without access rights (as here) is never refused by the share
 // modes of the file's other holders.
-std::optional<BY_HANDLE_FILE_INFORMATION> InformationOfPath(const std::string& path) {
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOfPath(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return std::nullopt;
     // Backup semantics: a folder opens too, as stat takes one on POSIX.
@@ -152,7 +149,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> InformationOfPath(const std::string& p
     return info;
 }
 
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+std::optional<FileIdentity> IdentityOfPath(const std::filesystem::path& path) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOfPath(path);
     if (!info) return std::nullopt;
     return IdentityFrom(*info);
@@ -187,7 +184,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept {
     return *this;
 }
 
-bool OsFile::Open(const std::string& path, OpenMode mode) {
+bool OsFile::Open(const std::filesystem::path& path, OpenMode mode) {
     Close();
     m_failure = OpenFailure::Missing;
     const std::optional<std::wstring> wide = ToWide(path);
@@ -360,22 +357,22 @@ bool OsFile::Flush() {
 
 // --- folders and whole files --------------------------------------------------
 
-bool PathExists(const std::string& path) {
+bool PathExists(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     return wide && !wide->empty() && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // GetFileAttributesW describes a symbolic link itself, not what it leads to.
-bool EntryExists(const std::string& path) { return PathExists(path); }
+bool EntryExists(const std::filesystem::path& path) { return PathExists(path); }
 
-bool IsDirectory(const std::string& path) {
+bool IsDirectory(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return false;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsLink(const std::string& path) {
+bool IsLink(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     if (!wide || wide->empty()) return false;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
@@ -396,7 +393,7 @@ bool RunsThroughAFile(std::wstring path) {
 }
 }  // namespace
 
-std::optional<int64_t> ModifiedTime(const std::string& path) {
+std::optional<int64_t> ModifiedTime(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!wide || wide->empty() || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data))
@@ -408,8 +405,8 @@ std::optional<int64_t> ModifiedTime(const std::string& path) {
     return int64_t(ticks / kTicksPerSecond) - kEpochSeconds;
 }
 
-FolderProblem CheckFolder(const std::string& path, bool listing) {
-    std::optional<std::wstring> wide = ToWide(path.empty() ? std::string(".") : path);
+FolderProblem CheckFolder(const std::filesystem::path& path, bool listing) {
+    std::optional<std::wstring> wide = ToWide(path.empty() ? std::filesystem::path(L".") : path);
     if (!wide) return FolderProblem::Missing;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -444,15 +441,15 @@ FolderProblem CheckFolder(const std::string& path, bool listing) {
     return FolderProblem::None;
 }
 
-std::optional<FileIdentity> IdentityOf(const std::string& path) { return IdentityOfPath(path); }
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) { return IdentityOfPath(path); }
 
-std::optional<FileStamp> StampOf(const std::string& path) {
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOfPath(path);
     if (!info) return std::nullopt;
     return StampFrom(*info);
 }
 
-bool CreateFolder(const std::string& path) {
+bool CreateFolder(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     return wide && !wide->empty() && CreateDirectoryW(wide->c_str(), nullptr) != 0;
 }
@@ -460,25 +457,25 @@ bool CreateFolder(const std::string& path) {
 namespace detail {
 // A file whose identity cannot be taken counts as the same: better no copy
 // than one that truncates its own source.
-bool IsSameFile(const std::string& source, const std::string& target) {
+bool IsSameFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     const auto sourceId = IdentityOfPath(source);
     return !sourceId || sourceId == IdentityOfPath(target);
 }
 }  // namespace detail
 
-bool ReplaceFile(const std::string& source, const std::string& target) {
+bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     const std::optional<std::wstring> from = ToWide(source);
     const std::optional<std::wstring> to = ToWide(target);
     return from && to && !from->empty() && !to->empty() &&
            MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-bool RemoveFile(const std::string& path) {
+bool RemoveFile(const std::filesystem::path& path) {
     const std::optional<std::wstring> wide = ToWide(path);
     return wide && !wide->empty() && DeleteFileW(wide->c_str()) != 0;
 }
 
-std::vector<std::string> ListFolder(const std::string& folder) {
+std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::optional<std::wstring> pattern = ToWide(folder);
     if (!pattern) return names;
@@ -498,21 +495,21 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
-std::string ExecutablePath() {
+std::filesystem::path ExecutablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length == 0) return std::string();
-        if (length < buffer.size()) return ToUtf8(buffer.data(), length);
-        if (buffer.size() >= 32768) return std::string();  // longer than any Windows path
+        if (length == 0) return {};
+        if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length));
+        if (buffer.size() >= 32768) return {};  // longer than any Windows path
         buffer.resize(buffer.size() * 2);
     }
 }
 
-bool FlushFolder(const std::string&) { return true; }  // NTFS keeps its own metadata log
+bool FlushFolder(const std::filesystem::path&) { return true; }  // NTFS keeps its own metadata log
 
-std::string CanonicalFolder(const std::string& folder) {
-    const std::optional<std::wstring> wide = ToWide(folder.empty() ? std::string(".") : folder);
+std::filesystem::path CanonicalFolder(const std::filesystem::path& folder) {
+    const std::optional<std::wstring> wide = ToWide(folder.empty() ? std::filesystem::path(L".") : folder);
     if (!wide) return folder;
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
@@ -527,20 +524,30 @@ std::string CanonicalFolder(const std::string& folder) {
     // Windows names ignore case; one spelling for the folder whatever the user typed.
     for (wchar_t& c : full) c = c == L'/' ? L'\\' : wchar_t(std::towlower(c));
     while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-    return ToUtf8(full.data(), full.size());
+    return std::filesystem::path(full);
 }
 
-std::string UserDataFolder() {
+std::filesystem::path UserDataFolder() {
     // The roaming application data folder, as the editor's other per-user data.
-    std::string base;
+    std::filesystem::path base;
     if (const wchar_t* data = _wgetenv(L"APPDATA"); data && data[0]) {
-        base = ToUtf8(data, wcslen(data));
+        base = std::filesystem::path(std::wstring(data));
     } else if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && profile[0]) {
-        base = ToUtf8(profile, wcslen(profile)) + "\\AppData\\Roaming";
+        base = std::filesystem::path(std::wstring(profile)) / L"AppData" / L"Roaming";
     }
-    if (base.empty()) return std::string();
-    if (base.back() != '\\' && base.back() != '/') base += '\\';
-    return base + "Morvex\\";
+    if (base.empty()) return {};
+    return base / L"Morvex";
 }
+
+std::filesystem::path PathFromText(std::string_view text) {
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), wide.data(), length);
+    return std::filesystem::path(wide);
+}
+
+std::string PathText(const std::filesystem::path& path) { return ToUtf8(path.native().data(), path.native().size()); }
 
 }  // namespace morvex

@@ -46,7 +46,7 @@ inline std::string FillPlaceholders(std::string_view format, std::string_view fi
 }
 
 // "查找目录：<folder>，G_FaceL.S9 文件不存在"; only the folder when the
-// check named no file. folder is a path string as the file layer takes it;
+// check named no file. folder is the folder as text (platform/Paths.h);
 // format is CheckDetailFormat's text for the problem, translated or not.
 inline std::string CheckDetailLine(const std::string& folder, const CheckFailure& failure, std::string_view format) {
     const std::string_view file =

@@ -38,7 +38,9 @@ constexpr int kDiffTrouble = 2;
 
 std::string FaceName(int slot, const std::string& label) { return "face " + std::to_string(slot) + " " + label; }
 
-bool SameFolder(const std::string& a, const std::string& b) { return CanonicalFolder(a) == CanonicalFolder(b); }
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return CanonicalFolder(a) == CanonicalFolder(b);
+}
 
 // B's game files that are A's own files under other names (hard links),
 // and whether B has any other.
@@ -46,7 +48,7 @@ struct SharedFiles {
     std::vector<std::string> names;
     bool othersToo = false;
 };
-SharedFiles FilesOfBothFolders(const std::string& a, const std::string& b) {
+SharedFiles FilesOfBothFolders(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::vector<FileIdentity> ofA;
     for (std::string_view name : kFaceFileNames)
         if (const std::optional<FileIdentity> id = IdentityOf(ResolveNoCase(a, std::string(name)))) ofA.push_back(*id);
@@ -64,7 +66,8 @@ SharedFiles FilesOfBothFolders(const std::string& a, const std::string& b) {
 
 // A pack operand names a file.
 bool RequirePackFile(const std::string& path, std::ostream& err) {
-    if (PathExists(path) && !IsDirectory(path)) return true;
+    const std::filesystem::path file = PathFromText(path);
+    if (PathExists(file) && !IsDirectory(file)) return true;
     err << "morvex-tool: the pack is not a file: " << path << "\n";
     return false;
 }
@@ -111,9 +114,9 @@ std::optional<FaceFileId> RefusedFor(const FaceRefusal& face, const std::vector<
             if (set == FaceSet::Expansion && isUnusable(ArchiveFile(set, size))) return ArchiveFile(set, size);
         return std::nullopt;
     }
-    if ((face.unreadable & FACE_DIRTY_POINT) && isUnusable(PointFile(set))) return PointFile(set);
+    if ((face.unreadable & kPointBit) && isUnusable(PointFile(set))) return PointFile(set);
     for (FaceSize size : kAllFaceSizes)
-        if ((face.unreadable & DirtyBit(size)) && isUnusable(ArchiveFile(set, size))) return ArchiveFile(set, size);
+        if ((face.unreadable & ImageBit(size)) && isUnusable(ArchiveFile(set, size))) return ArchiveFile(set, size);
     return std::nullopt;
 }
 
@@ -142,7 +145,7 @@ std::string ImagesAndPoints(int images, int points) {
 
 // Opens a game directory for a pack command as the other commands do;
 // false (with the message printed) when it cannot be used.
-bool OpenForPack(const std::string& dir, FaceStore& store, std::ostream& out, std::ostream& err) {
+bool OpenForPack(const std::filesystem::path& dir, FaceStore& store, std::ostream& out, std::ostream& err) {
     bool journalOk = true;
     // A journal that cannot be applied yet is never written over or read past.
     return OpenGame(dir, store, out, err, &journalOk) && journalOk;
@@ -200,7 +203,7 @@ std::array<std::vector<const FaceDifference*>, kFaceSizeCount> SheetSections(con
         bool placed = false;
         for (FaceSize size : kAllFaceSizes) {
             if (asked && size != *asked) continue;
-            if (face.presence == Presence::Both && (face.parts & DirtyBit(size))) {
+            if (face.presence == Presence::Both && (face.parts & ImageBit(size))) {
                 sections[size_t(SizeIndex(size))].push_back(&face);
                 placed = true;
             }
@@ -261,7 +264,7 @@ bool WriteDiffSheet(const std::string& path, const DiffReport& diff, const FaceS
     std::vector<uint8_t> png;
     std::string error = "its picture could not be encoded";
     if (!picture::EncodeIndexedPng(sheet.pixels.data(), BuiltInPalette(), sheet.width, sheet.height, &png) ||
-        !WriteOutputFile(path, png.data(), png.size(), &error)) {
+        !WriteOutputFile(PathFromText(path), png.data(), png.size(), &error)) {
         err << "morvex-tool: cannot write the sheet " << path << ": " << error << "\n";
         return false;
     }
@@ -293,10 +296,11 @@ void PrintDiff(const DiffReport& diff, const std::string& a, const std::string& 
 }  // namespace
 
 int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string a = AsFolder(args.operands[0]), b = AsFolder(args.operands[1]);
+    const std::filesystem::path a = FolderOperand(args.operands[0]), b = FolderOperand(args.operands[1]);
     if (!RequireFolder(a, "A", false, err) || !RequireFolder(b, "B", false, err)) return kDiffTrouble;
-    if (args.sheet && (IsDirectory(*args.sheet) || IsGameFileName(*args.sheet))) {
-        err << "morvex-tool: the sheet's file name is " << (IsDirectory(*args.sheet) ? "a folder" : "a game file's")
+    const std::filesystem::path sheet = args.sheet ? PathFromText(*args.sheet) : std::filesystem::path();
+    if (args.sheet && (IsDirectory(sheet) || IsGameFileName(sheet))) {
+        err << "morvex-tool: the sheet's file name is " << (IsDirectory(sheet) ? "a folder" : "a game file's")
             << ": " << *args.sheet << "\n";
         return kDiffTrouble;
     }
@@ -327,7 +331,7 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
         options.points = false;
     }
     const DiffReport diff = DiffFaces(facesA, facesB, options);
-    PrintDiff(diff, a, b, out);
+    PrintDiff(diff, FolderText(a), FolderText(b), out);
     if (args.sheet && !WriteDiffSheet(*args.sheet, diff, facesA, facesB, args.size, out, err))
         return kDiffTrouble;
     if (!diff.unreadable.empty()) return kDiffTrouble;
@@ -335,20 +339,21 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string dir = AsFolder(args.operands[0]);
+    const std::filesystem::path dir = FolderOperand(args.operands[0]);
     const std::string& packPath = args.operands[1];
-    const std::string base = AsFolder(*args.base);
+    const std::filesystem::path packFile = PathFromText(packPath);
+    const std::filesystem::path base = FolderOperand(*args.base);
     if (!RequireFolder(dir, "the game directory", false, err) || !RequireFolder(base, "the base", false, err)) return kExitUsage;
-    if (!HasPackExtension(packPath) || IsDirectory(packPath)) {
+    if (!HasPackExtension(packPath) || IsDirectory(packFile)) {
         err << "morvex-tool: the pack's name must end in " << kPackExtension << " and not be a folder: " << packPath
             << "\n";
         return kExitUsage;
     }
     if (SameFolder(dir, base)) {
-        err << "morvex-tool: the game directory and the base are one folder: " << dir << "\n";
+        err << "morvex-tool: the game directory and the base are one folder: " << FolderText(dir) << "\n";
         return kExitUsage;
     }
-    if (IsFileInFolder(packPath, dir)) {
+    if (IsFileInFolder(packFile, dir)) {
         err << "morvex-tool: the pack may not go into the game directory: " << Shown(packPath) << "\n";
         return kExitUsage;
     }
@@ -367,19 +372,18 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         choices = ChangedFaces(diff);
         for (const UnreadableFace& face : diff.unreadable) {
             out << "Not packed: " << face.label << " " << SizeName(face.size) << " (it cannot be read in full from "
-                << (face.inA ? dir : base) << ")\n";
+                << FolderText(face.inA ? dir : base) << ")\n";
             complete = false;
         }
     }
     if (choices.empty()) {
-        out << "No face of " << dir << " differs from " << base << ": nothing to pack\n";
+        out << "No face of " << FolderText(dir) << " differs from " << FolderText(base) << ": nothing to pack\n";
         return kExitFailed;
     }
 
     PackTexts texts{args.title, args.author, args.note};
     if (!args.options.count("title")) {
-        const size_t name = packPath.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-        texts.title = packPath.substr(name == std::string::npos ? 0 : name + 1);
+        texts.title = PathText(packFile.filename());
         texts.title.resize(texts.title.size() - std::string(kPackExtension).size());
     }
     const PackBuildReport built = BuildPack(sourceFaces, baseFaces, choices, texts, CreationTimeNow());
@@ -395,7 +399,7 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     std::string error;
-    if (!WritePack(packPath, built.pack, &error)) {
+    if (!WritePack(packFile, built.pack, &error)) {
         err << "morvex-tool: cannot write the pack " << packPath << ": " << error << "\n";
         return kExitFailed;
     }
@@ -405,11 +409,11 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string dir = AsFolder(args.operands[0]);
+    const std::filesystem::path dir = FolderOperand(args.operands[0]);
     const std::string& packPath = args.operands[1];
     if (!RequireFolder(dir, "the game directory", false, err) || !RequirePackFile(packPath, err)) return kExitUsage;
     // The pack is checked whole before the game directory is touched.
-    const PackReadResult read = ReadPack(packPath);
+    const PackReadResult read = ReadPack(PathFromText(packPath));
     if (!read.Ok()) {
         err << "morvex-tool: " << RefusalMessage(packPath, read.problems.front()) << "\n";
         return kExitFailed;
@@ -453,14 +457,13 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
     // Only what reached the game files counts as applied.
-    std::map<int, uint8_t> failedBits;
-    for (const SaveFailure& failure : saved.failures) failedBits[failure.slot] |= failure.bits;
+    std::map<int, FaceParts> failedParts;
+    for (const SaveFailure& failure : saved.failures) failedParts[failure.slot] |= failure.parts;
     int images = 0, points = 0;
     std::map<int, bool> faceWritten;  // slot: every part of it reached the files
     for (const PackChange& change : plan.changes) {
-        const uint8_t bit = change.point ? FACE_DIRTY_POINT : DirtyBit(change.size);
-        const bool written = !(failedBits[change.slot] & bit);
-        (change.point ? points : images) += written ? 1 : 0;
+        const bool written = !(failedParts[change.slot] & PartBit(change.part));
+        (IsImage(change.part) ? images : points) += written ? 1 : 0;
         faceWritten.emplace(change.slot, true).first->second &= written;
     }
     const int faces = int(std::count_if(faceWritten.begin(), faceWritten.end(), [](const auto& f) { return f.second; }));
@@ -484,7 +487,7 @@ int RunApply(const Arguments& args, std::ostream& out, std::ostream& err) {
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string& packPath = args.operands[0];
     if (!RequirePackFile(packPath, err)) return kExitUsage;
-    const PackReadResult read = ReadPack(packPath);
+    const PackReadResult read = ReadPack(PathFromText(packPath));
     if (!read.described) {
         err << "morvex-tool: " << RefusalMessage(packPath, read.problems.front()) << "\n";
         return kExitFailed;
@@ -502,8 +505,8 @@ int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
     out << "Faces: " << pack.faces.size() << " (" << perSize[0] << " large, " << perSize[1] << " small, "
         << perSize[2] << " tiny, " << Count(pack.PointCount(), "face point") << ")\n";
     for (const PackFace& face : pack.faces) {
-        uint8_t parts = face.point ? FACE_DIRTY_POINT : 0;
-        for (const PackImage& image : face.images) parts |= DirtyBit(image.size);
+        FaceParts parts = face.point ? kPointBit : 0;
+        for (const PackImage& image : face.images) parts |= ImageBit(image.size);
         out << FaceName(face.number, face.label) << ": " << DescribeParts(parts) << "\n";
     }
     for (const PackProblem& problem : read.problems) out << "Does not check: " << problem.detail << "\n";

@@ -1,5 +1,5 @@
 // The picture commands of morvex-tool: fitted import of pictures of any
-// kind, export as indexed PNG files and the contact sheet.
+// kind and the contact sheet.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -10,7 +10,6 @@
 #include "drawing/ContactSheet.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
-#include "picture/FaceExport.h"
 #include "picture/PictureFile.h"
 #include "picture/PictureImport.h"
 #include "tools/ToolCommands.h"
@@ -28,7 +27,7 @@ bool FaceImage(const FaceStore& store, int slot, FaceSize size, std::vector<uint
 
 }  // namespace
 
-int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::filesystem::path& inDir, const Range& range,
                     std::ostream& out) {
     const FaceSize size = *args.size;
     picture::PictureImportOptions options;
@@ -37,6 +36,7 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     options.strength = args.strength.value_or(100) / 100.0;
     const picture::PictureImportReport report =
         picture::ImportPictures(store, inDir, size, range.first, range.last, options);
+    for (const FacePartValue& image : report.images) store.StorePart(image);
     const SaveResult saved = store.Save();
     std::vector<std::string> counts;
     if (args.fit) counts.push_back(std::to_string(report.fitted) + " fitted");
@@ -63,24 +63,21 @@ int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& 
     return report.Ok() && saved.Ok() ? kExitOk : kExitFailed;
 }
 
-ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last) {
-    return picture::ExportFaceFiles(store, outDir, size, first, last, picture::ExportFormat::Png);
-}
-
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
     const std::string& outPath = args.operands[1];
+    const std::filesystem::path outFile = PathFromText(outPath);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
-    if (IsDirectory(outPath)) {
+    if (IsDirectory(outFile)) {
         err << "morvex-tool: the sheet's file name is a folder: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
-    if (IsGameFileName(outPath)) {
+    if (IsGameFileName(outFile)) {
         err << "morvex-tool: the sheet's file name is a game file's: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
-    if (IsFileInFolder(outPath, gameDir)) {
+    if (IsFileInFolder(outFile, gameDir)) {
         err << "morvex-tool: the sheet may not go into the game directory: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
@@ -108,7 +105,7 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
     const SheetImage sheet = MakeContactSheet(faces, size, args.columns.value_or(DefaultSheetColumns(size)));
     // Never through a link, never over a game file the store holds.
     WriteResult written = WriteResult::Failed;
-    picture::WriteIndexedPng(outPath, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
+    picture::WriteIndexedPng(outFile, sheet.pixels.data(), store.Palette(), sheet.width, sheet.height, &written);
     if (written == WriteResult::Refused) {
         err << "morvex-tool: a link, a game file, a file with other names or one another program holds has the "
                "sheet's name; it was left alone: "

@@ -16,14 +16,16 @@
 #include "facedata/PaletteFile.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
+#include "picture/FaceExport.h"
 #include "tools/ToolShared.h"
 
 namespace morvex::tool {
 
-// Folder strings end with their separator; a file name is appended directly.
-std::string AsFolder(const std::string& path) {
-    if (path.back() == kPathSeparator || path.back() == '/') return path;
-    return path + kPathSeparator;
+std::filesystem::path FolderOperand(const std::string& operand) {
+    std::filesystem::path folder = PathFromText(operand);
+    if (folder.has_root_name() && !folder.has_root_directory() && folder.relative_path().empty())
+        folder += std::filesystem::path::preferred_separator;
+    return folder;
 }
 
 const char* SizeName(FaceSize size) {
@@ -52,7 +54,7 @@ std::string FolderReason(FolderProblem problem) {
     return " (the system refuses it)";
 }
 
-bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err) {
+bool RequireFolder(const std::filesystem::path& path, const char* what, bool listing, std::ostream& err) {
     const FolderProblem problem = CheckFolder(path, listing);
     switch (problem) {
         case FolderProblem::None: return true;
@@ -66,22 +68,17 @@ bool RequireFolder(const std::string& path, const char* what, bool listing, std:
         case FolderProblem::NotAFolder:
         case FolderProblem::Special:
         case FolderProblem::PartIsAFile:
-            err << "morvex-tool: " << what << " is not a folder: " << Shown(path) << FolderReason(problem) << "\n";
+            err << "morvex-tool: " << what << " is not a folder: " << ShownFolder(path) << FolderReason(problem) << "\n";
             return false;
         default: break;
     }
-    err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << Shown(path)
+    err << "morvex-tool: " << what << " cannot be " << (listing ? "read" : "used") << ": " << ShownFolder(path)
         << FolderReason(problem) << "\n";
     return false;
 }
 
-bool IsFileInFolder(const std::string& file, const std::string& folder) {
-#ifdef _WIN32
-    const size_t at = file.find_last_of("\\/");
-#else
-    const size_t at = file.rfind('/');
-#endif
-    return IsSameFolder(at == std::string::npos ? std::string() : file.substr(0, at + 1), folder);
+bool IsFileInFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    return IsSameFolder(file.parent_path(), folder);
 }
 
 namespace {
@@ -102,8 +99,8 @@ std::string OneLine(const char* source) {
 }
 
 // The line under it: the folder looked in and the file at fault.
-std::string CheckDetail(const std::string& gameDir, const CheckFailure& failure) {
-    return text::CheckDetailLine(Shown(gameDir), failure, CheckText(text::CheckDetailFormat(failure)));
+std::string CheckDetail(const std::filesystem::path& gameDir, const CheckFailure& failure) {
+    return text::CheckDetailLine(ShownFolder(gameDir), failure, CheckText(text::CheckDetailFormat(failure)));
 }
 
 // "[001] [784] [800]", at most a screen line of them.
@@ -123,7 +120,7 @@ std::string FaceLabels(const std::vector<int>& labels) {
 // renamed since, else nothing.
 std::string MadeWhere(const JournalOutcome& journal) {
     return journal.movedFrom.empty() ? std::string()
-                                     : " made while this game directory was " + Shown(journal.movedFrom);
+                                     : " made while this game directory was " + ShownPath(journal.movedFrom);
 }
 
 // "; these faces may be half written: [001] [002]", or nothing.
@@ -140,9 +137,9 @@ bool PrintJournal(const JournalOutcome& journal, std::ostream& out, std::ostream
         case JournalState::Completed:
             out << "Completed an interrupted save" << MadeWhere(journal) << ": ";
             if (journal.records == 0)
-                out << "it had written everything; removed its journal " << Shown(journal.path) << "\n";
+                out << "it had written everything; removed its journal " << ShownPath(journal.path) << "\n";
             else
-                out << "rewrote " << Count(journal.records, "record") << " from its journal " << Shown(journal.path)
+                out << "rewrote " << Count(journal.records, "record") << " from its journal " << ShownPath(journal.path)
                     << "\n";
             return true;
         case JournalState::SetAside:
@@ -155,14 +152,14 @@ bool PrintJournal(const JournalOutcome& journal, std::ostream& out, std::ostream
                     << FaceLabels(journal.otherLabels);
             else
                 err << " belongs to other files (another folder's, or files of other identities or sizes)";
-            err << "; not applied, set aside as " << Shown(journal.path) << HalfWritten(journal) << "\n";
+            err << "; not applied, set aside as " << ShownPath(journal.path) << HalfWritten(journal) << "\n";
             return true;
         case JournalState::NotApplied: break;
     }
     err << "morvex-tool: the journal of an interrupted save" << MadeWhere(journal) << " cannot be applied now ("
         << (journal.problem == JournalProblem::FilesHeld ? "a game file is held by another program"
                                                          : "a game file cannot be written")
-        << "); it is kept at " << Shown(journal.path) << HalfWritten(journal) << "\n";
+        << "); it is kept at " << ShownPath(journal.path) << HalfWritten(journal) << "\n";
     return false;
 }
 
@@ -174,7 +171,7 @@ std::string Age(int64_t seconds) {
     return Count(int(std::max<int64_t>(seconds / kMinute, 1)), "minute");
 }
 
-std::string CheckLine(const char* message, const std::string& gameDir, const CheckResult& check) {
+std::string CheckLine(const char* message, const std::filesystem::path& gameDir, const CheckResult& check) {
     return OneLine(message) + " " + CheckDetail(gameDir, check.failure);
 }
 
@@ -182,7 +179,8 @@ std::string CheckLine(const char* message, const std::string& gameDir, const Che
 constexpr const char* kNoFaces = "the game directory holds no faces (its face files hold no whole record): ";
 }  // namespace
 
-bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, std::ostream& err, bool* journalOk) {
+bool OpenGame(const std::filesystem::path& gameDir, FaceStore& store, std::ostream& out, std::ostream& err,
+              bool* journalOk) {
     *journalOk = true;
     if (!store.Initialize()) {
         err << "morvex-tool: out of memory\n";
@@ -198,7 +196,7 @@ bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, s
         err << "morvex-tool: warning: some face files do not have the expected size or header; using "
             << store.FaceCount() << " faces\n";
     if (store.FaceCount() == 0) {
-        err << "morvex-tool: " << kNoFaces << Shown(gameDir) << "\n";
+        err << "morvex-tool: " << kNoFaces << ShownFolder(gameDir) << "\n";
         return false;
     }
     return true;
@@ -253,14 +251,14 @@ bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostr
     return false;
 }
 
-void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::string& inDir,
+void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::filesystem::path& inDir,
                    const std::string& detail, const SaveResult& saved, std::ostream& out) {
     const std::string faces = SizeName(size) + std::string(" face");
     if (saved.journalFailed) {
-        out << "Not saved: " << Count(int(importedSlots.size()), faces) << " read from " << Shown(inDir)
+        out << "Not saved: " << Count(int(importedSlots.size()), faces) << " read from " << ShownFolder(inDir)
             << ", but the save journal could not be written"
             << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
-                                          : " to " + Shown(saved.journalPath))
+                                          : " to " + ShownPath(saved.journalPath))
             << ", so nothing was written into the game files\n";
         return;
     }
@@ -270,7 +268,7 @@ void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const s
                                         [&](const SaveFailure& failure) { return failure.slot == slot; });
         stored += failed ? 0 : 1;
     }
-    out << "Imported " << Count(stored, faces) << " from " << Shown(inDir) << detail << "\n";
+    out << "Imported " << Count(stored, faces) << " from " << ShownFolder(inDir) << detail << "\n";
     PrintSaveFailures(saved, out);
 }
 
@@ -278,7 +276,7 @@ void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
     if (saved.journalFailed) {
         out << "Not saved: the save journal could not be written"
             << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
-                                          : " to " + Shown(saved.journalPath))
+                                          : " to " + ShownPath(saved.journalPath))
             << ", so nothing was written into the game files\n";
         return;
     }
@@ -293,13 +291,13 @@ void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
         i = j + 1;
     }
     if (saved.journalKept)
-        out << "Kept: the save journal " << Shown(saved.journalPath)
+        out << "Kept: the save journal " << ShownPath(saved.journalPath)
             << "; the next command on this game directory writes what it holds into the game files\n";
 }
 
-void PrintExported(const ExportReport& report, FaceSize size, const std::string& outDir, const std::string& extension,
-                   std::ostream& out) {
-    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << Shown(outDir);
+void PrintExported(const ExportReport& report, FaceSize size, const std::filesystem::path& outDir,
+                   const std::string& extension, std::ostream& out) {
+    out << "Wrote " << Count(report.written, SizeName(size) + std::string(" face file")) << " to " << ShownFolder(outDir);
     if (report.replaced > 0) out << " (" << report.replaced << " of them in place of files already there)";
     out << "\n";
     for (int slot : report.unreadable)
@@ -314,13 +312,13 @@ void PrintExported(const ExportReport& report, FaceSize size, const std::string&
 }
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string& dir = args.operands[0];
+    const std::filesystem::path dir = PathFromText(args.operands[0]);
     std::string error;
     if (!WriteDemoGame(dir, &error)) {
         err << "morvex-tool: " << Shown(error) << "\n";
         return kExitFailed;
     }
-    out << "Wrote a demo game with " << kBaseFaceCount << " + " << kExpansionFaceCount << " faces to " << Shown(dir)
+    out << "Wrote a demo game with " << kBaseFaceCount << " + " << kExpansionFaceCount << " faces to " << ShownPath(dir)
         << "\n";
     return kExitOk;
 }
@@ -347,7 +345,7 @@ int RunPalette(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     FaceStore store;
     if (!store.Initialize()) {
@@ -371,13 +369,13 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (check.formatMismatch)
         out << OneLine(text::kFormatMismatch) << "\n" << CheckDetail(gameDir, check.failure) << "\n";
     if (store.FaceCount() == 0) {
-        out << "The " << kNoFaces << Shown(gameDir) << "\n";
+        out << "The " << kNoFaces << ShownFolder(gameDir) << "\n";
         return kExitFailed;
     }
     // The base game's faces are the game's own: without one whole face
     // there the directory is no game to work on, whatever its expansion holds.
     if (store.BaseCount() == 0) {
-        out << "The base game's face files hold no whole face: " << Shown(gameDir) << "\n";
+        out << "The base game's face files hold no whole face: " << ShownFolder(gameDir) << "\n";
         return kExitFailed;
     }
     // A file the counts or face points could not come from is named once.
@@ -393,18 +391,18 @@ int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     // Journals set aside stay for a week unless their folder goes: named
     // here, so that nothing set aside goes unseen.
     for (const SetAsideJournal& aside : SetAsideJournals(gameDir))
-        out << "Set aside " << Age(aside.ageSeconds) << " ago: the journal " << Shown(aside.path) << "\n";
+        out << "Set aside " << Age(aside.ageSeconds) << " ago: the journal " << ShownPath(aside.path) << "\n";
     const bool tornFaces = !opened.journal.faceLabels.empty();
     return journalOk && !tornFaces && unusable.empty() ? kExitOk : kExitFailed;
 }
 
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
-    const std::string outDir = AsFolder(args.operands[1]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
+    const std::filesystem::path outDir = FolderOperand(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (IsSameFolder(outDir, gameDir)) {
-        err << "morvex-tool: cannot export into the game directory " << Shown(outDir)
+        err << "morvex-tool: cannot export into the game directory " << ShownFolder(outDir)
             << " (the exported files would mix with the game's files); choose another folder\n";
         return kExitUsage;
     }
@@ -414,21 +412,20 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     Range range{};
     if (!ResolveRange(args, store, &range, err)) return kExitUsage;
     if (!CreateFolders(outDir)) {
-        err << "morvex-tool: cannot create the folder " << Shown(outDir) << FolderReason(CheckFolder(outDir, false))
+        err << "morvex-tool: cannot create the folder " << ShownFolder(outDir) << FolderReason(CheckFolder(outDir, false))
             << "\n";
         return kExitFailed;
     }
 
-    const bool png = args.format == "png";
-    const ExportReport report = png ? ExportPngFaces(store, outDir, size, range.first, range.last)
-                                    : ExportFaces(store, outDir, size, range.first, range.last);
-    PrintExported(report, size, outDir, png ? kPngExtension : kBitmapExtension, out);
+    const FaceFileFormat& format = args.format == "png" ? picture::IndexedPngFiles() : BitmapFiles();
+    const ExportReport report = ExportFaces(store, outDir, size, range.first, range.last, format);
+    PrintExported(report, size, outDir, format.Extension(), out);
     return report.Ok() && journalOk ? kExitOk : kExitFailed;
 }
 
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string gameDir = AsFolder(args.operands[0]);
-    const std::string inDir = AsFolder(args.operands[1]);
+    const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
+    const std::filesystem::path inDir = FolderOperand(args.operands[1]);
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
     if (!RequireFolder(inDir, "the import folder", true, err)) return kExitUsage;
     FaceStore store;

@@ -20,10 +20,8 @@ int RunImport(const Arguments& args, std::ostream& out, std::ostream& err);
 // The picture commands: the import of bitmaps, and with --fit of pictures
 // (on the open store, the range resolved, saving it), sheet, and the PNG
 // files of export --format png.
-int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::string& inDir, const Range& range,
+int ImportFaceFiles(const Arguments& args, FaceStore& store, const std::filesystem::path& inDir, const Range& range,
                     std::ostream& out);
-// The faces first..last as indexed PNG files "000L.png" ... in outDir.
-ExportReport ExportPngFaces(const FaceStore& store, const std::string& outDir, FaceSize size, int first, int last);
 int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err);
 // The face pack commands.
 int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 // Helpers of the tool's commands, shared by the picture commands.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 #include "tools/ToolArguments.h"
 
 namespace morvex {
@@ -18,8 +20,13 @@ struct SaveResult;
 
 namespace morvex::tool {
 
-// Folder strings end with their separator; a file name is appended directly.
-std::string AsFolder(const std::string& path);
+// The folder an operand names. On Windows a drive alone ("D:") is its root
+// ("D:\\"), as a folder is everywhere else the path as typed.
+std::filesystem::path FolderOperand(const std::string& operand);
+// A path and a folder as a message shows them (Shown); a folder ends with
+// its separator.
+inline std::string ShownPath(const std::filesystem::path& path) { return Shown(PathText(path)); }
+inline std::string ShownFolder(const std::filesystem::path& folder) { return Shown(FolderText(folder)); }
 const char* SizeName(FaceSize size);
 // "1 small face", "3 small faces".
 std::string Count(int n, const std::string& what);
@@ -27,11 +34,11 @@ std::string Count(int n, const std::string& what);
 // also asks that its entries can be read (an import folder). Without it (a
 // game directory) one that is there but out of reach passes, for the file
 // check to name.
-bool RequireFolder(const std::string& path, const char* what, bool listing, std::ostream& err);
+bool RequireFolder(const std::filesystem::path& path, const char* what, bool listing, std::ostream& err);
 // True when the file's path names a file in that folder itself (however
 // either is spelt, compared by the folders' identities): no output of the
 // tool goes among a game's files.
-bool IsFileInFolder(const std::string& file, const std::string& folder);
+bool IsFileInFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
 // Why a folder could not be used, for a message: " (permission denied)".
 std::string FolderReason(FolderProblem problem);
 
@@ -40,7 +47,8 @@ std::string FolderReason(FolderProblem problem);
 // the journal of a save cut off there and what the check found. False when
 // the directory's faces cannot be used (the message printed). *journalOk
 // is false when a journal is left that a save must not write over.
-bool OpenGame(const std::string& gameDir, FaceStore& store, std::ostream& out, std::ostream& err, bool* journalOk);
+bool OpenGame(const std::filesystem::path& gameDir, FaceStore& store, std::ostream& out, std::ostream& err,
+              bool* journalOk);
 
 // Why a game file is not used, in words: "another program holds it", "it
 // is the same file as D_FacPnt.S9 (a link between game files)", ...
@@ -68,11 +76,11 @@ bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostr
 // game files (" (3 fitted)" and the like in detail), then what did not.
 // What a save left undone, a line each; nothing when it wrote everything.
 void PrintSaveFailures(const SaveResult& saved, std::ostream& out);
-void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::string& inDir,
+void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::filesystem::path& inDir,
                    const std::string& detail, const SaveResult& saved, std::ostream& out);
 
 // The export's summary line and a line for every file not written.
-void PrintExported(const ExportReport& report, FaceSize size, const std::string& outDir, const std::string& extension,
-                   std::ostream& out);
+void PrintExported(const ExportReport& report, FaceSize size, const std::filesystem::path& outDir,
+                   const std::string& extension, std::ostream& out);
 
 }  // namespace morvex::tool

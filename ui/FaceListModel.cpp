@@ -144,17 +144,18 @@ void FaceListModel::DocumentChanged(const morvex::FaceChanges& changes) {
         m_thumbFirst = 0;
         m_thumbLast = -1;
         endResetModel();
-        return;
-    }
-    const unsigned thumbnail = FaceChange::StoredImage(m_displayMode);
-    for (const FaceChange& change : changes.Faces()) {
-        if (change.slot < 0 || change.slot >= m_count) continue;
-        if (change.Touches(thumbnail)) RemakeThumbnail(change.slot);
-        if (change.Touches(thumbnail | FaceChange::kPending)) {
-            const QModelIndex row = index(change.slot);
-            emit dataChanged(row, row, {Qt::DisplayRole, Qt::DecorationRole});
+    } else {
+        const unsigned thumbnail = FaceChange::StoredImage(m_displayMode);
+        for (const FaceChange& change : changes.Faces()) {
+            if (change.slot < 0 || change.slot >= m_count) continue;
+            if (change.Touches(thumbnail)) RemakeThumbnail(change.slot);
+            if (change.Touches(thumbnail | FaceChange::kPending)) {
+                const QModelIndex row = index(change.slot);
+                emit dataChanged(row, row, {Qt::DisplayRole, Qt::DecorationRole});
+            }
         }
     }
+    emit documentFollowed(changes);
 }
 
 }  // namespace morvex::ui

@@ -84,6 +84,9 @@ public:
 signals:
     // The display mode changed: the cells have another size.
     void displayModeChanged(morvex::FaceSize mode);
+    // The model has followed a notice of the document (its rows are those
+    // of the faces now): what follows the list's rows follows this.
+    void documentFollowed(const morvex::FaceChanges& changes);
 
 private:
     void DocumentChanged(const morvex::FaceChanges& changes);

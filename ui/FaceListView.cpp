@@ -122,8 +122,8 @@ FaceListView::FaceListView(morvex::FaceDocument& document, QWidget* parent)
     ApplyDisplayMode();
     connect(m_model, &FaceListModel::displayModeChanged, this, [this] { ApplyDisplayMode(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
-    // After the model's own connection: the rows are there when the selection follows.
-    connect(&document, &morvex::FaceDocument::changed, this,
+    // Through the model: its rows are the faces' when the selection follows.
+    connect(m_model, &FaceListModel::documentFollowed, this,
             [this](const morvex::FaceChanges& changes) { DocumentChanged(changes); });
 }
 

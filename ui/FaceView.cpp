@@ -222,14 +222,14 @@ void LargeFaceView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_document) return;
     const QPoint p = ClientPos(event->position());
     const morvex::FacePoint point = m_document->CurrentFacePoint();
-    const int newX = std::clamp(point.x + (p.x() - m_lastX), 0, morvex::kFacePointMaxX);
-    const int newY = std::clamp(point.y + (p.y() - m_lastY), 0, morvex::kFacePointMaxY);
+    const int dx = p.x() - m_lastX, dy = p.y() - m_lastY;
     // The last position follows the mouse even when the mask stopped at a limit.
     m_lastX = p.x();
     m_lastY = p.y();
     setCursor(Qt::CrossCursor);
-    // Once to the document; its notice repaints the view.
-    m_document->DragPointTo(newX, newY);
+    // Once to the document, which keeps the point within reach; its notice
+    // repaints the view.
+    m_document->DragPointTo(point.x + dx, point.y + dy);
 }
 
 void LargeFaceView::mouseReleaseEvent(QMouseEvent* event) {

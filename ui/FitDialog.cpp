@@ -355,11 +355,12 @@ void FitDialog::ShowFrameTexts() {
 void FitDialog::UpdatePreview() {
     const FaceSize size = EditedSize();
     m_previewed = Options(size);
-    FitOptions options = m_picture.PreviewOptions(size, m_previewed);
+    FitOptions options = m_previewed;
     // While the frame is dragged the preview keeps up with the mouse; the
     // release shows the full mapping, which is what OK stores.
     options.draft = m_sourceView->IsDragging();
-    const QImage face = FaceQImage(morvex::MapFacePicture(m_picture.Preview(), size, options), size);
+    const QImage face =
+        FaceQImage(morvex::MapFacePicture(m_picture.Preview(), m_picture.PreviewFrame(size, options), size, options), size);
     m_actualView->SetImage(face, 1);
     m_enlargedView->SetImage(face, Enlargement(size));
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "facedata/FaceFormat.h"
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 
 namespace morvex::ui::fit {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "facedata/FaceFormat.h"
-#include "palettemap/PictureMapping.h"
+#include "picture/FitGeometry.h"
 
 namespace morvex::ui {
 

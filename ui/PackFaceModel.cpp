@@ -62,13 +62,13 @@ QImage Boxed(const uint8_t* pixels, const uint8_t* palette, FaceSize size, const
 }
 
 QString PartName(const PartStatus& part) {
-    if (part.point) return PackFaceModel::tr("脸部位置");
-    switch (part.size) {
-    case FaceSize::Large: return PackFaceModel::tr("大头像");
-    case FaceSize::Small: return PackFaceModel::tr("小头像");
-    case FaceSize::Tiny: break;
+    switch (part.part) {
+    case morvex::FacePart::LargeImage: return PackFaceModel::tr("大头像");
+    case morvex::FacePart::SmallImage: return PackFaceModel::tr("小头像");
+    case morvex::FacePart::TinyImage: return PackFaceModel::tr("微头像");
+    case morvex::FacePart::Point: break;
     }
-    return PackFaceModel::tr("微头像");
+    return PackFaceModel::tr("脸部位置");
 }
 
 QString PartStateText(PartState state) {

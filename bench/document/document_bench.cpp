@@ -1,6 +1,7 @@
 // The face document's history: undoing a batch import of every large face
 // against the import itself (goal: at most 1.25 times as long), and the
-// bytes the history keeps per step of each kind.
+// bytes the history keeps per step of each kind; showing a face that is not
+// cached.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MedianReporter.h"
@@ -39,7 +41,7 @@ void Open(FaceDocument& doc) {
 }
 
 // Bitmap files of every large face, with other pixels than the archives hold.
-const std::string& ImportFolder() {
+const std::filesystem::path& ImportFolder() {
     static test::TempDir dir;
     static bool made = false;
     if (!made) {
@@ -49,21 +51,24 @@ const std::string& ImportFolder() {
         test::ChangeBitmapPixels(dir.Path(), 1);
         made = true;
     }
-    static const std::string folder = dir.Folder();
+    static const std::filesystem::path folder = dir.Folder();
     return folder;
 }
 
 // The batch import of every large face from the folder, as one step.
-int ImportBitmaps(FaceDocument& doc, const std::string& folder) {
+int ImportBitmaps(FaceDocument& doc, const std::filesystem::path& folder) {
     picture::PictureImportOptions options;
     options.others = picture::OtherPictures::Refuse;
-    return doc.ImportPictures(folder, FaceSize::Large, 0, kSlotCount - 1, options).imported;
+    picture::PictureImportReport report =
+        picture::ImportPictures(doc.Store(), folder, FaceSize::Large, 0, kSlotCount - 1, options);
+    doc.SetFaceParts(std::move(report.images), QStringLiteral("批量导入"));
+    return report.imported;
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_UndoOfLargeImport(benchmark::State& state) {
-    const std::string& folder = ImportFolder();
+    const std::filesystem::path& folder = ImportFolder();
     FaceDocument doc;
     Open(doc);
     Clock::duration importTime{}, undoTime{};
@@ -114,6 +119,18 @@ void BM_HistoryBytesPerStep(benchmark::State& state) {
     for (const auto& [name, bytes] : perStep) state.counters[name + "_bytes"] = bytes;
 }
 BENCHMARK(BM_HistoryBytesPerStep)->Iterations(1);
+
+// Showing a face whose images the list has not read ahead: its three records.
+void BM_ShowUncachedFace(benchmark::State& state) {
+    FaceDocument doc;
+    Open(doc);
+    int slot = 0;
+    for (auto _ : state) {
+        doc.ShowFace(slot);
+        slot = (slot + 97) % kSlotCount;
+    }
+}
+BENCHMARK(BM_ShowUncachedFace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -82,6 +82,7 @@ void ImportAllAndSave(benchmark::State& state, FaceSize size) {
         picture::PictureImportOptions options;
         options.others = picture::OtherPictures::Refuse;
         const picture::PictureImportReport report = picture::ImportPictures(store, in, size, 0, kSlotCount - 1, options);
+        for (const FacePartValue& image : report.images) store.StorePart(image);
         const SaveResult saved = store.Save();
         if (report.imported != kSlotCount || !saved.Ok()) state.SkipWithError("import failed");
     }
@@ -96,9 +97,9 @@ void ImportAllPlain(benchmark::State& state, FaceSize size) {
     const std::string& in = ImportFolder(size);
     const int base = PlainOpen(ArchivePath(0, size), O_RDWR);
     const int expansion = PlainOpen(ArchivePath(kExpansionFirstEntry, size), O_RDWR);
-    const std::string journals = UserDataFolder() + "journals";
+    const std::filesystem::path journals = UserDataFolder() / "journals";
     CreateFolders(journals);
-    const std::string journal = journals + "/plain.journal";
+    const std::string journal = (journals / "plain.journal").string();
     constexpr size_t kRecordHeaderBytes = 18;  // tag, file, offset, length, checksum
     const size_t fileBytes = size_t(BitmapFileBytes(FaceWidth(size), FaceHeight(size)));
     const size_t pixels = size_t(FacePixelBytes(size));

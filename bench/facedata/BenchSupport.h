@@ -45,10 +45,10 @@ inline test::TempDir& Scratch() {
 }
 inline const std::string& GameFolder() {
     static const std::string folder = [] {
-        const std::string game = Scratch().SubFolder("game");
+        const std::filesystem::path game = Scratch().SubFolder("game");
         std::string error;
         if (!WriteDemoGame(game, &error)) throw std::runtime_error(error);
-        return game;
+        return game.string() + "/";
     }();
     return folder;
 }
@@ -64,7 +64,7 @@ inline std::string EmptyFolder(const std::string& name) {
     const std::filesystem::path path = Scratch().Path() / name;
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
-    return path.string() + kPathSeparator;
+    return path.string() + "/";
 }
 
 // --- plain calls -------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The store's reads: a cache refill beside the plain reads it makes, the
-// reopen's check and open, and selecting a face that is not cached.
+// The store's reads: a cache refill beside the plain reads it makes, and
+// the reopen's check and open.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -55,22 +55,11 @@ void CheckAndOpen(benchmark::State& state) {
     }
 }
 
-void SelectUncachedFace(benchmark::State& state) {
-    FaceStore store;
-    OpenStore(store);
-    int slot = 0;
-    for (auto _ : state) {
-        store.SelectFace(slot);
-        slot = (slot + 97) % kSlotCount;
-    }
-}
-
 void Register() {
     const std::string refill = "RefillCache/60 slots";
     Paired(benchmark::RegisterBenchmark(refill.c_str(), RefillCache), benchmark::kMicrosecond);
     Paired(benchmark::RegisterBenchmark((refill + kPlainSuffix).c_str(), RefillCachePlain), benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CheckFiles+OpenFiles", CheckAndOpen)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("SelectFace/uncached", SelectUncachedFace)->Unit(benchmark::kMicrosecond);
 }
 
 const bool registered = (Register(), true);

@@ -27,7 +27,7 @@ struct Timings {
     double resize = 0;  // seconds a resize
 };
 
-Timings TimeDialog(const std::string& path) {
+Timings TimeDialog(const std::filesystem::path& path) {
     picture::OpenedFacePicture opened = picture::OpenFacePicture(path, FaceSize::Large);
     picture::DecodeFailure failure;
     if (!opened.picture || !opened.picture->PreparePreview(&failure)) return {};
@@ -49,7 +49,7 @@ Timings TimeDialog(const std::string& path) {
 
 void BM_FitDialogWithAHugePicture(benchmark::State& state) {
     static test::TempDir files;
-    const std::string huge = files.Folder() + "huge.png", small = files.Folder() + "small.png";
+    const std::filesystem::path huge = files.Folder() / "huge.png", small = files.Folder() / "small.png";
     test::WriteBytes(files.Path() / "huge.png", test::StripedPng(16000, 16000, 8, kBands));
     test::WriteBytes(files.Path() / "small.png", test::StripedPng(1000, 1000, 8, kBands));
     Timings big{}, little{};

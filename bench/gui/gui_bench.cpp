@@ -23,6 +23,7 @@
 #include "facedata/Bitmap.h"
 #include "app/MainWindow.h"
 #include "ui/FaceListView.h"
+#include "app/PictureBatch.h"
 #include "facedata/FaceStore.h"
 #include "picture/PictureImport.h"
 #include "toolkit/Look.h"
@@ -183,7 +184,7 @@ void BM_UndoOfLargeImportInWindow(benchmark::State& state) {
         picture::PictureImportOptions options;
         options.others = picture::OtherPictures::Refuse;
         const size_t imported = size_t(
-            dlg.Document().ImportPictures(files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
+            ImportIntoDocument(dlg.Document(), files.Folder(), FaceSize::Large, 0, kSlotCount - 1, options).imported);
         QCoreApplication::processEvents();
         auto t1 = Clock::now();
         dlg.RunCommand(CommandId::Undo);

@@ -83,13 +83,15 @@ void FirstNearestMapping(benchmark::State& state) {
     const std::vector<RgbColour> colours = GameColours();
     FitOptions options;
     options.dither = DitherMode::Nearest;
+    const RgbaPicture photo = FacePhoto().View();
+    const FitFrame frame = ComputeFitFrame(photo.width, photo.height, 240, 240, options);
     std::chrono::steady_clock::duration total{};
     for (auto _ : state) {
         state.PauseTiming();
         auto mapper = std::make_unique<PaletteMapper>(colours, kFirstPictureEntry, kLastPictureEntry);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(mapper->MapPicture(FacePhoto().View(), 240, 240, options));
+        benchmark::DoNotOptimize(mapper->MapPicture(photo, frame, 240, 240, options));
         total += std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         mapper.reset();
@@ -109,7 +111,7 @@ void PreviewUpdate(benchmark::State& state) {
     const FaceSize size = state.range(0) == 0 ? FaceSize::Large : FaceSize::Small;
     FitOptions options;
     options.draft = state.range(1) == 1;
-    MapFacePicture(fitting->Preview(), size, fitting->PreviewOptions(size, options));  // the tables are filled once
+    MapFacePicture(fitting->Preview(), fitting->PreviewFrame(size, options), size, options);  // the tables are filled once
     std::chrono::steady_clock::duration total{};
     double shift = 0;
     for (auto _ : state) {
@@ -117,7 +119,7 @@ void PreviewUpdate(benchmark::State& state) {
         options.offsetX = shift;
         shift = shift > 200 ? 0 : shift + 3;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(MapFacePicture(fitting->Preview(), size, fitting->PreviewOptions(size, options)));
+        benchmark::DoNotOptimize(MapFacePicture(fitting->Preview(), fitting->PreviewFrame(size, options), size, options));
         total += std::chrono::steady_clock::now() - start;
     }
     state.counters["ms"] = Milliseconds(total) / double(state.iterations());

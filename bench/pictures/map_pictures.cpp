@@ -29,7 +29,9 @@ bool MapOne(const std::string& in, const std::string& out, int width, int height
     std::vector<uint8_t> rgba(count * 4, 255);
     for (size_t i = 0; i < count; ++i) std::memcpy(&rgba[4 * i], &rgb[3 * i], 3);
     const morvex::PaletteMapper& mapper = morvex::GamePaletteMapper();
-    const std::vector<uint8_t> face = mapper.MapPicture(morvex::RgbaPicture{width, height, rgba.data()}, width, height, options);
+    const morvex::RgbaPicture picture{width, height, rgba.data()};
+    // The picture is of the face's own size: the frame that shows it whole.
+    const std::vector<uint8_t> face = mapper.MapPicture(picture, morvex::WholeFrame(picture), width, height, options);
     const std::vector<morvex::RgbColour>& colours = mapper.Colours();
     for (size_t i = 0; i < count; ++i) {
         const morvex::RgbColour c = colours[face[i]];

@@ -3,10 +3,13 @@
 // after it; a save in between leaves what the undo touched flagged. Each
 // step sends its notices once; the life cycle's steps say what they did.
 // Parts of many faces set at once (a face pack) are one step of their own.
+// Showing a face loads the images the store holds for it.
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "TestGameDir.h"
@@ -22,11 +25,13 @@ Q_DECLARE_METATYPE(morvex::FaceChanges)
 
 namespace {
 
-// The editor's batch import of face bitmaps as one step: the slots it imported.
-int ImportBitmaps(FaceDocument& doc, const std::string& folder, FaceSize size, int first, int last) {
+// The editor's batch import of face bitmaps as one step: the faces it imported.
+int ImportBitmaps(FaceDocument& doc, const std::filesystem::path& folder, FaceSize size, int first, int last) {
     picture::PictureImportOptions options;
     options.others = picture::OtherPictures::Refuse;
-    return doc.ImportPictures(folder, size, first, last, options).imported;
+    picture::PictureImportReport report = picture::ImportPictures(doc.Store(), folder, size, first, last, options);
+    doc.SetFaceParts(std::move(report.images), QStringLiteral("批量导入"));
+    return report.imported;
 }
 
 // The faces the cases touch, and two they leave alone.
@@ -58,21 +63,26 @@ struct Snapshot {
 
 std::vector<uint8_t> Filled(FaceSize size, uint8_t value) { return std::vector<uint8_t>(size_t(FacePixelBytes(size)), value); }
 
-FacePart ImagePart(int slot, FaceSize size, uint8_t value) {
-    FacePart part;
+FacePartValue ImagePart(int slot, FaceSize size, uint8_t value) {
+    FacePartValue part;
     part.slot = slot;
-    part.size = size;
+    part.part = morvex::ImagePart(size);
     part.pixels = Filled(size, value);
     return part;
 }
-FacePart PointPart(int slot, uint8_t x, uint8_t y) {
-    FacePart part;
+FacePartValue PointPart(int slot, uint8_t x, uint8_t y) {
+    FacePartValue part;
     part.slot = slot;
-    part.point = true;
+    part.part = FacePart::Point;
     part.facePoint = FacePoint{x, y};
     return part;
 }
 const QString kPartsName = QStringLiteral("导入头像包");
+
+// The current face's working image of a size, as bytes.
+std::vector<uint8_t> Shown(const FaceDocument& doc, FaceSize size) {
+    return std::vector<uint8_t>(doc.CurrentImage(size), doc.CurrentImage(size) + FacePixelBytes(size));
+}
 
 std::vector<uint8_t> Flipped(const FaceDocument& doc, FaceSize size) {
     std::vector<uint8_t> image(doc.CurrentImage(size), doc.CurrentImage(size) + FacePixelBytes(size));
@@ -80,7 +90,7 @@ std::vector<uint8_t> Flipped(const FaceDocument& doc, FaceSize size) {
     return image;
 }
 
-using Step = std::function<void(FaceDocument&, const std::string& importFolder)>;
+using Step = std::function<void(FaceDocument&, const std::filesystem::path& importFolder)>;
 
 }  // namespace
 
@@ -95,7 +105,7 @@ private slots:
         qRegisterMetaType<FaceChanges>();
         // Bitmaps for faces 4 to 6 of the small size.
         for (int slot : {4, 5, 6})
-            QVERIFY(WriteBitmapFile(m_import.Folder() + BatchFileName(slot, FaceSize::Small),
+            QVERIFY(WriteBitmapFile(m_import.Folder() / BatchFileName(slot, FaceSize::Small),
                                     Filled(FaceSize::Small, uint8_t(200 + slot)).data(), BuiltInPalette(), 64, 80));
     }
     void init() {
@@ -120,50 +130,54 @@ private slots:
     void eachStepSendsItsNoticesOnce();
     void replaceWithoutEditsChangesNothing();
     void noFaceNoPointDrag();
+    void dragKeepsThePointWithinReach();
     void lifeCycleReportsWhatItDid();
     void facePartsBecomePendingAndKeepEdits();
+    void showFaceReadsTheRecordsAndLeavesTheCache();
+    void showFaceTakesWhatTheStoreHolds();
+    void showFaceIsNeutralWhereARecordCannotBeReadInFull();
 };
 
 void DocumentTest::undoAndRedoPutBackTheStore_data() {
     QTest::addColumn<Step>("prepare");  // done before the step, not part of it
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("name");
-    const Step nothing = [](FaceDocument&, const std::string&) {};
-    const Step flipLarge = [](FaceDocument& d, const std::string&) {
+    const Step nothing = [](FaceDocument&, const std::filesystem::path&) {};
+    const Step flipLarge = [](FaceDocument& d, const std::filesystem::path&) {
         QVERIFY(d.EditCurrentImage(FaceSize::Large, Flipped(d, FaceSize::Large).data(), QStringLiteral("水平翻转大头像")));
     };
     QTest::newRow("edit of a working image") << nothing << flipLarge << QStringLiteral("水平翻转大头像");
-    QTest::newRow("two working images in one step") << nothing << Step([](FaceDocument& d, const std::string&) {
+    QTest::newRow("two working images in one step") << nothing << Step([](FaceDocument& d, const std::filesystem::path&) {
         const std::vector<uint8_t> small = Filled(FaceSize::Small, 4), tiny = Filled(FaceSize::Tiny, 5);
         QVERIFY(d.EditCurrentImages({nullptr, small.data(), tiny.data()}, QStringLiteral("打开")));
     }) << QStringLiteral("打开");
-    QTest::newRow("replace") << flipLarge << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); })
+    QTest::newRow("replace") << flipLarge << Step([](FaceDocument& d, const std::filesystem::path&) { QVERIFY(d.Replace()); })
                              << QStringLiteral("替换");
     QTest::newRow("replace on a face with a moved point")
-        << Step([flipLarge](FaceDocument& d, const std::string& folder) {
+        << Step([flipLarge](FaceDocument& d, const std::filesystem::path& folder) {
                d.BeginPointDrag();
                d.DragPointTo(3, 4);
                d.EndPointDrag();
                flipLarge(d, folder);
            })
-        << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.Replace()); }) << QStringLiteral("替换");
+        << Step([](FaceDocument& d, const std::filesystem::path&) { QVERIFY(d.Replace()); }) << QStringLiteral("替换");
     QTest::newRow("drop edits") << flipLarge
-                                << Step([](FaceDocument& d, const std::string&) { QVERIFY(d.DropEdits()); })
+                                << Step([](FaceDocument& d, const std::filesystem::path&) { QVERIFY(d.DropEdits()); })
                                 << QStringLiteral("放弃修改");
-    QTest::newRow("face-point drag") << nothing << Step([](FaceDocument& d, const std::string&) {
+    QTest::newRow("face-point drag") << nothing << Step([](FaceDocument& d, const std::filesystem::path&) {
         d.BeginPointDrag();
         for (int x : {5, 9, 12}) d.DragPointTo(x, x + 1);
         d.EndPointDrag();
     }) << QStringLiteral("移动脸部位置");
     QTest::newRow("batch import, the current face among them")
-        << Step([](FaceDocument& d, const std::string&) { d.ShowFace(5); })
-        << Step([](FaceDocument& d, const std::string& folder) {
+        << Step([](FaceDocument& d, const std::filesystem::path&) { d.ShowFace(5); })
+        << Step([](FaceDocument& d, const std::filesystem::path& folder) {
                QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 0, 10), 3);
            })
         << QStringLiteral("批量导入");
     // The current face (2) shows its new small image; the others change in the store only.
     QTest::newRow("parts of several faces, the current one among them")
-        << nothing << Step([](FaceDocument& d, const std::string&) {
+        << nothing << Step([](FaceDocument& d, const std::filesystem::path&) {
                QVERIFY(d.SetFaceParts({ImagePart(1, FaceSize::Large, 7), ImagePart(2, FaceSize::Small, 8),
                                        ImagePart(835, FaceSize::Tiny, 9), PointPart(4, 11, 12),
                                        ImagePart(4, FaceSize::Large, 10)},
@@ -171,8 +185,8 @@ void DocumentTest::undoAndRedoPutBackTheStore_data() {
            })
         << kPartsName;
     QTest::newRow("parts of a face already changed")
-        << Step([](FaceDocument& d, const std::string& folder) { QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 4, 4), 1); })
-        << Step([](FaceDocument& d, const std::string&) {
+        << Step([](FaceDocument& d, const std::filesystem::path& folder) { QCOMPARE(ImportBitmaps(d, folder, FaceSize::Small, 4, 4), 1); })
+        << Step([](FaceDocument& d, const std::filesystem::path&) {
                QVERIFY(d.SetFaceParts({ImagePart(4, FaceSize::Small, 30), PointPart(4, 1, 2)}, kPartsName));
            })
         << kPartsName;
@@ -214,7 +228,7 @@ void DocumentTest::undoAfterSaveFlagsWhatItTouched() {
     QVERIFY(doc.Save().Ok());
     QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(0));
     doc.Undo();  // the Replace
-    QCOMPARE(doc.Store().DirtyFlags(2), FACE_DIRTY_IMAGES);
+    QCOMPARE(doc.Store().DirtyFlags(2), kImageBits);
     QCOMPARE(doc.StoredImage(2, FaceSize::Large), original);
     QVERIFY(doc.HasUnreplacedEdits());
     QVERIFY(doc.Save().Ok());
@@ -222,7 +236,7 @@ void DocumentTest::undoAfterSaveFlagsWhatItTouched() {
     QVERIFY(std::equal(original.begin(), original.end(), file.begin() + RecordPixelOffset(FaceSize::Large, 2)));
     // Redone after that save: flagged again, the replaced bytes come back.
     doc.Redo();
-    QCOMPARE(doc.Store().DirtyFlags(2), FACE_DIRTY_IMAGES);
+    QCOMPARE(doc.Store().DirtyFlags(2), kImageBits);
     QCOMPARE(doc.StoredImage(2, FaceSize::Large), Filled(FaceSize::Large, 9));
 }
 
@@ -377,6 +391,22 @@ void DocumentTest::noFaceNoPointDrag() {
     QCOMPARE(doc.CurrentFacePoint().x, uint8_t(0));
 }
 
+// Wherever the mouse goes, the mask stays inside the large image.
+void DocumentTest::dragKeepsThePointWithinReach() {
+    FaceDocument& doc = *m_doc;
+    const struct {
+        int x, y;
+        FacePoint kept;
+    } cases[] = {{40, 30, {40, 30}}, {-5, 200, {0, kFacePointMaxY}}, {300, -1, {kFacePointMaxX, 0}}};
+    doc.BeginPointDrag();
+    for (const auto& c : cases) {
+        doc.DragPointTo(c.x, c.y);
+        QCOMPARE(doc.CurrentFacePoint().x, c.kept.x);
+        QCOMPARE(doc.CurrentFacePoint().y, c.kept.y);
+    }
+    doc.EndPointDrag();
+}
+
 void DocumentTest::lifeCycleReportsWhatItDid() {
     FaceDocument& doc = *m_doc;
     // Opened: the faces of both sets, face 0 current.
@@ -437,9 +467,9 @@ void DocumentTest::lifeCycleReportsWhatItDid() {
 void DocumentTest::facePartsBecomePendingAndKeepEdits() {
     FaceDocument& doc = *m_doc;
     QVERIFY(!doc.SetFaceParts({}, kPartsName));
-    FacePart wrongLength = ImagePart(3, FaceSize::Small, 1);
+    FacePartValue wrongLength = ImagePart(3, FaceSize::Small, 1);
     wrongLength.pixels.pop_back();
-    FacePart same = ImagePart(3, FaceSize::Tiny, 0);
+    FacePartValue same = ImagePart(3, FaceSize::Tiny, 0);
     same.pixels = doc.StoredImage(3, FaceSize::Tiny);
     const FacePoint* held = doc.Store().FacePointOf(3);
     QVERIFY(!doc.SetFaceParts({ImagePart(kSlotCount, FaceSize::Small, 1), wrongLength, same,
@@ -460,8 +490,8 @@ void DocumentTest::facePartsBecomePendingAndKeepEdits() {
     QCOMPARE(doc.CurrentImage(FaceSize::Tiny)[0], tinyShown);
     QCOMPARE(doc.StoredImage(2, FaceSize::Small), Filled(FaceSize::Small, 8));
     QVERIFY(doc.HasUnreplacedEdits());
-    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_TINY));
-    QCOMPARE(doc.Store().DirtyFlags(6), FACE_DIRTY_POINT);
+    QCOMPARE(doc.Store().DirtyFlags(2), uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny)));
+    QCOMPARE(doc.Store().DirtyFlags(6), kPointBit);
     QVERIFY(doc.IsFacePending(6));
     QCOMPARE(doc.UndoSlot(), -1);
     QVERIFY(doc.Save().Ok());
@@ -470,6 +500,60 @@ void DocumentTest::facePartsBecomePendingAndKeepEdits() {
     const std::vector<uint8_t> points = test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BasePoints));
     QCOMPARE(int(points[size_t(FacePointOffset(6))]), 20);
     QCOMPARE(int(points[size_t(FacePointOffset(6)) + 1]), 21);
+}
+
+// The current face's working images are its records, read without caching
+// them: the list's read-ahead stays as it was.
+void DocumentTest::showFaceReadsTheRecordsAndLeavesTheCache() {
+    FaceDocument blank;
+    QCOMPARE(blank.CurrentSlot(), -1);
+    for (FaceSize size : kAllFaceSizes)
+        QCOMPARE(std::vector<uint8_t>(blank.CurrentImage(size), blank.CurrentImage(size) + FacePixelBytes(size)),
+                 Filled(size, kNeutralIndex));
+
+    FaceDocument& doc = *m_doc;
+    doc.ReadAhead(0, 1);
+    const int cached = doc.Store().CachedImageCount();
+    QCOMPARE(cached, 6);
+    const std::pair<int, int> faces[] = {{785, 785}, {787, 1}};  // slot, record of its set
+    for (const auto& [slot, record] : faces) {
+        doc.ShowFace(slot);
+        QCOMPARE(doc.CurrentSlot(), slot);
+        for (FaceSize size : kAllFaceSizes) QCOMPARE(Shown(doc, size), test::PatternImage(size, record));
+        QCOMPARE(doc.Store().CachedImageCount(), cached);
+        QCOMPARE(doc.Store().CachedImage(slot, FaceSize::Large), nullptr);
+    }
+}
+
+// A face shows the image the store holds for a size it was given, and its
+// records for the others.
+void DocumentTest::showFaceTakesWhatTheStoreHolds() {
+    FaceDocument& doc = *m_doc;
+    doc.ShowFace(1);
+    QVERIFY(doc.SetFaceParts({ImagePart(2, FaceSize::Small, 0x42)}, kPartsName));
+    QCOMPARE(Shown(doc, FaceSize::Small), test::PatternImage(FaceSize::Small, 1));
+    doc.ShowFace(2);
+    QCOMPARE(Shown(doc, FaceSize::Small), Filled(FaceSize::Small, 0x42));
+    QCOMPARE(Shown(doc, FaceSize::Large), test::PatternImage(FaceSize::Large, 2));
+    QVERIFY(!doc.HasUnreplacedEdits());
+}
+
+// A record the file no longer holds in full shows neutral pixels, never the
+// face shown before it; the face's other images are its records.
+void DocumentTest::showFaceIsNeutralWhereARecordCannotBeReadInFull() {
+#ifdef _WIN32
+    QSKIP("Windows refuses to shorten a file another handle holds for working");
+#endif
+    FaceDocument& doc = *m_doc;
+    std::filesystem::resize_file(test::GameFile(m_game->Path(), FaceFileId::BaseSmall),
+                                 uint64_t(RecordPixelOffset(FaceSize::Small, 2) + 100));
+    for (int slot : {2, 785}) {
+        doc.ShowFace(0);  // a readable face first, so leftovers would show
+        doc.ShowFace(slot);
+        QCOMPARE(Shown(doc, FaceSize::Small), Filled(FaceSize::Small, kNeutralIndex));
+        QCOMPARE(Shown(doc, FaceSize::Large), test::PatternImage(FaceSize::Large, slot));
+        QCOMPARE(Shown(doc, FaceSize::Tiny), test::PatternImage(FaceSize::Tiny, slot));
+    }
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

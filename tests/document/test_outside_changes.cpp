@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "OtherProgram.h"
 #include "TestGameDir.h"
 #include "document/FaceDocument.h"
@@ -179,14 +180,14 @@ void OutsideChangesTest::facesChangedOnBothSidesAreAsked() {
     const SaveReport saved = doc.Save(ask.Question());
     QCOMPARE(ask.asked.size(), size_t(1));
     QCOMPARE(ask.asked[0].slot, 0);
-    QCOMPARE(ask.asked[0].conflicts, FACE_DIRTY_SMALL);
+    QCOMPARE(ask.asked[0].conflicts, ImageBit(FaceSize::Small));
     QCOMPARE(saved.conflicts.size(), size_t(1));
     const std::vector<uint8_t> small = OnDisk(m_game->Path(), FaceSize::Small, 0);
     if (answer < 0) {
         QVERIFY(saved.cancelled && !saved.Ok());
         QCOMPARE(small, Filled(FaceSize::Small, 60));
         QCOMPARE(OnDisk(m_game->Path(), FaceSize::Tiny, 5), test::PatternImage(FaceSize::Tiny, 5));  // nothing written
-        QCOMPARE(doc.Store().DirtyFlags(0), uint8_t(FACE_DIRTY_IMAGES));
+        QCOMPARE(doc.Store().DirtyFlags(0), uint8_t(kImageBits));
         Answer again;
         doc.Save(again.Question());
         QCOMPARE(again.asked.size(), size_t(1));  // the next save asks again
@@ -246,7 +247,8 @@ void OutsideChangesTest::theJournalAndTheLockHoldAcrossTheReading() {
     FaceDocument& doc = *m_doc;
     doc.ShowFace(1);
     ReplaceFace(FaceSize::Small, 1, 7);
-    SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("G_FaceS.S9") != std::string::npos;
     });
     const SaveReport failed = doc.Save();

@@ -22,7 +22,7 @@ std::vector<uint8_t> Pixels(const std::vector<uint8_t>& archive, FaceSize size, 
 
 TEST(DemoGame, MakesAGameDirectoryTheCheckAccepts) {
     TempDir root;
-    const std::string dir = (root.Path() / "new" / "game").string();  // no separator at the end
+    const fs::path dir = root.Path() / "new" / "game";  // no separator at the end
     std::string error;
     ASSERT_TRUE(WriteDemoGame(dir, &error)) << error;
     for (FaceSet set : {FaceSet::Base, FaceSet::Expansion})
@@ -31,12 +31,12 @@ TEST(DemoGame, MakesAGameDirectoryTheCheckAccepts) {
                       ExpectedArchiveBytes(set, size));
     FaceStore store;
     ASSERT_TRUE(store.Initialize());
-    const CheckResult check = store.CheckFiles(dir + kPathSeparator);
+    const CheckResult check = store.CheckFiles(dir);
     EXPECT_TRUE(check.baseOpened);
     EXPECT_FALSE(check.formatMismatch);  // sizes as expected, headers equal to them
     EXPECT_EQ(store.FaceCount(), kSlotCount);
 
-    store.OpenFiles(dir + kPathSeparator);
+    store.OpenFiles(dir);
     std::set<std::pair<int, int>> points;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const FacePoint* p = store.FacePointOf(slot);

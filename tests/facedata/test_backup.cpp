@@ -10,6 +10,7 @@
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "TestGameDir.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -51,21 +52,20 @@ const std::vector<std::string> kAllNames(kFaceFileNames.begin(), kFaceFileNames.
 TEST(ProgramFolder, UpToTheLastSeparator) {
     struct Case { const char* path; const char* folder; };
 #ifdef _WIN32
-    const Case cases[] = {{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex\\"},
-                          {"C:/Games/Morvex/Morvex.exe", "C:/Games/Morvex/"},
-                          {"C:\\a/b\\Morvex.exe", "C:\\a/b\\"},  // the last of either separator
+    const Case cases[] = {{"C:\\Games\\Morvex\\Morvex.exe", "C:\\Games\\Morvex"},
+                          {"C:/Games/Morvex/Morvex.exe", "C:/Games/Morvex"},
+                          {"C:\\a/b\\Morvex.exe", "C:\\a/b"},  // the last of either separator
                           {"Morvex.exe", ""}, {"", ""}};
 #else
-    const Case cases[] = {{"/usr/local/bin/morvex", "/usr/local/bin/"},
-                          {"/opt/a\\b/Morvex.exe", "/opt/a\\b/"},  // a backslash is part of a name here
-                          {"/opt/a/b\\Morvex", "/opt/a/"},
+    const Case cases[] = {{"/usr/local/bin/morvex", "/usr/local/bin"},
+                          {"/opt/a\\b/Morvex.exe", "/opt/a\\b"},  // a backslash is part of a name here
+                          {"/opt/a/b\\Morvex", "/opt/a"},
                           {"C:\\Games\\Morvex.exe", ""}, {"Morvex.exe", ""}, {"", ""}};
 #endif
-    for (const Case& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
-    const std::string folder = GetProgramFolder();
+    for (const Case& c : cases) EXPECT_EQ(ProgramFolderOf(c.path), std::filesystem::path(c.folder)) << c.path;
+    const std::filesystem::path folder = GetProgramFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), kPathSeparator);
-    EXPECT_EQ(ExecutablePath().rfind(folder, 0), 0u);
+    EXPECT_EQ(ExecutablePath().parent_path(), folder);
 }
 
 TEST(BackupName, LocalTimeWithTwentyFourHourClock) {
@@ -79,7 +79,7 @@ TEST(Backup, CopiesTheEightFilesAndNeverReusesAFolder) {
     const std::time_t when = LocalTime(2006, 2, 15, 21, 5, 3);
     const CopyReport first = BackupFiles(game.Folder(), programs.Folder(), when);
     EXPECT_TRUE(first.Ok());
-    EXPECT_EQ(first.folder, programs.Folder() + "BACKUP-2006-02-15-21.05.03" + kPathSeparator);
+    EXPECT_EQ(first.folder, programs.Folder() / "BACKUP-2006-02-15-21.05.03");
     EXPECT_EQ(first.copied, kAllNames);
     for (const std::string& name : kAllNames)
         EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / name), Content(name, 1)) << name;
@@ -92,7 +92,7 @@ TEST(Backup, CopiesTheEightFilesAndNeverReusesAFolder) {
     EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / kAllNames[0]), Content(kAllNames[0], 1));
 
     // No program folder to make it in.
-    EXPECT_TRUE(BackupFiles(game.Folder(), programs.Folder() + "none" + kPathSeparator, when).folderFailed);
+    EXPECT_TRUE(BackupFiles(game.Folder(), programs.Folder() / "none", when).folderFailed);
 }
 
 TEST(Backup, BaseGameOnlyAndNamesInAnyCase) {
@@ -115,7 +115,8 @@ TEST(Backup, BaseGameOnlyAndNamesInAnyCase) {
 TEST(Backup, FailedCopyIsReportedAndLeavesNoPartialFile) {
     TempDir game, programs;
     WriteGameFiles(game.Path(), 1);
-    SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("BACKUP-") != std::string::npos && path.find("G_FaceT.S9") != std::string::npos;
     });
     const CopyReport report = BackupFiles(game.Folder(), programs.Folder(), LocalTime(2006, 2, 15, 9, 5, 3));
@@ -135,7 +136,8 @@ TEST(BackupOrigin, RecordsTheGameAndTellsItFromAnother) {
     fs::create_directories(gameB);
     WriteGameFiles(gameA, 1);
     WriteGameFiles(gameB, 1);
-    const std::string a = gameA.string() + kPathSeparator, b = gameB.string() + kPathSeparator;
+    const fs::path& a = gameA;
+    const fs::path& b = gameB;
     const CopyReport report = BackupFiles(a, programs.Folder(), LocalTime(2006, 2, 15, 9, 5, 3));
     ASSERT_TRUE(report.Ok());
     EXPECT_FALSE(report.originFailed);
@@ -146,7 +148,7 @@ TEST(BackupOrigin, RecordsTheGameAndTellsItFromAnother) {
     EXPECT_EQ(origin->folderIdentity, FolderIdentity(a));
     ASSERT_EQ(origin->files.size(), size_t(kFaceFileCount));
     EXPECT_EQ(origin->files[0].name, "G_FaceL.S9");
-    EXPECT_EQ(origin->files[0].identity, IdentityOf(a + "G_FaceL.S9"));
+    EXPECT_EQ(origin->files[0].identity, IdentityOf(a / "G_FaceL.S9"));
     EXPECT_EQ(origin->files[0].size, int64_t(Content("G_FaceL.S9", 1).size()));
 
     EXPECT_EQ(KinshipOf(origin, a), BackupKinship::ThisGame);
@@ -155,7 +157,7 @@ TEST(BackupOrigin, RecordsTheGameAndTellsItFromAnother) {
     // Renamed, the folder is the same game.
     const fs::path renamed = root.Path() / "A renamed";
     fs::rename(gameA, renamed);
-    EXPECT_EQ(KinshipOf(origin, renamed.string() + kPathSeparator), BackupKinship::ThisGame);
+    EXPECT_EQ(KinshipOf(origin, renamed), BackupKinship::ThisGame);
     // Made anew at the old path (installed again), it is still that game's place.
     fs::create_directories(gameA);
     EXPECT_EQ(KinshipOf(origin, a), BackupKinship::ThisGame);
@@ -214,8 +216,9 @@ TEST(Restore, FailedCopyKeepsTheGameFile) {
     TempDir game, backup;
     WriteGameFiles(game.Path(), 1);
     WriteGameFiles(backup.Path(), 2);
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
-        return path.rfind(game.Folder(), 0) == 0 && path.find("G_FacLPK.S9") != std::string::npos;
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
+        return path.rfind(PathText(game.Folder()), 0) == 0 && path.find("G_FacLPK.S9") != std::string::npos;
     });
     const CopyReport report = RestoreFiles(backup.Folder(), game.Folder());
     SetWriteFaultHookForTesting(nullptr);
@@ -234,12 +237,12 @@ TEST(BackupBeforeRestore, NamedAsSuchAndNeverMixedIntoAnother) {
     const std::time_t when = LocalTime(2006, 2, 15, 21, 5, 3);
     const CopyReport first = BackupBeforeRestore(game.Folder(), data.Folder(), when);
     EXPECT_TRUE(first.Ok());
-    EXPECT_EQ(first.folder, data.Folder() + "BACKUP-2006-02-15-21.05.03-before-restore" + kPathSeparator);
+    EXPECT_EQ(first.folder, data.Folder() / "BACKUP-2006-02-15-21.05.03-before-restore");
     EXPECT_EQ(first.copied, kAllNames);
     WriteGameFiles(game.Path(), 2);
     const CopyReport second = BackupBeforeRestore(game.Folder(), data.Folder(), when);
     EXPECT_TRUE(second.Ok());
-    EXPECT_EQ(second.folder, data.Folder() + "BACKUP-2006-02-15-21.05.03-before-restore-2" + kPathSeparator);
+    EXPECT_EQ(second.folder, data.Folder() / "BACKUP-2006-02-15-21.05.03-before-restore-2");
     EXPECT_EQ(test::ReadBytes(fs::path(first.folder) / kAllNames[0]), Content(kAllNames[0], 1));
     EXPECT_EQ(test::ReadBytes(fs::path(second.folder) / kAllNames[0]), Content(kAllNames[0], 2));
     for (const char* name : {"BACKUP-2006-02-15-21.05.03-before-restore", "BACKUP-2006-02-15-21.05.03-before-restore-2"})

@@ -50,7 +50,7 @@ protected:
     }
     void SetUp() override { Open(m_store, s_game->Folder()); }
 
-    static void Open(FaceStore& store, const std::string& folder) {
+    static void Open(FaceStore& store, const std::filesystem::path& folder) {
         ASSERT_TRUE(store.Initialize());
         ASSERT_TRUE(store.CheckFiles(folder).baseOpened);
         store.OpenFiles(folder);
@@ -104,7 +104,7 @@ TEST_F(BatchTest, ExportWritesTheUnsavedImageAndReplacesOldFiles) {
     EXPECT_EQ(report.replaced, 1);
     EXPECT_EQ(FilePixels(m_out.Path() / "010T.bmp"), stored);
     EXPECT_EQ(FilePixels(m_out.Path() / "011T.bmp"), Record(FaceSize::Tiny, 11));
-    EXPECT_EQ(m_store.DirtyFlags(10), FACE_DIRTY_TINY);  // export changes no flag
+    EXPECT_EQ(m_store.DirtyFlags(10), ImageBit(FaceSize::Tiny));  // export changes no flag
     EXPECT_EQ(m_store.DirtyFlags(9), 0);
 }
 
@@ -122,7 +122,7 @@ TEST_F(BatchTest, FilesThatCannotBeCreatedAreReported) {
     EXPECT_EQ(report.unwritable, std::vector<int>{11});
     EXPECT_TRUE(fs::exists(m_out.Path() / "012S.bmp"));
 
-    const ExportReport missing = ExportFaces(m_store, m_out.Folder() + "none" + kPathSeparator, FaceSize::Small, 0, 1);
+    const ExportReport missing = ExportFaces(m_store, m_out.Folder() / "none", FaceSize::Small, 0, 1);
     EXPECT_EQ(missing.unwritable, (std::vector<int>{0, 1}));
 }
 
@@ -173,9 +173,9 @@ TEST_F(BatchTest, RecordsThatCannotBeReadGetNoFile) {
 
 TEST_F(BatchTest, ExportImageWritesOneBufferUnderItsBatchName) {
     const std::vector<uint8_t> image = Filled(FaceSize::Large, 200);
-    EXPECT_TRUE(ExportImage(m_out.Folder(), 786, FaceSize::Large, image.data(), BuiltInPalette()));
+    EXPECT_TRUE(Written(ExportImage(m_out.Folder(), 786, FaceSize::Large, image.data(), BuiltInPalette())));
     EXPECT_EQ(FilePixels(m_out.Path() / "786L.bmp"), image);
-    EXPECT_FALSE(ExportImage(m_out.Folder() + "none" + kPathSeparator, 1, FaceSize::Large, image.data(), BuiltInPalette()));
+    EXPECT_FALSE(Written(ExportImage(m_out.Folder() / "none", 1, FaceSize::Large, image.data(), BuiltInPalette())));
 }
 
 // File numbers are positions in a complete game: in one whose base set is

@@ -70,7 +70,7 @@ std::vector<uint8_t> RowsReversed(const std::vector<uint8_t>& image, int width) 
 TEST(BitmapFile, WrittenBytesFollowTheFormat) {
     TempDir dir;
     const std::vector<uint8_t> image = Picture(32, 40);
-    ASSERT_TRUE(WriteBitmapFile(dir.Folder() + "t.bmp", image.data(), BuiltInPalette(), 32, 40));
+    ASSERT_TRUE(WriteBitmapFile(dir.Folder() / "t.bmp", image.data(), BuiltInPalette(), 32, 40));
     const std::vector<uint8_t> b = ReadBytes(dir.Path() / "t.bmp");
     ASSERT_EQ(b.size(), 2358u);
     auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
@@ -97,7 +97,7 @@ TEST(BitmapFile, WrittenBytesFollowTheFormat) {
 
 TEST(BitmapFile, RoundTripsEverySizeAndReplacesOldFiles) {
     TempDir dir;
-    const std::string path = dir.Folder() + "face.bmp";
+    const std::filesystem::path path = dir.Folder() / "face.bmp";
     WriteBytes(dir.Path() / "face.bmp", std::vector<uint8_t>(100000, 0xCC));  // longer old content
     for (FaceSize size : kAllFaceSizes) {
         const int w = FaceWidth(size), h = FaceHeight(size);
@@ -115,9 +115,9 @@ TEST(BitmapFile, RoundTripsEverySizeAndReplacesOldFiles) {
 TEST(BitmapFile, FailedWritesAreReportedAndLeaveNoFile) {
     TempDir dir;
     const std::vector<uint8_t> image = Picture(32, 40);
-    EXPECT_FALSE(WriteBitmapFile(dir.Folder() + "none" + kPathSeparator + "t.bmp", image.data(), BuiltInPalette(), 32, 40));
-    SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });  // a full disk
-    const bool written = WriteBitmapFile(dir.Folder() + "full.bmp", image.data(), BuiltInPalette(), 32, 40);
+    EXPECT_FALSE(WriteBitmapFile(dir.Folder() / "none" / "t.bmp", image.data(), BuiltInPalette(), 32, 40));
+    SetWriteFaultHookForTesting([](const std::filesystem::path&, int64_t, size_t) { return true; });  // a full disk
+    const bool written = WriteBitmapFile(dir.Folder() / "full.bmp", image.data(), BuiltInPalette(), 32, 40);
     SetWriteFaultHookForTesting(nullptr);
     EXPECT_FALSE(written);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "full.bmp"));
@@ -135,7 +135,7 @@ TEST(BitmapFile, BottomUpAndTopDownReadTheSame) {
     WriteBytes(dir.Path() / "bu.bmp", MakeBitmap(bottomUp, RowsReversed(image, 64)));
     for (const char* name : {"td.bmp", "bu.bmp"}) {
         std::vector<uint8_t> read(image.size(), 0);
-        ASSERT_TRUE(ReadBitmapFile(dir.Folder() + name, read.data(), 64, 80)) << name;
+        ASSERT_TRUE(ReadBitmapFile(dir.Folder() / name, read.data(), 64, 80)) << name;
         EXPECT_EQ(read, image) << name;
     }
 }
@@ -149,7 +149,7 @@ TEST(BitmapFile, LongerInfoHeaderFoundThroughPixelOffset) {
     v5.infoSize = 124;
     WriteBytes(dir.Path() / "v5.bmp", MakeBitmap(v5, image));
     std::vector<uint8_t> read(image.size(), 0);
-    ASSERT_TRUE(ReadBitmapFile(dir.Folder() + "v5.bmp", read.data(), 32, 40));
+    ASSERT_TRUE(ReadBitmapFile(dir.Folder() / "v5.bmp", read.data(), 32, 40));
     EXPECT_EQ(read, image);
 }
 
@@ -177,14 +177,14 @@ TEST(BitmapFile, RefusedFilesLeaveTheBufferUntouched) {
     for (const Case& c : cases) {
         WriteBytes(dir.Path() / "x.bmp", MakeBitmap(c.layout, rows));
         std::vector<uint8_t> image = before;
-        EXPECT_FALSE(ReadBitmapFile(dir.Folder() + "x.bmp", image.data(), 64, 80)) << c.what;
+        EXPECT_FALSE(ReadBitmapFile(dir.Folder() / "x.bmp", image.data(), 64, 80)) << c.what;
         EXPECT_EQ(image, before) << c.what;
     }
     // Files shorter than the headers, and no file at all.
     std::vector<uint8_t> image = before;
     WriteBytes(dir.Path() / "short.bmp", std::vector<uint8_t>{'B', 'M', 0, 0, 0});
-    EXPECT_FALSE(ReadBitmapFile(dir.Folder() + "short.bmp", image.data(), 64, 80));
-    EXPECT_FALSE(ReadBitmapFile(dir.Folder() + "absent.bmp", image.data(), 64, 80));
+    EXPECT_FALSE(ReadBitmapFile(dir.Folder() / "short.bmp", image.data(), 64, 80));
+    EXPECT_FALSE(ReadBitmapFile(dir.Folder() / "absent.bmp", image.data(), 64, 80));
     EXPECT_EQ(image, before);
 }
 

@@ -1,6 +1,5 @@
-// The face store: the block, reading faces and face points, the current
-// face, the cache with its change flags, and the slot layout of short
-// archives.
+// The face store: the block, reading faces and face points, the cache with
+// its change flags, and the slot layout of short archives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "facedata/FacePartValue.h"
 #include "facedata/FaceStore.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
@@ -45,9 +45,7 @@ protected:
 
 TEST(FaceStoreBlock, InitializeMakesTheTablesAndReleaseAllDropsThem) {
     FaceStore store;
-    EXPECT_EQ(store.CurrentSlot(), 0);
     EXPECT_FALSE(store.IsInitialized());
-    EXPECT_EQ(store.CurrentImage(FaceSize::Large), nullptr);
     EXPECT_TRUE(store.Save().Ok());
 
     ASSERT_TRUE(store.Initialize());
@@ -57,7 +55,7 @@ TEST(FaceStoreBlock, InitializeMakesTheTablesAndReleaseAllDropsThem) {
     EXPECT_TRUE(SamePoint(store.FacePointOf(0), FacePoint{0, 0}));
     EXPECT_TRUE(SamePoint(store.FacePointOf(835), FacePoint{0, 0}));
     EXPECT_EQ(std::memcmp(store.Palette(), BuiltInPalette(), kPaletteBytes), 0);
-    for (FaceSize size : kAllFaceSizes) EXPECT_EQ(Bytes(store.CurrentImage(size), size), Filled(size, kNeutralIndex));
+    for (FaceSize size : kAllFaceSizes) EXPECT_EQ(test::StoredBytes(store, 0, size), Filled(size, kNeutralIndex));
     EXPECT_EQ(store.CachedImageCount(), 0);
     EXPECT_FALSE(store.IsModified());
 
@@ -94,46 +92,40 @@ TEST_F(OpenStore, ShortOrMissingFacePointFilesLeaveTheRestOfTheTable) {
     EXPECT_FALSE(store.IsFileOpen(FaceFileId::ExpansionPoints));
 }
 
-TEST_F(OpenStore, SelectFaceReadsTheRecordsAndLeavesTheCache) {
+TEST_F(OpenStore, StoredImageReadsTheRecordsAndLeavesTheCache) {
     Open();
     store.RefillCache(0, 1);
     const int cached = store.CachedImageCount();
     ASSERT_EQ(cached, 6);
     const std::tuple<int, FaceSet, int> faces[] = {{785, FaceSet::Base, 785}, {787, FaceSet::Expansion, 1}};
     for (const auto& [slot, set, record] : faces) {
-        store.SelectFace(slot);
-        EXPECT_EQ(store.CurrentSlot(), slot);
-        for (FaceSize size : kAllFaceSizes) ExpectRecord(store.CurrentImage(size), set, size, record);
+        for (FaceSize size : kAllFaceSizes) ExpectRecord(test::StoredBytes(store, slot, size).data(), set, size, record);
         EXPECT_EQ(store.CachedImageCount(), cached);
         EXPECT_EQ(store.CachedImage(slot, FaceSize::Large), nullptr);
     }
 }
 
-TEST_F(OpenStore, SelectFaceTakesCachedImagesAndStoreImageLeavesTheCurrentFace) {
+TEST_F(OpenStore, StoredImageTakesTheStoredImageOfASizeAndTheRecordsOfTheOthers) {
     Open();
-    store.SelectFace(2);
     const std::vector<uint8_t> imported = Filled(FaceSize::Small, 0x42);
     store.StoreImage(2, FaceSize::Small, imported.data());
-    ExpectRecord(store.CurrentImage(FaceSize::Small), FaceSet::Base, FaceSize::Small, 2);
-    EXPECT_EQ(store.DirtyFlags(2), FACE_DIRTY_SMALL);
-
-    store.SelectFace(1);
-    store.SelectFace(2);
-    EXPECT_EQ(Bytes(store.CurrentImage(FaceSize::Small), FaceSize::Small), imported);
-    ExpectRecord(store.CurrentImage(FaceSize::Large), FaceSet::Base, FaceSize::Large, 2);
+    EXPECT_EQ(store.DirtyFlags(2), ImageBit(FaceSize::Small));
+    EXPECT_EQ(test::StoredBytes(store, 2, FaceSize::Small), imported);
+    ExpectRecord(test::StoredBytes(store, 2, FaceSize::Large).data(), FaceSet::Base, FaceSize::Large, 2);
 }
 
-TEST_F(OpenStore, SelectFaceShowsNeutralWhereARecordCannotBeReadInFull) {
+TEST_F(OpenStore, StoredImageIsNeutralWhereARecordCannotBeReadInFull) {
     Open();
     // The small archive now ends half-way into record 2's pixels.
     Truncate(FaceFileId::BaseSmall, RecordPixelOffset(FaceSize::Small, 2) + 100);
+    // One buffer for every read, so that leftovers of a readable face would show.
+    std::vector<uint8_t> image(static_cast<size_t>(kSmallPixelBytes));
     for (int slot : {2, 785}) {
-        store.SelectFace(0);  // a readable face first, so leftovers would show
-        store.SelectFace(slot);
-        EXPECT_EQ(Bytes(store.CurrentImage(FaceSize::Small), FaceSize::Small), Filled(FaceSize::Small, kNeutralIndex))
-            << slot;
-        ExpectRecord(store.CurrentImage(FaceSize::Large), FaceSet::Base, FaceSize::Large, slot);
-        ExpectRecord(store.CurrentImage(FaceSize::Tiny), FaceSet::Base, FaceSize::Tiny, slot);
+        store.StoredImage(0, FaceSize::Small, image.data());
+        store.StoredImage(slot, FaceSize::Small, image.data());
+        EXPECT_EQ(image, Filled(FaceSize::Small, kNeutralIndex)) << slot;
+        ExpectRecord(test::StoredBytes(store, slot, FaceSize::Large).data(), FaceSet::Base, FaceSize::Large, slot);
+        ExpectRecord(test::StoredBytes(store, slot, FaceSize::Tiny).data(), FaceSet::Base, FaceSize::Tiny, slot);
     }
 }
 
@@ -164,15 +156,15 @@ TEST_F(OpenStore, RefillCacheHoldsExactlyTheRangeAndTheChangedImages) {
     store.RefillCache(0, 2);
     const std::vector<uint8_t> imported = Filled(FaceSize::Large, 0x11);
     store.StoreImage(784, FaceSize::Large, imported.data());
-    store.SelectFace(48);
-    store.CurrentImage(FaceSize::Tiny)[0] = 0x99;
-    store.CommitCurrent();
-    store.SelectFace(1);  // reading a face caches nothing
+    test::ReplaceFace(store, 48, [](FaceSize size, uint8_t* image) {
+        if (size == FaceSize::Tiny) image[0] = 0x99;
+    });
+    for (FaceSize size : kAllFaceSizes) test::StoredBytes(store, 1, size);  // reading a face caches nothing
 
     store.RefillCache(783, 785);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         for (FaceSize size : kAllFaceSizes) {
-            const bool flagged = (store.DirtyFlags(slot) & DirtyBit(size)) != 0;
+            const bool flagged = (store.DirtyFlags(slot) & ImageBit(size)) != 0;
             const bool inRange = slot >= 783 && slot <= 785;
             ASSERT_EQ(store.CachedImage(slot, size) != nullptr, inRange || flagged) << slot << "/" << SizeIndex(size);
             if (inRange && !flagged) ExpectRecord(store.CachedImage(slot, size), FaceSet::Base, size, slot);
@@ -197,19 +189,18 @@ TEST_F(OpenStore, RefillCacheCachesZerosForAnUnreadableRecord) {
 
 TEST_F(OpenStore, EditsFlagOnlyFacesInUse) {
     Open();
-    store.SelectFace(49);
-    store.MarkFacePointChanged();
-    EXPECT_EQ(store.DirtyFlags(49), FACE_DIRTY_POINT);
-    store.CurrentImage(FaceSize::Large)[5] = 0x77;
-    store.CommitCurrent();
-    EXPECT_EQ(store.DirtyFlags(49), FACE_DIRTY_IMAGES | FACE_DIRTY_POINT);
+    test::FlagFacePoint(store, 49);
+    EXPECT_EQ(store.DirtyFlags(49), kPointBit);
+    test::ReplaceFace(store, 49, [](FaceSize size, uint8_t* image) {
+        if (size == FaceSize::Large) image[5] = 0x77;
+    });
+    EXPECT_EQ(store.DirtyFlags(49), kImageBits | kPointBit);
     EXPECT_EQ(store.CachedImage(49, FaceSize::Large)[5], 0x77);
     ExpectRecord(store.CachedImage(49, FaceSize::Tiny), FaceSet::Base, FaceSize::Tiny, 49);
 
     for (int slot : {-1, kSlotCount}) {
-        store.SetCurrentSlot(slot);
-        store.CommitCurrent();
-        store.MarkFacePointChanged();
+        test::ReplaceFace(store, slot);
+        test::FlagFacePoint(store, slot);
         store.StoreImage(slot, FaceSize::Small, Filled(FaceSize::Small, 1).data());
     }
     EXPECT_EQ(store.CachedImageCount(), 3);
@@ -218,7 +209,22 @@ TEST_F(OpenStore, EditsFlagOnlyFacesInUse) {
     EXPECT_FALSE(store.IsModified());
     EXPECT_EQ(store.DirtyFlags(49), 0);
     EXPECT_EQ(store.CachedImageCount(), 0);
-    EXPECT_EQ(store.CurrentSlot(), -1);
+}
+
+// A part of a face from outside (an import, a pack): an image is stored as
+// StoreImage stores it, a face point set and flagged; an image of the wrong
+// length and a face the game lacks change nothing.
+TEST_F(OpenStore, StorePartSetsJustThatPart) {
+    Open();
+    store.StorePart(FacePartValue{48, FacePart::TinyImage, Filled(FaceSize::Tiny, 7), {}});
+    store.StorePart(FacePartValue{48, FacePart::Point, {}, FacePoint{12, 34}});
+    store.StorePart(FacePartValue{49, FacePart::SmallImage, Filled(FaceSize::Tiny, 7), {}});
+    for (int slot : {-1, kSlotCount}) store.StorePart(FacePartValue{slot, FacePart::Point, {}, FacePoint{1, 1}});
+    EXPECT_EQ(store.DirtyFlags(48), FaceParts(ImageBit(FaceSize::Tiny) | kPointBit));
+    EXPECT_EQ(test::StoredBytes(store, 48, FaceSize::Tiny), Filled(FaceSize::Tiny, 7));
+    EXPECT_TRUE(SamePoint(store.FacePointOf(48), FacePoint{12, 34}));
+    EXPECT_EQ(store.DirtyFlags(49), 0);
+    EXPECT_EQ(store.CachedImageCount(), 1);
 }
 
 TEST(FaceStoreFailedCheck, NothingCanBeFlaggedOrSaved) {
@@ -229,15 +235,14 @@ TEST(FaceStoreFailedCheck, NothingCanBeFlaggedOrSaved) {
     ASSERT_TRUE(store.Initialize());
     EXPECT_FALSE(store.CheckFiles(dir.Folder()).baseOpened);
     EXPECT_EQ(store.FaceCount(), 0);
-    store.SelectFace(0);
-    store.CommitCurrent();
-    store.MarkFacePointChanged();
+    test::ReplaceFace(store, 0);
+    test::FlagFacePoint(store, 0);
     store.StoreImage(0, FaceSize::Large, Filled(FaceSize::Large, 3).data());
     store.RefillCache(0, 10);
     EXPECT_FALSE(store.IsModified());
     EXPECT_EQ(store.CachedImageCount(), 0);
     EXPECT_TRUE(store.Save().Ok());
-    EXPECT_EQ(Bytes(store.CurrentImage(FaceSize::Large), FaceSize::Large), Filled(FaceSize::Large, kNeutralIndex));
+    EXPECT_EQ(test::StoredBytes(store, 0, FaceSize::Large), Filled(FaceSize::Large, kNeutralIndex));
 }
 
 // 785 base records (the small archive is one short): the expansion faces
@@ -274,20 +279,16 @@ TEST_F(ShortBaseStore, SlotsLabelsAndFacePointsFollowTheRecords) {
         EXPECT_EQ(address.pointEntry, c.entry);
         EXPECT_STREQ(store.Label(c.slot), c.label);
         EXPECT_TRUE(SamePoint(store.FacePointOf(c.slot), test::PatternPoint(c.set, c.record)));
-        store.SelectFace(c.slot);
-        for (FaceSize size : kAllFaceSizes) ExpectRecord(store.CurrentImage(size), c.set, size, c.record);
+        for (FaceSize size : kAllFaceSizes) ExpectRecord(test::StoredBytes(store, c.slot, size).data(), c.set, size, c.record);
     }
 }
 
 TEST_F(ShortBaseStore, EachFaceIsWrittenBackWhereItWasRead) {
     const std::vector<int> slots = {784, 785, 834};
     for (int slot : slots) {
-        store.SelectFace(slot);
-        for (FaceSize size : kAllFaceSizes)
-            std::fill_n(store.CurrentImage(size), FacePixelBytes(size), uint8_t(slot & 0xFF));
-        store.CommitCurrent();
+        test::FillFace(store, slot, uint8_t(slot & 0xFF));
         *store.FacePointOf(slot) = FacePoint{uint8_t(slot % 79), 57};
-        store.MarkFacePointChanged();
+        test::FlagFacePoint(store, slot);
     }
     ASSERT_TRUE(store.Save().Ok());
 
@@ -313,8 +314,7 @@ TEST_F(ShortBaseStore, EachFaceIsWrittenBackWhereItWasRead) {
     store.DiscardChanges();
     ASSERT_TRUE(store.CheckFiles(dir.Folder()).baseOpened);
     store.OpenFiles(dir.Folder());
-    store.SelectFace(785);
-    EXPECT_EQ(Bytes(store.CurrentImage(FaceSize::Small), FaceSize::Small), Filled(FaceSize::Small, uint8_t(785 & 0xFF)));
+    EXPECT_EQ(test::StoredBytes(store, 785, FaceSize::Small), Filled(FaceSize::Small, uint8_t(785 & 0xFF)));
     EXPECT_TRUE(SamePoint(store.FacePointOf(785), FacePoint{uint8_t(785 % 79), 57}));
 }
 

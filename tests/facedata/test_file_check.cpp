@@ -194,9 +194,9 @@ TEST(FileCheck, AGameDirectoryThatCannotBeReachedIsNamed) {
         CheckProblem problem;
     };
     const Case cases[] = {
-        {dir.Folder() + "loop/", CheckProblem::LinkLoop},
-        {dir.Folder() + std::string(300, 'x') + "/", CheckProblem::NameTooLong},
-        {dir.Folder() + "game/", CheckProblem::FolderDenied},
+        {dir.Folder() / "loop/", CheckProblem::LinkLoop},
+        {dir.Folder() / std::string(300, 'x') / "", CheckProblem::NameTooLong},
+        {dir.Folder() / "game/", CheckProblem::FolderDenied},
     };
     ::chmod((dir.Path() / "game").c_str(), 0);
     for (const Case& c : cases) {
@@ -229,11 +229,13 @@ TEST(FileCheck, AWrittenOutCompleteGameDirectoryOpensWithAllFaces) {
     EXPECT_EQ(store.FaceCount(), kSlotCount);
     store.OpenFiles(dir.Folder());
     for (int slot : {0, 400, 785, 786, 835}) {
-        store.SelectFace(slot);
         const FaceAddress address = store.AddressOf(slot);
-        for (FaceSize size : kAllFaceSizes)
+        for (FaceSize size : kAllFaceSizes) {
+            std::vector<uint8_t> image(size_t(FacePixelBytes(size)));
+            ASSERT_TRUE(store.ReadImage(image.data(), slot, size)) << slot;
             for (int i : {0, FacePixelBytes(size) / 2, FacePixelBytes(size) - 1})
-                ASSERT_EQ(store.CurrentImage(size)[i], test::PatternPixel(size, address.record, i)) << slot;
+                ASSERT_EQ(image[size_t(i)], test::PatternPixel(size, address.record, i)) << slot;
+        }
         const FacePoint expected = test::PatternPoint(address.set, address.record);
         EXPECT_EQ(store.FacePointOf(slot)->x, expected.x);
         EXPECT_EQ(store.FacePointOf(slot)->y, expected.y);
@@ -247,7 +249,7 @@ TEST(FileCheck, AnArchiveNotFoundAsAFileCountsAsMissing) {
     fs::create_directory(test::GameFile(dir.Path(), FaceFileId::BaseSmall));
     FaceStore store;
     EXPECT_FALSE(store.CheckFiles(dir.Folder()).baseOpened);
-    EXPECT_FALSE(store.CheckFiles(dir.Folder() + "no-such-folder/").baseOpened);
+    EXPECT_FALSE(store.CheckFiles(dir.Folder() / "no-such-folder/").baseOpened);
 }
 
 TEST(FileCheck, ASecondStoreCannotCheckFilesTheFirstWorksOn) {

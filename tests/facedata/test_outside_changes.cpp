@@ -104,7 +104,7 @@ TEST_F(OutsideChangeTest, SaveNeverWritesIntoAFileNoLongerAtItsPath) {
     const SaveResult result = store.Save();
     EXPECT_TRUE(result.fileReplaced);
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_SMALL) << "the small change stays pending";
+    EXPECT_EQ(result.failures[0].parts, ImageBit(FaceSize::Small)) << "the small change stays pending";
     EXPECT_EQ(test::ReadBytes(File(FaceFileId::BaseSmall)), theirs);
     EXPECT_EQ(RecordOnDisk(File(FaceFileId::BaseLarge), FaceSize::Large, 1), Filled(FaceSize::Large, 8));
 }
@@ -124,9 +124,8 @@ TEST_F(OutsideChangeTest, ReadingAgainKeepsPendingChangesAndNamesTheFacesChanged
     // Here: face 1 small and face 2 large and face 0's point changed; face 48 seen.
     store.StoreImage(1, FaceSize::Small, Filled(FaceSize::Small, 7).data());
     store.StoreImage(2, FaceSize::Large, Filled(FaceSize::Large, 8).data());
-    store.SelectFace(0);
     *store.FacePointOf(0) = FacePoint{5, 6};
-    store.MarkFacePointChanged();
+    test::FlagFacePoint(store, 0);
     Stored(store, 48, FaceSize::Small);
     // There: faces 1 and 48 small replaced, face 0's point moved, face 2 left alone.
     std::vector<uint8_t> small = ArchiveWith(FaceFileId::BaseSmall, FaceSize::Small, 1, 50);
@@ -141,13 +140,13 @@ TEST_F(OutsideChangeTest, ReadingAgainKeepsPendingChangesAndNamesTheFacesChanged
     std::vector<std::tuple<int, int, int>> outside;
     for (const OutsideChange& change : report.outside) outside.emplace_back(change.slot, change.parts, change.conflicts);
     const std::vector<std::tuple<int, int, int>> expected = {
-        {0, FACE_DIRTY_POINT, FACE_DIRTY_POINT}, {1, FACE_DIRTY_SMALL, FACE_DIRTY_SMALL}, {48, FACE_DIRTY_SMALL, 0}};
+        {0, kPointBit, kPointBit}, {1, ImageBit(FaceSize::Small), ImageBit(FaceSize::Small)}, {48, ImageBit(FaceSize::Small), 0}};
     EXPECT_EQ(outside, expected);
     EXPECT_EQ(Stored(store, 1, FaceSize::Small), Filled(FaceSize::Small, 7)) << "mine stays until the question";
     EXPECT_EQ(Stored(store, 48, FaceSize::Small), Filled(FaceSize::Small, 51)) << "theirs is shown";
 
-    store.ResolveOutsideChange(1, FACE_DIRTY_SMALL, false);
-    store.ResolveOutsideChange(0, FACE_DIRTY_POINT, true);
+    store.ResolveOutsideChange(1, ImageBit(FaceSize::Small), false);
+    store.ResolveOutsideChange(0, kPointBit, true);
     EXPECT_EQ(store.DirtyFlags(1), 0);
     EXPECT_EQ(Stored(store, 1, FaceSize::Small), Filled(FaceSize::Small, 50));
     EXPECT_TRUE(store.ComparePendingWithDisk().empty()) << "every question answered";
@@ -167,7 +166,7 @@ TEST_F(OutsideChangeTest, AFaceRewrittenInPlaceWithoutANewTimeIsStillFoundBefore
     const std::vector<OutsideChange> found = store.ComparePendingWithDisk();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].slot, 2);
-    EXPECT_EQ(found[0].conflicts, FACE_DIRTY_TINY);
+    EXPECT_EQ(found[0].conflicts, ImageBit(FaceSize::Tiny));
 }
 
 TEST_F(OutsideChangeTest, FilesThatWouldMovePendingFacesAreNotTaken) {
@@ -182,7 +181,7 @@ TEST_F(OutsideChangeTest, FilesThatWouldMovePendingFacesAreNotTaken) {
     EXPECT_EQ(report.refusal, ReopenRefusal::FacesMoved);
     EXPECT_EQ(report.movedFaces, std::vector<int>{kBaseFaceCount});
     EXPECT_EQ(store.BaseCount(), kBaseFaceCount) << "the store keeps what it held";
-    EXPECT_EQ(store.DirtyFlags(kBaseFaceCount), FACE_DIRTY_TINY);
+    EXPECT_EQ(store.DirtyFlags(kBaseFaceCount), ImageBit(FaceSize::Tiny));
 }
 
 #endif

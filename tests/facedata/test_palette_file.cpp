@@ -86,7 +86,7 @@ TEST(PaletteFile, FormatFollowsTheExtensionInAnyCase) {
 
 TEST(PaletteFile, WrittenAsAnOutputFileNeverThroughALink) {
     test::TempDir dir;
-    const std::string path = dir.Folder() + "game.act";
+    const std::filesystem::path path = dir.Path() / "game.act";
     EXPECT_EQ(WritePaletteFile(path, BuiltInPalette(), PaletteFileFormat::Photoshop), WriteResult::Created);
     EXPECT_EQ(FileBytes(dir.Path() / "game.act"), PaletteFileBytes(BuiltInPalette(), PaletteFileFormat::Photoshop));
     EXPECT_EQ(WritePaletteFile(path, BuiltInPalette(), PaletteFileFormat::Photoshop), WriteResult::Replaced);
@@ -97,7 +97,7 @@ TEST(PaletteFile, WrittenAsAnOutputFileNeverThroughALink) {
         std::ofstream(dir.Path() / "target.txt") << "keep";
     }
     std::filesystem::create_symlink(dir.Path() / "target.txt", dir.Path() / "link.gpl");
-    EXPECT_EQ(WritePaletteFile(dir.Folder() + "link.gpl", BuiltInPalette(), PaletteFileFormat::Gimp),
+    EXPECT_EQ(WritePaletteFile(dir.Path() / "link.gpl", BuiltInPalette(), PaletteFileFormat::Gimp),
               WriteResult::Refused);
     EXPECT_EQ(FileBytes(dir.Path() / "target.txt"), Bytes("keep"));
 #endif

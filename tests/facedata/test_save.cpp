@@ -33,11 +33,9 @@ protected:
     }
     // Every image of the slot replaced by `value`, and its face point moved.
     void ChangeFace(int slot, uint8_t value) {
-        store.SelectFace(slot);
-        for (FaceSize size : kAllFaceSizes) std::fill_n(store.CurrentImage(size), FacePixelBytes(size), value);
+        test::FillFace(store, slot, value);
         *store.FacePointOf(slot) = FacePoint{uint8_t(value % 79), uint8_t(value % 58)};
-        store.MarkFacePointChanged();
-        store.CommitCurrent();
+        test::FlagFacePoint(store, slot);
     }
     void ExpectSaved(int slot, uint8_t value) const {
         for (FaceSize size : kAllFaceSizes) EXPECT_EQ(RecordOnDisk(slot, size), Filled(size, value)) << SizeIndex(size);
@@ -85,9 +83,8 @@ TEST_F(SaveTest, WritesEachChangeAtItsFixedPosition) {
 
 TEST_F(SaveTest, AMovedFacePointAloneIsOneTwoByteWrite) {
     Open();
-    store.SelectFace(3);
     *store.FacePointOf(3) = FacePoint{78, 57};
-    store.MarkFacePointChanged();
+    test::FlagFacePoint(store, 3);
     test::WriteRecorder recorder;
     ASSERT_TRUE(store.Save().Ok());
     ASSERT_EQ(recorder.writes.size(), 1u);
@@ -110,12 +107,12 @@ TEST_F(SaveTest, AFailedWriteKeepsItsChangeUntilASaveSucceeds) {
         const SaveResult result = store.Save();
         ASSERT_EQ(result.failures.size(), 2u);
         EXPECT_EQ(result.failures[0].slot, 2);
-        EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_SMALL);
+        EXPECT_EQ(result.failures[0].parts, ImageBit(FaceSize::Small));
         EXPECT_EQ(result.failures[1].slot, 784);
-        EXPECT_EQ(result.failures[1].bits, FACE_DIRTY_SMALL);
+        EXPECT_EQ(result.failures[1].parts, ImageBit(FaceSize::Small));
     }
-    EXPECT_EQ(store.DirtyFlags(2), FACE_DIRTY_SMALL);
-    EXPECT_EQ(store.DirtyFlags(784), FACE_DIRTY_SMALL);
+    EXPECT_EQ(store.DirtyFlags(2), ImageBit(FaceSize::Small));
+    EXPECT_EQ(store.DirtyFlags(784), ImageBit(FaceSize::Small));
     EXPECT_TRUE(store.IsModified());
     EXPECT_EQ(RecordOnDisk(2, FaceSize::Small), test::RecordPattern(FaceSet::Base, FaceSize::Small, 2));
     EXPECT_EQ(RecordOnDisk(2, FaceSize::Large), Filled(FaceSize::Large, 0x21)) << "what could be written was";
@@ -137,8 +134,8 @@ TEST_F(SaveTest, ChangesToAFileThatIsNotOpenStayFlagged) {
     const SaveResult result = store.Save();
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].slot, 1);
-    EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_POINT);
-    EXPECT_EQ(store.DirtyFlags(1), FACE_DIRTY_POINT);
+    EXPECT_EQ(result.failures[0].parts, kPointBit);
+    EXPECT_EQ(store.DirtyFlags(1), kPointBit);
     EXPECT_EQ(RecordOnDisk(1, FaceSize::Tiny), Filled(FaceSize::Tiny, 0x44));
 }
 
@@ -153,13 +150,11 @@ TEST_F(SaveTest, AReadOnlyArchiveStillShowsItsFacesButKeepsTheirChanges) {
     ASSERT_TRUE(store.IsFileOpen(FaceFileId::BaseTiny));
     EXPECT_FALSE(store.IsFileWritable(FaceFileId::BaseTiny));
 
-    store.SelectFace(48);
-    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Tiny), store.CurrentImage(FaceSize::Tiny) + kTinyPixelBytes),
-              test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
+    EXPECT_EQ(test::StoredBytes(store, 48, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
     ChangeFace(48, 0x55);
     const SaveResult result = store.Save();
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].bits, FACE_DIRTY_TINY);
+    EXPECT_EQ(result.failures[0].parts, ImageBit(FaceSize::Tiny));
     EXPECT_EQ(RecordOnDisk(48, FaceSize::Tiny), test::RecordPattern(FaceSet::Base, FaceSize::Tiny, 48));
     EXPECT_EQ(RecordOnDisk(48, FaceSize::Small), Filled(FaceSize::Small, 0x55));
 }

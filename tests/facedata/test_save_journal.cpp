@@ -25,6 +25,7 @@
 #include "facedata/SaveJournal.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -166,13 +167,13 @@ TEST(SaveJournalForm, RecordsASaveNeverWritesAreRefused) {
 
 TEST(SaveJournalPlace, OnePerGameDirectoryInTheUsersDataFolder) {
     TempDir dir;
-    const std::string a = SaveJournalPath(dir.SubFolder("a"));
+    const std::filesystem::path a = SaveJournalPath(dir.SubFolder("a"));
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a.rfind(UserDataFolder(), 0), 0u) << a;
+    EXPECT_EQ(a.parent_path().parent_path(), UserDataFolder()) << a;
     EXPECT_NE(a, SaveJournalPath(dir.SubFolder("b")));
     // However the folder is spelt.
-    EXPECT_EQ(a, SaveJournalPath(dir.Folder() + "a"));
-    EXPECT_EQ(a, SaveJournalPath(dir.Folder() + "b" + kPathSeparator + ".." + kPathSeparator + "a" + kPathSeparator));
+    EXPECT_EQ(a, SaveJournalPath(dir.Folder() / "a"));
+    EXPECT_EQ(a, SaveJournalPath(dir.Folder() / "b" / ".." / "a" / ""));
 }
 
 class JournalTest : public test::OpenStoreTest {
@@ -195,7 +196,7 @@ protected:
     // The journal of a save of the given slots, every image filled with value.
     SaveJournal JournalOf(const std::vector<int>& slots, uint8_t value) const {
         SaveJournal journal;
-        journal.gameDir = CanonicalFolder(dir.Folder());
+        journal.gameDir = PathText(CanonicalFolder(dir.Folder()));
         journal.sizes.fill(-1);
         for (int slot : slots) {
             const FaceAddress address = store.AddressOf(slot);
@@ -219,7 +220,7 @@ protected:
     void TearDown() override {
         // Journals set aside by a test go with it.
         const fs::path journals = fs::path(SaveJournalPath(dir.Folder())).parent_path();
-        const std::string stem = fs::path(SaveJournalPath(dir.Folder())).stem().string();
+        const std::string stem = SaveJournalPath(dir.Folder()).stem().string();
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(journals, ec))
             if (entry.path().filename().string().rfind(stem, 0) == 0) fs::remove(entry.path(), ec);
@@ -248,11 +249,10 @@ TEST_F(JournalTest, ARestoreSetsAPendingJournalAside) {
 
 TEST_F(JournalTest, ASaveLeavesNoJournalBehind) {
     Open();
-    store.SelectFace(1);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 1);
     ASSERT_TRUE(store.Save().Ok());
     EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder())));
-    EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder()) + ".part"));
+    EXPECT_FALSE(fs::exists(SaveJournalPath(dir.Folder()) += ".part"));
     EXPECT_EQ(CompleteSaveJournal(dir.Folder()).state, JournalState::None);
 }
 
@@ -351,15 +351,15 @@ TEST_F(JournalTest, AJournalLeftByARenamedFolderIsCompletedThere) {
     Open();
     store.CloseFiles();
     PlaceJournal(JournalFor({1, 790}, 0x5A));
-    const std::string oldFolder = CanonicalFolder(dir.Folder());
-    const std::string journal = SaveJournalPath(dir.Folder());
+    const std::filesystem::path oldFolder = CanonicalFolder(dir.Folder());
+    const std::filesystem::path journal = SaveJournalPath(dir.Folder());
     const fs::path renamed = dir.Path().string() + "-renamed";
     fs::rename(dir.Path(), renamed);
     FaceStore opened;
     ASSERT_TRUE(opened.Initialize());
-    const OpenReport report = OpenGameDirectory(opened, renamed.string() + kPathSeparator);
+    const OpenReport report = OpenGameDirectory(opened, renamed);
     opened.CloseFiles();
-    const JournalOutcome again = CompleteSaveJournal(renamed.string() + kPathSeparator);
+    const JournalOutcome again = CompleteSaveJournal(renamed);
     fs::rename(renamed, dir.Path());
 
     EXPECT_TRUE(report.opened);
@@ -384,10 +384,10 @@ TEST_F(JournalTest, ARenamedFoldersFacesAreNamedUntilItsJournalIsCompleted) {
     SaveJournal cut = JournalOf({1, 2}, 0x5A);
     test::WriteAt(File(FaceFileId::BaseLarge), cut.records[0].offset, cut.records[0].bytes);  // [001] half written
     PlaceJournal(EncodeSaveJournal(cut));
-    const std::string oldFolder = CanonicalFolder(dir.Folder());
+    const fs::path oldFolder = CanonicalFolder(dir.Folder());
     const fs::path renamed = dir.Path().string() + "-renamed";
     fs::rename(dir.Path(), renamed);
-    const std::string folder = renamed.string() + kPathSeparator;
+    const fs::path& folder = renamed;
     std::vector<JournalOutcome> outcomes;
     {
         const test::ReadOnlyFile readOnly(test::GameFile(renamed, FaceFileId::BaseTiny));
@@ -439,7 +439,7 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
         test::MakeSparseGameDir(dir.Path());
         const fs::path large = File(FaceFileId::BaseLarge);
-        const std::string part = SaveJournalPath(dir.Folder()) + ".part";
+        const std::filesystem::path part = SaveJournalPath(dir.Folder()) += ".part";
         fs::create_directories(fs::path(part).parent_path());
         fs::remove(part);
         if (symbolic)
@@ -447,9 +447,9 @@ TEST_F(JournalTest, ALinkWhereTheJournalsPartGoesIsNeverWrittenThrough) {
         else
             fs::create_hard_link(large, part);
         Open();
-        store.SelectFace(1);
-        std::fill_n(store.CurrentImage(FaceSize::Large), kLargePixelBytes, 9);
-        store.CommitCurrent();
+        test::ReplaceFace(store, 1, [](FaceSize size, uint8_t* image) {
+            if (size == FaceSize::Large) std::fill_n(image, FacePixelBytes(size), 9);
+        });
         EXPECT_TRUE(store.Save().Ok());
         store.CloseFiles();
         EXPECT_EQ(int64_t(fs::file_size(large)), ExpectedArchiveBytes(FaceSet::Base, FaceSize::Large));
@@ -481,15 +481,15 @@ TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        store.SelectFace(785);
-        std::fill_n(store.CurrentImage(FaceSize::Small), kSmallPixelBytes, 3);
-        store.CommitCurrent();
+        test::ReplaceFace(store, 785, [](FaceSize size, uint8_t* image) {
+            if (size == FaceSize::Small) std::fill_n(image, FacePixelBytes(size), 3);
+        });
         const std::string small = FaceFileName(FaceFileId::BaseSmall).data();
-        auto isSmall = [&](const std::string& path) { return test::FileNameOf(path) == small; };
+        auto isSmall = [&](const std::filesystem::path& path) { return test::FileNameOf(path) == small; };
         if (c.failFlush)
             SetFlushFaultHookForTesting(isSmall);
         else
-            SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) { return isSmall(path); });
+            SetWriteFaultHookForTesting([&](const std::filesystem::path& path, int64_t, size_t) { return isSmall(path); });
         const SaveResult failed = store.Save();
         SetFlushFaultHookForTesting(nullptr);
         SetWriteFaultHookForTesting(nullptr);
@@ -497,7 +497,7 @@ TEST_F(JournalTest, AFailedWriteOrFlushKeepsTheJournalUntilItIsApplied) {
         EXPECT_TRUE(failed.journalKept);
         EXPECT_EQ(failed.journalPath, SaveJournalPath(dir.Folder()));
         EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
-        EXPECT_EQ(store.DirtyFlags(785), FACE_DIRTY_SMALL) << "the large and tiny images were written";
+        EXPECT_EQ(store.DirtyFlags(785), ImageBit(FaceSize::Small)) << "the large and tiny images were written";
 
         if (c.completeBySaving) {
             EXPECT_TRUE(store.Save().Ok());
@@ -523,6 +523,7 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
     } cases[] = {{"removed", false}, {"torn", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const test::OwnUserDataFolder data;  // the torn journal goes aside in a folder of its own
         Open();
         const std::vector<uint8_t> image = test::FilledImage(FaceSize::Small, 0x3C);
         store.StoreImage(785, FaceSize::Small, image.data());
@@ -530,7 +531,7 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
             const test::WriteRecorder failing(std::string(FaceFileName(FaceFileId::BaseSmall)));
             ASSERT_TRUE(store.Save().journalKept);
         }
-        const std::string journal = SaveJournalPath(dir.Folder());
+        const fs::path journal = SaveJournalPath(dir.Folder());
         if (c.tear)
             test::WriteBytes(journal, std::vector<uint8_t>(64, 0xEE));
         else
@@ -543,7 +544,6 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
         EXPECT_EQ(store.DirtyFlags(785), 0);
         EXPECT_EQ(Record(785, FaceSize::Small), image);
         store.CloseFiles();
-        for (const auto& entry : fs::directory_iterator(fs::path(journal).parent_path())) fs::remove(entry.path());
     }
 }
 
@@ -557,12 +557,11 @@ TEST_F(JournalTest, AJournalWaitsWhileTheFilesAreHeld) {
     EXPECT_EQ(held.problem, JournalProblem::FilesHeld);
     EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
 
-    store.SelectFace(2);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 2);
     const SaveResult refused = store.Save();
     EXPECT_TRUE(refused.journalFailed);
     ASSERT_EQ(refused.failures.size(), 1u);
-    EXPECT_EQ(refused.failures[0].bits, FACE_DIRTY_LARGE | FACE_DIRTY_SMALL | FACE_DIRTY_TINY);
+    EXPECT_EQ(refused.failures[0].parts, kImageBits);
     EXPECT_TRUE(fs::exists(SaveJournalPath(dir.Folder())));
 
     store.CloseFiles();
@@ -579,15 +578,15 @@ TEST_F(JournalTest, WithoutAJournalNothingIsWrittenInPlace) {
     fs::create_directories(journals);
     fs::rename(journals, moved);
     test::WriteBytes(journals, {1});
-    store.SelectFace(1);
-    std::fill_n(store.CurrentImage(FaceSize::Large), kLargePixelBytes, 9);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 1, [](FaceSize size, uint8_t* image) {
+        if (size == FaceSize::Large) std::fill_n(image, FacePixelBytes(size), 9);
+    });
     const SaveResult result = store.Save();
     fs::remove(journals);
     fs::rename(moved, journals);
     EXPECT_TRUE(result.journalFailed);
     EXPECT_EQ(result.journalPath, SaveJournalPath(dir.Folder()));
-    EXPECT_EQ(store.DirtyFlags(1), FACE_DIRTY_LARGE | FACE_DIRTY_SMALL | FACE_DIRTY_TINY);
+    EXPECT_EQ(store.DirtyFlags(1), kImageBits);
     EXPECT_EQ(Record(1, FaceSize::Large), test::RecordPattern(FaceSet::Base, FaceSize::Large, 1));
     EXPECT_TRUE(store.Save().Ok()) << "saved once the journal can be written";
     EXPECT_EQ(Record(1, FaceSize::Large), std::vector<uint8_t>(kLargePixelBytes, 9));
@@ -598,14 +597,15 @@ TEST_F(JournalTest, WithoutAJournalNothingIsWrittenInPlace) {
 TEST_F(JournalTest, AJournalLeftAfterACompleteSaveChangesNothing) {
     Open();
     std::vector<uint8_t> kept;
-    const std::string journal = SaveJournalPath(dir.Folder());
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
-        if (kept.empty() && path.rfind(UserDataFolder(), 0) != 0) kept = test::ReadBytes(journal);
+    const std::filesystem::path journal = SaveJournalPath(dir.Folder());
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
+        if (kept.empty() && path.rfind(PathText(UserDataFolder()), 0) != 0) kept = test::ReadBytes(journal);
         return false;
     });
-    store.SelectFace(785);
-    std::fill_n(store.CurrentImage(FaceSize::Small), kSmallPixelBytes, 3);
-    store.CommitCurrent();
+    test::ReplaceFace(store, 785, [](FaceSize size, uint8_t* image) {
+        if (size == FaceSize::Small) std::fill_n(image, FacePixelBytes(size), 3);
+    });
     const bool saved = store.Save().Ok();
     SetWriteFaultHookForTesting(nullptr);
     ASSERT_TRUE(saved);
@@ -766,15 +766,15 @@ TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
     Open();
     store.CloseFiles();
     const TempDir goneDir;
-    const std::string gone = goneDir.SubFolder("gone");
-    const fs::path journals = fs::path(SaveJournalPath(dir.Folder())).parent_path();
+    const fs::path gone = goneDir.SubFolder("gone");
+    const fs::path journals = SaveJournalPath(dir.Folder()).parent_path();
     fs::create_directories(journals);
-    auto place = [&](const std::string& folder, const std::string& suffix) {
+    auto place = [&](const fs::path& folder, const std::string& suffix) {
         SaveJournal journal;
-        journal.gameDir = CanonicalFolder(folder);
+        journal.gameDir = PathText(CanonicalFolder(folder));
         journal.sizes.fill(-1);
-        const std::string path = SaveJournalPath(folder);
-        const std::string name = path.substr(0, path.size() - std::string(".journal").size()) + suffix;
+        fs::path name = SaveJournalPath(folder).replace_extension();
+        name += suffix;
         test::WriteBytes(name, EncodeSaveJournal(journal));
         return name;
     };
@@ -785,14 +785,14 @@ TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
         return std::string("-set-aside-") + text + ".journal";
     };
     constexpr int64_t kDay = 24 * 60 * 60;
-    const std::string youngPart = place(dir.Folder(), ".journal.part");
-    const std::string oldPart = place(dir.Folder(), ".journal.part-Xy12");
+    const fs::path youngPart = place(dir.Folder(), ".journal.part");
+    const fs::path oldPart = place(dir.Folder(), ".journal.part-Xy12");
     fs::last_write_time(oldPart, fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
-    const std::string gonePart = place(gone, ".journal.part");
-    const std::string youngAside = place(dir.Folder(), setAsideAgo(2 * kDay));
-    const std::string oldAside = place(dir.Folder(), setAsideAgo(8 * kDay));
-    const std::string goneAside = place(gone, setAsideAgo(kDay));
-    const std::string pending = place(gone, ".journal");  // a save to complete: never a leftover
+    const fs::path gonePart = place(gone, ".journal.part");
+    const fs::path youngAside = place(dir.Folder(), setAsideAgo(2 * kDay));
+    const fs::path oldAside = place(dir.Folder(), setAsideAgo(8 * kDay));
+    const fs::path goneAside = place(gone, setAsideAgo(kDay));
+    const fs::path pending = place(gone, ".journal");  // a save to complete: never a leftover
     fs::remove_all(goneDir.Path() / "gone");
 
     const std::vector<SetAsideJournal> listed = SetAsideJournals(dir.Folder());
@@ -802,8 +802,8 @@ TEST_F(JournalTest, JournalLeftoversGoOnceOldOrTheirFolderIsGone) {
     EXPECT_NEAR(double(listed[1].ageSeconds), double(2 * kDay), 60.0);
 
     EXPECT_EQ(RemoveJournalLeftovers(), 4);
-    for (const std::string& kept : {youngPart, youngAside, pending}) EXPECT_TRUE(fs::exists(kept)) << kept;
-    for (const std::string& removed : {oldPart, gonePart, oldAside, goneAside})
+    for (const fs::path& kept : {youngPart, youngAside, pending}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    for (const fs::path& removed : {oldPart, gonePart, oldAside, goneAside})
         EXPECT_FALSE(fs::exists(removed)) << removed;
 }
 
@@ -844,19 +844,19 @@ protected:
                 for (FaceSize size : sizes)
                     saver.StoreImage(slot, size, std::vector<uint8_t>(size_t(FacePixelBytes(size)), NewValue(slot)).data());
                 if (!MovesPoints(sizes)) continue;
-                saver.SetCurrentSlot(slot);
                 *saver.FacePointOf(slot) = FacePoint{NewValue(slot), uint8_t(slot % 50)};
-                saver.MarkFacePointChanged();
+                test::FlagFacePoint(saver, slot);
             }
             int count = 0;
             bool faulted = false;
             if (fault == Fault::FailedFlush) {
-                SetFlushFaultHookForTesting([&](const std::string&) {
+                SetFlushFaultHookForTesting([&](const std::filesystem::path&) {
                     faulted = faulted || ++count == k;
                     return count == k;
                 });
             } else {
-                SetWriteFaultHookForTesting([&](const std::string& path, int64_t offset, size_t len) {
+                SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t offset, size_t len) {
+                    const std::string path = PathText(file);
                     if (++count < k) return false;
                     if (fault == Fault::FailedWrite) {
                         faulted = faulted || count == k;

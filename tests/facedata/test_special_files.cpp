@@ -28,13 +28,13 @@ using test::TempDir;
 TEST(OpenFailures, SayWhyAFileDidNotOpen) {
     TempDir dir;
     test::WriteBytes(dir.Path() / "G_FaceT.S9", {1, 2, 3, 4});
-    const std::string path = dir.Folder() + "G_FaceT.S9";
+    const std::filesystem::path path = dir.Folder() / "G_FaceT.S9";
     OsFile holder, second;
     ASSERT_TRUE(holder.Open(path, OpenMode::Working));
     EXPECT_EQ(holder.LastFailure(), OpenFailure::None);
     EXPECT_FALSE(second.Open(path, OpenMode::CheckRead));
     EXPECT_EQ(second.LastFailure(), OpenFailure::Held);
-    EXPECT_FALSE(second.Open(dir.Folder() + "missing", OpenMode::ReadShared));
+    EXPECT_FALSE(second.Open(dir.Folder() / "missing", OpenMode::ReadShared));
     EXPECT_EQ(second.LastFailure(), OpenFailure::Missing);
     EXPECT_FALSE(second.Open(dir.SubFolder("folder"), OpenMode::ReadShared));
     EXPECT_EQ(second.LastFailure(), OpenFailure::NotAFile);
@@ -44,13 +44,13 @@ TEST(WriteProbe, LeavesNothingAndNeverMeetsAnExistingName) {
     TempDir dir;
     test::WriteBytes(dir.Path() / ".morvex-write-probe", {42});
     EXPECT_TRUE(CanCreateFileIn(dir.Folder()));
-    EXPECT_FALSE(CanCreateFileIn(dir.Folder() + "missing" + kPathSeparator));
+    EXPECT_FALSE(CanCreateFileIn(dir.Folder() / "missing"));
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{".morvex-write-probe"});
     EXPECT_EQ(test::ReadBytes(dir.Path() / ".morvex-write-probe"), std::vector<uint8_t>{42});
 
-    const std::string a = CreateUniqueFile(dir.Folder(), "p-"), b = CreateUniqueFile(dir.Folder(), "p-");
+    const std::filesystem::path a = CreateUniqueFile(dir.Folder(), "p-"), b = CreateUniqueFile(dir.Folder(), "p-");
     EXPECT_FALSE(a.empty());
     EXPECT_NE(a, b);
     EXPECT_TRUE(fs::is_regular_file(a));
@@ -73,12 +73,12 @@ TEST_F(NoWaiting, APipeOrDeviceIsRefusedInEveryMode) {
     MakePipe(dir.Path() / "pipe");
     for (OpenMode mode : {OpenMode::CheckRead, OpenMode::Working, OpenMode::ReadShared, OpenMode::CreateWrite}) {
         OsFile file;
-        EXPECT_FALSE(file.Open(dir.Folder() + "pipe", mode)) << int(mode);
+        EXPECT_FALSE(file.Open(dir.Folder() / "pipe", mode)) << int(mode);
         EXPECT_EQ(file.LastFailure(), OpenFailure::NotAFile) << int(mode);
         EXPECT_FALSE(file.Open("/dev/null", mode)) << int(mode);
         EXPECT_EQ(file.LastFailure(), OpenFailure::NotAFile) << int(mode);
     }
-    EXPECT_FALSE(CopyWholeFile(dir.Folder() + "pipe", dir.Folder() + "copy"));
+    EXPECT_FALSE(CopyWholeFile(dir.Folder() / "pipe", dir.Folder() / "copy"));
 }
 
 TEST_F(NoWaiting, APipeForAGameFileIsNotOpened) {
@@ -100,7 +100,7 @@ TEST_F(NoWaiting, APipeForAGameFileIsNotOpened) {
 
 TEST_F(NoWaiting, PipesAmongBackupRestoreAndJournalFilesAreSkipped) {
     TempDir dir;
-    const std::string game = dir.SubFolder("game");
+    const std::filesystem::path game = dir.SubFolder("game");
     test::MakeSparseGameDir(dir.Path() / "game");
 
     MakePipe(dir.Path() / "game" / "D_FcPtPK.S9");
@@ -108,14 +108,14 @@ TEST_F(NoWaiting, PipesAmongBackupRestoreAndJournalFilesAreSkipped) {
     EXPECT_EQ(backup.failed, std::vector<std::string>{"D_FcPtPK.S9"});
     fs::remove(dir.Path() / "game" / "D_FcPtPK.S9");
 
-    const std::string from = dir.SubFolder("from");
+    const std::filesystem::path from = dir.SubFolder("from");
     MakePipe(dir.Path() / "from" / "G_FaceT.S9");
     const std::vector<uint8_t> tiny = test::ReadBytes(dir.Path() / "game" / "G_FaceT.S9");
     const CopyReport restore = RestoreFiles(from, game);
     EXPECT_EQ(restore.failed, std::vector<std::string>{"G_FaceT.S9"});
     EXPECT_EQ(test::ReadBytes(dir.Path() / "game" / "G_FaceT.S9"), tiny);
 
-    const std::string journal = SaveJournalPath(game);
+    const std::filesystem::path journal = SaveJournalPath(game);
     fs::create_directories(fs::path(journal).parent_path());
     MakePipe(journal);
     const JournalOutcome outcome = CompleteSaveJournal(game);

@@ -96,24 +96,24 @@ TEST_F(Applying, EachPartIsNewAlreadyThereOrInConflict) {
     target.MovePoint(2, FacePoint{1, 1});            // the point changed here too
     const std::vector<FaceStatus> statuses = ClassifyPack(pack, target);
     ASSERT_EQ(statuses.size(), 3u);
-    EXPECT_EQ(statuses[0].Parts(PartState::AlreadyThere), FACE_DIRTY_LARGE);
-    EXPECT_EQ(statuses[0].Parts(PartState::Conflict), FACE_DIRTY_SMALL);
+    EXPECT_EQ(statuses[0].Parts(PartState::AlreadyThere), ImageBit(FaceSize::Large));
+    EXPECT_EQ(statuses[0].Parts(PartState::Conflict), ImageBit(FaceSize::Small));
     EXPECT_EQ(statuses[0].State(), FaceState::Conflict);
-    EXPECT_EQ(statuses[1].Parts(PartState::New), FACE_DIRTY_TINY);
-    EXPECT_EQ(statuses[1].Parts(PartState::Conflict), FACE_DIRTY_POINT);
+    EXPECT_EQ(statuses[1].Parts(PartState::New), ImageBit(FaceSize::Tiny));
+    EXPECT_EQ(statuses[1].Parts(PartState::Conflict), kPointBit);
     EXPECT_EQ(statuses[2].State(), FaceState::Missing);
     EXPECT_EQ(statuses[2].slot, -1);
 
     const ApplyPlan plan = PlanApply(pack, statuses, EveryFace(statuses, false));
     ASSERT_EQ(plan.changes.size(), 1u);  // face 2's tiny image only
     EXPECT_EQ(plan.changes[0].slot, 2);
-    EXPECT_EQ(plan.changes[0].size, FaceSize::Tiny);
+    EXPECT_EQ(plan.changes[0].part, FacePart::TinyImage);
     EXPECT_EQ(plan.changes[0].pixels[0], 13);
     const ApplyReport& report = plan.report;
     ASSERT_EQ(report.conflicts.size(), 2u);
     EXPECT_EQ(report.conflicts[0].label, "[001]");
-    EXPECT_EQ(report.conflicts[0].parts, FACE_DIRTY_SMALL);
-    EXPECT_EQ(report.conflicts[1].parts, FACE_DIRTY_POINT);
+    EXPECT_EQ(report.conflicts[0].parts, ImageBit(FaceSize::Small));
+    EXPECT_EQ(report.conflicts[1].parts, kPointBit);
     ASSERT_EQ(report.refused.size(), 1u);
     EXPECT_EQ(report.refused[0].label, "[800]");
     EXPECT_EQ(report.refused[0].reason, "this installation has no such face");
@@ -126,7 +126,7 @@ TEST_F(Applying, EachPartIsNewAlreadyThereOrInConflict) {
     EXPECT_EQ(forced.report.points, 1);
     EXPECT_TRUE(forced.report.conflicts.empty());
     ASSERT_EQ(forced.report.forced.size(), 2u);
-    EXPECT_EQ(forced.report.forced[1].parts, FACE_DIRTY_POINT);
+    EXPECT_EQ(forced.report.forced[1].parts, kPointBit);
 }
 
 TEST_F(Applying, OnlyTheChosenFacesApplyAndAFaceFullyThereIsSaidToBe) {
@@ -181,7 +181,7 @@ TEST_F(ApplyingToAStore, StoresTheImagesAndMovesThePointsAsChanges) {
     const std::vector<FaceStatus> statuses = ClassifyPack(pack, target);
     ASSERT_EQ(statuses[0].State(), FaceState::New);
     ApplyToStore(PlanApply(pack, statuses, EveryFace(statuses, false)), store);
-    EXPECT_EQ(store.DirtyFlags(1), FACE_DIRTY_SMALL | FACE_DIRTY_POINT);
+    EXPECT_EQ(store.DirtyFlags(1), ImageBit(FaceSize::Small) | kPointBit);
     EXPECT_EQ(store.CachedImage(1, FaceSize::Small)[0], 42);
     EXPECT_EQ(store.FacePointOf(1)->x, 20);
     EXPECT_EQ(ClassifyPack(pack, target)[0].State(), FaceState::AlreadyThere);

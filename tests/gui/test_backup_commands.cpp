@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/Paths.h"
 #include "facedata/Backup.h"
 #include "facedata/BackupOrigin.h"
 #include "app/MainWindow.h"
@@ -61,7 +62,7 @@ private:
 
 std::vector<uint8_t> FileBytes(const fs::path& dir, FaceFileId id) { return test::ReadBytes(test::GameFile(dir, id)); }
 
-QString BrowserAnswer(const fs::path& dir) { return FromPathString(dir.string()); }
+QString BrowserAnswer(const fs::path& dir) { return QStringOf(dir); }
 
 // Writes the base archive of the size into dir with one face's first pixel
 // changed, so it differs from a game's; returns the file's bytes.
@@ -102,7 +103,7 @@ private slots:
     void cleanupTestCase() { m_data.reset(); }
     // Each test sees only the automatic backups it made.
     void init() {
-        for (const std::string& folder : FindBackupFolders({UserDataFolder()})) fs::remove_all(folder);
+        for (const std::filesystem::path& folder : FindBackupFolders({UserDataFolder()})) fs::remove_all(folder);
     }
 
     void backupCopiesTheFilesSilently();
@@ -145,7 +146,7 @@ void BackupCommandsTest::backupCopiesTheFilesSilently() {
                  std::string(kFaceFileNames[size_t(id)]).c_str());
     QVERIFY(dlg->Document().Store().IsModified());
     // Only the status line says where the backup went.
-    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0]));
 }
 
 // The backups found beside the program (and in the user's data folder) are
@@ -156,9 +157,9 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     BackupFolders backups;
-    const std::string older = GetProgramFolder() + "BACKUP-2998-01-01-00.00.00";
-    const std::string newer = GetProgramFolder() + "BACKUP-2999-01-01-00.00.00";
-    for (const std::string& folder : {older, newer}) {
+    const std::filesystem::path older = GetProgramFolder() / "BACKUP-2998-01-01-00.00.00";
+    const std::filesystem::path newer = GetProgramFolder() / "BACKUP-2999-01-01-00.00.00";
+    for (const std::filesystem::path& folder : {older, newer}) {
         fs::create_directory(folder);
         test::WriteArchive(test::GameFile(folder, FaceFileId::BaseSmall), FaceSize::Small, kBaseFaceCount);
     }
@@ -170,10 +171,10 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
-    const std::vector<std::string>& listed = prompts.restoreLists[0];
+    const std::vector<std::filesystem::path>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
-    QCOMPARE(listed[0], newer + kPathSeparator);
-    QCOMPARE(listed[1], older + kPathSeparator);
+    QCOMPARE(listed[0], newer);
+    QCOMPARE(listed[1], older);
     // Made without a note of their game: of unknown origin, none chosen for the user.
     QCOMPARE(prompts.restoreListings[0][0].kinship, BackupKinship::Unknown);
     QCOMPARE(prompts.restorePreselected[0], std::optional<int>());
@@ -181,12 +182,12 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     // The one question names the face that changes, the game folder and the unknown origin.
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY(prompts.messages[0].text.contains(QStringLiteral("[000]")));
-    QVERIFY(prompts.messages[0].text.contains(FromPathString(game.Folder())));
+    QVERIFY(prompts.messages[0].text.contains(QStringOf(game.Folder())));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
-    const std::vector<std::string> automatic = FindBackupFolders({UserDataFolder()});
+    const std::vector<std::filesystem::path> automatic = FindBackupFolders({UserDataFolder()});
     QCOMPARE(automatic.size(), size_t(1));
-    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer + kPathSeparator, game.Folder(), automatic[0]));
+    QCOMPARE(dlg->StatusText(), RestoredStatus(1, 0, newer, game.Folder(), automatic[0]));
 
     // Cancelling the list restores nothing and asks for no folder.
     prompts.Clear();
@@ -205,7 +206,7 @@ void BackupCommandsTest::backupInTheSameSecondReportsFailure() {
     GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::time_t now = std::time(nullptr);
-    for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() + BackupFolderName(now + ahead));
+    for (int ahead = 0; ahead < 5; ++ahead) fs::create_directory(GetProgramFolder() / BackupFolderName(now + ahead));
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
 
@@ -241,7 +242,7 @@ void BackupCommandsTest::backupBlockedByALinkOrAFileSaysSo() {
         const std::time_t now = std::time(nullptr);
         std::vector<fs::path> made;
         for (int ahead = 0; ahead < 5; ++ahead) {
-            made.push_back(fs::path(GetProgramFolder() + BackupFolderName(now + ahead)));
+            made.push_back(GetProgramFolder() / BackupFolderName(now + ahead));
             if (c.link)
                 fs::create_directory_symlink(elsewhere.Path(), made.back());
             else
@@ -267,7 +268,7 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     SetRestoreListHandler({});  // the real dialog
     guitest::GameDir game;
     test::TempDir parent;
-    const std::string compared = parent.Folder() + "BACKUP-2999-01-01-00.00.00-before-restore" + kPathSeparator;
+    const std::filesystem::path compared = parent.Folder() / "BACKUP-2999-01-01-00.00.00-before-restore";
     fs::create_directory(compared);
     for (int id = 0; id < kFaceFileCount; ++id)
         fs::copy_file(test::GameFile(game.Path(), FaceFileId(id)), test::GameFile(compared, FaceFileId(id)));
@@ -276,7 +277,7 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     test::WriteBytes(test::GameFile(compared, FaceFileId::BaseSmall), small);
     // The first made from this game (it notes so), the other of unknown origin.
     QVERIFY(Written(WriteBackupOrigin(compared, OriginOf(game.Folder()))));
-    const std::vector<std::string> found{compared, "/a/BACKUP-2998-01-01-00.00.00/"};
+    const std::vector<std::filesystem::path> found{compared, "/a/BACKUP-2998-01-01-00.00.00/"};
     struct Row {
         QString time, difference, folder;
         bool operator==(const Row&) const = default;
@@ -311,10 +312,10 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     QCOMPARE(shown.size(), size_t(2));
     QCOMPARE(shown[0].time, guitest::Translated("RestoreChooser", "%1 (还原前自动备份)").arg("2999-01-01 00:00:00"));
     QCOMPARE(shown[0].difference, guitest::Translated("RestoreChooser", "%n 个头像不同", 2));
-    QCOMPARE(shown[0].folder, FromPathString(found[0]));
+    QCOMPARE(shown[0].folder, FolderQString(found[0]));
     QCOMPARE(shown[1].time, QStringLiteral("2998-01-01 00:00:00"));
     QCOMPARE(shown[1].difference, guitest::Translated("RestoreChooser", "没有头像文件"));
-    QCOMPARE(shown[1].folder, FromPathString(found[1]));
+    QCOMPARE(shown[1].folder, FolderQString(found[1]));
 
     answer([](QDialog& dialog, QTreeWidget&) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
@@ -322,7 +323,7 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     });
     prompts.AnswerFolder(QStringLiteral("/elsewhere"));
     QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()),
-             std::optional(std::string("/elsewhere") + kPathSeparator));
+             std::optional(std::filesystem::path("/elsewhere")));
     QCOMPARE(prompts.folderStarts, QStringList{QStringLiteral("/start/")});
 
     answer([](QDialog& dialog, QTreeWidget&) { dialog.reject(); });
@@ -360,13 +361,13 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     prompts.AnswerMessage(tk::MessageResult::No);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.folderPrompts, QStringList{FolderPrompt(FolderPurpose::Backup)});
-    QCOMPARE(prompts.folderStarts, QStringList{FromPathString(GetProgramFolder())});
+    QCOMPARE(prompts.folderStarts, QStringList{QStringOf(GetProgramFolder())});
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     const QString named = guitest::Translated("BackupCommands", "未保存的修改在 %n 个头像中：%1", 1).arg("[005]");
     QVERIFY2(prompts.messages[0].text.contains(named), qPrintable(prompts.messages[0].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(kShown), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(kShown), kImageBits);
 
     prompts.Clear();
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
@@ -409,7 +410,7 @@ void BackupCommandsTest::restoreFromFolderWithoutGameFilesChangesNothing() {
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(prompts.unexpectedQuestions, 0);
     QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kImageBits);
 }
 
 // Copies that fail for files that exist are named, in backup and restore.
@@ -420,7 +421,8 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     GameWindow dlg(game.Folder());
     BackupFolders backups;
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("BACKUP-") != std::string::npos && EndsWith(path, tinyName);
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::BackupFiles));
@@ -433,8 +435,9 @@ void BackupCommandsTest::failedCopiesAreNamed() {
     prompts.Clear();
     test::WriteArchive(test::GameFile(source.Path(), FaceFileId::BaseTiny), FaceSize::Tiny, kBaseFaceCount);
     const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
-        return path.rfind(game.Folder(), 0) == 0;
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
+        return path.rfind(PathText(game.Folder()), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
     prompts.AnswerMessage(tk::MessageResult::Yes);  // the restore's question
@@ -454,7 +457,7 @@ void BackupCommandsTest::failedCopiesAreNamed() {
 void BackupCommandsTest::emptyGameDirectoryIsNamedAsTheWorkingFolder() {
     test::TempDir empty;
     const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(FromPathString(empty.Path().string())));
+    QVERIFY(QDir::setCurrent(QStringOf(empty.Path().string())));
     const QString shown = QDir::toNativeSeparators(QDir::currentPath() + QLatin1Char('/'));
     {
         ScriptedPrompts prompts;
@@ -487,10 +490,10 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QVERIFY2(prompts.messages.size() == 1, qPrintable(prompts.messageTexts().join("\n")));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), restored);
-    const std::vector<std::string> listed = FindBackupFolders(BackupSearchFolders());
-    std::vector<std::string> automatic;
-    for (const std::string& folder : listed)
-        if (folder.rfind(UserDataFolder(), 0) == 0 && folder.find("-before-restore") != std::string::npos)
+    const std::vector<std::filesystem::path> listed = FindBackupFolders(BackupSearchFolders());
+    std::vector<std::filesystem::path> automatic;
+    for (const std::filesystem::path& folder : listed)
+        if (folder.parent_path() == UserDataFolder() && PathText(folder).find("-before-restore") != std::string::npos)
             automatic.push_back(folder);
     QCOMPARE(automatic.size(), size_t(1));
     for (int id = 0; id < kFaceFileCount; ++id)
@@ -523,7 +526,8 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
     const std::vector<uint8_t> restored = WriteChangedArchive(backup.Path(), FaceSize::Tiny, 1);
     const std::vector<uint8_t> tinyBefore = FileBytes(game.Path(), FaceFileId::BaseTiny);
     const std::string tinyName(FaceFileName(FaceFileId::BaseTiny));
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.find("-before-restore") != std::string::npos && EndsWith(path, tinyName);
     });
     for (tk::MessageResult answer : {tk::MessageResult::No, tk::MessageResult::Yes}) {
@@ -569,7 +573,7 @@ void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
     // The backup holds the saved edit.
     QCOMPARE(FileBytes(made[0], FaceFileId::BaseTiny), FileBytes(game.Path(), FaceFileId::BaseTiny));
     QVERIFY(FileBytes(made[0], FaceFileId::BaseTiny) != tinyOnDisk);
-    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0].string() + kPathSeparator));
+    QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0]));
 }
 
 // In game B the restore list shows B's own backups first and starts on
@@ -614,8 +618,8 @@ void BackupCommandsTest::backupsOfTwoInstallationsAreKeptApart() {
         QCOMPARE(prompts.messages.size(), size_t(1));
         const QString question = prompts.messages[0].text;
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
-        for (const QString& named : {QStringLiteral("[003] [005]"), FromPathString(gameB.Folder()),
-                                     FromPathString(CanonicalFolder(gameA.Folder()))})
+        for (const QString& named : {QStringLiteral("[003] [005]"), QStringOf(gameB.Folder()),
+                                     QStringOf(CanonicalFolder(gameA.Folder()))})
             QVERIFY2(question.contains(named), qPrintable(question));
         QCOMPARE(FileBytes(gameB.Path(), small) == bytesA, answer == tk::MessageResult::Yes);
     }

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/Paths.h"
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "app/MainWindow.h"
@@ -34,12 +35,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folder as the browser hands it back: without its separator.
-QString BrowserAnswer(const test::TempDir& dir) { return FromPathString(dir.Path().string()); }
+QString BrowserAnswer(const test::TempDir& dir) { return QStringOf(dir.Path().string()); }
 
 // Paths whose names no ANSI code page holds: the file system's path from
 // the UTF-8 text, and the path string the window code keeps.
 fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-std::string PathString(const fs::path& path) { return ToPathString(QString::fromStdU16String(path.u16string())); }
 
 std::vector<uint8_t> Filled(FaceSize size, int seed) {
     std::vector<uint8_t> pixels(size_t(FacePixelBytes(size)));
@@ -56,7 +56,7 @@ std::vector<uint8_t> ArchivePattern(FaceSize size, int record) {
 // The bytes of the bitmap file the writer makes for this image.
 std::vector<uint8_t> BitmapBytes(const std::vector<uint8_t>& pixels, FaceSize size) {
     test::TempDir dir;
-    const std::string path = dir.Folder() + "reference.bmp";
+    const std::filesystem::path path = dir.Folder() / "reference.bmp";
     WriteBitmapFile(path, pixels.data(), BuiltInPalette(), FaceWidth(size), FaceHeight(size));
     return test::ReadBytes(path);
 }
@@ -77,9 +77,9 @@ void SelectFace(MainWindow& dlg, int slot) {
 // Opens a bitmap into the current face's small image and commits it.
 void ReplaceSmall(MainWindow& dlg, ScriptedPrompts& prompts, const test::TempDir& scratch,
                   const std::vector<uint8_t>& pixels) {
-    const std::string path = scratch.Folder() + "edit.bmp";
+    const std::filesystem::path path = scratch.Folder() / "edit.bmp";
     WriteBitmapFile(path, pixels.data(), BuiltInPalette(), 64, 80);
-    prompts.AnswerOpenFile(FromPathString(path));
+    prompts.AnswerOpenFile(QStringOf(path));
     QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::OpenSmall));
     QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::Replace));
 }
@@ -138,14 +138,14 @@ void BatchCommandsTest::exportRangeWritesReplacedImage() {
     QVERIFY(prompts.messages.empty());
     // Export changes nothing in the store.
     QCOMPARE(dlg->Document().Store().DirtyFlags(8), uint8_t(0));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(7), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(7), kImageBits);
 
     // With no import folder yet, the import's folder browser starts where
     // the faces went; its prompt names the size too.
     RangeAnswer importRange(ui::FaceRange{7, 8});
     prompts.AnswerFolder(std::nullopt);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
-    QCOMPARE(prompts.folderStarts.back(), FromPathString(out.Folder()));
+    QCOMPARE(prompts.folderStarts.back(), QStringOf(out.Folder()));
     QCOMPARE(prompts.folderPrompts.back(), FolderPrompt(FolderPurpose::Import, FaceSize::Small));
     QVERIFY(dlg.settings.recentImportPath.empty());
 }
@@ -248,7 +248,10 @@ void BatchCommandsTest::exportReportsFailedFacesOnce() {
     const fs::path archive = test::GameFile(game.Path(), ArchiveFile(FaceSet::Expansion, FaceSize::Small));
     fs::resize_file(archive, fs::file_size(archive) - kSmallPixelBytes / 2);
     SetWriteFaultHookForTesting(
-        [](const std::string& path, int64_t, size_t) { return path.find("833S.bmp") != std::string::npos; });
+        [](const std::filesystem::path& file, int64_t, size_t) {
+            const std::string path = PathText(file);
+            return path.find("833S.bmp") != std::string::npos;
+        });
     RangeAnswer range(ui::FaceRange{833, 835});
     prompts.AnswerFolder(BrowserAnswer(out));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
@@ -294,11 +297,11 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), fourteen = Filled(FaceSize::Small, 14);
-    WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80);
-    WriteBitmapFile(in.Folder() + "014S.bmp", fourteen.data(), BuiltInPalette(), 64, 80);
+    WriteBitmapFile(in.Folder() / "010S.bmp", ten.data(), BuiltInPalette(), 64, 80);
+    WriteBitmapFile(in.Folder() / "014S.bmp", fourteen.data(), BuiltInPalette(), 64, 80);
     test::WriteBytes(in.Path() / "012S.bmp", {'B', 'M', 1, 2, 3});
     const std::vector<uint8_t> large = Filled(FaceSize::Large, 11);
-    WriteBitmapFile(in.Folder() + "011L.bmp", large.data(), BuiltInPalette(), 240, 240);
+    WriteBitmapFile(in.Folder() / "011L.bmp", large.data(), BuiltInPalette(), 240, 240);
 
     RangeAnswer range(ui::FaceRange{10, 14});
     prompts.AnswerFolder(BrowserAnswer(in));
@@ -313,7 +316,7 @@ void BatchCommandsTest::importChangesOnlyFacesFound() {
     QVERIFY2(text.contains("012S.bmp"), qPrintable(text));
     QVERIFY2(!text.contains("011") && !text.contains("013") && !text.contains("010"), qPrintable(text));
     for (int slot = 10; slot <= 14; ++slot)
-        QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? FACE_DIRTY_SMALL : uint8_t(0));
+        QCOMPARE(dlg->Document().Store().DirtyFlags(slot), slot == 10 || slot == 14 ? ImageBit(FaceSize::Small) : uint8_t(0));
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     const std::vector<uint8_t> archive =
@@ -360,8 +363,8 @@ void BatchCommandsTest::importMarksOnlyFacesThatChange() {
     QCOMPARE(dlg->StatusText(), ImportedStatus(0, 0, FaceSize::Small, in.Folder()) + unchangedText(kSlotCount));
 
     const std::vector<uint8_t> ten = Filled(FaceSize::Small, 10), other = Filled(FaceSize::Small, 500);
-    QVERIFY(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    QVERIFY(WriteBitmapFile(in.Folder() + "800S.bmp", other.data(), BuiltInPalette(), 64, 80));
+    QVERIFY(WriteBitmapFile(in.Folder() / "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    QVERIFY(WriteBitmapFile(in.Folder() / "800S.bmp", other.data(), BuiltInPalette(), 64, 80));
     importAll();
     QCOMPARE(pendingLabels(), (QStringList{QStringLiteral("[010]*"), QStringLiteral("[814]*")}));
     QVERIFY(dlg->isWindowModified());
@@ -383,7 +386,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
     QCOMPARE(dlg->Document().Store().BaseCount(), 100);
     prompts.Clear();
     const std::vector<uint8_t> image = Filled(FaceSize::Small, 3);
-    for (int slot : {99, 100, 101}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Small), image.data(), BuiltInPalette(), 64, 80);
+    for (int slot : {99, 100, 101}) WriteBitmapFile(in.Folder() / BatchFileName(slot, FaceSize::Small), image.data(), BuiltInPalette(), 64, 80);
 
     for (MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
         prompts.Clear();
@@ -398,7 +401,7 @@ void BatchCommandsTest::importIntoAShortGameAsksFirst() {
                  qPrintable(question));
         QCOMPARE(prompts.folderPrompts.size(), answer == MessageResult::Yes ? 1 : 0);
         for (int slot : {99, 100, 101})
-            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), answer == MessageResult::Yes ? FACE_DIRTY_SMALL : uint8_t(0));
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), answer == MessageResult::Yes ? ImageBit(FaceSize::Small) : uint8_t(0));
     }
     QCOMPARE(prompts.unexpectedQuestions, 0);
 }
@@ -411,7 +414,7 @@ void BatchCommandsTest::reversedRangeTouchesNoFile() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     for (int slot : {3, 5, 10})
-        WriteBitmapFile(folder.Folder() + BatchFileName(slot, FaceSize::Small), Filled(FaceSize::Small, slot).data(),
+        WriteBitmapFile(folder.Folder() / BatchFileName(slot, FaceSize::Small), Filled(FaceSize::Small, slot).data(),
                         BuiltInPalette(), 64, 80);
     const std::vector<std::string> before = FilesIn(folder);
 
@@ -466,8 +469,8 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ShowLarge));
     SelectFace(*dlg, 786);
     const std::vector<uint8_t> opened = Filled(FaceSize::Large, 4);
-    WriteBitmapFile(scratch.Folder() + "large.bmp", opened.data(), BuiltInPalette(), 240, 240);
-    prompts.AnswerOpenFile(FromPathString(scratch.Folder() + "large.bmp"));
+    WriteBitmapFile(scratch.Folder() / "large.bmp", opened.data(), BuiltInPalette(), 240, 240);
+    prompts.AnswerOpenFile(QStringOf(scratch.Folder() / "large.bmp"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
 
     prompts.AnswerFolder(BrowserAnswer(out));
@@ -479,7 +482,7 @@ void BatchCommandsTest::exportCurrentWritesWhatTheViewShows() {
     QVERIFY(!dlg->Document().Store().IsModified());
 
     // The file is there now: the export asks before replacing it.
-    SetWriteFaultHookForTesting([](const std::string&, int64_t, size_t) { return true; });
+    SetWriteFaultHookForTesting([](const std::filesystem::path&, int64_t, size_t) { return true; });
     prompts.AnswerFolder(BrowserAnswer(out));
     prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
@@ -530,18 +533,18 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     QCOMPARE(dlg->ItemCount(), 0);
     prompts.Clear();
 
-    prompts.AnswerFolder(FromPathString(PathString(gameDir)));
+    prompts.AnswerFolder(QStringOf(gameDir));
     prompts.AnswerMessage(MessageResult::No);  // read it later
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SetGameDir));
     prompts.Clear();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ReloadFiles));
-    QCOMPARE(dlg.settings.gamePath, PathString(gameDir) + kPathSeparator);
+    QCOMPARE(dlg.settings.gamePath, gameDir);
     QCOMPARE(dlg->ItemCount(), kSlotCount);
 
     const fs::path picture = base / Utf8Path("图片 一.bmp");
     const std::vector<uint8_t> edited = Filled(FaceSize::Small, 3);
-    QVERIFY(WriteBitmapFile(PathString(picture), edited.data(), BuiltInPalette(), 64, 80));
-    prompts.AnswerOpenFile(FromPathString(PathString(picture)));
+    QVERIFY(WriteBitmapFile(picture, edited.data(), BuiltInPalette(), 64, 80));
+    prompts.AnswerOpenFile(QStringOf(picture));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
@@ -549,7 +552,7 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     fs::create_directories(out);
     {
         RangeAnswer range(ui::FaceRange{0, 1});
-        prompts.AnswerFolder(FromPathString(PathString(out)));
+        prompts.AnswerFolder(QStringOf(out));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportRange));
     }
     QCOMPARE(test::ReadBytes(out / "000S.bmp"), BitmapBytes(edited, FaceSize::Small));
@@ -560,10 +563,10 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     fs::copy_file(out / "000S.bmp", in / "005S.bmp");
     {
         RangeAnswer range(ui::FaceRange{5, 5});
-        prompts.AnswerFolder(FromPathString(PathString(in)));
+        prompts.AnswerFolder(QStringOf(in));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     }
-    QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), ImageBit(FaceSize::Small));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     const fs::path baseSmall = test::GameFile(gameDir, ArchiveFile(FaceSet::Base, FaceSize::Small));
     const std::vector<uint8_t> saved = test::ReadBytes(baseSmall);
@@ -577,16 +580,16 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     fs::create_directories(backup);
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
                        kBaseFaceCount);
-    prompts.AnswerFolder(FromPathString(PathString(backup)));
+    prompts.AnswerFolder(QStringOf(backup));
     prompts.AnswerMessage(MessageResult::Yes);  // the restore's question
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(test::ReadBytes(baseSmall), test::ReadBytes(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small))));
 
     QVERIFY2(prompts.messages.size() == 1, qPrintable(prompts.messageTexts().join("\n")));
-    QVERIFY(prompts.messages[0].text.contains(FromPathString(PathString(backup))));
+    QVERIFY(prompts.messages[0].text.contains(QStringOf(backup)));
     QCOMPARE(prompts.unexpectedQuestions, 0);
-    QCOMPARE(dlg.settings.recentExportPath, PathString(out) + kPathSeparator);
-    QCOMPARE(dlg.settings.recentImportPath, PathString(in) + kPathSeparator);
+    QCOMPARE(dlg.settings.recentExportPath, out);
+    QCOMPARE(dlg.settings.recentImportPath, in);
 }
 
 // The folder browser never starts in the game folder (the last export
@@ -600,11 +603,11 @@ void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     const size_t files = size_t(std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()));
     for (CommandId command : {CommandId::ExportAll, CommandId::ExportCurrent}) {
         prompts.Clear();
-        prompts.AnswerFolder(FromPathString(game.Path().string()));
+        prompts.AnswerFolder(QStringOf(game.Path().string()));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, command));
         QCOMPARE(prompts.folderStarts.size(), 1);
         QVERIFY2(!prompts.folderStarts[0].isEmpty() &&
-                     CanonicalFolder(ToPathString(prompts.folderStarts[0])) != CanonicalFolder(game.Folder()),
+                     CanonicalFolder(PathOf(prompts.folderStarts[0])) != CanonicalFolder(game.Folder()),
                  qPrintable(prompts.folderStarts[0]));
         QCOMPARE(prompts.messages.size(), size_t(1));
         QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
@@ -613,16 +616,16 @@ void BatchCommandsTest::exportNeverGoesIntoTheGameFolder() {
     // A folder of its own, not there yet, is made, taken, remembered, and
     // offered next time.
     test::TempDir out;
-    const std::string made = out.Folder() + "new" + kPathSeparator;
+    const std::filesystem::path made = out.Folder() / "new";
     prompts.Clear();
-    prompts.AnswerFolder(FromPathString(out.Folder() + "new"));
+    prompts.AnswerFolder(QStringOf(out.Folder() / "new"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
     QVERIFY(prompts.messages.empty());
     QCOMPARE(dlg.settings.recentExportPath, made);
     QVERIFY(fs::exists(fs::path(made) / "000S.bmp"));
     prompts.AnswerFolder(std::nullopt);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportCurrent));
-    QCOMPARE(prompts.folderStarts.back(), FromPathString(made));
+    QCOMPARE(prompts.folderStarts.back(), QStringOf(made));
 }
 
 // With PNG chosen, every export writes indexed PNG files with the game's
@@ -638,7 +641,7 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     QVERIFY(!guitest::MenuAction(*dlg, CommandId::ExportAsBitmap)->isChecked());
     QCOMPARE(dlg.settings.exportFormat, std::string("png"));
     auto pngBytes = [&](const std::vector<uint8_t>& pixels, FaceSize size) {
-        const std::string path = scratch.Folder() + "reference.png";
+        const std::filesystem::path path = scratch.Folder() / "reference.png";
         picture::WriteIndexedPng(path, pixels.data(), dlg->Document().Palette(), FaceWidth(size), FaceHeight(size));
         return test::ReadBytes(path);
     };
@@ -670,7 +673,7 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
 void BatchCommandsTest::exportRefusesTheWorkingFolderOfAnEmptyGamePath() {
     guitest::GameDir game;
     const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(FromPathString(game.Path().string())));
+    QVERIFY(QDir::setCurrent(QStringOf(game.Path())));
     const auto files = [&] { return std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()); };
     const auto count = files();
     AppSettings kept;
@@ -678,11 +681,11 @@ void BatchCommandsTest::exportRefusesTheWorkingFolderOfAnEmptyGamePath() {
         ScriptedPrompts prompts;
         GameWindow dlg("");
         QCOMPARE(dlg->ItemCount(), kSlotCount);
-        for (const QString& answer : {FromPathString(game.Path().string()), QStringLiteral(".")}) {
+        for (const QString& answer : {QStringOf(game.Path()), QStringLiteral(".")}) {
             prompts.Clear();
             prompts.AnswerFolder(answer);
             QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAll));
-            QVERIFY(!IsSameFolder(ToPathString(prompts.folderStarts.value(0)), ""));
+            QVERIFY(!IsSameFolder(PathOf(prompts.folderStarts.value(0)), ""));
             QCOMPARE(prompts.messages.size(), size_t(1));
             QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
             QCOMPARE(files(), count);

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QtTest>
 
+#include "platform/Paths.h"
 #include "facedata/Bitmap.h"
 #include "app/MainWindow.h"
 #include "app/SaveReport.h"
@@ -32,9 +33,9 @@ std::vector<uint8_t> Pattern(FaceSize size, int seed) {
 
 QString WriteBitmap(const test::TempDir& dir, const std::string& name, const std::vector<uint8_t>& pixels,
                     int width, int height) {
-    const std::string path = dir.Folder() + name;
+    const std::filesystem::path path = dir.Folder() / name;
     if (!WriteBitmapFile(path, pixels.data(), BuiltInPalette(), width, height)) qFatal("cannot write %s", name.c_str());
-    return FromPathString(path);
+    return QStringOf(path);
 }
 
 std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
@@ -168,7 +169,7 @@ void EditCommandsTest::refusedBitmapLeavesImage() {
         if (fileWidth < 0) return std::nullopt;
         if (fileWidth == 0) {
             test::WriteBytes(files.Path() / "notes.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
-            return FromPathString(files.Folder() + "notes.bmp");
+            return QStringOf(files.Folder() / "notes.bmp");
         }
         // A bitmap cut short inside its pixels.
         const QString path = WriteBitmap(files, "short.bmp", std::vector<uint8_t>(size_t(fileWidth * fileHeight), 9),
@@ -245,7 +246,7 @@ void EditCommandsTest::editsReachTheirRecordsOnSave() {
     dlg->FaceList()->viewport()->repaint();
     const int made = dlg->FaceList()->Model()->ThumbnailsMade();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(5), kImageBits);
     // The list makes just this face's thumbnail again and shows the new small image.
     dlg->FaceList()->viewport()->repaint();
     QCOMPARE(dlg->FaceList()->Model()->ThumbnailsMade(), made + 1);
@@ -348,7 +349,7 @@ void EditCommandsTest::ctrlRWithListFocusedCommits() {
 
     QTest::keyClick(dlg->FaceList(), Qt::Key_R, Qt::ControlModifier);
 
-    QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(3), kImageBits);
     QCOMPARE(dlg->Document().CurrentSlot(), 3);
 }
 
@@ -365,7 +366,8 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));
 
     const std::string smallArchive(FaceFileName(FaceFileId::BaseSmall));
-    SetWriteFaultHookForTesting([&](const std::string& path, int64_t, size_t) {
+    SetWriteFaultHookForTesting([&](const std::filesystem::path& file, int64_t, size_t) {
+        const std::string path = PathText(file);
         return path.size() >= smallArchive.size() && path.compare(path.size() - smallArchive.size(), smallArchive.size(), smallArchive) == 0;
     });
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
@@ -374,7 +376,7 @@ void EditCommandsTest::failedSaveKeepsFlags() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Error);
     QCOMPARE(dlg->StatusText(), SavedStatus(0, 1, game.Folder()));
-    QVERIFY(dlg->Document().Store().DirtyFlags(0) & FACE_DIRTY_SMALL);
+    QVERIFY(dlg->Document().Store().DirtyFlags(0) & ImageBit(FaceSize::Small));
     QVERIFY(dlg->Document().Store().IsModified());
     QCOMPARE(RecordOnDisk(game, FaceSize::Small, 0), ArchivePattern(FaceSize::Small, 0));
     QCOMPARE(RecordOnDisk(game, FaceSize::Large, 0), Current(*dlg, FaceSize::Large));
@@ -420,9 +422,9 @@ void EditCommandsTest::replaceSaysWhichImagesItReplaced() {
         uint8_t replaced;
     };
     const Case cases[] = {
-        {{CommandId::FlipLargeH}, DirtyBit(FaceSize::Large)},
-        {{CommandId::FlipSmallV, CommandId::FlipTinyH}, uint8_t(DirtyBit(FaceSize::Small) | DirtyBit(FaceSize::Tiny))},
-        {{CommandId::FlipLargeV, CommandId::FlipSmallH, CommandId::FlipTinyV}, FACE_DIRTY_IMAGES},
+        {{CommandId::FlipLargeH}, ImageBit(FaceSize::Large)},
+        {{CommandId::FlipSmallV, CommandId::FlipTinyH}, uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Tiny))},
+        {{CommandId::FlipLargeV, CommandId::FlipSmallH, CommandId::FlipTinyV}, kImageBits},
     };
     for (const Case& c : cases) {
         guitest::GameDir game;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/MainWindow.h"
+#include "app/PathText.h"
 #include "ui/FaceListView.h"
 #include "ui/GoToDialog.h"
 #include "GuiTestSupport.h"
@@ -182,7 +183,7 @@ private slots:
         {
             GameWindow dlg(small.Folder());
             QCOMPARE(m_prompts->messageTexts(),
-                     QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录：") + QString::fromStdString(small.Folder()) +
+                     QStringList{QString::fromUtf8("部分文件格式与预期不符！\n查找目录：") + FolderQString(small.Folder()) +
                                  QString::fromUtf8("，G_FaceL.S9 文件大小与预期不符")});
             QCOMPARE(dlg->ItemCount(), 1);
             for (CommandId command : {CommandId::LastFace, CommandId::NextFace, CommandId::FirstFace, CommandId::PrevFace}) {

@@ -49,12 +49,12 @@ const std::vector<std::array<uint8_t, 3>> kBright = {{230, 90, 60}, {240, 200, 7
 // A GIF of width x height in the bright colours, in diagonal stripes.
 QString WriteBrightGif(const test::TempDir& dir, const std::string& name, int width, int height) {
     test::WriteBytes(dir.Path() / name, test::LzwGif(width, height, kBright, [](int x, int y) { return (x + y) / 7 % 4; }));
-    return FromPathString(dir.Folder() + name);
+    return QStringOf(dir.Folder() / name);
 }
 
 // A picture opened as the dialog needs it.
 std::unique_ptr<picture::FittingPicture> Prepared(const QString& path) {
-    picture::OpenedFacePicture opened = picture::OpenFacePicture(ToPathString(path), std::nullopt);
+    picture::OpenedFacePicture opened = picture::OpenFacePicture(PathOf(path), std::nullopt);
     picture::DecodeFailure failure;
     if (!opened.picture || !opened.picture->PreparePreview(&failure)) qFatal("cannot prepare the picture");
     return std::move(opened.picture);
@@ -417,7 +417,7 @@ void FitDialogTest::choicesKeptForTheNextPictureAndSession() {
     {
         const auto store = OpenSettingsStore();
         store->clear();
-        store->setValue("Config/GamePath", FromPathString(m_game->Folder()));
+        store->setValue("Config/GamePath", QStringOf(m_game->Folder()));
     }
     constexpr int kEntry = 200;
     struct Seen {
@@ -567,7 +567,7 @@ void FitDialogTest::fittingPicture() {
         painter.setBrush(QColor(60, 40, 30));
         painter.drawChord(QRectF(290, 90, 180, 150), 0, 180 * 16);  // hair
     }
-    const QString path = FromPathString(files.Folder() + "portrait.png");
+    const QString path = QStringOf(files.Folder() / "portrait.png");
     QVERIFY(drawn.save(path, "PNG"));
     const auto picture = Prepared(path);
     FitDialog dialog(*picture, {FaceSize::Large}, FitSubject{"[012]", "portrait.png"}, FitOptions{}, nullptr);

@@ -61,9 +61,9 @@ class GameWatchTest : public guitest::WindowTest {
     }
     // 编辑 › 指定 › 小头像 from a bitmap of one value, then Replace.
     void ReplaceSmall(MainWindow& dlg, uint8_t value) {
-        const std::string path = m_files.Folder() + "small.bmp";
+        const std::filesystem::path path = m_files.Folder() / "small.bmp";
         QVERIFY(WriteBitmapFile(path, Filled(FaceSize::Small, value).data(), BuiltInPalette(), 64, 80));
-        m_prompts->AnswerOpenFile(FromPathString(path));
+        m_prompts->AnswerOpenFile(QStringOf(path));
         QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::OpenSmall));
         QVERIFY(guitest::TriggerMenuCommand(dlg, CommandId::Replace));
     }

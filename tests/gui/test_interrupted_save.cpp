@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "platform/Paths.h"
 #include "app/MainWindow.h"
 #include "app/PathText.h"
 #include "ui/FaceListView.h"
@@ -27,7 +28,7 @@ namespace {
 // all `value`, made against the image there now.
 SaveJournal SmallImageJournalIn(const std::filesystem::path& folder, uint8_t value) {
     SaveJournal journal;
-    journal.gameDir = CanonicalFolder(folder.string() + kPathSeparator);
+    journal.gameDir = PathText(CanonicalFolder(folder));
     journal.sizes.fill(-1);
     const auto file = test::GameFile(folder, FaceFileId::BaseSmall);
     journal.sizes[size_t(FaceFileId::BaseSmall)] = int64_t(std::filesystem::file_size(file));
@@ -43,7 +44,7 @@ std::vector<uint8_t> SmallImageJournal(const guitest::GameDir& game, uint8_t val
 }
 
 void PlaceJournal(const guitest::GameDir& game, const std::vector<uint8_t>& bytes) {
-    const std::string path = SaveJournalPath(game.Folder());
+    const std::filesystem::path path = SaveJournalPath(game.Folder());
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     test::WriteBytes(path, bytes);
 }
@@ -62,12 +63,12 @@ private slots:
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName(name);
-        QCOMPARE(QDir::cleanPath(FromPathString(UserDataFolder())), QDir::cleanPath(data));
+        QCOMPARE(QDir::cleanPath(QStringOf(UserDataFolder())), QDir::cleanPath(data));
     }
 
     void startCompletesAnInterruptedSaveAndSaysSo() {
         PlaceJournal(*m_game, SmallImageJournal(*m_game, 0x33));
-        const QString journal = FromPathString(SaveJournalPath(m_game->Folder()));
+        const QString journal = QStringOf(SaveJournalPath(m_game->Folder()));
         GameWindow dlg(m_game->Folder());
         QCOMPARE(m_prompts->messageTexts(), QStringList{text::JournalText(1).arg(journal)});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
@@ -95,7 +96,7 @@ private slots:
         const QString aside = text.mid(prefix.size());
         QVERIFY2(QFile::exists(aside), qPrintable(aside));
         QCOMPARE(test::ReadBytes(aside.toStdString()), torn);
-        QVERIFY(!QFile::exists(FromPathString(SaveJournalPath(m_game->Folder()))));
+        QVERIFY(!QFile::exists(QStringOf(SaveJournalPath(m_game->Folder()))));
         QCOMPARE(test::ReadBytes(test::GameFile(m_game->Path(), FaceFileId::BaseSmall)), small);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QFile::remove(aside);
@@ -108,19 +109,18 @@ private slots:
         test::TempDir outer;
         const std::filesystem::path before = outer.Path() / "game";
         test::MakeGameDir(before);
-        const std::string oldFolder = before.string() + kPathSeparator;
         const SaveJournal journal = SmallImageJournalIn(before, 0x33);
-        const std::string path = SaveJournalPath(oldFolder);
+        const std::filesystem::path path = SaveJournalPath(before);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         test::WriteBytes(path, EncodeSaveJournal(journal));
         const std::filesystem::path after = outer.Path() / "renamed";
         std::filesystem::rename(before, after);
 
-        GameWindow dlg(after.string() + kPathSeparator);
+        GameWindow dlg(after);
         QCOMPARE(m_prompts->messageTexts(),
-                 QStringList{text::JournalOfMovedFolderCompleted().arg(FromPathString(path), FromPathString(journal.gameDir))});
+                 QStringList{text::JournalOfMovedFolderCompleted().arg(QStringOf(path), NameQString(journal.gameDir))});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Information);
-        QVERIFY(!QFile::exists(FromPathString(path)));
+        QVERIFY(!QFile::exists(QStringOf(path)));
         std::vector<uint8_t> pixels(kSmallPixelBytes);
         QVERIFY(dlg->Document().Store().ReadImage(pixels.data(), 5, FaceSize::Small));
         QCOMPARE(pixels, std::vector<uint8_t>(kSmallPixelBytes, 0x33));
@@ -134,17 +134,18 @@ private slots:
         dlg->FaceList()->SelectAndShow(4);
         dlg->RunCommand(CommandId::FlipTinyH);  // an edit, for Replace to commit
         dlg->RunCommand(CommandId::Replace);
-        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+        SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+            const std::string path = PathText(file);
             return path.find(std::string(FaceFileName(FaceFileId::BaseTiny))) != std::string::npos;
         });
         dlg->RunCommand(CommandId::SaveFiles);
         SetWriteFaultHookForTesting(nullptr);
-        const std::string journal = SaveJournalPath(m_game->Folder());
+        const std::filesystem::path journal = SaveJournalPath(m_game->Folder());
         QVERIFY(std::filesystem::exists(journal));
         QCOMPARE(m_prompts->messages.size(), size_t(1));
-        const QString kept = text::JournalKept().arg(FromPathString(journal));
+        const QString kept = text::JournalKept().arg(QStringOf(journal));
         QVERIFY2(m_prompts->messages[0].text.endsWith(kept), qPrintable(m_prompts->messages[0].text));
-        QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_TINY);
+        QCOMPARE(dlg->Document().Store().DirtyFlags(4), ImageBit(FaceSize::Tiny));
         dlg->RunCommand(CommandId::SaveFiles);
         QVERIFY(!std::filesystem::exists(journal));
         QVERIFY(!dlg->Document().Store().IsModified());
@@ -167,7 +168,7 @@ private slots:
         std::filesystem::rename(away, journals);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
-        const QString reason = text::JournalNotWritten().arg(FromPathString(SaveJournalPath(m_game->Folder())));
+        const QString reason = text::JournalNotWritten().arg(QStringOf(SaveJournalPath(m_game->Folder())));
         QVERIFY2(m_prompts->messages[0].text.endsWith(reason), qPrintable(m_prompts->messages[0].text));
         QVERIFY(dlg->Document().Store().IsModified());
     }

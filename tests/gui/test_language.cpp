@@ -122,9 +122,9 @@ QStringList ButtonTexts(const QWidget& dialog) {
 // A picture no face size takes as it is, so it opens the fitting dialog.
 QString WritePicture(const test::TempDir& dir) {
     const std::vector<uint8_t> pixels(size_t(300 * 200), 40);
-    const std::string path = dir.Folder() + "photo.png";
+    const std::filesystem::path path = dir.Folder() / "photo.png";
     if (!picture::WriteIndexedPng(path, pixels.data(), BuiltInPalette(), 300, 200)) qFatal("cannot write");
-    return FromPathString(path);
+    return QStringOf(path);
 }
 
 }  // namespace
@@ -185,32 +185,32 @@ void LanguageTest::questionsAndMessagesInEnglish() {
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{"The face files cannot be opened. Please check that the game folder is set correctly.\n"
                              "It is best to close any other program that has the face files open.\n"
-                             "Folder searched: " + FromPathString(empty.Folder()) + "; G_FaceL.S9 is missing"});
+                             "Folder searched: " + FolderQString(empty.Folder()) + "; G_FaceL.S9 is missing"});
     }
     m_prompts->Clear();
     GameWindow dlg(m_game->Folder());
-    QCOMPARE(dlg->StatusText(), "Opened the game folder " + FromPathString(m_game->Folder()) + ": 786 + 50 faces");
+    QCOMPARE(dlg->StatusText(), "Opened the game folder " + FolderQString(m_game->Folder()) + ": 786 + 50 faces");
     dlg->RunCommand(CommandId::FlipLargeH);
     dlg->RunCommand(CommandId::Replace);
     m_prompts->AnswerMessage(MessageResult::Cancel);
     dlg->RunCommand(CommandId::ReloadFiles);
     QCOMPARE(m_prompts->messageTexts(), QStringList{"The face files have unsaved changes. Save them first?"});
     dlg->RunCommand(CommandId::SaveFiles);
-    QCOMPARE(dlg->StatusText(), "Saved the changes of 1 face to the game folder " + FromPathString(m_game->Folder()));
+    QCOMPARE(dlg->StatusText(), "Saved the changes of 1 face to the game folder " + FolderQString(m_game->Folder()));
     for (int slot : {3, 4}) {
         dlg->FaceList()->SelectAndShow(slot);
         dlg->RunCommand(CommandId::FlipLargeV);
         dlg->RunCommand(CommandId::Replace);
     }
     dlg->RunCommand(CommandId::SaveFiles);
-    QCOMPARE(dlg->StatusText(), "Saved the changes of 2 faces to the game folder " + FromPathString(m_game->Folder()));
+    QCOMPARE(dlg->StatusText(), "Saved the changes of 2 faces to the game folder " + FolderQString(m_game->Folder()));
 
     m_prompts->Clear();
     test::TempDir in;
     test::WriteBytes(in.Path() / "012S.bmp", {'B', 'M', 1, 2, 3});
     test::WriteBytes(in.Path() / "013S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     guitest::RangeAnswer range(ui::FaceRange{12, 13});
-    m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+    m_prompts->AnswerFolder(QStringOf(in.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(range.caption, QStringLiteral("Import Range"));
     QCOMPARE(range.prompt, QStringLiteral("Import small images (0–849)"));
@@ -221,7 +221,7 @@ void LanguageTest::questionsAndMessagesInEnglish() {
                  refused.contains("\n012S.bmp: ") && refused.contains("\n013S.png: This is not a picture Morvex can read."),
              qPrintable(refused));
     QVERIFY2(!HasChinese(refused), qPrintable(refused));
-    QCOMPARE(dlg->StatusText(), "Imported 0 small images from " + FromPathString(in.Folder()) + "; 2 could not be used");
+    QCOMPARE(dlg->StatusText(), "Imported 0 small images from " + FolderQString(in.Folder()) + "; 2 could not be used");
 }
 
 // The reasons a batch import gives for the files it refused or passed
@@ -243,7 +243,7 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
     std::filesystem::create_directory(in.Path() / "013S.png");
     // A bitmap cut short inside its pixels says what it is, then why.
     const std::vector<uint8_t> pixels(size_t(100 * 50), 7);
-    QVERIFY(WriteBitmapFile(in.Folder() + "014S.bmp", pixels.data(), BuiltInPalette(), 100, 50));
+    QVERIFY(WriteBitmapFile(in.Folder() / "014S.bmp", pixels.data(), BuiltInPalette(), 100, 50));
     std::vector<uint8_t> shortBitmap = test::ReadBytes(in.Path() / "014S.bmp");
     shortBitmap.resize(shortBitmap.size() / 2);
     test::WriteBytes(in.Path() / "014S.bmp", shortBitmap);
@@ -259,7 +259,7 @@ void LanguageTest::refusalsSpeakTheLanguageInUse() {
         GameWindow dlg(m_game->Folder());
         m_prompts->Clear();
         guitest::RangeAnswer range(ui::FaceRange{10, 14});
-        m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+        m_prompts->AnswerFolder(QStringOf(in.Path().string()));
         m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit the pictures that are not face bitmaps
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
         QCOMPARE(m_prompts->messages.size(), size_t(2));

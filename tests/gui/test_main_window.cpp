@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "platform/Paths.h"
+#include "app/PathText.h"
 #include "app/AboutDialog.h"
 #include "app/Command.h"
 #include "app/MainWindow.h"
@@ -66,7 +68,8 @@ QSize SizeForClient(const MainWindow& window, const QSize& client) {
 // Makes every write to the game's point file fail while alive.
 struct FailingPointFile {
     FailingPointFile() {
-        SetWriteFaultHookForTesting([](const std::string& path, int64_t, size_t) {
+        SetWriteFaultHookForTesting([](const std::filesystem::path& file, int64_t, size_t) {
+            const std::string path = PathText(file);
             return path.find(FaceFileName(FaceFileId::BasePoints)) != std::string::npos;
         });
     }
@@ -323,7 +326,7 @@ private slots:
         switch (MessageResult(answer)) {
         case MessageResult::Cancel:
             QVERIFY(dlg->Document().Store().IsModified());
-            QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(5), kPointBit);
             QCOMPARE(dlg->FaceList()->FirstSelected(), 5);
             QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseLarge));
             QCOMPARE(now.x, changed.x);
@@ -398,7 +401,7 @@ private slots:
             QCOMPARE(m_prompts->messages.size(), size_t(1));
             QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
             QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("[003]")));
-            QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(3), kPointBit);
             QCOMPARE(PointOnDisk(*m_game, 3).x, stored.x);
 
             // Closing with Yes and a failing save keeps the window open.
@@ -415,7 +418,7 @@ private slots:
             dlg->RunCommand(CommandId::ReloadFiles);
             QCOMPARE(m_prompts->messages.size(), size_t(2));
             QCOMPARE(dlg->FaceList()->FirstSelected(), 3);
-            QCOMPARE(dlg->Document().Store().DirtyFlags(3), FACE_DIRTY_POINT);
+            QCOMPARE(dlg->Document().Store().DirtyFlags(3), kPointBit);
             QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BasePoints));
         }
         // Once the file can be written again, the same save goes through.
@@ -542,7 +545,7 @@ private slots:
         QCOMPARE(m_prompts->messageTexts(),
                  QStringList{QString::fromUtf8("无法打开图像文件！请确认游戏目录设置正确。\n最好再关闭其它已打开头像文件的程序。\n"
                                                "查找目录：") +
-                             QString::fromStdString(empty.Folder()) + QString::fromUtf8("，G_FaceL.S9 文件不存在")});
+                             FolderQString(empty.Folder()) + QString::fromUtf8("，G_FaceL.S9 文件不存在")});
         QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Error);
         QCOMPARE(dlg->ItemCount(), 0);
         QVERIFY(dlg->isVisible());
@@ -567,7 +570,7 @@ private slots:
         dlg->RunCommand(CommandId::ReloadFiles);
         QCOMPARE(dlg->ItemCount(), kSlotCount);
         QCOMPARE(m_prompts->messages.size(), size_t(1));
-        QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path().string() + kPathSeparator));
+        QCOMPARE(dlg->StatusText(), OpenedStatus(786, 50, m_game->Path()));
         // Yes reads the folder at once.
         dlg->Document().Close();
         QCOMPARE(dlg->ItemCount(), 0);

@@ -86,7 +86,7 @@ void MaskDragTest::aFaceChangeEndsTheDrag() {
     QCOMPARE(int(dlg->Document().Store().FacePointOf(1)->x), int(second.x));
     QCOMPARE(int(dlg->Document().Store().FacePointOf(1)->y), int(second.y));
     // Face 0 keeps its move as one step.
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kPointBit);
     QCOMPARE(dlg->Document().HistoryCount(), 1);
     QCOMPARE(dlg->Document().UndoSlot(), 0);
 }

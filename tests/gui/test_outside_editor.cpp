@@ -66,15 +66,6 @@ private:
     fs::path::string_type m_old;
 };
 
-// A path string of the file layer (UTF-8 on Windows) as the standard library's path.
-fs::path FsPath(const std::string& path) {
-#ifdef _WIN32
-    return fs::path(std::u8string(path.begin(), path.end()));
-#else
-    return fs::path(path);
-#endif
-}
-
 std::vector<uint8_t> Current(MainWindow& dlg, FaceSize size) {
     const uint8_t* image = dlg.Document().CurrentImage(size);
     return std::vector<uint8_t>(image, image + FacePixelBytes(size));
@@ -89,19 +80,20 @@ std::vector<uint8_t> Boxed(std::vector<uint8_t> image, FaceSize size, uint8_t in
     return image;
 }
 
-void WritePng(const std::string& path, const std::vector<uint8_t>& image, FaceSize size) {
+void WritePng(const fs::path& path, const std::vector<uint8_t>& image, FaceSize size) {
     if (!picture::WriteIndexedPng(path, image.data(), BuiltInPalette(), FaceWidth(size), FaceHeight(size)))
-        qFatal("cannot write %s", path.c_str());
+        qFatal("cannot write %s", PathText(path).c_str());
 }
 
 // The file read back as Morvex reads a face's picture.
-std::vector<uint8_t> ReadBack(const std::string& path, FaceSize size) {
+std::vector<uint8_t> ReadBack(const fs::path& path, FaceSize size) {
     return picture::ReadFacePictureFile(path, size, DitherMode::Nearest).image;
 }
 
 // Saves as an editor that writes a new file and renames it over the old one.
-void SaveByRename(const std::string& path, const std::vector<uint8_t>& image, FaceSize size) {
-    const std::string temporary = path + ".new";
+void SaveByRename(const fs::path& path, const std::vector<uint8_t>& image, FaceSize size) {
+    fs::path temporary = path;
+    temporary += ".new";
     WritePng(temporary, image, size);
     QVERIFY(ReplaceFile(temporary, path));
 }
@@ -119,8 +111,8 @@ QString ListText(MainWindow& dlg, int slot) {
 }
 
 // The stand-in's instructions for its next start.
-void StandInSaves(const char* how, const std::string& source) {
-    qputenv("MORVEX_STAND_IN_ACTION", QByteArray(how) + ':' + FromPathString(source).toUtf8());
+void StandInSaves(const char* how, const fs::path& source) {
+    qputenv("MORVEX_STAND_IN_ACTION", QByteArray(how) + ':' + QStringOf(source).toUtf8());
 }
 
 QString StandIn() { return QDir::toNativeSeparators(QString::fromUtf8(MORVEX_STAND_IN_EDITOR)); }
@@ -150,8 +142,8 @@ private slots:
 
 private:
     void SetUpWindow(GameWindow& dlg) {
-        dlg.settings.externalEditor = ToPathString(StandIn());
-        qputenv("MORVEX_STAND_IN_LOG", FromPathString(m_scratch.Folder() + "log.txt").toUtf8());
+        dlg.settings.externalEditor = PathOf(StandIn());
+        qputenv("MORVEX_STAND_IN_LOG", QStringOf(m_scratch.Path() / "log.txt").toUtf8());
         qunsetenv("MORVEX_STAND_IN_ACTION");
     }
     UserData m_data;
@@ -168,11 +160,11 @@ void OutsideEditorTest::editsTheWholeFaceAndMarksIt() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::EditOutside));
     QStringList files;
     for (FaceSize size : kAllFaceSizes) {
-        const std::string file = outside.WorkingFile(0, size);
+        const fs::path file = outside.WorkingFile(0, size);
         QCOMPARE(ReadBack(file, size), Current(*dlg, size));
-        files << FromPathString(file);
+        files << QStringOf(file);
     }
-    QVERIFY(FromPathString(outside.WorkingFolder()).contains(QString::fromUtf8(u8"用户 数据")));
+    QVERIFY(QStringOf(outside.WorkingFolder()).contains(QString::fromUtf8(u8"用户 数据")));
     QTRY_COMPARE_WITH_TIMEOUT(LoggedArguments(m_scratch.Path() / "log.txt"), files, kWaitMs);
     QCOMPARE(outside.Faces(), std::vector<int>{0});
     QCOMPARE(ListText(*dlg, 0), QStringLiteral("[000]") + QString::fromUtf8(ui::FaceListModel::kOutsideMark));
@@ -197,7 +189,7 @@ void OutsideEditorTest::takesEachSaveInPlaceAndByRename() {
     SetUpWindow(dlg);
     const FaceSize size = FaceSize::Large;
     const std::vector<uint8_t> original = Current(*dlg, size), first = Boxed(original, size, 37);
-    const std::string source = m_scratch.Folder() + "first.png";
+    const fs::path source = m_scratch.Path() / "first.png";
     WritePng(source, first, size);
     StandInSaves(how.toLatin1().constData(), source);
     dlg->RunCommand(CommandId::EditOutsideLarge);
@@ -209,19 +201,19 @@ void OutsideEditorTest::takesEachSaveInPlaceAndByRename() {
 
     // A second save, of a picture in 32-bit colour: a box of a colour the
     // palette lacks; every other pixel is a game colour and keeps its entry.
-    const std::string file = dlg->Outside()->WorkingFile(0, size);
+    const fs::path file = dlg->Outside()->WorkingFile(0, size);
     QImage picture(FaceWidth(size), FaceHeight(size), QImage::Format_RGB32);
     ImageToRgb32(first.data(), BuiltInPalette(), FaceWidth(size), FaceHeight(size),
                  reinterpret_cast<uint32_t*>(picture.bits()));
     for (int y = 200; y < 220; ++y)
         for (int x = 200; x < 220; ++x) picture.setPixel(x, y, qRgb(13, 201, 77));
-    const QString saved = FromPathString(file + ".saving.png");
+    const QString saved = QStringOf(fs::path(file) += ".saving.png");
     QVERIFY(picture.save(saved, "PNG"));
     if (how == QStringLiteral("rename")) {
-        QVERIFY(ReplaceFile(ToPathString(saved), file));
+        QVERIFY(ReplaceFile(PathOf(saved), file));
     } else {
-        const std::vector<uint8_t> bytes = test::ReadBytes(FsPath(ToPathString(saved)));
-        test::WriteBytes(FsPath(file), bytes);
+        const std::vector<uint8_t> bytes = test::ReadBytes(PathOf(saved));
+        test::WriteBytes(file, bytes);
         QFile::remove(saved);
     }
     QTRY_COMPARE_WITH_TIMEOUT(dlg->Document().HistoryCount(), 2, kWaitMs);
@@ -246,12 +238,12 @@ void OutsideEditorTest::neverTakesAHalfWrittenFile() {
     SetUpWindow(dlg);
     const FaceSize size = FaceSize::Small;
     const std::vector<uint8_t> original = Current(*dlg, size), changed = Boxed(original, size, 99);
-    const std::string source = m_scratch.Folder() + "whole.png";
+    const fs::path source = m_scratch.Path() / "whole.png";
     WritePng(source, changed, size);
     const auto whole = int64_t(fs::file_size(source));
     StandInSaves("half", source);
     dlg->RunCommand(CommandId::EditOutsideSmall);
-    const fs::path file = FsPath(dlg->Outside()->WorkingFile(0, size));
+    const fs::path file = dlg->Outside()->WorkingFile(0, size);
     std::error_code error;
     QTRY_VERIFY_WITH_TIMEOUT(int64_t(fs::file_size(file, error)) == whole / 2, kWaitMs);
     QTest::qWait(OutsideEdits::kSettleMs + 3 * OutsideEdits::kRetryMs);
@@ -271,7 +263,7 @@ void OutsideEditorTest::asksWhenTheFaceChangedInMorvexMeanwhile() {
     const FaceSize size = FaceSize::Large;
     const std::vector<uint8_t> original = Current(*dlg, size);
     dlg->RunCommand(CommandId::EditOutsideLarge);
-    const std::string file = dlg->Outside()->WorkingFile(0, size);
+    const fs::path file = dlg->Outside()->WorkingFile(0, size);
     dlg->RunCommand(CommandId::FlipLargeH);
     const std::vector<uint8_t> flipped = Current(*dlg, size);
 
@@ -299,7 +291,7 @@ void OutsideEditorTest::asksWhenTheFaceChangedInMorvexMeanwhile() {
 // unasked by the next edit: No takes it into the face first.
 void OutsideEditorTest::closingStopsAndAnEarlierEditIsNotLost() {
     const FaceSize size = FaceSize::Tiny;
-    std::string file;
+    fs::path file;
     std::vector<uint8_t> original;
     {
         GameWindow dlg(m_game->Folder());
@@ -309,7 +301,7 @@ void OutsideEditorTest::closingStopsAndAnEarlierEditIsNotLost() {
         file = dlg->Outside()->WorkingFile(0, size);
         QVERIFY(dlg->close());
         QVERIFY(dlg->Outside()->Faces().empty());
-        QVERIFY(fs::exists(FsPath(file)));
+        QVERIFY(fs::exists(file));
     }
     const std::vector<uint8_t> later = Boxed(original, size, 77);
     WritePng(file, later, size);
@@ -333,7 +325,7 @@ void OutsideEditorTest::withoutAProgramTheSystemOpensIt() {
     dlg->RunCommand(CommandId::EditOutsideSmall);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(recorder.opened,
-             QList<QUrl>{QUrl::fromLocalFile(FromPathString(dlg->Outside()->WorkingFile(0, FaceSize::Small)))});
+             QList<QUrl>{QUrl::fromLocalFile(QStringOf(dlg->Outside()->WorkingFile(0, FaceSize::Small)))});
 }
 
 // 文件 › 导出调色板 writes the format the name's extension says; any other
@@ -346,18 +338,18 @@ void OutsideEditorTest::exportsThePaletteByItsExtension() {
     } formats[] = {{"game.gpl", PaletteFileFormat::Gimp}, {"game.ACT", PaletteFileFormat::Photoshop},
                    {"game.pal", PaletteFileFormat::Jasc}};
     for (const auto& f : formats) {
-        m_prompts->AnswerSaveFile(FromPathString(m_scratch.Folder() + f.name));
+        m_prompts->AnswerSaveFile(QStringOf(m_scratch.Path() / f.name));
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportPalette));
         QCOMPARE(test::ReadBytes(m_scratch.Path() / f.name), PaletteFileBytes(BuiltInPalette(), f.format));
     }
     QVERIFY(m_prompts->messages.empty());
-    m_prompts->AnswerSaveFile(FromPathString(m_scratch.Folder() + "game.png"));
+    m_prompts->AnswerSaveFile(QStringOf(m_scratch.Path() / "game.png"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportPalette));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(m_prompts->messages[0].text.contains(QStringLiteral("game.png")));
     QVERIFY(!fs::exists(m_scratch.Path() / "game.png"));
     // Not among the game's files either.
-    m_prompts->AnswerSaveFile(FromPathString(m_game->Folder() + "game.gpl"));
+    m_prompts->AnswerSaveFile(QStringOf(m_game->Path() / "game.gpl"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportPalette));
     QCOMPARE(m_prompts->messages.size(), size_t(2));
     QVERIFY(!fs::exists(m_game->Path() / "game.gpl"));

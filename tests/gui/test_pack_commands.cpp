@@ -76,9 +76,10 @@ std::vector<uint8_t> ArchiveBytes(const fs::path& game, FaceSize size) {
 // the first, and has not saved them.
 constexpr int kChangedFaces[] = {3, 4, 5, 9};
 void ChangeSenderFaces(FaceDocument& document) {
-    std::vector<FacePart> parts;
-    for (int slot : kChangedFaces) parts.push_back({.slot = slot, .size = FaceSize::Small, .pixels = SenderImage(FaceSize::Small, slot)});
-    parts.push_back({.slot = 3, .size = FaceSize::Large, .pixels = SenderImage(FaceSize::Large, 3)});
+    std::vector<FacePartValue> parts;
+    for (int slot : kChangedFaces)
+        parts.push_back({.slot = slot, .part = FacePart::SmallImage, .pixels = SenderImage(FaceSize::Small, slot)});
+    parts.push_back({.slot = 3, .part = FacePart::LargeImage, .pixels = SenderImage(FaceSize::Large, 3)});
     QVERIFY(document.SetFaceParts(std::move(parts), QStringLiteral("test")));
 }
 
@@ -96,18 +97,18 @@ struct PackTexts {
 // A backup of the game's files where the editor looks for backups (the
 // user data folder), as the restore list offers it.
 constexpr const char* kBackupName = "BACKUP-2024-05-01-09.30.00";
-std::string MakeBackup() {
-    const std::string folder = UserDataFolder() + kBackupName;
-    test::MakeGameDir(fs::path(folder));
-    return folder + kPathSeparator;
+std::filesystem::path MakeBackup() {
+    const std::filesystem::path folder = UserDataFolder() / kBackupName;
+    test::MakeGameDir(folder);
+    return folder;
 }
 
 // Runs the export of a pack through its dialog: the base picked from the
 // backups it lists or given to the folder browser, the faces selected or
 // those changed, the texts typed.
-void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::string& base, bool fromBackups, bool selected,
+void ExportPack(MainWindow& dlg, ScriptedPrompts& prompts, const std::filesystem::path& base, bool fromBackups, bool selected,
                 const PackTexts& texts, const QString& out) {
-    if (!fromBackups) prompts.AnswerFolder(FromPathString(base));
+    if (!fromBackups) prompts.AnswerFolder(QStringOf(base));
     prompts.AnswerSaveFile(out);
     bool listed = false;
     WhenShown<PackExportDialog> answer([&](PackExportDialog& dialog) {
@@ -209,7 +210,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QFETCH(std::vector<int>, applied);
     guitest::GameDir base, receiver;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     const PackTexts texts{QStringLiteral("新头像 第一辑"), QStringLiteral("某位作者"), QStringLiteral("换上新画像。")};
     {
         GameWindow sender(m_game->Folder());
@@ -258,7 +259,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
     QCOMPARE(dlg->FaceList()->FirstSelected(), applied.front());
     for (int slot = 0; slot < 12; ++slot) {
         const bool isApplied = std::find(applied.begin(), applied.end(), slot) != applied.end();
-        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(FACE_DIRTY_SMALL | FACE_DIRTY_LARGE) : FACE_DIRTY_SMALL;
+        const uint8_t expected = !isApplied ? 0 : slot == 3 ? uint8_t(ImageBit(FaceSize::Small) | ImageBit(FaceSize::Large)) : ImageBit(FaceSize::Small);
         QCOMPARE(document.Store().DirtyFlags(slot), expected);
     }
     QCOMPARE(document.StoredImage(3, FaceSize::Small), SenderImage(FaceSize::Small, 3));
@@ -289,7 +290,7 @@ void PackCommandsTest::packFromOneGameAppliedToAnother() {
 void PackCommandsTest::droppedPackOpensTheDialog() {
     guitest::GameDir base, receiver;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     {
         GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());
@@ -348,7 +349,7 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     test::WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
     GameWindow dlg(m_game->Folder());
     WhenShown<PackImportDialog> never([](PackImportDialog& dialog) { dialog.reject(); });
-    QVERIFY(DropFile(*dlg, FromPathString(path.string())));
+    QVERIFY(DropFile(*dlg, QStringOf(path.string())));
     QVERIFY(m_prompts->messages.empty());  // said once the drop has returned
     QTRY_COMPARE(m_prompts->messages.size(), size_t(1));
     QVERIFY(!never.ran);
@@ -375,8 +376,8 @@ void PackCommandsTest::baseStartsOnThisGamesOldestBackup() {
         tm.tm_isdst = -1;
         return std::mktime(&tm);
     };
-    const std::string ofA = BackupFiles(gameA.Folder(), data, at(1)).folder;
-    const std::string beforeRestore = BackupBeforeRestore(gameB.Folder(), data, at(2)).folder;
+    const fs::path ofA = BackupFiles(gameA.Folder(), data, at(1)).folder;
+    const fs::path beforeRestore = BackupBeforeRestore(gameB.Folder(), data, at(2)).folder;
     GameWindow dlg(gameB.Folder());
     auto startingBase = [&] {
         QString base = QStringLiteral("(not shown)");
@@ -388,20 +389,20 @@ void PackCommandsTest::baseStartsOnThisGamesOldestBackup() {
         return base;
     };
     QCOMPARE(startingBase(), QString());
-    const std::string oldest = BackupFiles(gameB.Folder(), data, at(3)).folder;
-    const std::string newer = BackupFiles(gameB.Folder(), data, at(4)).folder;
+    const fs::path oldest = BackupFiles(gameB.Folder(), data, at(3)).folder;
+    const fs::path newer = BackupFiles(gameB.Folder(), data, at(4)).folder;
     QVERIFY(!ofA.empty() && !beforeRestore.empty() && !newer.empty());
-    QCOMPARE(startingBase(), FromPathString(oldest));
+    QCOMPARE(startingBase(), FolderQString(oldest));
 
     // Picked and taken, a base is offered again for this game.
     WhenShown<PackExportDialog> pick([&](PackExportDialog& dialog) {
         QComboBox* bases = dialog.BaseChoice();
-        bases->setCurrentIndex(bases->findData(FromPathString(newer)));
+        bases->setCurrentIndex(bases->findData(FolderQString(newer)));
         dialog.OkButton()->click();
     });
     m_prompts->AnswerSaveFile(std::nullopt);
     dlg->RunCommand(CommandId::ExportPack);
-    QCOMPARE(startingBase(), FromPathString(newer));
+    QCOMPARE(startingBase(), FolderQString(newer));
 }
 
 // The pack's save dialog never starts among the game files, and a pack
@@ -413,8 +414,8 @@ void PackCommandsTest::packIsNeverWrittenAmongTheGameFiles() {
     dlg.settings.recentExportPath = game.Folder();
     const auto files = [&] { return std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()); };
     const auto before = files();
-    m_prompts->AnswerFolder(FromPathString(base.Folder()));
-    m_prompts->AnswerSaveFile(FromPathString(game.Folder() + "." + kPathSeparator + "faces.mvxpack"));
+    m_prompts->AnswerFolder(QStringOf(base.Folder()));
+    m_prompts->AnswerSaveFile(QStringOf(game.Path() / "." / "faces.mvxpack"));
     WhenShown<PackExportDialog> answer([&](PackExportDialog& dialog) {
         dialog.BrowseButton()->click();
         dialog.SelectedChoice()->setChecked(true);
@@ -423,7 +424,7 @@ void PackCommandsTest::packIsNeverWrittenAmongTheGameFiles() {
     dlg->RunCommand(CommandId::ExportPack);
     QVERIFY(answer.ran);
     QCOMPARE(m_prompts->saveSuggestions.size(), 1);
-    QVERIFY(!m_prompts->saveSuggestions[0].startsWith(FromPathString(game.Folder())));
+    QVERIFY(!m_prompts->saveSuggestions[0].startsWith(QStringOf(game.Folder())));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(files(), before);
@@ -438,17 +439,17 @@ void PackCommandsTest::packDialogsStartWhereTheLastPackWasSaved() {
     GameWindow dlg(m_game->Folder());
     dlg.settings.recentExportPath = exported.Folder();
     ChangeSenderFaces(dlg->Document());
-    const QString pack = FromPathString(packs.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(packs.Folder() / "faces.mvxpack");
     ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {QStringLiteral("第一辑"), {}, {}}, pack);
     ExportPack(*dlg, *m_prompts, base.Folder(), false, false, {}, pack + QStringLiteral("2"));
     QCOMPARE(m_prompts->saveSuggestions.size(), qsizetype(2));
-    QCOMPARE(m_prompts->saveSuggestions[0], FromPathString(exported.Folder()) + QStringLiteral("第一辑.mvxpack"));
-    QVERIFY2(m_prompts->saveSuggestions[1].startsWith(FromPathString(packs.Folder())),
+    QCOMPARE(m_prompts->saveSuggestions[0], FolderQString(exported.Folder()) + QStringLiteral("第一辑.mvxpack"));
+    QVERIFY2(m_prompts->saveSuggestions[1].startsWith(FolderQString(packs.Folder())),
              qPrintable(m_prompts->saveSuggestions[1]));
     QCOMPARE(dlg.settings.recentPackPath, packs.Folder());
 
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportPack));
-    QCOMPARE(m_prompts->openStarts, QStringList{FromPathString(packs.Folder())});
+    QCOMPARE(m_prompts->openStarts, QStringList{FolderQString(packs.Folder())});
 }
 
 // The pack is read on a thread of its own: while it is read the window's
@@ -457,7 +458,7 @@ void PackCommandsTest::packDialogsStartWhereTheLastPackWasSaved() {
 void PackCommandsTest::aPackIsReadOffTheWindowsThreadAndStops() {
     guitest::GameDir base;
     test::TempDir out;
-    const QString pack = FromPathString(out.Folder() + "faces.mvxpack");
+    const QString pack = QStringOf(out.Folder() / "faces.mvxpack");
     {
         GameWindow sender(m_game->Folder());
         ChangeSenderFaces(sender->Document());

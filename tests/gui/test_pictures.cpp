@@ -41,15 +41,15 @@ namespace {
 QString WritePicture(const test::TempDir& dir, const std::string& name, int width, int height) {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(1 + (i % size_t(width) * 3 + i / size_t(width)) % 250);
-    const std::string path = dir.Folder() + name;
+    const std::filesystem::path path = dir.Folder() / name;
     if (!picture::WriteIndexedPng(path, pixels.data(), BuiltInPalette(), width, height)) qFatal("cannot write");
-    return FromPathString(path);
+    return QStringOf(path);
 }
 
 std::vector<uint8_t> Mapped(const QString& path, FaceSize size, const FitOptions& options) {
     picture::DecodedPicture decoded;
     picture::DecodeFailure failure;
-    if (!picture::DecodePicture(ToPathString(path), &decoded, &failure)) qFatal("cannot decode");
+    if (!picture::DecodePicture(PathOf(path), &decoded, &failure)) qFatal("cannot decode");
     return MapFacePicture(decoded.View(), size, options);
 }
 
@@ -200,9 +200,9 @@ void PicturesTest::droppedFilesOpenForTheirView() {
     GameWindow dlg(m_game->Folder());
     std::vector<uint8_t> exact(kTinyPixelBytes);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(i % 251);
-    QVERIFY(WriteBitmapFile(files.Folder() + "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
+    QVERIFY(WriteBitmapFile(files.Folder() / "t.bmp", exact.data(), BuiltInPalette(), 32, 40));
     const std::vector<uint8_t> tiny = Current(*dlg, FaceSize::Tiny);
-    Drop(dlg->ViewFor(FaceSize::Tiny), FromPathString(files.Folder() + "t.bmp"));
+    Drop(dlg->ViewFor(FaceSize::Tiny), QStringOf(files.Folder() / "t.bmp"));
     QCOMPARE(Current(*dlg, FaceSize::Tiny), tiny);
     QTRY_COMPARE(Current(*dlg, FaceSize::Tiny), exact);
 
@@ -222,7 +222,7 @@ void PicturesTest::droppedFilesOpenForTheirView() {
 
     const std::vector<uint8_t> large = Current(*dlg, FaceSize::Large);
     test::WriteBytes(files.Path() / "notes.txt", {'h', 'i'});
-    Drop(dlg->ViewFor(FaceSize::Large), FromPathString(files.Folder() + "notes.txt"));
+    Drop(dlg->ViewFor(FaceSize::Large), QStringOf(files.Folder() / "notes.txt"));
     QVERIFY(m_prompts->messages.empty());
     QTRY_COMPARE(m_prompts->messages.size(), size_t(1));
     QCOMPARE(Current(*dlg, FaceSize::Large), large);
@@ -240,8 +240,8 @@ void PicturesTest::openTakesAFilesOwnColours() {
     WhenFitDialogShows unexpected([](FitDialog& dialog) { Press(dialog, Qt::Key_Escape); });
     std::vector<uint8_t> exported(kSmallPixelBytes);
     for (size_t i = 0; i < exported.size(); ++i) exported[i] = uint8_t(255 - i % 7);
-    QVERIFY(picture::WriteIndexedPng(files.Folder() + "012S.png", exported.data(), BuiltInPalette(), 64, 80));
-    m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "012S.png"));
+    QVERIFY(picture::WriteIndexedPng(files.Folder() / "012S.png", exported.data(), BuiltInPalette(), 64, 80));
+    m_prompts->AnswerOpenFile(QStringOf(files.Folder() / "012S.png"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QCOMPARE(Current(*dlg, FaceSize::Small), exported);
 
@@ -253,8 +253,8 @@ void PicturesTest::openTakesAFilesOwnColours() {
     auto place = [](int index) { return (index * 7 + 3) % kPaletteEntries; };
     for (int i = 0; i < kPaletteEntries; ++i) std::copy_n(BuiltInPalette() + 4 * i, 4, palette.begin() + 4 * place(i));
     for (size_t i = 0; i < touched.size(); ++i) placed[i] = uint8_t(place(touched[i]));
-    QVERIFY(WriteBitmapFile(files.Folder() + "reordered.bmp", placed.data(), palette.data(), 64, 80));
-    m_prompts->AnswerOpenFile(FromPathString(files.Folder() + "reordered.bmp"));
+    QVERIFY(WriteBitmapFile(files.Folder() / "reordered.bmp", placed.data(), palette.data(), 64, 80));
+    m_prompts->AnswerOpenFile(QStringOf(files.Folder() / "reordered.bmp"));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenSmall));
     QCOMPARE(Current(*dlg, FaceSize::Small), touched);
     // What happened to its colours, then that Replace puts it into the face.
@@ -307,11 +307,11 @@ void PicturesTest::batchImportFitsPictures() {
     GameWindow dlg(m_game->Folder());
     const QString path = WritePicture(in, "010S.png", 120, 90);
     test::WriteBytes(in.Path() / "011S.png", {0x89, 'P', 'N', 'G'});
-    m_prompts->AnswerFolder(FromPathString(in.Folder()));
+    m_prompts->AnswerFolder(QStringOf(in.Folder()));
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // 适配
     AnswerRange(10, 11);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(10), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(10), ImageBit(FaceSize::Small));
     QCOMPARE(dlg->Document().Store().DirtyFlags(11), uint8_t(0));
     const uint8_t* cached = dlg->Document().Store().CachedImage(10, FaceSize::Small);
     QVERIFY(cached);
@@ -340,7 +340,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
     GameWindow dlg(m_game->Folder());
     const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
     test::WriteBytes(files.Path() / "huge.png", test::StripedPng(16000, 16000, 8, bands));
-    const QString path = FromPathString(files.Folder() + "huge.png");
+    const QString path = QStringOf(files.Folder() / "huge.png");
     m_prompts->AnswerOpenFile(path);
     QSize preview;
     WhenFitDialogShows answer([&](FitDialog& dialog) {
@@ -356,7 +356,7 @@ void PicturesTest::hugePictureIsFittedFromABoundedPreview() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::OpenLarge));
     QVERIFY(answer.ran);
     QVERIFY(std::max(preview.width(), preview.height()) <= picture::kPreviewSide);
-    picture::OpenedFacePicture opened = picture::OpenFacePicture(ToPathString(path), FaceSize::Large);
+    picture::OpenedFacePicture opened = picture::OpenFacePicture(PathOf(path), FaceSize::Large);
     QVERIFY(opened.picture);
     std::vector<uint8_t> expected;
     picture::DecodeFailure failure;
@@ -372,7 +372,7 @@ void PicturesTest::batchImportNamesWhatItPassedOver() {
     GameWindow dlg(m_game->Folder());
     WritePicture(in, "12S.png", 30, 30);
     test::WriteBytes(in.Path() / "010S.png", {0x89, 'P', 'N', 'G'});
-    m_prompts->AnswerFolder(FromPathString(in.Folder()));
+    m_prompts->AnswerFolder(QStringOf(in.Folder()));
     AnswerRange(10, 20);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QCOMPARE(m_prompts->messages.size(), size_t(1));
@@ -402,15 +402,15 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
     };
     test::TempDir in;
     const std::vector<uint8_t> face(size_t(kSmallPixelBytes), 7);
-    QVERIFY(WriteBitmapFile(in.Folder() + "010S.bmp", face.data(), BuiltInPalette(), 64, 80));
+    QVERIFY(WriteBitmapFile(in.Folder() / "010S.bmp", face.data(), BuiltInPalette(), 64, 80));
     const std::vector<uint8_t> wrong(size_t(80 * 64), 9);
-    QVERIFY(WriteBitmapFile(in.Folder() + "011S.bmp", wrong.data(), BuiltInPalette(), 80, 64));
+    QVERIFY(WriteBitmapFile(in.Folder() / "011S.bmp", wrong.data(), BuiltInPalette(), 80, 64));
     WritePicture(in, "012S.png", 100, 100);
     for (const Case& c : cases) {
         m_game = std::make_unique<guitest::GameDir>();
         m_prompts->Clear();
         GameWindow dlg(m_game->Folder());
-        m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+        m_prompts->AnswerFolder(QStringOf(in.Path().string()));
         m_prompts->AnswerMessage(c.answer);
         AnswerRange(10, 12);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
@@ -421,7 +421,7 @@ void PicturesTest::batchImportAsksOnceBeforeFitting() {
         QCOMPARE(m_prompts->messages[0].buttonTexts.size(), 2);
         for (int slot = 10; slot <= 12; ++slot) {
             const bool changed = std::find(c.changed.begin(), c.changed.end(), slot) != c.changed.end();
-            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), changed ? FACE_DIRTY_SMALL : uint8_t(0));
+            QCOMPARE(dlg->Document().Store().DirtyFlags(slot), changed ? ImageBit(FaceSize::Small) : uint8_t(0));
         }
         if (!c.reportHeading) {
             QCOMPARE(m_prompts->messages.size(), size_t(1));
@@ -450,7 +450,7 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
     constexpr int kFiles = 60;
     const QString first = WritePicture(in, BatchFileName(0, FaceSize::Small, kPngExtension), 1200, 1200);
     for (int slot = 1; slot < kFiles; ++slot)
-        QVERIFY(QFile::copy(first, FromPathString(in.Folder() + BatchFileName(slot, FaceSize::Small, kPngExtension))));
+        QVERIFY(QFile::copy(first, QStringOf(in.Folder() / BatchFileName(slot, FaceSize::Small, kPngExtension))));
     GameWindow dlg(m_game->Folder());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::Replace));  // a status of an earlier command
     const QString earlier = dlg->StatusText();
@@ -471,14 +471,14 @@ void PicturesTest::stoppedImportSaysWhatItDid() {
                 stopper.stop();
             }
     });
-    m_prompts->AnswerFolder(FromPathString(in.Path().string()));
+    m_prompts->AnswerFolder(QStringOf(in.Path().string()));
     m_prompts->AnswerMessage(tk::MessageResult::Yes);  // fit them
     AnswerRange(0, kFiles - 1);
     stopper.start();
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     SetImportProgressDelayForTesting(400);
     QCOMPARE(maximum, kFiles);
-    QVERIFY2(statusDuring != earlier && statusDuring.contains(FromPathString(in.Folder())),
+    QVERIFY2(statusDuring != earlier && statusDuring.contains(QStringOf(in.Folder())),
              qPrintable(statusDuring));
     int imported = 0;
     for (int slot = 0; slot < kFiles; ++slot) imported += dlg->Document().Store().DirtyFlags(slot) != 0;

@@ -188,10 +188,10 @@ std::unique_ptr<picture::FittingPicture> Picture(const test::TempDir& dir, int w
 }
 
 // A long path such as a user's folders give.
-std::string LongFolder(const test::TempDir& dir, const std::string& leaf) {
+fs::path LongFolder(const test::TempDir& dir, const std::string& leaf) {
     const fs::path folder = dir.Path() / "Documents and Settings" / "Someone With A Long Name" / "游戏" / leaf;
     fs::create_directories(folder);
-    return folder.string() + kPathSeparator;
+    return folder;
 }
 
 }  // namespace
@@ -274,9 +274,9 @@ private slots:
     void packExportDialog() {
         const RowLanguage language;
         test::TempDir dir;
-        const QStringList backups{FromPathString(LongFolder(dir, "BACKUP-2024-05-20-21.14.07-before-restore")),
-                                  FromPathString(LongFolder(dir, "BACKUP-2024-05-12-18.05.41"))};
-        PackExportDialog dialog(backups, FromPathString(dir.Folder()), 3, backups.back(), nullptr);
+        const QStringList backups{FolderQString(LongFolder(dir, "BACKUP-2024-05-20-21.14.07-before-restore")),
+                                  FolderQString(LongFolder(dir, "BACKUP-2024-05-12-18.05.41"))};
+        PackExportDialog dialog(backups, FolderQString(dir.Folder()), 3, backups.back(), nullptr);
         Show(dialog);
         CheckLaidOut(dialog, QStringLiteral("pack export"));
     }
@@ -285,9 +285,9 @@ private slots:
         const RowLanguage language;
         GameWindow dlg(m_game->Folder());
         FaceDocument& document = dlg->Document();
-        std::vector<FacePart> parts;
+        std::vector<FacePartValue> parts;
         for (int slot = 0; slot < 12; ++slot)
-            parts.push_back({.slot = slot, .size = FaceSize::Small, .pixels = test::FilledImage(FaceSize::Small, uint8_t(40 + slot))});
+            parts.push_back({.slot = slot, .part = FacePart::SmallImage, .pixels = test::FilledImage(FaceSize::Small, uint8_t(40 + slot))});
         QVERIFY(document.SetFaceParts(std::move(parts), QStringLiteral("test")));
         guitest::GameDir baseGame;
         FaceStore base;
@@ -329,10 +329,10 @@ private slots:
     void restoreList() {
         const RowLanguage language;
         test::TempDir dir;
-        std::vector<std::string> found;
+        std::vector<fs::path> found;
         for (const char* name : {"BACKUP-2024-05-20-21.14.07-before-restore", "BACKUP-2024-05-12-18.05.41"}) {
             found.push_back(LongFolder(dir, name));
-            test::MakeGameDir(fs::path(found.back()));
+            test::MakeGameDir(found.back());
         }
         bool laidOut = false;
         m_prompts.reset();  // the real list
@@ -350,8 +350,8 @@ private slots:
     void folderBrowser() {
         const RowLanguage language;
         test::TempDir dir;
-        const std::string folder = LongFolder(dir, "BACKUP-2024-05-12-18.05.41");
-        tk::FolderBrowser browser(FolderPrompt(FolderPurpose::Game), FromPathString(folder));
+        const fs::path folder = LongFolder(dir, "BACKUP-2024-05-12-18.05.41");
+        tk::FolderBrowser browser(FolderPrompt(FolderPurpose::Game), FolderQString(folder));
         Show(browser);
         CheckLaidOut(browser, QStringLiteral("folder browser"));
     }
@@ -361,12 +361,12 @@ private slots:
         test::TempDir dir;
         QFileDialog open;
         tk::ConfigureOpenFileDialog(open, PictureFilters());
-        open.setDirectory(FromPathString(LongFolder(dir, "pictures")));
+        open.setDirectory(QStringOf(LongFolder(dir, "pictures")));
         Show(open);
         CheckLaidOut(open, QStringLiteral("open"));
         QFileDialog save;
         tk::ConfigureSaveFileDialog(save, QStringLiteral("保存头像包"), QStringLiteral("头像包 (*.mvxpack)"),
-                                    FromPathString(LongFolder(dir, "packs")) + QStringLiteral("新头像.mvxpack"),
+                                    FolderQString(LongFolder(dir, "packs")) + QStringLiteral("新头像.mvxpack"),
                                     QStringLiteral("mvxpack"));
         Show(save);
         CheckLaidOut(save, QStringLiteral("save"));
@@ -404,8 +404,8 @@ private slots:
         GameWindow dlg(m_game->Folder());
         CheckLaidOut(*dlg, QStringLiteral("main window"));
         const QSize first = dlg->size();
-        const std::string backup = UserDataFolder() + "BACKUP-2999-12-31-23.59.59";
-        test::MakeGameDir(fs::path(backup));
+        const fs::path backup = UserDataFolder() / "BACKUP-2999-12-31-23.59.59";
+        test::MakeGameDir(backup);
         m_prompts->AnswerRestoreList(0);
         m_prompts->AnswerMessage(tk::MessageResult::Yes);  // the restore's question
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));

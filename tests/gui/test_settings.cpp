@@ -125,9 +125,9 @@ private slots:
         QVERIFY(store.contains("Config/RecentImportPath"));
         QCOMPARE(store.value("Config/RecentImportPath").toString(), QString());
         const AppSettings back = ReadSettings();
-        QCOMPARE(back.gamePath, std::string("/games/a/"));
-        QCOMPARE(back.recentExportPath, std::string("/out/"));
-        QCOMPARE(back.recentImportPath, std::string());
+        QCOMPARE(back.gamePath, std::filesystem::path("/games/a/"));
+        QCOMPARE(back.recentExportPath, std::filesystem::path("/out/"));
+        QCOMPARE(back.recentImportPath, std::filesystem::path());
     }
 
     void missingValuesReadEmpty() {
@@ -137,24 +137,24 @@ private slots:
 
     void valuesAreUsedExactlyAsStored() {
         // No separator is added or taken away when reading.
-        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", "中文/", ""});
+        WriteSettings(AppSettings{"/games/no-separator", "C:\\\\", std::filesystem::path(u8"中文/"), ""});
         const AppSettings back = ReadSettings();
-        QCOMPARE(back.gamePath, std::string("/games/no-separator"));
-        QCOMPARE(back.recentExportPath, std::string("C:\\\\"));
-        QCOMPARE(back.recentImportPath, std::string("中文/"));
+        QCOMPARE(back.gamePath, std::filesystem::path("/games/no-separator"));
+        QCOMPARE(back.recentExportPath, std::filesystem::path("C:\\\\"));
+        QCOMPARE(back.recentImportPath, std::filesystem::path(u8"中文/"));
     }
 
     void chooserAppendsTheSeparatorOnOkOnly() {
         guitest::ScriptedPrompts prompts;
-        const std::string start = "/start/here/";
+        const std::filesystem::path start = "/start/here/";
         prompts.AnswerFolder(QStringLiteral("/chosen/dir"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Game, start), std::optional(std::string("/chosen/dir") + kPathSeparator));
+        QCOMPARE(ChooseFolder(FolderPurpose::Game, start), std::optional(std::filesystem::path("/chosen/dir")));
         QCOMPARE(prompts.folderStarts, QStringList{"/start/here/"});
         QVERIFY(prompts.folderPrompts[0].contains('\n'));
         QVERIFY(prompts.folderPrompts[0].startsWith(QString::fromUtf8("请选择游戏所在目录")));
-        // A root comes back with its separator and gets one more.
+        // A root comes back as it is.
         prompts.AnswerFolder(QStringLiteral("/"));
-        QCOMPARE(ChooseFolder(FolderPurpose::Export, start), std::optional(std::string("/") + kPathSeparator));
+        QCOMPARE(ChooseFolder(FolderPurpose::Export, start), std::optional(std::filesystem::path("/")));
         QCOMPARE(prompts.folderPrompts[1], QString::fromUtf8("请选择导出图片的存放目录"));
         prompts.AnswerFolder(std::nullopt);
         QVERIFY(!ChooseFolder(FolderPurpose::Import, start));
@@ -191,10 +191,10 @@ private slots:
             }
         });
         QCOMPARE(itemsSeen, kSlotCount);  // the game folder came from the settings
-        QCOMPARE(end.gamePath, std::string("/new/game") + kPathSeparator);
+        QCOMPARE(end.gamePath, std::filesystem::path("/new/game"));
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
-        QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(end.gamePath));
+        QCOMPARE(store.value("Config/GamePath").toString(), QStringOf(end.gamePath));
         QVERIFY(store.contains("Config/RecentExportPath"));
         QCOMPARE(store.value("Config/RecentImportPath").toString(), QStringLiteral("/import/"));
         QCOMPARE(prompts.unexpectedQuestions, 0);
@@ -219,7 +219,7 @@ private slots:
         const auto opened = OpenSettingsStore();
         QSettings& store = *opened;
         QCOMPARE(store.value("Config/WindowGeometry").toString(), FormatWindowPlace({chosen, false}));
-        QCOMPARE(store.value("Config/GamePath").toString(), QString::fromStdString(game.Folder()));
+        QCOMPARE(store.value("Config/GamePath").toString(), QStringOf(game.Folder()));
 
         QRect restored;
         Session([&](MainWindow& dlg) {
@@ -347,7 +347,7 @@ private slots:
 
         // Another game: the view as it was, the first face.
         guitest::GameDir other;
-        OpenSettingsStore()->setValue("Config/GamePath", QString::fromStdString(other.Folder()));
+        OpenSettingsStore()->setValue("Config/GamePath", QStringOf(other.Folder()));
         shown = shownBySession();
         QCOMPARE(shown.zoom, 2);
         QCOMPARE(shown.face, 0);
@@ -389,7 +389,7 @@ private slots:
         test::TempDir files;
         WriteSettings(AppSettings{remembered.Folder(), "", "", ""});
         const std::vector<uint8_t> pixels(size_t(300) * 200, 7);
-        const std::string picture = files.Folder() + "photo.png";
+        const std::filesystem::path picture = files.Folder() / "photo.png";
         QVERIFY(picture::WriteIndexedPng(picture, pixels.data(), BuiltInPalette(), 300, 200));
         const QString exportFolder = QString::fromStdString((files.Path() / "out").string());
         QVERIFY(QDir().mkpath(exportFolder));
@@ -398,7 +398,7 @@ private slots:
         session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         session.start(QCoreApplication::applicationFilePath(),
                       {kSessionToKill, guitest::TemporarySettingsFolder(), QString::fromStdString(given.Path().string()),
-                       exportFolder, QString::fromStdString(picture)});
+                       exportFolder, QStringOf(picture)});
         QVERIFY(session.waitForStarted());
         QByteArray said;
         while (!said.contains(kSessionReady) && session.waitForReadyRead(60000)) said += session.readAllStandardOutput();
@@ -409,7 +409,7 @@ private slots:
 
         const AppSettings kept = ReadSettings();
         QCOMPARE(kept.gamePath, FolderArgument(QString::fromStdString(given.Path().string())));
-        QCOMPARE(kept.recentExportPath, ToPathString(exportFolder) + kPathSeparator);
+        QCOMPARE(kept.recentExportPath, PathOf(exportFolder));
         QCOMPARE(kept.zoom, std::string("2"));
         QCOMPARE(kept.thumbnailSize, std::string("tiny"));
         QCOMPARE(kept.showMask, std::string("false"));
@@ -430,7 +430,7 @@ private slots:
             ParseCommandLine({QStringLiteral("Morvex"), QString::fromStdString(given.Path().string())}, &error);
         QVERIFY2(options && options->gameDir, qPrintable(error));
         QCOMPARE(*options->gameDir, FolderArgument(QString::fromStdString(given.Path().string())));
-        std::string opened;
+        std::filesystem::path opened;
         const AppSettings end = Session(
             [&](MainWindow& dlg) {
                 opened = dlg.Document().GameDir();
@@ -442,15 +442,15 @@ private slots:
         QCOMPARE(ReadSettings().gamePath, *options->gameDir);
         QCOMPARE(prompts.messages.size(), size_t(0));
 
-        // Relative to the working folder, with its separator at the end.
+        // Relative to the working folder.
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(QString::fromStdString(given.Path().parent_path().string())));
-        const std::string relative = FolderArgument(QString::fromStdString(given.Path().filename().string()));
+        const std::filesystem::path relative = FolderArgument(QString::fromStdString(given.Path().filename().string()));
         QDir::setCurrent(before);
         QCOMPARE(relative, *options->gameDir);
 #ifdef _WIN32
         // "C:\Games\Game\" comes in as C:\Games\Game" .
-        QCOMPARE(FolderArgument(QStringLiteral("C:\\Games\\Game\"")), std::string("C:\\Games\\Game\\"));
+        QCOMPARE(FolderArgument(QStringLiteral("C:\\Games\\Game\"")), std::filesystem::path("C:\\Games\\Game"));
 #endif
         QVERIFY(ParseCommandLine({QStringLiteral("Morvex")})->gameDir == std::nullopt);
         QVERIFY(!ParseCommandLine({QStringLiteral("Morvex"), QStringLiteral("a"), QStringLiteral("b")}, &error));

@@ -112,7 +112,7 @@ private slots:
 
     void folderBrowserStartsAtTheFolderAndReportsTheSelection() {
         test::TempDir dir;
-        const QString sub = QString::fromStdString(dir.SubFolder("faces"));
+        const QString sub = QString::fromStdU16String(dir.SubFolder("faces").u16string()) + QDir::separator();
         const QString start = QDir::toNativeSeparators(QDir::cleanPath(sub));
         tk::FolderBrowser browser(QStringLiteral("first line\nsecond line"), sub);
         // Qt's own dialog: a path field, a new-folder button, folders only.

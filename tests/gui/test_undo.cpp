@@ -91,7 +91,7 @@ void UndoTest::dragThenCtrlZ() {
     QTest::mouseRelease(large, Qt::LeftButton, {}, grab + QPoint(6, 3));
     const FacePoint moved = *dlg->Document().Store().FacePointOf(0);
     QVERIFY(moved.x != start.x || moved.y != start.y);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kPointBit);
     QVERIFY(dlg->isWindowModified());
     QCOMPARE(dlg->CommandAction(CommandId::Undo)->text(), UndoItem("移动脸部位置"));
 
@@ -107,7 +107,7 @@ void UndoTest::dragThenCtrlZ() {
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(int(dlg->Document().Store().FacePointOf(0)->y), int(moved.y));
-    QCOMPARE(dlg->Document().Store().DirtyFlags(0), FACE_DIRTY_POINT);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(0), kPointBit);
 }
 
 // A replaced face saved, the Replace and the flip undone after the save:
@@ -129,11 +129,11 @@ void UndoTest::replaceSaveUndoSave() {
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(dlg->Document().CurrentSlot(), 4);  // the undone step's face is shown
     QCOMPARE(dlg->FaceList()->FirstSelected(), 4);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(4), kImageBits);
     QVERIFY(dlg->Document().HasUnreplacedEdits());
     Keys(*dlg, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!dlg->Document().HasUnreplacedEdits());
-    QCOMPARE(dlg->Document().Store().DirtyFlags(4), FACE_DIRTY_IMAGES);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(4), kImageBits);
     QVERIFY(dlg->CommandAction(CommandId::SaveFiles)->isEnabled());
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::SaveFiles));
     QCOMPARE(RecordOnDisk(*m_game, FaceSize::Large, 4), original);
@@ -145,17 +145,17 @@ void UndoTest::replaceSaveUndoSave() {
 void UndoTest::importFaceChangeUndo() {
     test::TempDir files;
     const std::vector<uint8_t> dark(size_t(kSmallPixelBytes), 7);
-    for (int slot : {1, 2, 3}) QVERIFY(WriteBitmapFile(files.Folder() + BatchFileName(slot, FaceSize::Small), dark.data(), BuiltInPalette(), 64, 80));
+    for (int slot : {1, 2, 3}) QVERIFY(WriteBitmapFile(files.Folder() / BatchFileName(slot, FaceSize::Small), dark.data(), BuiltInPalette(), 64, 80));
     GameWindow dlg(m_game->Folder());
     const QImage thumbBefore = Thumbnail(*dlg, 2);
     std::vector<std::vector<uint8_t>> before;
     for (int slot : {1, 2, 3}) before.push_back(dlg->Document().StoredImage(slot, FaceSize::Small));
 
     guitest::RangeAnswer range(ui::FaceRange{0, 5});
-    m_prompts->AnswerFolder(FromPathString(files.Path().string()));
+    m_prompts->AnswerFolder(QStringOf(files.Path().string()));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ImportBatch));
     QVERIFY(range.seen);
-    QCOMPARE(dlg->Document().Store().DirtyFlags(2), FACE_DIRTY_SMALL);
+    QCOMPARE(dlg->Document().Store().DirtyFlags(2), ImageBit(FaceSize::Small));
     QCOMPARE(Label(*dlg, 2), QStringLiteral("[002]*"));
     QCOMPARE(Label(*dlg, 4), QStringLiteral("[004]"));
     QVERIFY(Thumbnail(*dlg, 2) != thumbBefore);
@@ -204,7 +204,7 @@ void UndoTest::switchAsksAboutEdits() {
     switch (MessageResult(answer)) {
     case MessageResult::Yes:
         QCOMPARE(dlg->Document().CurrentSlot(), 6);
-        QCOMPARE(dlg->Document().Store().DirtyFlags(5), FACE_DIRTY_IMAGES);
+        QCOMPARE(dlg->Document().Store().DirtyFlags(5), kImageBits);
         QCOMPARE(dlg->Document().StoredImage(5, FaceSize::Small), edited);
         break;
     case MessageResult::No:

@@ -123,7 +123,7 @@ TEST(FixedPixels, ATouchedUpFaceChangesOnlyWhereItWasTouched) {
                 }
                 const std::array<float, 3> got = MeanColour(mapped, w, box);
                 const std::array<float, 3> wanted =
-                    MeanColour(GamePaletteMapper().MapPicture(RgbaPicture{bw, bh, alone.data()}, bw, bh, mappings[m]), bw,
+                    MeanColour(GamePaletteMapper().MapPicture(RgbaPicture{bw, bh, alone.data()}, FitFrame{0, 0, double(bw), double(bh)}, bw, bh, mappings[m]), bw,
                                Box{0, 0, bw, bh});
                 for (int c = 0; c < 3; ++c)
                     EXPECT_NEAR(got[size_t(c)], wanted[size_t(c)], 0.05f * wanted[size_t(c)])

@@ -42,6 +42,11 @@ uint8_t NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b) { return GamePalett
 std::vector<uint8_t> MapPicture(const RgbaPicture& picture, FaceSize size, const FitOptions& options) {
     return MapFacePicture(picture, size, options);
 }
+// The frame the options place on the picture (as the import places it), as the mapping sees it.
+std::vector<uint8_t> FitPicture(const RgbaPicture& picture, int width, int height, const FitOptions& options) {
+    return morvex::FitPicture(picture, ComputeFitFrame(picture.width, picture.height, width, height, options), width,
+                              height, options);
+}
 void MapNearest(const uint8_t* rgb, size_t count, uint8_t* out) { GamePaletteMapper().MapNearest(rgb, count, out); }
 double ColourDifferenceLab(double l1, double a1, double b1, double l2, double a2, double b2) {
     return DeltaE2000(LabColour{l1, a1, b1}, LabColour{l2, a2, b2});
@@ -137,10 +142,11 @@ TEST(PictureMapping, MapsOntoThePaletteItIsGiven) {
     EXPECT_EQ(mapper.Nearest(RgbColour{60, 0, 0}), 1);       // entry 0 (red) is not usable
     EXPECT_EQ(mapper.Nearest(RgbColour{255, 255, 255}), 2);  // 3 repeats 2
     EXPECT_EQ(mapper.Nearest(RgbColour{0, 0, 60}), 1);       // 4 (blue) is beyond the usable entries
+    const Rgba grey = Filled(20, 20, RgbColour{128, 128, 128});
     for (DitherMode mode : {DitherMode::Nearest, DitherMode::Diffuse}) {
-        FitOptions options;
+        MappingOptions options;
         options.dither = mode;
-        for (const uint8_t index : mapper.MapPicture(Filled(20, 20, RgbColour{128, 128, 128}).View(), 16, 16, options))
+        for (const uint8_t index : mapper.MapPicture(grey.View(), WholeFrame(grey.View()), 16, 16, options))
             ASSERT_TRUE(index == 1 || index == 2) << int(index);
     }
 }
@@ -162,38 +168,6 @@ TEST(PictureMapping, PaletteColoursMapToThemselves) {
         FitOptions options;
         options.dither = mode;
         EXPECT_EQ(MapPicture(picture.View(), FaceSize::Tiny, options), expected);
-    }
-}
-
-TEST(PictureMapping, FitFrames) {
-    struct Case {
-        const char* name;
-        int w, h;
-        FitOptions options;
-        FitFrame expected;
-    };
-    FitOptions contain;
-    contain.fit = FitMode::Contain;
-    FitOptions zoomed;
-    zoomed.zoom = 2;
-    FitOptions pushedRight;
-    pushedRight.offsetX = 1000;  // cover keeps the frame inside the picture
-    FitOptions containPushed = contain;
-    containPushed.offsetY = 30;
-    const Case cases[] = {
-        {"cover wide", 480, 240, FitOptions{}, {120, 0, 240, 240}},
-        {"cover tall", 100, 400, FitOptions{}, {0, 150, 100, 100}},
-        {"contain wide", 480, 240, contain, {0, -120, 480, 480}},
-        {"zoom 2", 480, 480, zoomed, {120, 120, 240, 240}},
-        {"cover pushed to the edge", 480, 240, pushedRight, {240, 0, 240, 240}},
-        {"contain moved", 480, 240, containPushed, {0, -90, 480, 480}},
-    };
-    for (const Case& c : cases) {
-        const FitFrame f = ComputeFitFrame(c.w, c.h, 240, 240, c.options);
-        EXPECT_NEAR(f.x, c.expected.x, 1e-9) << c.name;
-        EXPECT_NEAR(f.y, c.expected.y, 1e-9) << c.name;
-        EXPECT_NEAR(f.width, c.expected.width, 1e-9) << c.name;
-        EXPECT_NEAR(f.height, c.expected.height, 1e-9) << c.name;
     }
 }
 
@@ -334,9 +308,10 @@ TEST(PictureMapping, DiffusionLowersTheBlurredError) {
             }
         FitOptions options;
         const std::vector<uint8_t> rgb = FitPicture(picture.View(), c.width, c.height, options);
-        const std::vector<uint8_t> diffused = GamePaletteMapper().MapPicture(picture.View(), c.width, c.height, options);
+        const FitFrame whole = WholeFrame(picture.View());
+        const std::vector<uint8_t> diffused = GamePaletteMapper().MapPicture(picture.View(), whole, c.width, c.height, options);
         options.dither = DitherMode::Nearest;
-        const std::vector<uint8_t> nearest = GamePaletteMapper().MapPicture(picture.View(), c.width, c.height, options);
+        const std::vector<uint8_t> nearest = GamePaletteMapper().MapPicture(picture.View(), whole, c.width, c.height, options);
         const double diffusedError = BlurredError(rgb, diffused, c.width, c.height);
         const double nearestError = BlurredError(rgb, nearest, c.width, c.height);
         EXPECT_LT(diffusedError, c.most) << c.name;
@@ -358,9 +333,11 @@ TEST(PictureMapping, DitherStrengthEnds) {
     none.strength = 0;
     full.strength = 1.0;
     const PaletteMapper& mapper = GamePaletteMapper();
-    EXPECT_EQ(mapper.MapPicture(picture.View(), 64, 80, none), mapper.MapPicture(picture.View(), 64, 80, nearest));
-    EXPECT_EQ(mapper.MapPicture(picture.View(), 64, 80, full), mapper.MapPicture(picture.View(), 64, 80, FitOptions{}));
-    EXPECT_NE(mapper.MapPicture(picture.View(), 64, 80, full), mapper.MapPicture(picture.View(), 64, 80, nearest));
+    const FitFrame whole = WholeFrame(picture.View());
+    EXPECT_EQ(mapper.MapPicture(picture.View(), whole, 64, 80, none), mapper.MapPicture(picture.View(), whole, 64, 80, nearest));
+    EXPECT_EQ(mapper.MapPicture(picture.View(), whole, 64, 80, full),
+              mapper.MapPicture(picture.View(), whole, 64, 80, FitOptions{}));
+    EXPECT_NE(mapper.MapPicture(picture.View(), whole, 64, 80, full), mapper.MapPicture(picture.View(), whole, 64, 80, nearest));
 }
 
 // The luminance error of a face against its picture: the strongest bins of

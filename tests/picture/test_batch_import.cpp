@@ -1,5 +1,6 @@
-// The one batch import, of bitmaps and of pictures: what it stores, what
-// it refuses and why, and every file of the folder it passes over named.
+// The one batch import, of bitmaps and of pictures: the images it brings
+// back (stored as morvex-tool stores them), what it refuses and why, and
+// every file of the folder it passes over named.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -21,6 +22,7 @@
 #include "picture/FormatReaders.h"
 #include "picture/OpenFacePicture.h"
 #include "picture/PictureImport.h"
+#include "GameFixture.h"
 #include "PictureFixtures.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
@@ -69,19 +71,16 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
     test::MakeGameDir(game.Path());
     FaceStore store;
     Open(store, game);
-    store.SelectFace(10);
-    store.MarkFacePointChanged();
-    const std::vector<uint8_t> shownBefore(store.CurrentImage(FaceSize::Small),
-                                           store.CurrentImage(FaceSize::Small) + kSmallPixelBytes);
+    store.SetDirtyFlags(10, kPointBit);  // a moved face point stays flagged
 
     const std::vector<uint8_t> ten = FilledImage(FaceSize::Small, 10), twelve = FilledImage(FaceSize::Small, 12);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "010S.bmp", ten.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "012s.bmp", twelve.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "011S.bmp", ten.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "013S.bmp", ten.data(), BuiltInPalette(), 64, 80));
     fs::resize_file(in.Path() / "013S.bmp", 6000);
     const std::vector<uint8_t> large = FilledImage(FaceSize::Large, 14);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "014L.bmp", large.data(), BuiltInPalette(), 240, 240));
 
     const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 9, 15, BitmapsOnly());
     EXPECT_EQ(report.imported, 2);
@@ -92,15 +91,21 @@ TEST(BatchImport, StoresOnlyGoodFilesAndNamesTheRefused) {
               "not an uncompressed 256-color bitmap of 64x80 (a bitmap of 80x64, 8 bits per pixel, compression none)");
     EXPECT_NE(report.refused[1].reason.find("ends inside its pixels"), std::string::npos) << report.refused[1].reason;
     EXPECT_TRUE(report.passedOver.empty());
+    // The import only reads the store: the faces' new images come back, to be set in one step.
+    for (int slot = 9; slot <= 15; ++slot) EXPECT_EQ(store.DirtyFlags(slot), slot == 10 ? kPointBit : 0) << slot;
+    ASSERT_EQ(report.images.size(), size_t(2));
+    EXPECT_EQ(report.images[0].slot, 10);
+    EXPECT_EQ(report.images[0].part, FacePart::SmallImage);
+    EXPECT_EQ(report.images[0].pixels, ten);
+    EXPECT_EQ(report.images[1].slot, 12);
+    EXPECT_EQ(report.images[1].pixels, twelve);
+    for (const FacePartValue& image : report.images) store.StorePart(image);
     for (int slot = 9; slot <= 15; ++slot) {
-        const uint8_t expected = slot == 10 ? FACE_DIRTY_SMALL | FACE_DIRTY_POINT : slot == 12 ? FACE_DIRTY_SMALL : 0;
+        const uint8_t expected = slot == 10 ? ImageBit(FaceSize::Small) | kPointBit : slot == 12 ? ImageBit(FaceSize::Small) : 0;
         EXPECT_EQ(store.DirtyFlags(slot), expected) << slot;
     }
     EXPECT_EQ(std::vector<uint8_t>(store.CachedImage(12, FaceSize::Small), store.CachedImage(12, FaceSize::Small) + kSmallPixelBytes),
               twelve);
-    // The current face's buffers keep what they showed.
-    EXPECT_EQ(std::vector<uint8_t>(store.CurrentImage(FaceSize::Small), store.CurrentImage(FaceSize::Small) + kSmallPixelBytes),
-              shownBefore);
 
     ASSERT_TRUE(store.Save().Ok());
     const std::vector<uint8_t> archive = test::ReadBytes(test::GameFile(game.Path(), FaceFileId::BaseSmall));
@@ -119,8 +124,8 @@ TEST(BatchImport, EmptyRangeReadsNothing) {
     FaceStore store;
     Open(store, game);
     const std::vector<uint8_t> tiny = FilledImage(FaceSize::Tiny, 5);
-    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() + BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
-    const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Tiny, 10, 3, BitmapsOnly());
+    for (int slot : {3, 10}) WriteBitmapFile(in.Folder() / BatchFileName(slot, FaceSize::Tiny), tiny.data(), BuiltInPalette(), 32, 40);
+    const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Tiny, 10, 3, BitmapsOnly());
     EXPECT_EQ(report.imported, 0);
     EXPECT_FALSE(store.IsModified());
 }
@@ -137,7 +142,7 @@ TEST(BatchImport, WhatIsNoFileIsRefusedForWhatItIs) {
     ::alarm(30);  // a pipe waited on would end the test here
     ASSERT_EQ(::mkfifo((in.Path() / "001T.bmp").c_str(), 0666), 0);
 #endif
-    const PictureImportReport imported = ImportPictures(store, in.Folder(), FaceSize::Tiny, 1, 2, BitmapsOnly());
+    const PictureImportReport imported = test::ImportAndStore(store, in.Folder(), FaceSize::Tiny, 1, 2, BitmapsOnly());
 #ifndef _WIN32
     ::alarm(0);
     EXPECT_EQ(Names(imported.refused), (std::vector<std::string>{"001T.bmp", "002T.bmp"}));
@@ -173,7 +178,7 @@ TEST(BatchImport, FilesPassedOverAreNamed) {
         {"900L.png", {PassedOver::Why::NoSuchFace, "not looked for: there is no face 900"}},
         {"012L.jpeg", {PassedOver::Why::Duplicate, "not used: 012L.png was taken for face 012"}},
     };
-    const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Large, 10, 20, {});
+    const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Large, 10, 20, {});
     EXPECT_EQ(report.importedSlots, std::vector<int>{12});
     ASSERT_EQ(report.passedOver.size(), expected.size());
     for (const PassedOver& passed : report.passedOver) {
@@ -184,7 +189,7 @@ TEST(BatchImport, FilesPassedOverAreNamed) {
         EXPECT_EQ(says.rfind(it->second.says, 0), 0u) << passed.name << ": " << says;
     }
     // Without fitting, the pictures of the range are passed over too, and say why.
-    const PictureImportReport bitmaps = ImportPictures(store, in.Folder(), FaceSize::Large, 10, 20, BitmapsOnly());
+    const PictureImportReport bitmaps = test::ImportAndStore(store, in.Folder(), FaceSize::Large, 10, 20, BitmapsOnly());
     EXPECT_TRUE(bitmaps.importedSlots.empty());
     const auto picture = std::find_if(bitmaps.passedOver.begin(), bitmaps.passedOver.end(),
                                       [](const PassedOver& p) { return p.name == "012L.png"; });
@@ -211,13 +216,13 @@ TEST(BatchImport, ReadsPicturesAsTheOpenCommandDoes) {
         test::WriteBytes(in.Path() / file, Encoded(90, 70, format == "tif" ? "tiff" : format.c_str()));
     }
     test::WriteBytes(in.Path() / "003S.gif", test::BandedGif(90, 70, {{{1, 2, 3}, {50, 60, 70}, {90, 90, 90}, {200, 0, 0}}}));
-    const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 4, {});
+    const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Small, 0, 4, {});
     EXPECT_TRUE(report.passedOver.empty());
     std::set<std::string> imported, refused;
     for (const ImportedPicture& p : report.importedFiles) imported.insert(p.name);
     for (const RefusedPicture& r : report.refused) refused.insert(r.name);
     for (const char* file : files) {
-        const OpenedFacePicture opened = OpenFacePicture(in.Folder() + file, FaceSize::Small);
+        const OpenedFacePicture opened = OpenFacePicture(in.Folder() / file, FaceSize::Small);
         EXPECT_EQ(imported.count(file), opened.kind == OpenedFacePicture::Kind::Picture ? 1u : 0u) << file;
         EXPECT_EQ(refused.count(file), opened.kind == OpenedFacePicture::Kind::Refused ? 1u : 0u) << file;
     }
@@ -233,8 +238,8 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
     TempDir game, in;
     test::MakeSparseGameDir(game.Path());
     const std::vector<uint8_t> face = FilledImage(FaceSize::Small, 9);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "000S.bmp", face.data(), BuiltInPalette(), 64, 80));
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "000S.bmp", face.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
     test::WriteBytes(in.Path() / "002S.png", Encoded(64, 80, "png"));
     // No picture at all: refused whatever becomes of the pictures.
     test::WriteBytes(in.Path() / "003S.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
@@ -254,7 +259,7 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
         Open(store, game);
         PictureImportOptions options;
         options.others = others;
-        const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 5, options);
+        const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Small, 0, 5, options);
         EXPECT_EQ(report.notFaceBitmaps, (std::vector<std::string>{"001S.bmp", "002S.png"}));
         const bool fit = others == OtherPictures::Fit;
         EXPECT_EQ(report.skipped, fit ? std::vector<std::string>{} : report.notFaceBitmaps);
@@ -263,7 +268,7 @@ TEST(BatchImport, OtherPicturesAreNamedAndCanBeSkipped) {
         EXPECT_EQ(report.refused[0].name, "003S.png");
         EXPECT_EQ(report.importedSlots, fit ? (std::vector<int>{0, 1, 2}) : std::vector<int>{0});
         EXPECT_EQ(report.fitted, fit ? 2 : 0);
-        EXPECT_EQ(store.DirtyFlags(1), fit ? FACE_DIRTY_SMALL : 0);
+        EXPECT_EQ(store.DirtyFlags(1), fit ? ImageBit(FaceSize::Small) : 0);
     }
 }
 
@@ -274,7 +279,7 @@ TEST(BatchImport, ARefusalSaysWhetherTheFileOrItsKindWasAtFault) {
     TempDir game, in;
     test::MakeSparseGameDir(game.Path());
     const std::vector<uint8_t> face = FilledImage(FaceSize::Small, 9);
-    ASSERT_TRUE(WriteBitmapFile(in.Folder() + "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
+    ASSERT_TRUE(WriteBitmapFile(in.Folder() / "001S.bmp", face.data(), BuiltInPalette(), 80, 64));
     std::vector<uint8_t> cut = Encoded(64, 80, "png");
     cut.resize(cut.size() - 16);  // its end and the last of its pixel data
     test::WriteBytes(in.Path() / "003S.png", cut);
@@ -284,7 +289,7 @@ TEST(BatchImport, ARefusalSaysWhetherTheFileOrItsKindWasAtFault) {
         Open(store, game);
         PictureImportOptions options;
         options.others = others;
-        const PictureImportReport report = ImportPictures(store, in.Folder(), FaceSize::Small, 0, 5, options);
+        const PictureImportReport report = test::ImportAndStore(store, in.Folder(), FaceSize::Small, 0, 5, options);
         const bool fitting = others == OtherPictures::Fit;
         ASSERT_EQ(Names(report.refused), std::vector<std::string>{fitting ? "003S.png" : "001S.bmp"});
         const RefusedPicture& refused = report.refused[0];

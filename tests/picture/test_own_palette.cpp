@@ -176,7 +176,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     };
     for (const Case& c : cases) {
         Write(c.name, c.write(face, c.table, w, h));
-        const std::string path = m_in.Folder() + c.name;
+        const std::filesystem::path path = m_in.Folder() / c.name;
         OpenedFacePicture opened = OpenFacePicture(path, size);
         EXPECT_EQ(opened.ownPalette, c.expect != Expect::AsItIs) << c.name;
         if (c.expect != Expect::Mapped) {
@@ -205,7 +205,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) mono.setPixel(x, y, uint(face[size_t(y * w + x)] & 1));
     Write("mono.png", Written(mono, "png"));
-    const OpenedFacePicture two = OpenFacePicture(m_in.Folder() + "mono.png", size);
+    const OpenedFacePicture two = OpenFacePicture(m_in.Folder() / "mono.png", size);
     ASSERT_EQ(two.kind, OpenedFacePicture::Kind::FaceBitmap);
     for (size_t i = 0; i < face.size(); ++i) ASSERT_EQ(two.image[i], face[i] & 1 ? 254 : 1) << i;
     std::vector<uint8_t> clear = Gif(face, GameTable(), w, h);
@@ -214,7 +214,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     ASSERT_EQ(clear[descriptor], ',');
     clear.insert(clear.begin() + std::ptrdiff_t(descriptor), {0x21, 0xF9, 4, 1, 0, 0, 101, 0});
     Write("clear.gif", clear);
-    EXPECT_EQ(OpenFacePicture(m_in.Folder() + "clear.gif", size).kind, OpenedFacePicture::Kind::Picture);
+    EXPECT_EQ(OpenFacePicture(m_in.Folder() / "clear.gif", size).kind, OpenedFacePicture::Kind::Picture);
 
     // The import asks about the negated ones only, and says which it took by their colours.
     for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     }
     PictureImportOptions skip;
     skip.others = OtherPictures::Skip;
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), size, 20, 29, skip);
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), size, 20, 29, skip);
     EXPECT_EQ(report.imported, 7);
     EXPECT_EQ(report.byColour, 4);
     EXPECT_EQ(report.skipped.size(), size_t(3));
@@ -245,7 +245,7 @@ TEST_F(OwnPalette, EachPixelIsTheColourItsTableGives) {
     PictureImportOptions refuse;
     refuse.others = OtherPictures::Refuse;
     Write("030S.bmp", Bitmap(face, Negated(), w, h));
-    const PictureImportReport refused = ImportPictures(m_store, m_in.Folder(), size, 30, 30, refuse);
+    const PictureImportReport refused = test::ImportAndStore(m_store, m_in.Folder(), size, 30, 30, refuse);
     ASSERT_EQ(refused.refused.size(), size_t(1));
     EXPECT_NE(refused.refused[0].reason.find("color table is not the game's palette"), std::string::npos)
         << refused.refused[0].reason;
@@ -271,20 +271,21 @@ TEST_F(OwnPalette, ExportedFacesComeBackUnchangedInEveryFormat) {
     };
     for (const ExportFormat format : {ExportFormat::Bitmap, ExportFormat::Png}) {
         test::TempDir out;
-        ASSERT_EQ(ExportFaceFiles(m_store, out.Folder(), size, first, last, format).written, last - first + 1);
+        const FaceFileFormat& files = FilesOf(format);
+        ASSERT_EQ(ExportFaces(m_store, out.Folder(), size, first, last, files).written, last - first + 1);
         for (const DitherMode dither : {DitherMode::Diffuse, DitherMode::Nearest}) {
             PictureImportOptions options;
             options.dither = dither;
-            const PictureImportReport report = ImportPictures(m_store, out.Folder(), size, first, last, options);
-            EXPECT_EQ(report.imported, 0) << ExportExtension(format);
-            EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << ExportExtension(format);
+            const PictureImportReport report = test::ImportAndStore(m_store, out.Folder(), size, first, last, options);
+            EXPECT_EQ(report.imported, 0) << files.Extension();
+            EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << files.Extension();
         }
     }
     for (const Case& c : cases) {
         test::TempDir out;
         for (int slot = first; slot <= last; ++slot)
             test::WriteBytes(out.Path() / BatchFileName(slot, size, c.extension), c.write(test::PatternImage(size, slot)));
-        const PictureImportReport report = ImportPictures(m_store, out.Folder(), size, first, last, PictureImportOptions{});
+        const PictureImportReport report = test::ImportAndStore(m_store, out.Folder(), size, first, last, PictureImportOptions{});
         EXPECT_EQ(report.imported, 0) << c.name;
         EXPECT_EQ(report.unchangedSlots, (std::vector<int>{3, 4, 5, 6})) << c.name;
         EXPECT_TRUE(report.refused.empty()) << c.name;
@@ -308,7 +309,7 @@ TEST_F(OwnPalette, ATouchedUpFaceChangesOnlyWhereItWasTouched) {
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) touched.setPixel(x, y, qRgb(100 + x, 150, 60 + y / 2));
     Write(BatchFileName(13, size, ".png"), Written(touched, "png"));
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), size, 13, 13, PictureImportOptions{});
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), size, 13, 13, PictureImportOptions{});
     ASSERT_EQ(report.imported, 1);
     EXPECT_EQ(report.fitted, 1);
     const uint8_t* stored = m_store.CachedImage(13, size);

@@ -73,7 +73,7 @@ TEST(HugePictures, BecomeFacesThroughAReducedDecode) {
         if (std::string(c.file).find(".tif") != std::string::npos && !QtReads("tiff")) continue;  // no TIFF reader here
         TempDir dir;
         test::WriteBytes(dir.Path() / c.file, c.make());
-        OpenedFacePicture opened = OpenFacePicture(dir.Folder() + c.file, FaceSize::Large);
+        OpenedFacePicture opened = OpenFacePicture(dir.Folder() / c.file, FaceSize::Large);
         ASSERT_EQ(opened.kind, OpenedFacePicture::Kind::Picture) << c.name << ": " << DescribeFailure(opened.failure);
         FitOptions options;
         options.dither = DitherMode::Nearest;
@@ -95,7 +95,7 @@ TEST(HugePictures, BecomeFacesThroughAReducedDecode) {
 // reduced, and looks as the face mapped from the whole picture does.
 TEST(LargePictures, MapFromTheFramesPartAsFromTheWhole) {
     TempDir dir;
-    const std::string path = dir.Folder() + "000L.gif";
+    const std::filesystem::path path = dir.Folder() / "000L.gif";
     test::WriteBytes(dir.Path() / "000L.gif", test::BandedGif(6000, 4000, kBands));
     DecodedPicture whole;
     DecodeFailure failure;
@@ -122,18 +122,17 @@ TEST(LargePictures, MapFromTheFramesPartAsFromTheWhole) {
         options.offsetX = c.offsetX;
         options.offsetY = c.offsetY;
         options.background = RgbColour{10, 20, 30};
-        const DecodeRequest request = FaceDecodeRequest(decoder, c.size, options);
+        const FitFrame frame = ComputeFitFrame(6000, 4000, FaceWidth(c.size), FaceHeight(c.size), options);
+        const DecodeRequest request = FaceDecodeRequest(decoder, c.size, frame);
         EXPECT_LT(int64_t(request.region.width) * request.region.height / request.reduce / request.reduce,
                   int64_t(6000) * 4000 / 4)
             << c.name;
         DecodedPicture part;
         PixelRect decoded;
         ASSERT_TRUE(decoder.Decode(request, &part, &failure, kDecodeBudgetBytes, &decoded)) << c.name;
-        const FitOptions placed =
-            PartOptions(options, 6000, 4000, decoded, request.reduce, part.width, part.height, c.size);
-        const std::vector<uint8_t> fromPart = FitPicture(part.View(), FaceWidth(c.size), FaceHeight(c.size), placed);
-        const std::vector<uint8_t> fromWhole =
-            FitPicture(whole.View(), FaceWidth(c.size), FaceHeight(c.size), options);
+        const std::vector<uint8_t> fromPart = FitPicture(part.View(), FrameInPart(frame, decoded, request.reduce),
+                                                         FaceWidth(c.size), FaceHeight(c.size), options);
+        const std::vector<uint8_t> fromWhole = FitPicture(whole.View(), frame, FaceWidth(c.size), FaceHeight(c.size), options);
         ASSERT_EQ(fromPart.size(), fromWhole.size()) << c.name;
         double difference = 0;
         for (size_t i = 0; i < fromPart.size(); ++i) difference += std::abs(int(fromPart[i]) - int(fromWhole[i]));
@@ -257,9 +256,9 @@ protected:
 TEST_F(ImportMemory, AnAllocationThatFailsRefusesOnePictureWithItsReason) {
     test::WriteBytes(m_in.Path() / "000L.png", test::StripedPng(2000, 2000, 8, kBands));
     std::vector<uint8_t> face(kLargePixelBytes, 7);
-    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() + "001L.bmp", face.data(), BuiltInPalette(), 240, 240));
+    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() / "001L.bmp", face.data(), BuiltInPalette(), 240, 240));
     SetAllocationLimitForTesting(int64_t(1) << 20);
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 1, {});
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 1, {});
     EXPECT_EQ(report.importedSlots, std::vector<int>{1});
     ASSERT_EQ(report.refused.size(), size_t(1));
     EXPECT_EQ(report.refused[0].failure.problem, Problem::OutOfMemory);
@@ -275,7 +274,7 @@ TEST_F(ImportMemory, APictureOverTheBudgetIsRefusedBeforeDecoding) {
     test::WriteBytes(m_in.Path() / "000L.bmp", Encoded(wide, "bmp"));
     PictureImportOptions options;
     options.budgetBytes = int64_t(4) << 20;
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 0, options);
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 0, options);
     ASSERT_EQ(report.refused.size(), size_t(1));
     EXPECT_EQ(report.refused[0].failure.problem, Problem::OverBudget);
     EXPECT_NE(report.refused[0].reason.find("more than the 4 MB"), std::string::npos) << report.refused[0].reason;

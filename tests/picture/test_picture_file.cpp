@@ -286,7 +286,7 @@ TEST(PictureFile, ContentDecidesTheKind) {
     DecodeFailure failure;
     for (bool footer : {false, true}) {
         test::WriteBytes(dir.Path() / "000L.png", Targa(4, 2, footer));
-        if (DecodePicture(dir.Folder() + "000L.png", &decoded, &failure)) {
+        if (DecodePicture(dir.Folder() / "000L.png", &decoded, &failure)) {
             EXPECT_TRUE(footer);
             EXPECT_EQ(decoded.width, 4);
             EXPECT_EQ(decoded.rgba[0], 200);
@@ -300,21 +300,21 @@ TEST(PictureFile, ContentDecidesTheKind) {
     }
 
     test::WriteBytes(dir.Path() / "001L.png", Encoded(Sample(32, 32), "ico"));
-    ASSERT_TRUE(DecodePicture(dir.Folder() + "001L.png", &decoded, &failure)) << DescribeFailure(failure);
+    ASSERT_TRUE(DecodePicture(dir.Folder() / "001L.png", &decoded, &failure)) << DescribeFailure(failure);
     EXPECT_EQ(decoded.width, 32);
 
     // A gigabyte of nothing, and one after a small picture.
     test::WriteBytes(dir.Path() / "002L.png", {});
     fs::resize_file(dir.Path() / "002L.png", uint64_t(1) << 30);
-    EXPECT_FALSE(DecodePicture(dir.Folder() + "002L.png", &decoded, &failure));
+    EXPECT_FALSE(DecodePicture(dir.Folder() / "002L.png", &decoded, &failure));
     EXPECT_EQ(failure.problem, Problem::NotPicture);
     test::WriteBytes(dir.Path() / "003L.png", Encoded(Sample(8, 8), "png"));
     fs::resize_file(dir.Path() / "003L.png", uint64_t(1) << 30);
-    ASSERT_TRUE(DecodePicture(dir.Folder() + "003L.png", &decoded, &failure)) << DescribeFailure(failure);
+    ASSERT_TRUE(DecodePicture(dir.Folder() / "003L.png", &decoded, &failure)) << DescribeFailure(failure);
     EXPECT_EQ(decoded.width, 8);
 
     fs::create_directory(dir.Path() / "004L.png");
-    EXPECT_FALSE(DecodePicture(dir.Folder() + "004L.png", &decoded, &failure));
+    EXPECT_FALSE(DecodePicture(dir.Folder() / "004L.png", &decoded, &failure));
     EXPECT_EQ(failure.problem, Problem::CannotRead);
     EXPECT_EQ(failure.openFailure, OpenFailure::NotAFile);
 }
@@ -323,9 +323,9 @@ TEST(PictureFile, IndexedPngKeepsIndicesAndPalette) {
     TempDir dir;
     std::vector<uint8_t> image(kSmallPixelBytes);
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13);
-    const std::string path = dir.Folder() + "000S.png";
+    const std::filesystem::path path = dir.Folder() / "000S.png";
     ASSERT_TRUE(WriteIndexedPng(path, image.data(), BuiltInPalette(), 64, 80));
-    const QImage read(QString::fromStdString(path));
+    const QImage read(QString::fromStdU16String(path.u16string()));
     ASSERT_EQ(read.format(), QImage::Format_Indexed8);
     ASSERT_EQ(read.colorCount(), kPaletteEntries);
     for (int i = 0; i < kPaletteEntries; ++i) {
@@ -333,7 +333,7 @@ TEST(PictureFile, IndexedPngKeepsIndicesAndPalette) {
         EXPECT_EQ(read.color(i), qRgb(e[2], e[1], e[0])) << i;
     }
     for (int y = 0; y < 80; ++y) ASSERT_EQ(std::memcmp(read.constScanLine(y), image.data() + y * 64, 64), 0) << y;
-    EXPECT_FALSE(WriteIndexedPng(dir.Folder() + "missing/000S.png", image.data(), BuiltInPalette(), 64, 80));
+    EXPECT_FALSE(WriteIndexedPng(dir.Folder() / "missing/000S.png", image.data(), BuiltInPalette(), 64, 80));
 }
 
 using PictureImportTest = test::GameAndImportFolder;
@@ -343,7 +343,7 @@ using PictureImportTest = test::GameAndImportFolder;
 TEST_F(PictureImportTest, FindsFitsAndRefuses) {
     std::vector<uint8_t> exact(kSmallPixelBytes, 0);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(1 + i % 200);
-    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() + "000S.BMP", exact.data(), BuiltInPalette(), 64, 80));
+    ASSERT_TRUE(WriteBitmapFile(m_in.Folder() / "000S.BMP", exact.data(), BuiltInPalette(), 64, 80));
     Write("001s.png", Encoded(Sample(300, 300), "png"));
     Write("002S.jpeg", Encoded(Sample(50, 50), "jpg"));
     Write("002S.png", Encoded(Sample(64, 80), "png"));  // .png comes before .jpeg
@@ -357,7 +357,7 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
 
     PictureImportOptions options;
     options.threads = 3;
-    const PictureImportReport report = ImportPictures(m_store, m_in.Folder(), FaceSize::Small, 0, 5, options);
+    const PictureImportReport report = test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Small, 0, 5, options);
     EXPECT_EQ(report.imported, 3);
     EXPECT_EQ(report.fitted, 2);
     EXPECT_EQ(report.importedSlots, (std::vector<int>{0, 1, 2}));
@@ -372,7 +372,7 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
     // The same picture decoded and mapped by hand gives the same face.
     DecodedPicture decoded;
     DecodeFailure failure;
-    ASSERT_TRUE(DecodePicture(m_in.Folder() + "001s.png", &decoded, &failure));
+    ASSERT_TRUE(DecodePicture(m_in.Folder() / "001s.png", &decoded, &failure));
     const std::vector<uint8_t> mapped = MapFacePicture(decoded.View(), FaceSize::Small, FitOptions{});
     EXPECT_EQ(std::vector<uint8_t>(m_store.CachedImage(1, FaceSize::Small),
                                    m_store.CachedImage(1, FaceSize::Small) + kSmallPixelBytes),
@@ -384,7 +384,7 @@ TEST_F(PictureImportTest, VanishedFileIsNamed) {
     std::vector<uint8_t> face;
     bool fitted = false;
     std::string reason;
-    EXPECT_FALSE(ReadFacePicture(m_in.Folder() + "007S.png", FaceSize::Small, DitherMode::Diffuse, &face, &fitted,
+    EXPECT_FALSE(ReadFacePicture(m_in.Folder() / "007S.png", FaceSize::Small, DitherMode::Diffuse, &face, &fitted,
                                  &reason));
     EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
 }
@@ -397,13 +397,13 @@ TEST_F(PictureImportTest, StopsBetweenFaces) {
     options.threads = 1;
     int calls = 0;
     const PictureImportReport report =
-        ImportPictures(m_store, m_in.Folder(), FaceSize::Large, 0, 39, options, [&](int, int) { return ++calls > 1 ? false : true; });
+        test::ImportAndStore(m_store, m_in.Folder(), FaceSize::Large, 0, 39, options, [&](int, int) { return ++calls > 1 ? false : true; });
     EXPECT_TRUE(report.cancelled);
     EXPECT_LT(report.imported, 40);
     for (int slot = 0; slot < 40; ++slot) {
         const bool imported =
             std::find(report.importedSlots.begin(), report.importedSlots.end(), slot) != report.importedSlots.end();
-        EXPECT_EQ(m_store.DirtyFlags(slot), imported ? FACE_DIRTY_LARGE : 0) << slot;
+        EXPECT_EQ(m_store.DirtyFlags(slot), imported ? ImageBit(FaceSize::Large) : 0) << slot;
     }
 }
 

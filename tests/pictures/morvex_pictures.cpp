@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/AboutDialog.h"
+#include "platform/Paths.h"
 #include "app/MainWindow.h"
 #include "app/ViewZoomControl.h"
 #include "app/Language.h"
@@ -120,9 +121,7 @@ int main(int argc, char** argv) {
     morvex::app::UseLanguage(language);
 
     morvex::app::AppSettings settings;
-    settings.gamePath = args[0];
-    if (settings.gamePath.empty() || settings.gamePath.back() != morvex::kPathSeparator)
-        settings.gamePath += morvex::kPathSeparator;
+    settings.gamePath = morvex::PathFromText(args[0]);
     const QString out = QString::fromLocal8Bit(args.back().c_str());
     bool saved = false;
     {
@@ -155,7 +154,7 @@ int main(int argc, char** argv) {
                 break;
             }
             case Picture::ImportPack: {
-                const QString pack = morvex::app::FromPathString(args[1]);
+                const QString pack = morvex::app::QStringOf(args[1]);
                 morvex::tk::SetOpenFileHandler([pack](const QStringList&, const QString&) { return std::optional<QString>(pack); });
                 GrabWhenShown<PackImportDialog>(out, saved);
                 dialog.RunCommand(CommandId::ImportPack);

@@ -13,15 +13,16 @@
 #include "OtherProgram.h"
 #include "StoreTestFiles.h"
 #include "TestGameDir.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
 
 using test::TempDir;
 
-std::string MakeFile(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+std::filesystem::path MakeFile(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
     test::WriteBytes(dir.Path() / name, bytes);
-    return dir.Folder() + name;
+    return dir.Folder() / name;
 }
 
 struct ShareCase {
@@ -40,7 +41,7 @@ TEST(OsFileShare, SecondOpenFollowsTheHoldersShareMode) {
         {OpenMode::ReadShared, OpenMode::Working, true},
     };
     TempDir dir;
-    const std::string path = MakeFile(dir, "G_FaceT.S9", {1, 2, 3, 4});
+    const std::filesystem::path path = MakeFile(dir, "G_FaceT.S9", {1, 2, 3, 4});
     for (const ShareCase& c : cases) {
         SCOPED_TRACE(int(c.holder) * 10 + int(c.second));
         OsFile holder, second;
@@ -55,7 +56,7 @@ TEST(OsFileShare, SecondOpenFollowsTheHoldersShareMode) {
 TEST(OsFileOpen, WorkingOpensOnlyExistingRegularFiles) {
     TempDir dir;
     OsFile file;
-    EXPECT_FALSE(file.Open(dir.Folder() + "missing.S9", OpenMode::Working));
+    EXPECT_FALSE(file.Open(dir.Folder() / "missing.S9", OpenMode::Working));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing.S9"));
     EXPECT_FALSE(file.Open(dir.SubFolder("G_FaceL.S9"), OpenMode::Working));
     EXPECT_FALSE(file.Open(dir.SubFolder("G_FaceS.S9"), OpenMode::CheckRead));
@@ -65,7 +66,7 @@ TEST(OsFileOpen, WorkingOpensOnlyExistingRegularFiles) {
 
 TEST(OsFileIo, ReadsCountWhatWasThereAndWritesLandAtTheirOffset) {
     TempDir dir;
-    const std::string path = MakeFile(dir, "f", {0, 1, 2, 3, 4, 5});
+    const std::filesystem::path path = MakeFile(dir, "f", {0, 1, 2, 3, 4, 5});
     OsFile file;
     ASSERT_TRUE(file.Open(path, OpenMode::Working));
     EXPECT_TRUE(file.IsWritable());
@@ -89,7 +90,7 @@ TEST(OsFileIo, ReadsCountWhatWasThereAndWritesLandAtTheirOffset) {
 
 TEST(OsFileIo, FaultHookFailsWritesAndLeavesTheFileAlone) {
     TempDir dir;
-    const std::string path = MakeFile(dir, "f", {0, 1, 2, 3});
+    const std::filesystem::path path = MakeFile(dir, "f", {0, 1, 2, 3});
     OsFile file;
     ASSERT_TRUE(file.Open(path, OpenMode::Working));
     const uint8_t data[2] = {9, 9};
@@ -104,7 +105,7 @@ TEST(OsFileIo, FaultHookFailsWritesAndLeavesTheFileAlone) {
     EXPECT_TRUE(file.WriteAt(1, data, 2)) << "no hook, no fault";
 
     OsFile made;
-    ASSERT_TRUE(made.Open(dir.Folder() + "new", OpenMode::CreateWrite));
+    ASSERT_TRUE(made.Open(dir.Folder() / "new", OpenMode::CreateWrite));
     test::WriteRecorder failing("new");
     EXPECT_FALSE(made.Append(data, 2));
 }
@@ -113,8 +114,8 @@ TEST(OsFileCopy, CopyReplacesTheTargetWholeAndRefusesCopyingOntoItself) {
     TempDir dir;
     std::vector<uint8_t> content(3 << 20);  // several copy buffers
     for (size_t i = 0; i < content.size(); ++i) content[i] = uint8_t(i * 31 + i / 4096);
-    const std::string source = MakeFile(dir, "source", content);
-    const std::string target = MakeFile(dir, "target", std::vector<uint8_t>(content.size() + 100, 0xFF));
+    const std::filesystem::path source = MakeFile(dir, "source", content);
+    const std::filesystem::path target = MakeFile(dir, "target", std::vector<uint8_t>(content.size() + 100, 0xFF));
 
     OsFile holder;  // the store holding the source for working does not stop the copy
     ASSERT_TRUE(holder.Open(source, OpenMode::Working));
@@ -122,9 +123,9 @@ TEST(OsFileCopy, CopyReplacesTheTargetWholeAndRefusesCopyingOntoItself) {
     EXPECT_EQ(test::ReadBytes(dir.Path() / "target"), content);
 
     EXPECT_FALSE(CopyWholeFile(source, source));
-    EXPECT_FALSE(CopyWholeFile(dir.Folder() + "./source", source));
+    EXPECT_FALSE(CopyWholeFile(dir.Folder() / "./source", source));
     EXPECT_EQ(test::ReadBytes(dir.Path() / "source"), content);
-    EXPECT_FALSE(CopyWholeFile(dir.Folder() + "missing", target));
+    EXPECT_FALSE(CopyWholeFile(dir.Folder() / "missing", target));
     EXPECT_EQ(test::ReadBytes(dir.Path() / "target"), content) << "a failed copy leaves the target";
 }
 
@@ -135,19 +136,19 @@ TEST(OsFileCopy, CopyIntoANewFileNeverTakesAnEntryThatIsThere) {
     namespace fs = std::filesystem;
     TempDir dir;
     const std::vector<uint8_t> content(100000, 0x42);
-    const std::string source = MakeFile(dir, "source", content);
-    EXPECT_TRUE(CopyWholeFile(source, dir.Folder() + "fresh", OpenMode::CreateNew));
+    const std::filesystem::path source = MakeFile(dir, "source", content);
+    EXPECT_TRUE(CopyWholeFile(source, dir.Folder() / "fresh", OpenMode::CreateNew));
     EXPECT_EQ(test::ReadBytes(dir.Path() / "fresh"), content);
 
     const std::vector<uint8_t> other{7, 7, 7};
     MakeFile(dir, "other", other);
-    EXPECT_FALSE(CopyWholeFile(source, dir.Folder() + "other", OpenMode::CreateNew));
+    EXPECT_FALSE(CopyWholeFile(source, dir.Folder() / "other", OpenMode::CreateNew));
     EXPECT_EQ(test::ReadBytes(dir.Path() / "other"), other);
 #ifndef _WIN32  // symbolic links need a privilege on Windows; its reparse points are refused alike
     fs::create_symlink(dir.Path() / "other", dir.Path() / "link");
     fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "dangling");
     for (const char* name : {"link", "dangling"}) {
-        EXPECT_FALSE(CopyWholeFile(source, dir.Folder() + name, OpenMode::CreateNew)) << name;
+        EXPECT_FALSE(CopyWholeFile(source, dir.Folder() / name, OpenMode::CreateNew)) << name;
         EXPECT_TRUE(fs::is_symlink(dir.Path() / name)) << name;
     }
     EXPECT_EQ(test::ReadBytes(dir.Path() / "other"), other);
@@ -155,34 +156,34 @@ TEST(OsFileCopy, CopyIntoANewFileNeverTakesAnEntryThatIsThere) {
 #endif
     {
         test::WriteRecorder failing("cut");
-        EXPECT_FALSE(CopyWholeFile(source, dir.Folder() + "cut", OpenMode::CreateNew));
+        EXPECT_FALSE(CopyWholeFile(source, dir.Folder() / "cut", OpenMode::CreateNew));
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "cut")) << "no part of a copy is left";
 }
 
 TEST(OsFileFolders, FolderAndFileCalls) {
     TempDir dir;
-    const std::string nested = dir.Folder() + "a/b/c/";
+    const std::filesystem::path nested = dir.Folder() / "a/b/c/";
     EXPECT_TRUE(CreateFolders(nested));
     EXPECT_TRUE(IsDirectory(nested));
     EXPECT_TRUE(CreateFolders(nested)) << "existing is fine";
-    EXPECT_FALSE(CreateFolder(dir.Folder() + "a"));
-    EXPECT_FALSE(CreateFolder(dir.Folder() + "missing/x"));
+    EXPECT_FALSE(CreateFolder(dir.Folder() / "a"));
+    EXPECT_FALSE(CreateFolder(dir.Folder() / "missing/x"));
 
     MakeFile(dir, "one", {1});
     MakeFile(dir, "two", {2, 2});
-    EXPECT_FALSE(CreateFolders(dir.Folder() + "one/sub"));
+    EXPECT_FALSE(CreateFolders(dir.Folder() / "one/sub"));
     EXPECT_EQ(ListFolder(dir.Folder()), (std::vector<std::string>{"a", "one", "two"}));
-    EXPECT_TRUE(ListFolder(dir.Folder() + "missing/").empty());
+    EXPECT_TRUE(ListFolder(dir.Folder() / "missing/").empty());
 
-    EXPECT_TRUE(ReplaceFile(dir.Folder() + "two", dir.Folder() + "one"));
-    EXPECT_FALSE(PathExists(dir.Folder() + "two"));
+    EXPECT_TRUE(ReplaceFile(dir.Folder() / "two", dir.Folder() / "one"));
+    EXPECT_FALSE(PathExists(dir.Folder() / "two"));
     EXPECT_EQ(test::ReadBytes(dir.Path() / "one"), (std::vector<uint8_t>{2, 2}));
-    EXPECT_TRUE(RemoveFile(dir.Folder() + "one"));
-    EXPECT_FALSE(RemoveFile(dir.Folder() + "one"));
+    EXPECT_TRUE(RemoveFile(dir.Folder() / "one"));
+    EXPECT_FALSE(RemoveFile(dir.Folder() / "one"));
     EXPECT_FALSE(PathExists(""));
 
-    const std::string exe = ExecutablePath();
+    const std::filesystem::path exe = ExecutablePath();
     EXPECT_TRUE(PathExists(exe));
     EXPECT_FALSE(IsDirectory(exe));
 }
@@ -258,7 +259,7 @@ TEST(OsFileCreate, OutputFilesNeverReachThroughALinkOrOverAHeldFile) {
 
 TEST(OsFileCreate, WholeFilesSayWhatTheyDid) {
     TempDir dir;
-    const std::string path = dir.Folder() + "sheet.png";
+    const std::filesystem::path path = dir.Folder() / "sheet.png";
     EXPECT_EQ(WriteWholeFile(path, "ab", 2, OpenMode::CreateWrite), WriteResult::Created);
     EXPECT_EQ(WriteWholeFile(path, "cde", 3, OpenMode::CreateWrite), WriteResult::Replaced);
     EXPECT_EQ(test::ReadBytes(dir.Path() / "sheet.png"), (std::vector<uint8_t>{'c', 'd', 'e'}));
@@ -272,15 +273,18 @@ TEST(OsFileCreate, WholeFilesSayWhatTheyDid) {
         EXPECT_EQ(WriteWholeFile(path, "h", 1, OpenMode::CreateWrite), WriteResult::Failed);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sheet.png")) << "a file cut short is removed";
-    EXPECT_EQ(WriteWholeFile(dir.Folder() + "missing/x", "i", 1, OpenMode::CreateWrite), WriteResult::Failed);
+    EXPECT_EQ(WriteWholeFile(dir.Folder() / "missing/x", "i", 1, OpenMode::CreateWrite), WriteResult::Failed);
 }
 
 TEST(OsFileIo, FlushFaultHookFailsFlushesOfWrittenFiles) {
     TempDir dir;
-    const std::string path = MakeFile(dir, "G_FaceS.S9", {0, 1});
+    const std::filesystem::path path = MakeFile(dir, "G_FaceS.S9", {0, 1});
     OsFile file;
     ASSERT_TRUE(file.Open(path, OpenMode::Working));
-    SetFlushFaultHookForTesting([](const std::string& p) { return p.find("G_FaceS.S9") != std::string::npos; });
+    SetFlushFaultHookForTesting([](const std::filesystem::path& file) {
+        const std::string p = PathText(file);
+        return p.find("G_FaceS.S9") != std::string::npos;
+    });
     EXPECT_FALSE(file.Flush());
     SetFlushFaultHookForTesting(nullptr);
     EXPECT_TRUE(file.Flush());
@@ -288,18 +292,18 @@ TEST(OsFileIo, FlushFaultHookFailsFlushesOfWrittenFiles) {
 
 TEST(OsFileNames, IdentitiesNameAFileHoweverItIsReached) {
     TempDir dir;
-    const std::string a = MakeFile(dir, "a", {1});
+    const std::filesystem::path a = MakeFile(dir, "a", {1});
     MakeFile(dir, "b", {1});
     std::filesystem::create_hard_link(dir.Path() / "a", dir.Path() / "c");
     OsFile file;
     ASSERT_TRUE(file.Open(a, OpenMode::ReadShared));
     ASSERT_TRUE(file.Identity());
-    EXPECT_EQ(file.Identity(), IdentityOf(dir.Folder() + "c"));
-    EXPECT_NE(file.Identity(), IdentityOf(dir.Folder() + "b"));
-    EXPECT_FALSE(IdentityOf(dir.Folder() + "missing"));
+    EXPECT_EQ(file.Identity(), IdentityOf(dir.Folder() / "c"));
+    EXPECT_NE(file.Identity(), IdentityOf(dir.Folder() / "b"));
+    EXPECT_FALSE(IdentityOf(dir.Folder() / "missing"));
     EXPECT_FALSE(IsHeldForWorking(*file.Identity()));
     OsFile working;
-    ASSERT_TRUE(working.Open(dir.Folder() + "c", OpenMode::Working));
+    ASSERT_TRUE(working.Open(dir.Folder() / "c", OpenMode::Working));
     EXPECT_TRUE(IsHeldForWorking(*file.Identity()));
     OsFile moved = std::move(working);
     EXPECT_TRUE(IsHeldForWorking(*file.Identity())) << "the hold moves with the file";
@@ -309,7 +313,7 @@ TEST(OsFileNames, IdentitiesNameAFileHoweverItIsReached) {
 
 TEST(OsFileNames, StampsTellAFileRenamedIntoPlaceOrWrittenSince) {
     TempDir dir;
-    const std::string path = MakeFile(dir, "a", {1, 2, 3});
+    const std::filesystem::path path = MakeFile(dir, "a", {1, 2, 3});
     OsFile file;
     ASSERT_TRUE(file.Open(path, OpenMode::ReadShared));
     const std::optional<FileStamp> held = file.Stamp();
@@ -317,7 +321,7 @@ TEST(OsFileNames, StampsTellAFileRenamedIntoPlaceOrWrittenSince) {
     EXPECT_EQ(held, StampOf(path));
     EXPECT_EQ(held->size, 3);
     EXPECT_EQ(held->identity, file.Identity());
-    EXPECT_FALSE(StampOf(dir.Folder() + "missing"));
+    EXPECT_FALSE(StampOf(dir.Folder() / "missing"));
 
     test::TouchLater(dir.Path() / "a");
     ASSERT_TRUE(StampOf(path));
@@ -333,14 +337,14 @@ TEST(OsFileFolders, FolderProblemsAreTold) {
     TempDir dir;
     MakeFile(dir, "file", {1});
     struct Case {
-        std::string path;
+        std::filesystem::path path;
         FolderProblem problem;
     };
     const Case cases[] = {
         {dir.Folder(), FolderProblem::None},
-        {dir.Folder() + "missing", FolderProblem::Missing},
-        {dir.Folder() + "missing/deeper", FolderProblem::Missing},
-        {dir.Folder() + "file", FolderProblem::NotAFolder},
+        {dir.Folder() / "missing", FolderProblem::Missing},
+        {dir.Folder() / "missing/deeper", FolderProblem::Missing},
+        {dir.Folder() / "file", FolderProblem::NotAFolder},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckFolder(c.path, false), c.problem) << c.path;
@@ -348,11 +352,11 @@ TEST(OsFileFolders, FolderProblemsAreTold) {
     }
 #ifndef _WIN32
     std::filesystem::create_directory_symlink("loop", dir.Path() / "loop");
-    EXPECT_EQ(CheckFolder(dir.Folder() + "loop/", false), FolderProblem::LinkLoop);
-    EXPECT_EQ(CheckFolder(dir.Folder() + std::string(300, 'n'), false), FolderProblem::NameTooLong);
+    EXPECT_EQ(CheckFolder(dir.Folder() / "loop/", false), FolderProblem::LinkLoop);
+    EXPECT_EQ(CheckFolder(dir.Folder() / std::string(300, 'n'), false), FolderProblem::NameTooLong);
     std::filesystem::create_symlink("gone", dir.Path() / "dangling");
-    EXPECT_TRUE(EntryExists(dir.Folder() + "dangling"));
-    EXPECT_FALSE(PathExists(dir.Folder() + "dangling"));
+    EXPECT_TRUE(EntryExists(dir.Folder() / "dangling"));
+    EXPECT_FALSE(PathExists(dir.Folder() / "dangling"));
 #endif
 }
 
@@ -361,7 +365,7 @@ TEST(OsFileFolders, FolderProblemsAreTold) {
 #ifndef _WIN32
 TEST(OsFileOpen, WorkingFallsBackToReadOnlyWhenTheFileRefusesWriting) {
     TempDir dir;
-    const std::string path = MakeFile(dir, "D_FacPnt.S9", {7, 8});
+    const std::filesystem::path path = MakeFile(dir, "D_FacPnt.S9", {7, 8});
     test::ReadOnlyFile readOnly(dir.Path() / "D_FacPnt.S9");
     if (!readOnly.Works()) GTEST_SKIP() << "this machine cannot make a file refuse writing";
     OsFile file;
@@ -383,22 +387,22 @@ TEST(OsFileLocks, OnlyALockHeldByAnotherRefusesTheFile) {
 
 TEST(OsFileNames, ResolveNoCasePrefersTheExactNameThenAnyCase) {
     TempDir dir;
-    const std::string folder = dir.Folder();
+    const std::filesystem::path folder = dir.Folder();
     MakeFile(dir, "g_facel.s9", {1});
     MakeFile(dir, "G_FaceS.S9", {1});
     MakeFile(dir, "g_faces.s9", {1});
     struct Case {
         const char* name;
-        std::string expected;
+        std::filesystem::path expected;
     };
     const Case cases[] = {
-        {"G_FaceL.S9", folder + "g_facel.s9"},
-        {"G_FaceS.S9", folder + "G_FaceS.S9"},
-        {"G_FaceT.S9", folder + "G_FaceT.S9"},  // nothing matches: unchanged
-        {"G_FaceL.S", folder + "G_FaceL.S"},    // the whole name must match
+        {"G_FaceL.S9", folder / "g_facel.s9"},
+        {"G_FaceS.S9", folder / "G_FaceS.S9"},
+        {"G_FaceT.S9", folder / "G_FaceT.S9"},  // nothing matches: unchanged
+        {"G_FaceL.S", folder / "G_FaceL.S"},    // the whole name must match
     };
     for (const Case& c : cases) EXPECT_EQ(ResolveNoCase(folder, c.name), c.expected) << c.name;
-    EXPECT_EQ(ResolveNoCase(folder + "missing/", "x"), folder + "missing/x");
+    EXPECT_EQ(ResolveNoCase(folder / "missing", "x"), folder / "missing" / "x");
 }
 
 TEST(OsFileNames, EmptyFolderMeansTheCurrentDirectory) {
@@ -406,7 +410,7 @@ TEST(OsFileNames, EmptyFolderMeansTheCurrentDirectory) {
     MakeFile(dir, "d_facpnt.s9", {1, 2});
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
-    const std::string resolved = ResolveNoCase("", "D_FacPnt.S9");
+    const std::filesystem::path resolved = ResolveNoCase("", "D_FacPnt.S9");
     OsFile file;
     const bool opened = file.Open(resolved, OpenMode::Working);
     file.Close();

@@ -17,6 +17,7 @@
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 #include "TestGameDir.h"
 
 namespace morvex {
@@ -26,7 +27,7 @@ using test::TempDir;
 
 std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
-std::string GameFilePath(const std::string& folder, FaceFileId id) { return folder + std::string(FaceFileName(id)); }
+std::filesystem::path GameFilePath(const std::filesystem::path& folder, FaceFileId id) { return folder / FaceFileName(id); }
 
 class HeldGameFiles : public ::testing::Test {
 protected:
@@ -42,7 +43,7 @@ protected:
 };
 
 TEST_F(HeldGameFiles, SecondWorkingOrCheckOpenIsRefusedAsSharingViolation) {
-    const std::string large = GameFilePath(dir.Folder(), FaceFileId::BaseLarge);
+    const std::filesystem::path large = GameFilePath(dir.Folder(), FaceFileId::BaseLarge);
     for (OpenMode mode : {OpenMode::Working, OpenMode::CheckRead}) {
         OsFile second;
         const bool opened = second.Open(large, mode);
@@ -74,7 +75,7 @@ TEST_F(HeldGameFiles, AnotherProgramCanNeitherReplaceNorRewriteAHeldFile) {
     EXPECT_FALSE(DeleteFileW(small.c_str()));
 
     EXPECT_EQ(test::ReadBytes(small), before);
-    EXPECT_TRUE(StampOf(small.string()));
+    EXPECT_TRUE(StampOf(small));
     EXPECT_FALSE(holder.CompareWithDisk().Any());
 }
 
@@ -88,14 +89,14 @@ TEST_F(HeldGameFiles, CheckByAnotherStoreCannotOpenTheBaseArchives) {
 }
 
 TEST_F(HeldGameFiles, SharedReaderAndCopyStillGetTheBytes) {
-    const std::string tiny = GameFilePath(dir.Folder(), FaceFileId::BaseTiny);
+    const std::filesystem::path tiny = GameFilePath(dir.Folder(), FaceFileId::BaseTiny);
     OsFile reader;
     ASSERT_TRUE(reader.Open(tiny, OpenMode::ReadShared));
     uint8_t pixel = 0;
     ASSERT_EQ(reader.ReadAt(RecordPixelOffset(FaceSize::Tiny, 3), &pixel, 1), 1);
     EXPECT_EQ(pixel, test::PatternPixel(FaceSize::Tiny, 3, 0));
 
-    const std::string copy = dir.Folder() + "copy.S9";
+    const std::filesystem::path copy = dir.Folder() / "copy.S9";
     ASSERT_TRUE(CopyWholeFile(tiny, copy));
     EXPECT_EQ(test::ReadBytes(dir.Path() / "copy.S9"), test::ReadBytes(dir.Path() / "G_FaceT.S9"));
 }
@@ -115,7 +116,7 @@ TEST(Win32ReadOnlyAttribute, WorkingOpenFallsBackToReading) {
     }
 
     OsFile working;
-    ASSERT_TRUE(working.Open(file.string(), OpenMode::Working));
+    ASSERT_TRUE(working.Open(file, OpenMode::Working));
     EXPECT_FALSE(working.IsWritable());
     const uint8_t point[2] = {1, 2};
     EXPECT_FALSE(working.WriteAt(0, point, sizeof point));
@@ -123,7 +124,7 @@ TEST(Win32ReadOnlyAttribute, WorkingOpenFallsBackToReading) {
     EXPECT_EQ(working.ReadAt(0, first, sizeof first), 2);
     working.Close();
 
-    EXPECT_FALSE(OsFile().Open(file.string(), OpenMode::CreateWrite));
+    EXPECT_FALSE(OsFile().Open(file, OpenMode::CreateWrite));
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -132,7 +133,7 @@ TEST(Win32ReadOnlyAttribute, WorkingOpenFallsBackToReading) {
 TEST(Win32WidePaths, FoldersOutsideTheCodePageWork) {
     TempDir dir;
     const std::string name = Utf8(u8"三國志 头像 Ærø");
-    const std::string game = dir.Folder() + name + kPathSeparator;
+    const std::filesystem::path game = dir.Folder() / PathFromText(name);
     ASSERT_TRUE(CreateFolder(game));
     EXPECT_FALSE(CreateFolder(game));
     EXPECT_TRUE(IsDirectory(game));
@@ -152,29 +153,31 @@ TEST(Win32WidePaths, FoldersOutsideTheCodePageWork) {
     EXPECT_TRUE(store.IsFileWritable(FaceFileId::BaseLarge));
     store.CloseFiles();
 
-    const std::string backup = dir.Folder() + Utf8(u8"备份-Ω") + kPathSeparator;
+    const std::filesystem::path backup = dir.Folder() / PathFromText(Utf8(u8"备份-Ω"));
     ASSERT_TRUE(CreateFolder(backup));
-    ASSERT_TRUE(CopyWholeFile(GameFilePath(game, FaceFileId::BaseSmall), backup + "G_FaceS.S9"));
+    ASSERT_TRUE(CopyWholeFile(GameFilePath(game, FaceFileId::BaseSmall), backup / "G_FaceS.S9"));
     OsFile copy;
-    ASSERT_TRUE(copy.Open(backup + "G_FaceS.S9", OpenMode::CheckRead));
+    ASSERT_TRUE(copy.Open(backup / "G_FaceS.S9", OpenMode::CheckRead));
     EXPECT_EQ(copy.Size(), ExpectedArchiveBytes(FaceSet::Base, FaceSize::Small));
+    // The path is the name the text spells, both ways.
+    EXPECT_EQ(PathText(backup.filename()), Utf8(u8"备份-Ω"));
 
-    const std::string made = backup + Utf8(u8"新.bmp");
+    const std::filesystem::path made = backup / PathFromText(Utf8(u8"新.bmp"));
     OsFile created;
     ASSERT_TRUE(created.Open(made, OpenMode::CreateWrite));
     ASSERT_TRUE(created.Append("BM", 2));
     created.Close();
     EXPECT_TRUE(PathExists(made));
-    EXPECT_TRUE(ReplaceFile(made, backup + Utf8(u8"旧.bmp")));
+    EXPECT_TRUE(ReplaceFile(made, backup / PathFromText(Utf8(u8"旧.bmp"))));
     EXPECT_FALSE(PathExists(made));
-    EXPECT_TRUE(RemoveFile(backup + Utf8(u8"旧.bmp")));
+    EXPECT_TRUE(RemoveFile(backup / PathFromText(Utf8(u8"旧.bmp"))));
 }
 
 TEST(Win32WidePaths, CaseInsensitiveNamesResolveAsGiven) {
     TempDir dir;
     test::WritePointFile(dir.Path() / "D_FacPnt.S9", FaceSet::Base, 1);
     // The file system matches any case, so the name asked for is the answer.
-    EXPECT_EQ(ResolveNoCase(dir.Folder(), "d_facpnt.s9"), dir.Folder() + "d_facpnt.s9");
+    EXPECT_EQ(ResolveNoCase(dir.Folder(), "d_facpnt.s9"), dir.Folder() / "d_facpnt.s9");
     OsFile file;
     EXPECT_TRUE(file.Open(ResolveNoCase(dir.Folder(), "d_facpnt.s9"), OpenMode::CheckRead));
 }
@@ -182,10 +185,12 @@ TEST(Win32WidePaths, CaseInsensitiveNamesResolveAsGiven) {
 TEST(Win32WidePaths, BytesThatAreNotUtf8OrHoldNulOpenNothing) {
     TempDir dir;
     test::WritePointFile(dir.Path() / "D_FacPnt.S9", FaceSet::Base, 1);
+    const std::string folder = FolderText(dir.Folder());
+    EXPECT_TRUE(PathFromText("\xB6\xFE.S9").empty());
     OsFile file;
-    EXPECT_FALSE(file.Open(dir.Folder() + "D_FacPnt.S9" + std::string(1, '\0') + "x", OpenMode::CheckRead));
-    EXPECT_FALSE(file.Open(dir.Folder() + "\xB6\xFE.S9", OpenMode::CreateWrite));
-    EXPECT_FALSE(CreateFolder(dir.Folder() + "\xC0\xAF"));
+    EXPECT_FALSE(file.Open(PathFromText(folder + "D_FacPnt.S9" + std::string(1, '\0') + "x"), OpenMode::CheckRead));
+    EXPECT_FALSE(file.Open(PathFromText(folder + "\xB6\xFE.S9"), OpenMode::CreateWrite));
+    EXPECT_FALSE(CreateFolder(PathFromText(folder + "\xC0\xAF")));
     EXPECT_EQ(ListFolder(dir.Folder()).size(), 1u);
 }
 

@@ -1,11 +1,14 @@
 // Fast game directories for the store's tests: archives of the full size
 // made sparse, with only the records a test looks at filled in, and a way
-// to make a file refuse writing even to root.
+// to make a file refuse writing even to root; changing a face's images
+// and face point as the editor's steps do.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "facedata/FaceFormat.h"
 #include "facedata/FaceStore.h"
 #include "platform/OsFile.h"
+#include "platform/Paths.h"
 #include "TestGameDir.h"
 
 namespace morvex::test {
@@ -107,8 +111,9 @@ public:
         size_t len;
     };
     explicit WriteRecorder(std::string failName = {}) : m_failName(std::move(failName)) {
-        SetWriteFaultHookForTesting([this](const std::string& path, int64_t offset, size_t len) {
-            const std::string data = UserDataFolder();
+        SetWriteFaultHookForTesting([this](const std::filesystem::path& file, int64_t offset, size_t len) {
+            const std::string path = PathText(file);
+            const std::string data = PathText(UserDataFolder());
             if (!data.empty() && path.rfind(data, 0) == 0) return false;
             writes.push_back(Write{path, offset, len});
             return !m_failName.empty() && path.size() >= m_failName.size() &&
@@ -125,7 +130,7 @@ private:
     std::string m_failName;
 };
 
-inline std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+inline std::string FileNameOf(const std::filesystem::path& path) { return PathText(path.filename()); }
 
 #ifndef _WIN32
 // Makes a file refuse opening for writing while it lives: mode 0444 and, for
@@ -172,6 +177,33 @@ private:
 #endif
 
 // A store that has checked and opened a sparse game directory.
+// What the store holds for the slot's image of a size (StoredImage), as bytes.
+inline std::vector<uint8_t> StoredBytes(const FaceStore& store, int slot, FaceSize size) {
+    std::vector<uint8_t> image(size_t(FacePixelBytes(size)));
+    store.StoredImage(slot, size, image.data());
+    return image;
+}
+
+// Stores all three images of the slot, each what the store holds as edit
+// leaves it, as the editor's Replace does.
+inline void ReplaceFace(FaceStore& store, int slot, const std::function<void(FaceSize, uint8_t*)>& edit = {}) {
+    for (FaceSize size : kAllFaceSizes) {
+        std::vector<uint8_t> image = StoredBytes(store, slot, size);
+        if (edit) edit(size, image.data());
+        store.StoreImage(slot, size, image.data());
+    }
+}
+
+// Every image of the slot stored filled with value.
+inline void FillFace(FaceStore& store, int slot, uint8_t value) {
+    ReplaceFace(store, slot, [value](FaceSize size, uint8_t* image) { std::fill_n(image, FacePixelBytes(size), value); });
+}
+
+// Flags the slot's face point as changed, as a drag of the mask does.
+inline void FlagFacePoint(FaceStore& store, int slot) {
+    store.SetDirtyFlags(slot, uint8_t(store.DirtyFlags(slot) | kPointBit));
+}
+
 class OpenStoreTest : public ::testing::Test {
 protected:
     void Open(const SparseDirOptions& options = {}) {

@@ -37,12 +37,12 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    // The folder string as Morvex keeps it: ending with the separator.
-    std::string Folder() const { return m_path.string() + kPathSeparator; }
-    // A sub-folder string (created), ending with the separator.
-    std::string SubFolder(const std::string& name) const {
+    // The folder as the programs take it (the same path).
+    const std::filesystem::path& Folder() const { return m_path; }
+    // A sub-folder (created).
+    std::filesystem::path SubFolder(const std::string& name) const {
         std::filesystem::create_directories(m_path / name);
-        return (m_path / name).string() + kPathSeparator;
+        return m_path / name;
     }
 
 private:

@@ -27,6 +27,7 @@
 #include "PictureFixtures.h"
 #include "TestGameDir.h"
 #include "ToolRun.h"
+#include "platform/Paths.h"
 
 namespace morvex {
 namespace {
@@ -71,7 +72,7 @@ std::string CheckLine(const char* format, const std::string& folder, const std::
 std::string ArchiveName(FaceSet set, FaceSize size) { return std::string(FaceFileName(ArchiveFile(set, size))); }
 
 // A folder string as the tool prints it: ending with the separator.
-std::string AsFolderString(const std::string& path) { return path + kPathSeparator; }
+std::string FolderAsShown(const std::string& path) { return FolderText(PathFromText(path)); }
 
 // One demo game made by the tool itself, shared by the tests.
 class ToolTest : public ::testing::Test {
@@ -88,6 +89,8 @@ protected:
     // Without a separator at the end, as users type it.
     static std::string GameDir() { return (s_root->Path() / "game").string(); }
     static fs::path GamePath() { return s_root->Path() / "game"; }
+    // The work folder as a command line gives it, ending with its separator.
+    std::string WorkFolder() const { return FolderText(m_work.Path()); }
 
     static TempDir* s_root;
     TempDir m_work;
@@ -108,7 +111,7 @@ TEST_F(ToolTest, HelpNamesEveryCommand) {
 TEST_F(ToolTest, BadArgumentsChangeNothing) {
     const std::string game = GameDir();
     const std::string out = (m_work.Path() / "out").string();
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::string missing = (m_work.Path() / "missing").string();
     const std::vector<uint8_t> tinyBefore = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
     WriteBitmapFile(in + "000T.bmp", std::vector<uint8_t>(kTinyPixelBytes, 9).data(), BuiltInPalette(), 32, 40);
@@ -228,7 +231,7 @@ TEST_F(ToolTest, AQuotedFolderEndingInABackslashIsTheFolder) {
 TEST_F(ToolTest, AnExportIntoTheGameDirectoryIsRefused) {
     const std::vector<std::string> spellings = {
         GameDir(),
-        GameDir() + kPathSeparator,
+        FolderAsShown(GameDir()),
         (GamePath() / ".").string(),
         (m_work.Path() / ".." / GamePath().parent_path().filename() / "game").string(),
     };
@@ -266,9 +269,9 @@ TEST_F(ToolTest, AnExportIntoTheGameDirectoryIsRefused) {
 // program) gets the file check's message in one line and exit code 1, for
 // every command; one whose archives hold no whole record says so.
 TEST_F(ToolTest, UnopenableHeldOrEmptyGamesAreNamedWithExitOne) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::string out = (m_work.Path() / "out").string();
-    const std::string notGame = m_work.SubFolder("empty");
+    const std::string notGame = FolderText(m_work.SubFolder("empty"));
     const fs::path held = m_work.Path() / "held";
     fs::copy(GamePath(), held);
     OsFile holder;  // another program working on the game, as the editor does
@@ -277,7 +280,7 @@ TEST_F(ToolTest, UnopenableHeldOrEmptyGamesAreNamedWithExitOne) {
     fs::create_directories(noFaces);
     for (FaceSize size : kAllFaceSizes) test::WriteArchive(noFaces / ArchiveName(FaceSet::Base, size), size, 0);
     // The holder may be saving: its journal is its own, never looked at.
-    const std::string journal = SaveJournalPath(held.string() + kPathSeparator);
+    const fs::path journal = SaveJournalPath(held);
     fs::create_directories(fs::path(journal).parent_path());
     test::WriteBytes(journal, {'M', 'V', 'X'});
 
@@ -314,10 +317,10 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_EQ(good.out, "Base faces: 786\nExpansion faces: 50\n");
 
-    const Outcome none = RunTool({"check", m_work.Folder()});
+    const Outcome none = RunTool({"check", WorkFolder()});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "Base faces: 0\nExpansion faces: 0\n" + OneLineCheckMessage() + "\n" +
-                            CheckLine(text::kCheckMissing, m_work.Folder(), "G_FaceL.S9") + "\n");
+                            CheckLine(text::kCheckMissing, WorkFolder(), "G_FaceL.S9") + "\n");
 
     // A base small archive one record short: a warning, and the counts follow the file.
     const fs::path game = m_work.Path() / "short";
@@ -328,7 +331,7 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome warned = RunTool({"check", game.string()});
     EXPECT_EQ(warned.exitCode, 0);
     EXPECT_EQ(warned.out, "Base faces: 785\nExpansion faces: 0\n" + CheckText(text::kFormatMismatch) + "\n" +
-                              CheckLine(text::kCheckWrongSize, AsFolderString(game.string()), "G_FaceS.S9") + "\n");
+                              CheckLine(text::kCheckWrongSize, FolderAsShown(game.string()), "G_FaceS.S9") + "\n");
 
     // Of the right size, with a header that gives another: named as such.
     const fs::path header = m_work.Path() / "header";
@@ -339,7 +342,7 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome headed = RunTool({"check", header.string()});
     EXPECT_EQ(headed.exitCode, 0);
     EXPECT_EQ(headed.out, "Base faces: 786\nExpansion faces: 0\n" + CheckText(text::kFormatMismatch) + "\n" +
-                              CheckLine(text::kCheckHeaderMismatch, AsFolderString(header.string()), "G_FaceT.S9") + "\n");
+                              CheckLine(text::kCheckHeaderMismatch, FolderAsShown(header.string()), "G_FaceT.S9") + "\n");
 
     // Base archives of no whole face, an expansion of all its faces: no game to work on.
     const fs::path noBase = m_work.Path() / "nobase";
@@ -348,7 +351,7 @@ TEST_F(ToolTest, CheckPrintsCountsAndTheCheckMessage) {
     const Outcome baseless = RunTool({"check", noBase.string()});
     EXPECT_EQ(baseless.exitCode, 1) << baseless.out;
     EXPECT_NE(baseless.out.find("Base faces: 0\nExpansion faces: 50\n"), std::string::npos) << baseless.out;
-    EXPECT_NE(baseless.out.find("The base game's face files hold no whole face: " + AsFolderString(noBase.string())),
+    EXPECT_NE(baseless.out.find("The base game's face files hold no whole face: " + FolderAsShown(noBase.string())),
               std::string::npos)
         << baseless.out;
 }
@@ -375,10 +378,10 @@ TEST_F(ToolTest, TheCheckSpeaksTheSystemLanguage) {
     for (const auto& c : cases) {
         const std::string environment = std::string("env -u LANGUAGE -u LC_MESSAGES LANG=") + c.locale +
                                         " LC_ALL=" + c.locale + " ";
-        const Outcome checked = RunTool({"check", m_work.Folder()}, false, environment);
+        const Outcome checked = RunTool({"check", WorkFolder()}, false, environment);
         EXPECT_EQ(checked.exitCode, 1) << c.locale;
         EXPECT_NE(checked.out.find(c.message), std::string::npos) << c.locale << "\n" << checked.out;
-        EXPECT_NE(checked.out.find(text::FillPlaceholders(c.line, m_work.Folder(), "")),
+        EXPECT_NE(checked.out.find(text::FillPlaceholders(c.line, WorkFolder(), "")),
                   std::string::npos)
             << c.locale << "\n" << checked.out;
         // The tool's own lines stay English.
@@ -392,10 +395,9 @@ TEST_F(ToolTest, TheCheckSpeaksTheSystemLanguage) {
 TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
     const fs::path game = m_work.Path() / "game";
     fs::copy(GamePath(), game);
-    const std::string folder = game.string() + kPathSeparator;
     const FaceFileId tiny = ArchiveFile(FaceSet::Base, FaceSize::Tiny);
     SaveJournal journal;
-    journal.gameDir = CanonicalFolder(folder);
+    journal.gameDir = PathText(CanonicalFolder(game));
     journal.sizes.fill(-1);
     journal.sizes[size_t(tiny)] = int64_t(fs::file_size(game / ArchiveName(FaceSet::Base, FaceSize::Tiny)));
     journal.identities[size_t(tiny)] = test::IdentityOfFile(game / ArchiveName(FaceSet::Base, FaceSize::Tiny));
@@ -405,7 +407,7 @@ TEST_F(ToolTest, AnInterruptedSaveIsCompletedFirst) {
     journal.records.push_back(JournalRecord{tiny, offset, std::vector<uint8_t>(kTinyPixelBytes, 77),
                                             JournalBlockHashes(offset, old.data() + offset, kTinyPixelBytes)});
     const std::vector<uint8_t> bytes = EncodeSaveJournal(journal);
-    const std::string path = SaveJournalPath(folder);
+    const std::string path = PathText(SaveJournalPath(game));
     fs::create_directories(fs::path(path).parent_path());
 
     test::WriteBytes(path, bytes);
@@ -492,7 +494,7 @@ TEST_F(ToolTest, ExportThenImportSession) {
 // Pictures: a bad picture option is refused like any bad argument.
 TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
     const std::string game = GameDir();
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::string out = (m_work.Path() / "out").string();
     const std::vector<uint8_t> largeBefore = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large));
     const std::vector<std::vector<std::string>> cases = {
@@ -551,7 +553,7 @@ void WriteTrueColourBitmap(const fs::path& path, int width, int height) {
 
 // A diffusion of strength 0 gives the nearest colours, as --dither none does.
 TEST_F(ToolTest, StrengthZeroImportsTheNearestColours) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     WriteTrueColourBitmap(fs::path(in) / "030S.bmp", 90, 70);
     auto imported = [&](const std::vector<std::string>& options) {
         std::vector<std::string> args = {"import", GameDir(), in, "--size", "small", "--from", "30", "--to", "30", "--fit"};
@@ -569,7 +571,7 @@ TEST_F(ToolTest, StrengthZeroImportsTheNearestColours) {
 // export --format png gives indexed files of the faces; a damaged picture is
 // named and its face left alone; sheet draws the faces in a grid.
 TEST_F(ToolTest, PictureSession) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     std::vector<uint8_t> exact(kSmallPixelBytes);
     for (size_t i = 0; i < exact.size(); ++i) exact[i] = uint8_t(1 + i % 250);
     ASSERT_TRUE(WriteBitmapFile(in + "020S.bmp", exact.data(), BuiltInPalette(), 64, 80));
@@ -673,7 +675,7 @@ TEST_F(ToolTest, ASecondExportNamesTheFilesItReplaced) {
     test::WriteBytes(fs::path(out) / "002S.bmp", {1, 2, 3});
     const Outcome again = RunTool({"export", GameDir(), out, "--size", "small", "--to", "4"});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_NE(again.out.find("Wrote 5 small face files to " + AsFolderString(out) +
+    EXPECT_NE(again.out.find("Wrote 5 small face files to " + FolderAsShown(out) +
                              " (4 of them in place of files already there)\n"),
               std::string::npos)
         << again.out;
@@ -702,7 +704,7 @@ TEST_F(ToolTest, AnImportWhoseNumbersWouldLandOnOtherFacesIsRefused) {
     test::SparseDirOptions options;
     options.baseRecords = {100, 100, 100};
     test::MakeSparseGameDir(game, options);
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::vector<uint8_t> image(kLargePixelBytes, 9);
     for (int slot : {0, 100, 149}) WriteBitmapFile(in + BatchFileName(slot, FaceSize::Large), image.data(), BuiltInPalette(), 240, 240);
     const fs::path expansion = game / ArchiveName(FaceSet::Expansion, FaceSize::Large);
@@ -726,7 +728,7 @@ TEST_F(ToolTest, AnImportThatCouldNotBeSavedDoesNotSayImported) {
     const test::OwnUserDataFolder data;
     fs::create_directories(fs::path(SaveJournalPath(GameDir())).parent_path().parent_path());
     test::WriteBytes(fs::path(SaveJournalPath(GameDir())).parent_path(), {1});  // a file where the folder goes
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::vector<uint8_t> image(kTinyPixelBytes, 9);
     WriteBitmapFile(in + "005T.bmp", image.data(), BuiltInPalette(), 32, 40);
     const std::vector<uint8_t> before = test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny));
@@ -742,7 +744,7 @@ TEST_F(ToolTest, AnImportThatCouldNotBeSavedDoesNotSayImported) {
 
 // Files in the import's way that are no bitmap at all say what they are.
 TEST_F(ToolTest, AnImportNamesWhatStandsWhereABitmapShouldBe) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     fs::create_directories(fs::path(in) / "000T.bmp");
 #ifndef _WIN32
     ASSERT_EQ(::mkfifo((fs::path(in) / "001T.bmp").c_str(), 0666), 0);
@@ -768,7 +770,7 @@ TEST_F(ToolTest, FoldersThatCannotBeUsedAreNamedWithWhy) {
     fs::copy(GamePath(), lockedGame);
     ::chmod(lockedGame.c_str(), 0);
     fs::create_directory_symlink("loop", m_work.Path() / "loop");
-    const std::string tooLong = m_work.Folder() + std::string(300, 'x');
+    const std::string tooLong = PathText(m_work.Folder() / std::string(300, 'x'));
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -804,7 +806,7 @@ TEST_F(ToolTest, ANewlineInAnArgumentKeepsEveryMessageOneLine) {
 
     const Outcome exported = RunTool({"export", GameDir(), odd, "--size", "tiny", "--to", "0"});
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(exported.out, "Wrote 1 tiny face file to " + m_work.Folder() + "two\\nlines/\n");
+    EXPECT_EQ(exported.out, "Wrote 1 tiny face file to " + WorkFolder() + "two\\nlines/\n");
     EXPECT_TRUE(fs::exists(fs::path(odd) / "000T.bmp"));
 
     const Outcome unknown = RunTool({"frob\nnicate"});
@@ -823,7 +825,7 @@ TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
     const FaceFileId small = ArchiveFile(FaceSet::Base, FaceSize::Small);
     const fs::path smallFile = game / ArchiveName(FaceSet::Base, FaceSize::Small);
     SaveJournal journal;
-    journal.gameDir = CanonicalFolder(game.string());
+    journal.gameDir = PathText(CanonicalFolder(game));
     journal.sizes.fill(-1);
     journal.sizes[size_t(small)] = int64_t(fs::file_size(smallFile));
     journal.identities[size_t(small)] = test::IdentityOfFile(smallFile);
@@ -831,8 +833,8 @@ TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
     const std::vector<uint8_t> old = test::ReadBytes(smallFile);
     journal.records.push_back(JournalRecord{small, offset, std::vector<uint8_t>(kSmallPixelBytes, 3),
                                             JournalBlockHashes(offset, old.data() + offset, kSmallPixelBytes)});
-    const std::string path = SaveJournalPath(game.string());
-    fs::create_directories(fs::path(path).parent_path());
+    const fs::path path = SaveJournalPath(game);
+    fs::create_directories(path.parent_path());
     test::WriteBytes(path, EncodeSaveJournal(journal));
     const fs::path renamed = m_work.Path() / "renamed";
     fs::rename(game, renamed);
@@ -840,7 +842,7 @@ TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
     const Outcome checked = RunTool({"check", renamed.string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
     EXPECT_EQ(checked.out, "Completed an interrupted save made while this game directory was " + journal.gameDir +
-                               ": rewrote 1 record from its journal " + path + "\nBase faces: 786\nExpansion faces: 50\n");
+                               ": rewrote 1 record from its journal " + PathText(path) + "\nBase faces: 786\nExpansion faces: 50\n");
     EXPECT_EQ(checked.err, "");
     const std::vector<uint8_t> now = test::ReadBytes(renamed / ArchiveName(FaceSet::Base, FaceSize::Small));
     EXPECT_EQ(std::vector<uint8_t>(now.begin() + offset, now.begin() + offset + kSmallPixelBytes),
@@ -852,7 +854,7 @@ TEST_F(ToolTest, ACheckAfterARenameCompletesTheSaveCutOffBefore) {
 // Every message is one line: the TIFF library's own warnings about a file it
 // cannot read never reach the terminal, the refusal names the file.
 TEST_F(ToolTest, ATiffTheReaderWarnsAboutIsNamedInOneLine) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     // A TIFF of one unknown tag and no pixels.
     const std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 2, 0, 0, 1, 3, 0, 1, 0, 0, 0, 64, 0, 0, 0,
                                        0xFF, 0xFF, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
@@ -868,7 +870,7 @@ TEST_F(ToolTest, ATiffTheReaderWarnsAboutIsNamedInOneLine) {
 TEST_F(ToolTest, ReasonsSayWhatIsSo) {
     const fs::path file = m_work.Path() / "a-file";
     test::WriteBytes(file, {1});
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     {
         const std::vector<uint8_t> face(kLargePixelBytes, 5);
         ASSERT_TRUE(WriteBitmapFile(in + "000L.bmp", face.data(), BuiltInPalette(), 240, 240));
@@ -909,7 +911,7 @@ TEST_F(ToolTest, ReasonsSayWhatIsSo) {
 // Files the import passes over are named with the names it looks for; an
 // import that took every face it looked for still exits 0.
 TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::vector<uint8_t> pixels(40 * 30, 77);
     for (const char* name : {"12L.png", "012.png", "012 L.png", "012L.png"})
         ASSERT_TRUE(picture::WriteIndexedPng(in + name, pixels.data(), BuiltInPalette(), 40, 30));
@@ -940,7 +942,7 @@ TEST_F(ToolTest, ImportNamesTheFilesItPassesOver) {
 // not, and is mapped with it; each is named, and a face the files leave as
 // it was is counted apart.
 TEST_F(ToolTest, ImportNamesTheFacesTakenByTheirColours) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     std::vector<uint8_t> reordered(kPaletteBytes), negated(kPaletteBytes);
     for (int i = 0; i < kPaletteEntries; ++i) std::copy_n(BuiltInPalette() + 4 * i, 4, &reordered[size_t(4 * (255 - i))]);
     for (int i = 0; i < kPaletteBytes; ++i) negated[size_t(i)] = i % 4 == 3 ? 0 : uint8_t(255 - BuiltInPalette()[i]);
@@ -974,7 +976,7 @@ TEST_F(ToolTest, ImportNamesTheFacesTakenByTheirColours) {
 // Damaged pictures of every kind are refused by name, each for what it is;
 // nothing but the tool's own lines reaches the terminal.
 TEST_F(ToolTest, DamagedPicturesLeaveNoStrayMessages) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(qRgb(90, 120, 200));
     const struct {
@@ -1007,7 +1009,7 @@ TEST_F(ToolTest, DamagedPicturesLeaveNoStrayMessages) {
 // them for want of memory. (Not under AddressSanitizer, which needs far
 // more address space than the limit; no such limit on Windows.)
 TEST_F(ToolTest, HugePicturesAreImportedUnderAMemoryLimit) {
-    const std::string in = m_work.SubFolder("in");
+    const std::string in = FolderText(m_work.SubFolder("in"));
     const std::array<std::array<uint8_t, 3>, 4> bands = {{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {220, 220, 60}}};
     test::WriteBytes(fs::path(in) / "000L.png", test::StripedPng(16000, 16000, 8, bands));
     test::WriteBytes(fs::path(in) / "001L.jpg", test::FlatGreyJpeg(15000, 15000));

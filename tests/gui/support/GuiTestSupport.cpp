@@ -81,7 +81,7 @@ QStringList DescribeMenu(const QMenu& menu) {
 ScriptedPrompts::ScriptedPrompts() {
     app::SetRestoreListHandler([this](const std::vector<app::ListedBackup>& listed,
                                       std::optional<int> preselected) -> std::optional<int> {
-        std::vector<std::string> folders;
+        std::vector<std::filesystem::path> folders;
         for (const app::ListedBackup& backup : listed) folders.push_back(backup.folder);
         restoreLists.push_back(folders);
         restoreListings.push_back(listed);
@@ -163,7 +163,7 @@ void ScriptedPrompts::Clear() {
 
 // --- the main window -------------------------------------------------------------------
 
-GameWindow::GameWindow(const std::string& gameFolder) {
+GameWindow::GameWindow(const std::filesystem::path& gameFolder) {
     settings.gamePath = gameFolder;
     m_dlg = std::make_unique<MainWindow>(settings);
     m_dlg->show();

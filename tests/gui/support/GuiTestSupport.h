@@ -50,8 +50,8 @@ QString TemporarySettingsFolder();
 class GameDir {
 public:
     explicit GameDir(const test::GameDirOptions& options = {});
-    // The folder string as the settings keep it, ending with the separator.
-    std::string Folder() const { return m_dir.Folder(); }
+    // The folder as the settings keep it.
+    std::filesystem::path Folder() const { return m_dir.Folder(); }
     std::filesystem::path Path() const { return m_dir.Path(); }
 
 private:
@@ -93,7 +93,7 @@ public:
     std::vector<QStringList> popups;
     // The backup folders each restore list offered, in its order; the same
     // with the game each came from; and the one each list started on.
-    std::vector<std::vector<std::string>> restoreLists;
+    std::vector<std::vector<std::filesystem::path>> restoreLists;
     std::vector<std::vector<app::ListedBackup>> restoreListings;
     std::vector<std::optional<int>> restorePreselected;
     // Message boxes with a choice that had no scripted answer.
@@ -116,7 +116,7 @@ QStringList DescribeMenu(const QMenu& menu);
 // The main window on a game folder, shown, with its first paint done.
 class GameWindow {
 public:
-    explicit GameWindow(const std::string& gameFolder);
+    explicit GameWindow(const std::filesystem::path& gameFolder);
     ~GameWindow();
     MainWindow& operator*() const { return *m_dlg; }
     MainWindow* operator->() const { return m_dlg.get(); }
