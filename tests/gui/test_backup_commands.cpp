@@ -588,7 +588,7 @@ void BackupCommandsTest::backupsOfTwoInstallationsAreKeptApart() {
     std::vector<uint8_t> bytesA = FileBytes(gameA.Path(), small);
     for (int slot : {3, 5}) bytesA[size_t(RecordPixelOffset(FaceSize::Small, slot))] ^= 0x5A;
     test::WriteBytes(test::GameFile(gameA.Path(), small), bytesA);
-    const std::string backupA =
+    const std::filesystem::path backupA =
         morvex::BackupFiles(gameA.Folder(), GetProgramFolder(), LocalTimeIn(2997, 3)).folder;
 
     GameWindow dlg(gameB.Folder());
@@ -596,7 +596,7 @@ void BackupCommandsTest::backupsOfTwoInstallationsAreKeptApart() {
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.restorePreselected.at(0), std::optional<int>());
 
-    const std::string backupB =
+    const std::filesystem::path backupB =
         morvex::BackupFiles(gameB.Folder(), GetProgramFolder(), LocalTimeIn(2996, 1)).folder;
     prompts.Clear();
     prompts.AnswerRestoreList(std::nullopt);

@@ -366,7 +366,7 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
 void PackCommandsTest::baseStartsOnThisGamesOldestBackup() {
     const test::OwnUserDataFolder userData;
     guitest::GameDir gameA, gameB;
-    const std::string data = UserDataFolder();
+    const fs::path data = UserDataFolder();
     QVERIFY(CreateFolders(data));
     const auto at = [](int day) {
         std::tm tm{};

@@ -168,7 +168,7 @@ TEST_F(ToolTest, PaletteWritesTheFormatItsExtensionNames) {
         EXPECT_EQ(written.exitCode, 0) << f.name << written.err;
         EXPECT_EQ(test::ReadBytes(m_work.Path() / f.name), PaletteFileBytes(BuiltInPalette(), f.format)) << f.name;
     }
-    const std::string folder = m_work.SubFolder("palette.gpl");
+    const std::string folder = m_work.SubFolder("palette.gpl").string();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"palette", (m_work.Path() / "game.png").string()}, {"palette", (m_work.Path() / "game").string()},
              {"palette", folder}, {"palette"}}) {
