@@ -55,12 +55,12 @@ void TakeBack(benchmark::State& state, bool byRename) {
         dlg.show();
         QCoreApplication::processEvents();
         dlg.RunCommand(CommandId::EditOutsideLarge);
-        const std::string file = dlg.Outside()->WorkingFile(0, FaceSize::Large);
+        const std::filesystem::path file = dlg.Outside()->WorkingFile(0, FaceSize::Large);
         std::vector<uint8_t> image = dlg.Document().StoredImage(0, FaceSize::Large);
         Clock::duration total{};
         for (auto _ : state) {
             ++image[0];
-            const std::string written = scratch.Folder() + "saved.png";
+            const std::filesystem::path written = scratch.Path() / "saved.png";
             picture::WriteIndexedPng(written, image.data(), BuiltInPalette(), FaceWidth(FaceSize::Large), FaceHeight(FaceSize::Large));
             const std::vector<uint8_t> bytes = test::ReadBytes(written);
             if (byRename)
