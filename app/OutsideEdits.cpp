@@ -291,7 +291,7 @@ void OutsideEdits::Check(int slot, FaceSize size) {
 void OutsideEdits::Take(int slot, FaceSize size, std::vector<uint8_t> image) {
     if (Watched* w = Find(slot, size)) w->base = image;
     if (!m_context.document.SetOutsideImage(slot, size, image.data(), QString::fromUtf8(kOutsideStepName))) return;
-    m_context.ShowStatus(Texts::tr("已读入外部编辑器保存的头像 %1 的%2, 保存后写入游戏文件。")
+    m_context.ShowStatus(Texts::tr("已读入外部编辑器保存的头像 %1 的%2，保存后写入游戏文件。")
                              .arg(LabelOf(m_context, slot), FacePartsText(ImageBit(size))));
 }
 

@@ -919,7 +919,7 @@ Please make sure the place can be written to (disk space, permissions).</transla
 Replace the one in Morvex with the external editor&apos;s? (No: keep the one in Morvex; the next save of the external editor asks again.)</translation>
     </message>
     <message>
-        <source>已读入外部编辑器保存的头像 %1 的%2, 保存后写入游戏文件。</source>
+        <source>已读入外部编辑器保存的头像 %1 的%2，保存后写入游戏文件。</source>
         <translation>Took the %2 of face %1 from the external editor; saving writes it into the game files.</translation>
     </message>
 </context>
