@@ -18,6 +18,8 @@
 #include "app/RestoreChooser.h"
 #include "app/StatusReport.h"
 #include "facedata/Backup.h"
+#include "facedata/BackupCompare.h"
+#include "facedata/BackupOrigin.h"
 #include "facedata/FaceFormat.h"
 #include "facedata/GameDirectory.h"
 #include "platform/OsFile.h"
@@ -41,6 +43,9 @@ std::filesystem::path BackupParentFolder() {
     if (data.empty() || !CreateFolders(data)) return programFolder;
     return data;
 }
+
+// The restore's question names this many faces, then "...".
+constexpr size_t kListedLabels = 8;
 
 QString FileLines(const std::vector<std::string>& names) {
     QStringList lines;
@@ -113,6 +118,45 @@ bool OfferSaveBeforeBackup(EditorContext& c) {
     }
 }
 
+// A restore's one question: how many faces and which it changes, in which
+// game folder, where the backup came from, and the unsaved work it drops.
+bool ConfirmRestore(EditorContext& c, const std::filesystem::path& folder) {
+    BackupComparison comparison;
+    {
+        tk::WaitCursor wait;
+        comparison = CompareBackup(folder, c.settings.gamePath);
+    }
+    QStringList lines;
+    if (!comparison.Complete()) {
+        lines << Texts::tr("无法比较备份和游戏目录中的文件，不知道还原会改变哪些头像。");
+    } else if (comparison.differingLabels.empty()) {
+        lines << Texts::tr("备份中的头像与游戏目录 %1 中的相同，还原不会改变任何头像。").arg(ShownFolder(c.settings.gamePath));
+    } else {
+        QStringList labels;
+        for (size_t i = 0; i < comparison.differingLabels.size() && i < kListedLabels; ++i)
+            labels << QString::asprintf("[%03d]", comparison.differingLabels[i]);
+        if (comparison.differingLabels.size() > kListedLabels) labels << QStringLiteral("...");
+        lines << Texts::tr("还原将改变游戏目录 %1 中的 %n 个头像：%2", nullptr, comparison.differingFaces)
+                     .arg(ShownFolder(c.settings.gamePath), labels.join(QLatin1Char(' ')));
+    }
+    const std::optional<BackupOrigin> origin = ReadBackupOrigin(folder);
+    const BackupKinship kinship = KinshipOf(origin, c.settings.gamePath);
+    switch (kinship) {
+        case BackupKinship::ThisGame: lines << Texts::tr("备份来自这个游戏目录：%1").arg(FolderQString(folder)); break;
+        case BackupKinship::OtherGame:
+            lines << Texts::tr("注意：这个备份来自另一个游戏目录 %1\n备份：%2")
+                         .arg(FolderQString(origin->gameFolder), FolderQString(folder));
+            break;
+        case BackupKinship::Unknown:
+            lines << Texts::tr("这个备份没有记录来自哪个游戏目录(较早的备份或其他目录)：%1").arg(FolderQString(folder));
+            break;
+    }
+    if (c.document.HasPendingWork()) lines << Texts::tr("尚未保存的修改将被放弃。") + QLatin1Char(' ') + PendingFacesLine(c);
+    lines << Texts::tr("还原前会先把游戏目录中现在的文件自动备份到用户数据目录。要还原吗？");
+    const tk::MessageIcon icon = kinship == BackupKinship::ThisGame ? tk::MessageIcon::Question : tk::MessageIcon::Warning;
+    return c.Ask(lines.join(QLatin1Char('\n')), icon, tk::MessageButtons::YesNo) == tk::MessageResult::Yes;
+}
+
 }  // namespace
 
 void BackupFiles(EditorContext& c) {
@@ -146,6 +190,10 @@ void BackupFiles(EditorContext& c) {
                tk::MessageIcon::Error);
     } else {
         c.ShowStatus(BackedUpStatus(int(report.copied.size()), int(report.failed.size()), report.folder));
+        if (report.originFailed)
+            c.Tell(Texts::tr("备份已完成，但没能在其中记下它来自哪个游戏目录：%1\n还原时它会被列为来源不明的备份。")
+                       .arg(FolderQString(report.folder)),
+                   tk::MessageIcon::Warning);
     }
     if (!report.folderFailed && !report.failed.empty())
         c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FolderQString(report.folder), FileLines(report.failed)),
@@ -162,12 +210,7 @@ void RestoreFiles(EditorContext& c) {
                tk::MessageIcon::Warning);
         return;
     }
-    if (c.document.HasPendingWork() &&
-        c.Ask(Texts::tr("头像文件数据已经被修改过，还原将放弃这些修改，要继续还原吗？\n"
-                        "(还原前会先把游戏目录中现在的文件自动备份到用户数据目录，未保存的修改不在其中。)") +
-                  QLatin1Char('\n') + PendingFacesLine(c),
-              tk::MessageIcon::Question, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
-        return;
+    if (!ConfirmRestore(c, folder)) return;
     std::filesystem::path beforeRestore;
     if (!BackUpBeforeRestore(c, beforeRestore)) {
         c.ShowStatus(Texts::tr("没有还原：还原前的自动备份失败。"));

@@ -4,12 +4,12 @@
 #include "app/BatchCommands.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "app/EditorContext.h"
+#include "app/ExportFolder.h"
 #include "app/ExportOverwrite.h"
 #include "app/FolderChooser.h"
 #include "app/PathText.h"
@@ -48,18 +48,6 @@ QStringList FileNames(const std::vector<int>& faces, FaceSize size, const std::s
     return names;
 }
 
-// Where the export's folder browser starts: the last export folder, or the
-// user's pictures folder; never the game folder, where one click would
-// put hundreds of files among the game's own.
-std::filesystem::path ExportStart(const EditorContext& c) {
-    const std::filesystem::path& last = c.settings.recentExportPath;
-    if (!last.empty() && IsDirectory(last) && !SameFolder(last, c.settings.gamePath)) return last;
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty()) pictures = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    const std::filesystem::path start = PathOf(pictures);
-    return SameFolder(start, c.settings.gamePath) ? std::filesystem::path() : start;
-}
-
 // Where the import's folder browser starts: the last import folder, or
 // where the faces were last exported to (the usual way round: export, touch
 // up, import).
@@ -75,15 +63,10 @@ std::filesystem::path ImportStart(const EditorContext& c) {
 // On OK the folder is remembered as the last export folder.
 bool ChooseExportFolder(EditorContext& c) {
     const std::optional<std::filesystem::path> chosen =
-        ChooseFolder(FolderPurpose::Export, ExportStart(c), c.DisplayMode());
+        ChooseFolder(FolderPurpose::Export, OutputStart(c), c.DisplayMode());
     if (!chosen) return false;
     const std::filesystem::path& folder = *chosen;
-    if (SameFolder(folder, c.settings.gamePath)) {
-        c.Tell(Texts::tr("不能导出到游戏目录！\n%1\n导出的图片会和游戏文件混在一起，请选择另一个目录。")
-                   .arg(FolderQString(folder)),
-               tk::MessageIcon::Warning);
-        return false;
-    }
+    if (RefuseGameFolder(c, folder)) return false;
     // A folder typed that is not there yet is made, as the tool's export does.
     if (!IsDirectory(folder) && !CreateFolders(folder)) {
         c.Tell(Texts::tr("无法创建导出目录！\n%1").arg(FolderQString(folder)), tk::MessageIcon::Error);

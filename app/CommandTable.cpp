@@ -11,6 +11,7 @@
 #include "app/EditCommands.h"
 #include "app/EditorContext.h"
 #include "app/FileCommands.h"
+#include "app/OutsideCommands.h"
 #include "app/PackCommands.h"
 #include "app/ViewCommands.h"
 #include "app/ViewZoomControl.h"
@@ -52,6 +53,8 @@ QString RedoText(const EditorContext& c) {
 
 // The context menus' item for the size's open command.
 const char* const kOpenHere = QT_TRANSLATE_NOOP("CommandTable", "打开(&O)...");
+// The edit menu's item for the whole face and each view's for its size.
+const char* const kEditOutside = QT_TRANSLATE_NOOP("CommandTable", "在外部编辑器中编辑(&X)");
 
 // The batch commands work on the size the list shows, and their items say which.
 const char* const kImportOfSize[kFaceSizeCount] = {
@@ -143,6 +146,10 @@ const std::vector<Command>& EditorCommands() {
          .places = {{Menu::Export, 2, 2}},
          .checked = [](const EditorContext& c) { return batch::ExportFormatInUse(c) == picture::ExportFormat::Png; },
          .run = batch::ExportFormatChoice{picture::ExportFormat::Png}},
+        {.id = CommandId::ExportPalette,
+         .text = QT_TRANSLATE_NOOP("CommandTable", "导出调色板(&L)..."),
+         .places = {{Menu::File, 4, 3}},
+         .run = outside::ExportPalette},
         {.id = CommandId::Exit,
          .text = QT_TRANSLATE_NOOP("CommandTable", "退出(&X)"),
          .places = {{Menu::File, 6, 1}},
@@ -183,6 +190,26 @@ const std::vector<Command>& EditorCommands() {
          .places = {{Menu::Edit, 2, 2}},
          .enabled = HasFace,
          .run = edit::OpenAllSizes},
+        {.id = CommandId::EditOutside,
+         .text = kEditOutside,
+         .places = {{Menu::Edit, 2, 3}},
+         .enabled = HasFace,
+         .run = outside::EditOutside{}},
+        {.id = CommandId::EditOutsideLarge,
+         .text = kEditOutside,
+         .places = {{Menu::LargeView, 1, 2}},
+         .enabled = HasFace,
+         .run = outside::EditOutside{FaceSize::Large}},
+        {.id = CommandId::EditOutsideSmall,
+         .text = kEditOutside,
+         .places = {{Menu::SmallView, 1, 2}},
+         .enabled = HasFace,
+         .run = outside::EditOutside{FaceSize::Small}},
+        {.id = CommandId::EditOutsideTiny,
+         .text = kEditOutside,
+         .places = {{Menu::TinyView, 1, 2}},
+         .enabled = HasFace,
+         .run = outside::EditOutside{FaceSize::Tiny}},
         {.id = CommandId::Replace,
          .text = QT_TRANSLATE_NOOP("CommandTable", "替换(&R)"),
          .keys = {K(Qt::CTRL | Qt::Key_R)},

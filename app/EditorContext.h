@@ -25,6 +25,7 @@ class FaceView;
 namespace morvex::app {
 
 class GameFileWatch;
+class OutsideEdits;
 class ViewZoomControl;
 
 struct EditorContext {
@@ -37,6 +38,8 @@ struct EditorContext {
     std::array<ui::FaceView*, kFaceSizeCount> views;
     // Made once the window is laid out.
     ViewZoomControl* zoom = nullptr;
+    // The faces being edited outside Morvex (owned by the main window).
+    OutsideEdits* outside = nullptr;
     // Made with the window; re-armed after every opening and save.
     GameFileWatch* watch = nullptr;
 

@@ -12,36 +12,27 @@
 
 namespace morvex::app {
 
-GameFileWatch::GameFileWatch(EditorContext& context, QObject& window) : QObject(&window), m_context(context) {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMilliseconds);
-    connect(&m_settle, &QTimer::timeout, this, [this] { Check(); });
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { Noticed(); });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { Noticed(); });
+GameFileWatch::GameFileWatch(EditorContext& context, QObject& window)
+    : QObject(&window), m_context(context), m_watch(kSettleMilliseconds, this) {
+    connect(&m_watch, &PathWatch::settled, this, [this] { Check(); });
     window.installEventFilter(this);
 }
 
 bool GameFileWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) m_settle.start(0);  // once the activation is through
+    if (event->type() == QEvent::WindowActivate) m_watch.SettleIn(0);  // once the activation is through
     return QObject::eventFilter(watched, event);
 }
 
-// The first notice of a burst starts the wait; later ones join it.
-void GameFileWatch::Noticed() {
-    if (!m_settle.isActive()) m_settle.start(kSettleMilliseconds);
-}
-
 void GameFileWatch::Rearm() {
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
-    if (!watched.isEmpty()) m_watcher.removePaths(watched);
     const std::filesystem::path& gameDir = m_context.document.GameDir();
-    if (!m_context.document.Store().IsFileOpen(FaceFileId::BaseLarge)) return;
-    QStringList paths{QFileInfo(gameDir.empty() ? QStringLiteral(".") : QStringOf(gameDir)).absoluteFilePath()};
-    for (std::string_view name : kFaceFileNames) {
-        const QFileInfo file(QStringOf(ResolveNoCase(gameDir, std::string(name))));
-        if (file.exists()) paths << file.absoluteFilePath();
+    if (!m_context.document.Store().IsFileOpen(FaceFileId::BaseLarge)) {
+        m_watch.Clear();
+        return;
     }
-    m_watcher.addPaths(paths);
+    QStringList paths{QFileInfo(gameDir.empty() ? QStringLiteral(".") : QStringOf(gameDir)).absoluteFilePath()};
+    for (std::string_view name : kFaceFileNames)
+        paths << QFileInfo(QStringOf(ResolveNoCase(gameDir, std::string(name)))).absoluteFilePath();
+    m_watch.Watch(paths);
 }
 
 void GameFileWatch::Check() {
@@ -49,7 +40,7 @@ void GameFileWatch::Check() {
     // A question or a step under way (an import showing its progress) is
     // not interrupted: the files are looked at once it is done.
     if (QApplication::activeModalWidget() || document.IsInStep()) {
-        m_settle.start(kSettleMilliseconds);
+        m_watch.SettleIn(kSettleMilliseconds);
         return;
     }
     if (!document.Store().IsFileOpen(FaceFileId::BaseLarge)) return;

@@ -6,10 +6,9 @@
 // pending the status line says so once, and the next save takes it up.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QObject>
-#include <QTimer>
 
+#include "app/PathWatch.h"
 #include "facedata/OutsideChanges.h"
 
 namespace morvex::app {
@@ -37,11 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Noticed();
-
     EditorContext& m_context;
-    QFileSystemWatcher m_watcher;
-    QTimer m_settle;
+    PathWatch m_watch;
     // The change last told while changes were pending: told once.
     GameFilesChange m_told;
     int m_reloads = 0;

@@ -14,6 +14,7 @@
 #include "app/FaceNavigation.h"
 #include "app/FileCommands.h"
 #include "app/GameFileWatch.h"
+#include "app/OutsideEdits.h"
 #include "app/PackCommands.h"
 #include "app/SystemMenu.h"
 #include "app/ViewState.h"
@@ -22,6 +23,7 @@
 #include "app/WindowPlace.h"
 #include "res/Strings.h"
 #include "toolkit/DialogUnits.h"
+#include "ui/FaceListModel.h"
 #include "toolkit/StatusLine.h"
 #include "ui/FaceListView.h"
 #include "ui/FaceView.h"
@@ -89,6 +91,10 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
                                       {m_largeView, m_smallView, m_tinyView}});
     m_commands = std::make_unique<CommandSet>(*m_context, *this,
                                               [this](const std::function<void()>& step) { RunStep(step); });
+    m_outside = std::make_unique<OutsideEdits>(*m_context);
+    m_context->outside = m_outside.get();
+    connect(m_outside.get(), &OutsideEdits::facesChanged, this,
+            [this] { m_faceList->Model()->SetOutsideFaces(m_outside->Faces()); });
     CreateMenus();
 
     if (!m_document.Initialize()) return;  // the window is not shown
@@ -124,6 +130,7 @@ MainWindow::MainWindow(AppSettings& settings, QWidget* parent) : QMainWindow(par
 
 MainWindow::~MainWindow() {
     m_document.disconnect(this);
+    m_outside.reset();
     // The list and the views read the document: they go before it does.
     delete takeCentralWidget();
 }
@@ -298,6 +305,8 @@ bool MainWindow::FinishSession() {
     m_closing = true;
     KeepViewSettings(*m_context);
     m_commands->SetAvailable(false);
+    // No program's save is taken any more; the working files stay.
+    m_outside->Stop();
     // Nothing paints from the store once it is released: the list and the views follow the notice.
     m_document.Close();
     return true;

@@ -30,6 +30,7 @@ class TinyFaceView;
 namespace morvex::app {
 
 class CommandSet;
+class OutsideEdits;
 class ViewZoomControl;
 struct EditorContext;
 
@@ -56,6 +57,7 @@ public:
     ui::FaceListView* FaceList() const { return m_faceList; }
     ui::FaceView* ViewFor(FaceSize size) const;
     ViewZoomControl* ZoomControl() const { return m_zoomControl; }
+    OutsideEdits* Outside() const { return m_outside.get(); }
     // The status line: what the last command did.
     QString StatusText() const;
 
@@ -111,6 +113,7 @@ private:
     ViewZoomControl* m_zoomControl = nullptr;
     std::unique_ptr<EditorContext> m_context;
     std::unique_ptr<CommandSet> m_commands;
+    std::unique_ptr<OutsideEdits> m_outside;
     bool m_ready = false;
     bool m_closing = false;
     bool m_aboutInSystemMenu = false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/EditorContext.h"
+#include "app/ExportFolder.h"
 #include "app/FaceNavigation.h"
 #include "app/PackReading.h"
 #include "app/PackTexts.h"
@@ -69,9 +70,10 @@ QString FileNameFor(const QString& title) {
 // the game folder.
 std::filesystem::path PackSaveStart(const EditorContext& c) {
     for (const std::filesystem::path& folder : {c.settings.recentPackPath, c.settings.recentExportPath})
-        if (!folder.empty() && IsDirectory(folder) && !SameFolder(folder, c.settings.gamePath)) return folder;
+        if (!folder.empty() && IsDirectory(folder) && !IsGameFolder(c, folder)) return folder;
     const std::filesystem::path documents = PathOf(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    return SameFolder(documents, c.settings.gamePath) ? std::filesystem::path() : documents;
+    if (!documents.empty() && IsDirectory(documents) && !IsGameFolder(c, documents)) return documents;
+    return OutputStart(c);
 }
 
 // Where the pack's open dialog starts: where the last pack was saved, else
@@ -115,6 +117,17 @@ std::vector<facepack::PackChoice> ChooseFaces(const ui::PackExportDialog& dialog
     const facepack::DiffReport diff = facepack::DiffFaces(source, base, facepack::DiffOptions{});
     for (const facepack::UnreadableFace& face : diff.unreadable) unreadable->push_back(face.label);
     return facepack::ChangedFaces(diff);
+}
+
+// The base a pack starts with: the one picked last for this game while it
+// is still there, else this game's oldest backup (never one made before a
+// restore, never another installation's); none when there is neither.
+std::filesystem::path DefaultBase(const EditorContext& c, const std::vector<ListedBackup>& listed) {
+    const AppSettings& s = c.settings;
+    if (!s.packBase.empty() && IsDirectory(s.packBase) && !s.packBaseGamePath.empty() &&
+        IsSameFolder(s.packBaseGamePath, c.document.GameDir()) && !IsGameFolder(c, s.packBase))
+        return s.packBase;
+    return OldestBackupOf(listed).value_or(std::filesystem::path());
 }
 
 // Where a pack may not be written: under a game file's name or in a folder's place.
@@ -167,14 +180,18 @@ std::vector<FacePartValue> PartsOf(const facepack::ApplyPlan& plan) {
 void ExportPack(EditorContext& c) {
     if (c.FaceCount() <= 0) return;
     const std::vector<std::filesystem::path> searched = BackupSearchFolders();
+    const std::vector<ListedBackup> listed = ListBackups(FindBackupFolders(searched), c.document.GameDir());
     QStringList backups;
-    for (const std::filesystem::path& folder : FindBackupFolders(searched)) backups << FolderQString(folder);
+    for (const ListedBackup& backup : listed) backups << FolderQString(backup.folder);
     const std::vector<int> selected = c.list.SelectedItems();
-    ui::PackExportDialog dialog(backups, FolderQString(searched.front()), int(selected.size()), &c.window);
+    ui::PackExportDialog dialog(backups, FolderQString(searched.front()), int(selected.size()),
+                                FolderQString(DefaultBase(c, listed)), &c.window);
     if (dialog.exec() != QDialog::Accepted) return;
 
     const std::filesystem::path base = PathOf(dialog.BaseFolder());
-    if (CanonicalFolder(base) == CanonicalFolder(c.document.GameDir())) {
+    c.settings.packBase = base;
+    c.settings.packBaseGamePath = CanonicalFolder(c.document.GameDir());
+    if (IsGameFolder(c, base)) {
         c.Tell(Texts::tr("比较基准就是打开的游戏目录，请选择一个备份或另一个游戏目录：%1").arg(ShownFolder(base)),
                MessageIcon::Warning);
         return;
@@ -185,7 +202,7 @@ void ExportPack(EditorContext& c) {
     if (!chosen || chosen->isEmpty()) return;
     std::filesystem::path path = PathOf(*chosen);
     if (!facepack::HasPackExtension(PathText(path))) path += facepack::kPackExtension;
-    if (RefuseOutputPath(c, path)) return;
+    if (RefuseOutputPath(c, path) || RefuseFileInGameFolder(c, path)) return;
 
     FaceStore baseStore;
     if (!OpenBase(c, baseStore, base)) return;

@@ -19,8 +19,4 @@ std::filesystem::path PathOf(const QString& text) { return std::filesystem::path
 
 QString FolderQString(const std::filesystem::path& folder) { return QStringOf(PathFromText(FolderText(folder))); }
 
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
-    return !a.empty() && !b.empty() && CanonicalFolder(a) == CanonicalFolder(b);
-}
-
 }  // namespace morvex::app

@@ -19,8 +19,4 @@ inline QString NameQString(const std::string& name) { return QStringOf(PathFromT
 // A folder as text ending with its separator, as messages show folders.
 QString FolderQString(const std::filesystem::path& folder);
 
-// The same folder however it is spelt (a separator more or less, links);
-// an empty path is no folder.
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
-
 }  // namespace morvex::app

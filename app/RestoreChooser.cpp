@@ -20,6 +20,7 @@
 #include "app/PathText.h"
 #include "facedata/Backup.h"
 #include "facedata/BackupCompare.h"
+#include "facedata/BackupOrigin.h"
 #include "platform/OsFile.h"
 #include "toolkit/AppName.h"
 #include "toolkit/ScreenFit.h"
@@ -88,10 +89,22 @@ private:
     std::thread m_thread;
 };
 
+// A group's heading: this game's backups, those of unknown origin, or
+// another installation's with its folder.
+QString HeadingOf(const ListedBackup& backup) {
+    switch (backup.kinship) {
+        case BackupKinship::ThisGame: return Texts::tr("这个游戏目录的备份");
+        case BackupKinship::Unknown: return Texts::tr("来源不明的备份(没有记录是哪个游戏目录的)");
+        case BackupKinship::OtherGame: break;
+    }
+    return Texts::tr("另一个游戏目录的备份：%1").arg(FolderQString(backup.originFolder));
+}
+
 // The list dialog: the index chosen, kOtherFolder, or nothing on cancel.
-std::optional<int> AskFromList(QWidget* owner, const std::vector<std::filesystem::path>& found,
+std::optional<int> AskFromList(QWidget* owner, const std::vector<ListedBackup>& listed,
                                const std::filesystem::path& gameDir) {
-    if (RestoreListHandler& handler = CurrentListHandler()) return handler(found);
+    const std::optional<int> preselected = PreselectedBackup(listed);
+    if (RestoreListHandler& handler = CurrentListHandler()) return handler(listed, preselected);
     QDialog dialog(owner);
     dialog.setWindowTitle(tk::ApplicationName());
     auto* layout = new QVBoxLayout(&dialog);
@@ -101,19 +114,34 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::filesystem
     auto* list = new QTreeWidget(&dialog);
     list->setColumnCount(kColumnCount);
     list->setHeaderLabels({Texts::tr("备份时间"), Texts::tr("与当前文件相比"), Texts::tr("目录")});
-    list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     // A long folder keeps its end, the backup's own name, in view.
     list->setTextElideMode(Qt::ElideMiddle);
-    for (const std::filesystem::path& folder : found) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(kTimeColumn, BackupTimeText(folder));
+    // The backups under their groups' headings; a row's data is its index in listed.
+    std::vector<QTreeWidgetItem*> rows;
+    QTreeWidgetItem* heading = nullptr;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const ListedBackup& backup = listed[i];
+        if (!heading || HeadingOf(backup) != heading->text(0)) {
+            heading = new QTreeWidgetItem(list);
+            heading->setText(0, HeadingOf(backup));
+            heading->setFirstColumnSpanned(true);
+            heading->setFlags(Qt::ItemIsEnabled);
+            QFont bold = heading->font(0);
+            bold.setBold(true);
+            heading->setFont(0, bold);
+        }
+        auto* item = new QTreeWidgetItem(heading);
+        item->setData(kTimeColumn, Qt::UserRole, int(i));
+        item->setText(kTimeColumn, BackupTimeText(backup.folder));
         item->setText(kDifferenceColumn, Texts::tr("正在比较..."));
-        item->setText(kFolderColumn, FolderQString(folder));
-        item->setToolTip(kFolderColumn, FolderQString(folder));
+        item->setText(kFolderColumn, FolderQString(backup.folder));
+        item->setToolTip(kFolderColumn, FolderQString(backup.folder));
+        rows.push_back(item);
     }
-    list->setCurrentItem(list->topLevelItem(0));
+    list->expandAll();
+    if (preselected) list->setCurrentItem(rows[size_t(*preselected)]);
     list->header()->setSectionResizeMode(kTimeColumn, QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(true);
     list->header()->setSectionResizeMode(kDifferenceColumn, QHeaderView::ResizeToContents);
@@ -126,10 +154,20 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::filesystem
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton* other = buttons->addButton(Texts::tr("其他目录(&O)..."), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
+    const auto chosenRow = [list]() -> std::optional<int> {
+        const QTreeWidgetItem* item = list->currentItem();
+        if (!item || !item->isSelected() || !item->data(kTimeColumn, Qt::UserRole).isValid()) return std::nullopt;
+        return item->data(kTimeColumn, Qt::UserRole).toInt();
+    };
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(chosenRow().has_value());
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, ok, [ok, chosenRow] { ok->setEnabled(chosenRow().has_value()); });
     bool otherChosen = false;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, [&dialog, chosenRow] {
+        if (chosenRow()) dialog.accept();
+    });
     QObject::connect(other, &QPushButton::clicked, &dialog, [&] {
         otherChosen = true;
         dialog.accept();
@@ -141,22 +179,21 @@ std::optional<int> AskFromList(QWidget* owner, const std::vector<std::filesystem
     const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     for (int column = 0; column < kColumnCount; ++column) {
         int widest = list->header()->sectionSizeHint(column);
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)) +
-                                          cellMargins);
+        for (const QTreeWidgetItem* row : rows)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(row->text(column)) + cellMargins +
+                                          (column == 0 ? list->indentation() : 0));
         columns += widest;
     }
     dialog.resize(QSize(std::max(kFirstSize.width(), columns), kFirstSize.height())
                       .boundedTo(tk::RoomOnScreen(dialog, owner)));
-    const Comparisons comparisons(list, found, gameDir, [list](int row, const BackupComparison& comparison) {
-        if (QTreeWidgetItem* item = list->topLevelItem(row))
-            item->setText(kDifferenceColumn, BackupComparisonText(comparison));
+    std::vector<std::filesystem::path> folders;
+    for (const ListedBackup& backup : listed) folders.push_back(backup.folder);
+    const Comparisons comparisons(list, folders, gameDir, [rows](int row, const BackupComparison& comparison) {
+        rows[size_t(row)]->setText(kDifferenceColumn, BackupComparisonText(comparison));
     });
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (otherChosen) return kOtherFolder;
-    const int row = list->indexOfTopLevelItem(list->currentItem());
-    if (row < 0) return std::nullopt;
-    return row;
+    return chosenRow();
 }
 }  // namespace
 
@@ -188,6 +225,44 @@ std::vector<std::filesystem::path> FindBackupFolders(const std::vector<std::file
     return folders;
 }
 
+std::vector<ListedBackup> ListBackups(const std::vector<std::filesystem::path>& found, const std::filesystem::path& gameDir) {
+    std::vector<ListedBackup> listed;
+    for (const std::filesystem::path& folder : found) {
+        const std::optional<BackupOrigin> origin = ReadBackupOrigin(folder);
+        listed.push_back({folder, KinshipOf(origin, gameDir), origin ? origin->gameFolder : std::filesystem::path()});
+    }
+    // Groups in their order, each installation's together; stable, so newest first within each.
+    std::vector<std::filesystem::path> others;
+    for (const ListedBackup& backup : listed)
+        if (backup.kinship == BackupKinship::OtherGame &&
+            std::find(others.begin(), others.end(), backup.originFolder) == others.end())
+            others.push_back(backup.originFolder);
+    const auto rank = [&](const ListedBackup& backup) {
+        switch (backup.kinship) {
+            case BackupKinship::ThisGame: return 0;
+            case BackupKinship::Unknown: return 1;
+            case BackupKinship::OtherGame: break;
+        }
+        return 2 + int(std::find(others.begin(), others.end(), backup.originFolder) - others.begin());
+    };
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&](const ListedBackup& a, const ListedBackup& b) { return rank(a) < rank(b); });
+    return listed;
+}
+
+std::optional<int> PreselectedBackup(const std::vector<ListedBackup>& listed) {
+    if (listed.empty() || listed.front().kinship != BackupKinship::ThisGame) return std::nullopt;
+    return 0;
+}
+
+std::optional<std::filesystem::path> OldestBackupOf(const std::vector<ListedBackup>& listed) {
+    std::optional<std::filesystem::path> oldest;
+    for (const ListedBackup& backup : listed)
+        if (backup.kinship == BackupKinship::ThisGame && !IsBeforeRestoreBackup(FolderName(backup.folder)))
+            oldest = backup.folder;
+    return oldest;
+}
+
 QString BackupTimeText(const std::filesystem::path& folder) {
     const std::string name = FolderName(folder);
     const QString stamp = QString::fromStdString(name.substr(std::min(name.size(), kBackupPrefix.size())))
@@ -208,12 +283,13 @@ QString BackupComparisonText(const BackupComparison& comparison) {
 std::optional<std::filesystem::path> ChooseRestoreFolder(QWidget* owner, const std::vector<std::filesystem::path>& found,
                                                          const std::filesystem::path& browseStart,
                                                          const std::filesystem::path& gameDir) {
+    const std::vector<ListedBackup> listed = ListBackups(found, gameDir);
     const std::optional<int> choice =
-        found.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, found, gameDir);
+        listed.empty() ? std::optional<int>(kOtherFolder) : AskFromList(owner, listed, gameDir);
     if (!choice) return std::nullopt;
     if (*choice == kOtherFolder) return ChooseFolder(FolderPurpose::Backup, browseStart);
-    if (*choice < 0 || size_t(*choice) >= found.size()) return std::nullopt;
-    return found[size_t(*choice)];
+    if (*choice < 0 || size_t(*choice) >= listed.size()) return std::nullopt;
+    return listed[size_t(*choice)].folder;
 }
 
 void SetRestoreListHandler(RestoreListHandler handler) { CurrentListHandler() = std::move(handler); }

@@ -26,6 +26,10 @@ constexpr PathSetting kPathSettings[] = {
     {"CurrentFaceGamePath", &AppSettings::currentFaceGamePath, false},
     // Where the face pack dialogs start.
     {"RecentPackPath", &AppSettings::recentPackPath, false},
+    // The outside editor, and the base a face pack was last made against.
+    {"ExternalEditor", &AppSettings::externalEditor, false},
+    {"PackBase", &AppSettings::packBase, false},
+    {"PackBaseGamePath", &AppSettings::packBaseGamePath, false},
 };
 struct TextSetting {
     const char* name;

@@ -41,6 +41,13 @@ struct AppSettings {
     std::string exportFormat = {};       // "ExportFormat"
     // The folder the last face pack was saved in, where the pack dialogs start.
     std::filesystem::path recentPackPath = {};  // "RecentPackPath"
+    // The program that edits a face outside Morvex, taken as a program's
+    // path (never a command line); empty: the system's program for PNG files.
+    std::filesystem::path externalEditor = {};  // "ExternalEditor"
+    // The base a face pack was last made against, and the game folder it
+    // was made in: offered again for that game.
+    std::filesystem::path packBase = {};          // "PackBase"
+    std::filesystem::path packBaseGamePath = {};  // "PackBaseGamePath"
 };
 
 // Group "Config" of the per-user settings of the application.

@@ -4,7 +4,6 @@
 
 #include "app/EditorContext.h"
 #include "app/FaceNavigation.h"
-#include "app/PathText.h"
 #include "app/ViewZoomControl.h"
 #include "platform/OsFile.h"
 #include "ui/FaceListView.h"
@@ -57,7 +56,11 @@ void ApplyViewSettings(EditorContext& c) {
 void ShowRememberedFace(EditorContext& c) {
     const AppSettings& s = c.settings;
     const std::optional<int> slot = NumberFrom(s.currentFace);
-    if (!slot || !c.document.IsValidSlot(*slot) || !SameFolder(s.currentFaceGamePath, c.document.GameDir())) return;
+    // The same game folder however it is named now: an empty game path is
+    // the working folder, whose full path was kept.
+    if (!slot || !c.document.IsValidSlot(*slot) || s.currentFaceGamePath.empty() ||
+        !IsSameFolder(s.currentFaceGamePath, c.document.GameDir()))
+        return;
     GoToFace(c, *slot);
 }
 
@@ -70,7 +73,10 @@ void KeepViewSettings(EditorContext& c) {
     }
     if (c.document.HasCurrentFace()) {
         s.currentFace = std::to_string(c.document.CurrentSlot());
-        s.currentFaceGamePath = c.document.GameDir();
+        // An empty game path (the files in the working folder) is kept as
+        // the folder's full path, so that the face comes back there.
+        const std::filesystem::path& game = c.document.GameDir();
+        s.currentFaceGamePath = game.empty() ? CanonicalFolder(game) : game;
     }
 }
 

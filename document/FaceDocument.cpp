@@ -7,6 +7,7 @@
 #include "document/EditCommands.h"
 #include "document/FaceCommand.h"
 #include "document/FacePointCommand.h"
+#include "document/OutsideEditCommand.h"
 #include "document/StoreCommands.h"
 
 namespace morvex {
@@ -403,6 +404,16 @@ bool FaceDocument::SetFaceParts(std::vector<FacePartValue> parts, const QString&
     return true;
 }
 
+bool FaceDocument::SetOutsideImage(int slot, FaceSize size, const uint8_t* pixels, const QString& name) {
+    if (!IsValidSlot(slot) || !pixels) return false;
+    const size_t len = size_t(FacePixelBytes(size));
+    const std::vector<uint8_t> stored = StoredImage(slot, size);
+    const bool shownToo = slot != m_current || std::memcmp(CurrentImage(size), pixels, len) == 0;
+    if (std::memcmp(stored.data(), pixels, len) == 0 && shownToo) return false;
+    StepScope step(*this);
+    Push(new OutsideEditCommand(*this, slot, size, name, std::vector<uint8_t>(pixels, pixels + len)));
+    return true;
+}
 void FaceDocument::BeginPointDrag() {
     EndPointDrag();
     // No face, no point to move and no step.

@@ -125,6 +125,10 @@ public:
     // the wrong length and parts that hold what the face holds already are
     // left out; false (no step) when nothing is left.
     bool SetFaceParts(std::vector<FacePartValue> parts, const QString& name);
+    // A face's image of a size as a program outside Morvex saved it, as one
+    // step: a pending change of the face, shown in its view while it is the
+    // current face. False (no step) when the face holds that image already.
+    bool SetOutsideImage(int slot, FaceSize size, const uint8_t* pixels, const QString& name);
 
     // A drag of the current face's point: the point is in the store at every
     // move, each move one notice; ending the drag makes it one step. Without
@@ -163,6 +167,7 @@ private:
     friend class EditImagesCommand;
     friend class MoveFacePointCommand;
     friend class SetPartsCommand;
+    friend class OutsideEditCommand;
 
     // Collects the notices of everything done while it lives; the outermost
     // one sends them.

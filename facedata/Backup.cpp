@@ -1,6 +1,7 @@
 // Whole-file copies of the eight game files into a backup folder and back.
 #include "facedata/Backup.h"
 
+#include "facedata/BackupOrigin.h"
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "platform/Paths.h"
@@ -83,6 +84,9 @@ CopyReport BackupInto(const fs::path& gameDir, const fs::path& parentFolder, con
     CopyEachFile(gameDir, report, [&](const std::string& name, const fs::path& source) {
         return CopyWholeFile(source, report.folder / PathFromText(name), OpenMode::CreateNew);
     });
+    // Which game the files came from, so that a restore can tell this
+    // game's backups from another installation's.
+    if (!report.copied.empty()) report.originFailed = !Written(WriteBackupOrigin(report.folder, OriginOf(gameDir)));
     return report;
 }
 

@@ -40,11 +40,15 @@ struct CopyReport {
     std::vector<std::string> absent;    // file names not present at the source: no failure
     std::vector<std::string> failed;    // file names present but not copied
     std::filesystem::path journalSetAside;  // restore: where a pending save journal was set aside, or empty
+    // backup: the note of the game it was made from (BackupOrigin.h) could
+    // not be written; the backup is whole but of unknown origin.
+    bool originFailed = false;
     bool Ok() const { return !folderFailed && failed.empty(); }
 };
 
 // Creates parentFolder / BackupFolderName(when) and copies the eight files
-// of gameDir into it, in file order.
+// of gameDir into it, in file order, with the note of their origin beside
+// them.
 CopyReport BackupFiles(const std::filesystem::path& gameDir, const std::filesystem::path& parentFolder, std::time_t when);
 
 // The backup a restore makes of gameDir's files before it replaces them, in

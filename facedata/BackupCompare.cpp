@@ -116,8 +116,13 @@ BackupComparison CompareBackup(const std::filesystem::path& backupFolder, const 
         }
         if (result.stopped) break;
     }
-    for (const std::vector<bool>& marks : differs)
-        result.differingFaces += int(std::count(marks.begin(), marks.end(), true));
+    // Base entry k is face [k], expansion entry k face [800 + k], whatever the counts.
+    for (int set = 0; set < 2; ++set) {
+        const int firstLabel = set == int(FaceSet::Base) ? 0 : kExpansionLabelFirst;
+        for (size_t k = 0; k < differs[set].size(); ++k)
+            if (differs[set][k]) result.differingLabels.push_back(firstLabel + int(k));
+    }
+    result.differingFaces = int(result.differingLabels.size());
     return result;
 }
 

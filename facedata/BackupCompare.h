@@ -15,6 +15,8 @@ struct BackupComparison {
     // that one side has and the other lacks; only the files the backup
     // holds count, as only those are restored.
     int differingFaces = 0;
+    // Their labels' numbers ([012] is 12, [800] is 800), base faces first.
+    std::vector<int> differingLabels;
     int filesCompared = 0;                 // of the eight, those the backup holds
     std::vector<std::string> unreadable;   // names of the files that could not be read on either side
     bool stopped = false;                  // stop was set before the end

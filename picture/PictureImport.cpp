@@ -361,20 +361,35 @@ PictureImportReport ImportPictures(const FaceStore& store, const std::filesystem
     return report;
 }
 
-bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason) {
+FacePictureRead ReadFacePictureFile(const std::filesystem::path& path, FaceSize size, DitherMode dither, double strength) {
     PictureImportOptions options;
     options.dither = dither;
+    options.strength = strength;
     MemoryBudget budget(options.budgetBytes);
     const std::atomic<bool> stop{false};
     Outcome outcome;
     ImportGuarded(path, size, options, budget, stop, outcome);
+    FacePictureRead read;
+    read.ownPalette = outcome.ownPalette;
     if (outcome.kind != Outcome::Kind::Imported) {
-        *reason = outcome.reason;
+        read.failure = outcome.failure;
+        read.reason = outcome.reason;
+        return read;
+    }
+    read.image = std::move(outcome.image);
+    read.fitted = outcome.fitted;
+    return read;
+}
+
+bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
+                     bool* fitted, std::string* reason) {
+    FacePictureRead read = ReadFacePictureFile(path, size, dither);
+    if (!read.Ok()) {
+        *reason = read.reason;
         return false;
     }
-    *image = std::move(outcome.image);
-    *fitted = outcome.fitted;
+    *image = std::move(read.image);
+    *fitted = read.fitted;
     return true;
 }
 

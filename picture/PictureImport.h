@@ -140,8 +140,20 @@ using ImportProgress = std::function<bool(int done, int total)>;
 PictureImportReport ImportPictures(const FaceStore& store, const std::filesystem::path& folder, FaceSize size, int first, int last,
                                    const PictureImportOptions& options, const ImportProgress& progress = {});
 
-// The face image of one picture file, verbatim or fitted; false with a
-// reason in *reason. fitted says which.
+// The face image of one picture file: as it is (or by its own table's
+// colours) for a picture of indices of the size, else fitted (cover,
+// centred) and mapped with the pixels of game colours kept.
+struct FacePictureRead {
+    std::vector<uint8_t> image;  // empty when the file was refused
+    bool fitted = false;
+    bool ownPalette = false;
+    DecodeFailure failure;  // refused: why, as a code
+    std::string reason;     // and in English
+    bool Ok() const { return !image.empty(); }
+};
+FacePictureRead ReadFacePictureFile(const std::filesystem::path& path, FaceSize size, DitherMode dither, double strength = 1.0);
+
+// The same, false with a reason in *reason. fitted says which.
 bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
                      bool* fitted, std::string* reason);
 

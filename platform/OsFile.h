@@ -149,6 +149,14 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 // cannot be reached. Never refused by another holder's share mode.
 std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
+// The identity of a folder, an empty path being the working folder (as a
+// bare file name resolves against it).
+std::optional<FileIdentity> FolderIdentity(const std::filesystem::path& folder);
+// Whether two paths lead to one folder, however they are spelt (case,
+// separators, links, an empty path for the working folder): compared by
+// identity; false when either cannot be reached.
+bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // --- whole output files --------------------------------------------------------
 enum class WriteResult {
     Created,   // a new file

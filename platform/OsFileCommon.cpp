@@ -51,6 +51,15 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::optional<FileIdentity> FolderIdentity(const std::filesystem::path& folder) {
+    return IdentityOf(folder.empty() ? std::filesystem::path(".") : folder);
+}
+
+bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const std::optional<FileIdentity> first = FolderIdentity(a);
+    return first && first == FolderIdentity(b);
+}
+
 namespace detail {
 
 bool WriteShouldFail(const std::filesystem::path& path, int64_t offset, size_t len) {

@@ -353,6 +353,10 @@ int RunPack(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "morvex-tool: the game directory and the base are one folder: " << FolderText(dir) << "\n";
         return kExitUsage;
     }
+    if (IsFileInFolder(packFile, dir)) {
+        err << "morvex-tool: the pack may not go into the game directory: " << Shown(packPath) << "\n";
+        return kExitUsage;
+    }
     FaceStore source, baseStore;
     if (!OpenForPack(dir, source, out, err) || !OpenForPack(base, baseStore, out, err)) return kExitFailed;
     const StoreFaces sourceFaces(source), baseFaces(baseStore);

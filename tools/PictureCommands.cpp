@@ -77,6 +77,10 @@ int RunSheet(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "morvex-tool: the sheet's file name is a game file's: " << Shown(outPath) << "\n";
         return kExitUsage;
     }
+    if (IsFileInFolder(outFile, gameDir)) {
+        err << "morvex-tool: the sheet may not go into the game directory: " << Shown(outPath) << "\n";
+        return kExitUsage;
+    }
     FaceStore store;
     bool journalOk = true;
     if (!OpenGame(gameDir, store, out, err, &journalOk)) return kExitFailed;

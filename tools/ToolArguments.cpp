@@ -35,6 +35,7 @@ constexpr CommandForm kCommands[] = {
     {"pack", 2, "a folder and a pack file"},
     {"apply", 2, "a folder and a pack file"},
     {"info", 1, "a pack file"},
+    {"palette", 1, "a palette file"},
 };
 
 // Every option: its name, whether it takes a value, the commands that take
@@ -312,6 +313,8 @@ std::string UsageText() {
            "                            conflict (changed here too) is named and left alone unless\n"
            "                            --force; --dry-run only says what would happen\n"
            "  info PACK                 what a pack holds, and whether every member checks\n"
+           "  palette OUT               write the game's palette for image editors, by OUT's\n"
+           "                            extension: .gpl (GIMP), .act (Photoshop) or .pal (JASC)\n"
            "\n"
            "Options:\n"
            "  --size large|small|tiny   the face size: 240x240 (L), 64x80 (S) or 32x40 (T)\n"

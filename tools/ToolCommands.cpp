@@ -11,7 +11,9 @@
 #include "res/UiLanguage.h"
 #include "drawing/DemoGame.h"
 #include "facedata/FaceStore.h"
+#include "facedata/Bitmap.h"
 #include "facedata/GameDirectory.h"
+#include "facedata/PaletteFile.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "picture/FaceExport.h"
@@ -75,9 +77,8 @@ bool RequireFolder(const std::filesystem::path& path, const char* what, bool lis
     return false;
 }
 
-bool SameFolderAs(const std::filesystem::path& a, const std::filesystem::path& b) {
-    const std::optional<FileIdentity> first = IdentityOf(a);
-    return first && first == IdentityOf(b);
+bool IsFileInFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    return IsSameFolder(file.parent_path(), folder);
 }
 
 namespace {
@@ -322,6 +323,27 @@ int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
+int RunPalette(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string& path = args.operands[0];
+    const std::optional<PaletteFileFormat> format = PaletteFormatOf(path);
+    if (!format || IsDirectory(path)) {
+        err << "morvex-tool: the palette's name must end in " << kPaletteExtensionsText << " and not be a folder: "
+            << Shown(path) << "\n";
+        return kExitUsage;
+    }
+    switch (WritePaletteFile(path, BuiltInPalette(), *format)) {
+        case WriteResult::Created:
+        case WriteResult::Replaced: out << "Wrote the game's palette to " << Shown(path) << "\n"; return kExitOk;
+        case WriteResult::Refused:
+            err << "morvex-tool: not written: a link, a game file or a file with other names is in its place: "
+                << Shown(path) << "\n";
+            return kExitFailed;
+        case WriteResult::Failed: break;
+    }
+    err << "morvex-tool: the palette could not be written: " << Shown(path) << "\n";
+    return kExitFailed;
+}
+
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path gameDir = FolderOperand(args.operands[0]);
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
@@ -379,7 +401,7 @@ int RunExport(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path outDir = FolderOperand(args.operands[1]);
     const FaceSize size = *args.size;
     if (!RequireFolder(gameDir, "the game directory", false, err)) return kExitUsage;
-    if (SameFolderAs(outDir, gameDir)) {
+    if (IsSameFolder(outDir, gameDir)) {
         err << "morvex-tool: cannot export into the game directory " << ShownFolder(outDir)
             << " (the exported files would mix with the game's files); choose another folder\n";
         return kExitUsage;

@@ -12,6 +12,8 @@
 namespace morvex::tool {
 
 int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err);
+// The game's palette as a GIMP, Photoshop or JASC palette file.
+int RunPalette(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunExport(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunImport(const Arguments& args, std::ostream& out, std::ostream& err);

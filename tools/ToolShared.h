@@ -35,9 +35,10 @@ std::string Count(int n, const std::string& what);
 // game directory) one that is there but out of reach passes, for the file
 // check to name.
 bool RequireFolder(const std::filesystem::path& path, const char* what, bool listing, std::ostream& err);
-// True when both paths lead to one folder, however they are spelt (another
-// case, a link, a short name): compared by the folders' identities.
-bool SameFolderAs(const std::filesystem::path& a, const std::filesystem::path& b);
+// True when the file's path names a file in that folder itself (however
+// either is spelt, compared by the folders' identities): no output of the
+// tool goes among a game's files.
+bool IsFileInFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
 // Why a folder could not be used, for a message: " (permission denied)".
 std::string FolderReason(FolderProblem problem);
 

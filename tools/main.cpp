@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     // once a week old or when their game directory is gone.
     morvex::RemoveJournalLeftovers();
     if (parsed.command == "demo") return RunDemo(parsed, std::cout, std::cerr);
+    if (parsed.command == "palette") return RunPalette(parsed, std::cout, std::cerr);
     if (parsed.command == "check") return RunCheck(parsed, std::cout, std::cerr);
     if (parsed.command == "sheet") return RunSheet(parsed, std::cout, std::cerr);
     if (parsed.command == "export") return RunExport(parsed, std::cout, std::cerr);

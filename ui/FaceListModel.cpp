@@ -1,6 +1,7 @@
 #include "ui/FaceListModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "document/FaceDocument.h"
@@ -57,6 +58,7 @@ QVariant FaceListModel::data(const QModelIndex& index, int role) const {
         const char* label = m_document.Label(slot);
         QString text = label ? QString::fromLatin1(label) : QString();
         if (m_document.IsFacePending(slot)) text += QLatin1String(kPendingMark);
+        if (IsEditedOutside(slot)) text += QString::fromUtf8(kOutsideMark);
         return text;
     }
     if (role == Qt::DecorationRole) {
@@ -64,6 +66,21 @@ QVariant FaceListModel::data(const QModelIndex& index, int role) const {
         return thumbnail.isNull() ? QVariant() : QVariant(thumbnail);
     }
     return QVariant();
+}
+
+bool FaceListModel::IsEditedOutside(int slot) const {
+    return std::binary_search(m_outside.begin(), m_outside.end(), slot);
+}
+
+void FaceListModel::SetOutsideFaces(std::vector<int> faces) {
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    std::vector<int> changed;
+    std::set_symmetric_difference(m_outside.begin(), m_outside.end(), faces.begin(), faces.end(),
+                                  std::back_inserter(changed));
+    m_outside = std::move(faces);
+    for (int slot : changed)
+        if (slot >= 0 && slot < m_count) emit dataChanged(index(slot), index(slot), {Qt::DisplayRole});
 }
 
 void FaceListModel::SetDisplayMode(FaceSize mode) {

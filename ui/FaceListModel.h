@@ -49,6 +49,9 @@ public:
     // After a face's label when it has changes not yet saved.
     static constexpr const char* kPendingMark = "*";
 
+    // After a face's label while an image editor outside Morvex edits it.
+    static constexpr const char* kOutsideMark = "\u270E";
+
     explicit FaceListModel(morvex::FaceDocument& document, QObject* parent = nullptr);
     ~FaceListModel() override;
 
@@ -64,6 +67,10 @@ public:
     // happens when they are inside the thumbnail range; otherwise the range
     // becomes first..last and all its thumbnails are made anew.
     void LoadThumbnails(int first, int last);
+    // The faces being edited outside Morvex, which carry kOutsideMark.
+    void SetOutsideFaces(std::vector<int> faces);
+    bool IsEditedOutside(int slot) const;
+
     // Drops every thumbnail; they are made again as the view repaints.
     void ResetThumbnails();
     // The thumbnail range (first, last); empty is (0, -1).
@@ -95,6 +102,7 @@ private:
     int m_thumbFirst = 0;
     int m_thumbLast = -1;
     int m_thumbnailsMade = 0;
+    std::vector<int> m_outside;  // sorted
 };
 
 }  // namespace morvex::ui

@@ -33,7 +33,7 @@ constexpr int kWidthChars = 76;
 }  // namespace
 
 PackExportDialog::PackExportDialog(const QStringList& backups, const QString& browseStart, int selectedFaces,
-                               QWidget* parent)
+                                   const QString& base, QWidget* parent)
     : QDialog(parent), m_browseStart(browseStart) {
     setWindowTitle(tr("导出头像包"));
     auto* layout = new QVBoxLayout(this);
@@ -56,7 +56,8 @@ PackExportDialog::PackExportDialog(const QStringList& backups, const QString& br
         m_base->setItemData(m_base->count() - 1, backup, Qt::ToolTipRole);
     }
     m_base->setPlaceholderText(tr("(没有找到备份，请选择其他目录)"));
-    m_base->setCurrentIndex(backups.isEmpty() ? -1 : 0);
+    if (!base.isEmpty() && m_base->findData(base) < 0) m_base->insertItem(0, base, base);
+    m_base->setCurrentIndex(base.isEmpty() ? -1 : m_base->findData(base));
     m_browse = new QPushButton(tr("其他目录(&O)..."), this);
     auto* baseRow = new QHBoxLayout();
     baseRow->addWidget(m_base, 1);

@@ -25,9 +25,12 @@ public:
     static constexpr int kMaxAuthorChars = 66;
     static constexpr int kMaxNoteChars = 1333;
 
-    // backups: the backup folders found, newest first; browseStart: where the
-    // folder browser starts; selectedFaces: how many faces the list has selected.
-    PackExportDialog(const QStringList& backups, const QString& browseStart, int selectedFaces, QWidget* parent);
+    // backups: the backup folders found, in the order to list them;
+    // browseStart: where the folder browser starts; selectedFaces: how many
+    // faces the list has selected; base: the base to start with (listed
+    // first when it is none of the backups), or none.
+    PackExportDialog(const QStringList& backups, const QString& browseStart, int selectedFaces, const QString& base,
+                     QWidget* parent);
 
     // After OK: the selected faces (else those that differ from the base),
     // the base folder as chosen, and the texts as typed.

@@ -6,7 +6,8 @@
 // every large face in the window (the list following each face) versus the
 // import; the main window's start-up versus showing an empty window; and
 // noticing a game file replaced by another program (GameWatchBench.cpp)
-// against one second.
+// against one second; taking back a face saved by an image editor outside
+// Morvex (OutsideEditBench.cpp) against 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -244,11 +245,13 @@ int main(int argc, char** argv) {
     tk::ApplyLook();  // measured in the look the editor has
     const auto kept = morvex::bench::RunMedians(argc, argv);
     if (!kept) return 1;
-    std::map<std::string, double> ratios, memory, notice;
+    std::map<std::string, double> ratios, memory, notice, takeBack;
     for (const auto& run : *kept) {
         if (auto it = run.counters.find("ratio"); it != run.counters.end()) ratios[run.run_name.str()] = it->second.value;
         if (auto it = run.counters.find("notice_ratio"); it != run.counters.end())
             notice[run.run_name.str()] = it->second.value;
+        if (auto it = run.counters.find("takeback_ratio"); it != run.counters.end())
+            takeBack[run.run_name.str()] = it->second.value;
         if (auto it = run.counters.find("memory_ratio"); it != run.counters.end())
             memory[run.run_name.str()] = it->second.value;
     }
@@ -278,6 +281,12 @@ int main(int argc, char** argv) {
     }
     std::printf("Noticing a game file replaced by another program, against one second (goal: at most 1.00):\n");
     for (const auto& [name, ratio] : notice) {
+        const bool ok = ratio <= 1.0;
+        over += ok ? 0 : 1;
+        std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");
+    }
+    std::printf("Taking back a face saved by an external editor, against 100 ms after its last write (goal: at most 1.00):\n");
+    for (const auto& [name, ratio] : takeBack) {
         const bool ok = ratio <= 1.0;
         over += ok ? 0 : 1;
         std::printf("  %-44s ratio %.2f  %s\n", name.c_str(), ratio, ok ? "ok" : "OVER THE GOAL");

@@ -64,10 +64,47 @@ Without a backup, the files now in the game folder cannot be recovered. Restore 
 Save the changes before the backup?</translation>
     </message>
     <message>
-        <source>头像文件数据已经被修改过，还原将放弃这些修改，要继续还原吗？
-(还原前会先把游戏目录中现在的文件自动备份到用户数据目录，未保存的修改不在其中。)</source>
-        <translation>The face files have unsaved changes, and a restore discards them. Restore anyway?
-(Before the restore, the files now in the game folder are backed up automatically into the user data folder; unsaved changes are not in that backup.)</translation>
+        <source>无法比较备份和游戏目录中的文件，不知道还原会改变哪些头像。</source>
+        <translation>The backup could not be compared with the files of the game folder: which faces a restore changes is not known.</translation>
+    </message>
+    <message>
+        <source>备份中的头像与游戏目录 %1 中的相同，还原不会改变任何头像。</source>
+        <translation>The backup holds the same faces as the game folder %1: a restore changes no face.</translation>
+    </message>
+    <message numerus="yes">
+        <source>还原将改变游戏目录 %1 中的 %n 个头像：%2</source>
+        <translation>
+            <numerusform>The restore changes %n face in the game folder %1: %2</numerusform>
+            <numerusform>The restore changes %n faces in the game folder %1: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>备份来自这个游戏目录：%1</source>
+        <translation>The backup was made of this game folder: %1</translation>
+    </message>
+    <message>
+        <source>注意：这个备份来自另一个游戏目录 %1
+备份：%2</source>
+        <translation>Note: this backup was made of another game folder, %1
+Backup: %2</translation>
+    </message>
+    <message>
+        <source>这个备份没有记录来自哪个游戏目录(较早的备份或其他目录)：%1</source>
+        <translation>This backup does not say which game folder it was made of (an earlier backup, or another folder): %1</translation>
+    </message>
+    <message>
+        <source>尚未保存的修改将被放弃。</source>
+        <translation>Unsaved changes will be lost.</translation>
+    </message>
+    <message>
+        <source>还原前会先把游戏目录中现在的文件自动备份到用户数据目录。要还原吗？</source>
+        <translation>Before the restore, the game folder&apos;s files as they are now are backed up into the user data folder. Restore?</translation>
+    </message>
+    <message>
+        <source>备份已完成，但没能在其中记下它来自哪个游戏目录：%1
+还原时它会被列为来源不明的备份。</source>
+        <translation>The backup is done, but the note of the game folder it was made of could not be written into it: %1
+The restore lists it among the backups of unknown origin.</translation>
     </message>
     <message>
         <source>没有还原：还原前的自动备份失败。</source>
@@ -381,6 +418,14 @@ The exported pictures would mix with the game&apos;s files; choose another folde
     <message>
         <source>导出为PNG图片(&amp;N)</source>
         <translation>As P&amp;NG Pictures</translation>
+    </message>
+    <message>
+        <source>在外部编辑器中编辑(&amp;X)</source>
+        <translation>Edit in E&amp;xternal Editor</translation>
+    </message>
+    <message>
+        <source>导出调色板(&amp;L)...</source>
+        <translation>Export Pa&amp;lette...</translation>
     </message>
     <message>
         <source>批量导入大头像(&amp;I)...</source>
@@ -789,6 +834,96 @@ The changes are kept. Export those faces first, or put the game files back as th
     </message>
 </context>
 <context>
+    <name>OutsideCommands</name>
+    <message>
+        <source>调色板 (*.gpl *.act *.pal)</source>
+        <translation>Palettes (*.gpl *.act *.pal)</translation>
+    </message>
+    <message>
+        <source>没有写入调色板：%1
+文件名的扩展名要说明格式：.gpl (GIMP)、.act (Photoshop) 或 .pal (JASC)。</source>
+        <translation>The palette was not written: %1
+The file name&apos;s extension says the format: .gpl (GIMP), .act (Photoshop) or .pal (JASC).</translation>
+    </message>
+    <message>
+        <source>已导出游戏调色板：%1</source>
+        <translation>Exported the game&apos;s palette: %1</translation>
+    </message>
+    <message>
+        <source>没有写入调色板 %1：这个名字是链接、游戏文件或有多个名称的文件。</source>
+        <translation>The palette %1 was not written: that name is a link, a game file or a file with other names.</translation>
+    </message>
+    <message>
+        <source>调色板未能写入：%1
+请确认该位置可以写入(磁盘空间、权限)。</source>
+        <translation>The palette could not be written: %1
+Please make sure the place can be written to (disk space, permissions).</translation>
+    </message>
+    <message>
+        <source>导出调色板</source>
+        <translation>Export Palette</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideEdits</name>
+    <message>
+        <source>(系统中打开 PNG 图片的程序)</source>
+        <translation>(the system&apos;s program for PNG pictures)</translation>
+    </message>
+    <message>
+        <source>无法用外部编辑器打开 %1
+外部编辑器：%2 (设置 ExternalEditor)
+文件仍在工作目录中，用任何程序编辑并保存它，Morvex 都会读入修改。</source>
+        <translation>Could not open %1 in the external editor.
+External editor: %2 (setting ExternalEditor)
+The file stays in the working folder: edit and save it in any program and Morvex takes the changes.</translation>
+    </message>
+    <message>
+        <source>头像 %1 正在外部编辑器中编辑：每次保存后 Morvex 读入修改。工作目录：%2</source>
+        <translation>Face %1 is being edited in the external editor: Morvex takes each save. Working folder: %2</translation>
+    </message>
+    <message>
+        <source>无法创建外部编辑的工作目录：%1</source>
+        <translation>Could not create the working folder for external editing: %1</translation>
+    </message>
+    <message>
+        <source>外部编辑的工作目录中已有 %1，它与头像 %2 的%3现在的图像不同，可能是外部编辑器中还没有读入的修改。
+是：用 Morvex 中现在的图像覆盖它。
+否：保留它，先把它读入头像，再继续编辑。</source>
+        <translation>The working folder already holds %1, which differs from the %3 of face %2 as it is now: it may hold changes from the external editor that Morvex has not taken yet.
+Yes: replace it with the image as Morvex has it now.
+No: keep it, take it into the face first, then go on editing.</translation>
+    </message>
+    <message>
+        <source>%1 无法读取：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>没有写入 %1：这个名字是链接、游戏文件或有多个名称的文件。</source>
+        <translation>%1 was not written: that name is a link, a game file or a file with other names.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1
+请确认该位置可以写入(磁盘空间、权限)。</source>
+        <translation>Could not write %1
+Please make sure the place can be written to (disk space, permissions).</translation>
+    </message>
+    <message>
+        <source>外部编辑器保存的 %1 无法读取：%2</source>
+        <translation>%1, saved by the external editor, cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>头像 %1 的%2在 Morvex 中也修改过了，外部编辑器刚刚保存了另一个版本。
+要用外部编辑器保存的版本替换 Morvex 中的吗？(否：保留 Morvex 中的版本，外部编辑器再次保存时再问。)</source>
+        <translation>The %2 of face %1 was changed in Morvex too, and the external editor has just saved another version.
+Replace the one in Morvex with the external editor&apos;s? (No: keep the one in Morvex; the next save of the external editor asks again.)</translation>
+    </message>
+    <message>
+        <source>已读入外部编辑器保存的头像 %1 的%2，保存后写入游戏文件。</source>
+        <translation>Took the %2 of face %1 from the external editor; saving writes it into the game files.</translation>
+    </message>
+</context>
+<context>
     <name>PackCommands</name>
     <message>
         <source>头像包 (*.mvxpack)</source>
@@ -1168,6 +1303,18 @@ Please make sure this place can be written to (disk space, permissions).</transl
             <numerusform>%n face differs</numerusform>
             <numerusform>%n faces differ</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>这个游戏目录的备份</source>
+        <translation>Backups of this game folder</translation>
+    </message>
+    <message>
+        <source>来源不明的备份(没有记录是哪个游戏目录的)</source>
+        <translation>Backups of unknown origin (they do not say which game folder they were made of)</translation>
+    </message>
+    <message>
+        <source>另一个游戏目录的备份：%1</source>
+        <translation>Backups of another game folder: %1</translation>
     </message>
 </context>
 <context>
@@ -1563,6 +1710,10 @@ Choose No to export nothing.</numerusform>
     <message>
         <source>导入头像包</source>
         <translation>Import Face Pack</translation>
+    </message>
+    <message>
+        <source>外部编辑</source>
+        <translation>Edit in External Editor</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 
 #include "facedata/Backup.h"
 #include "facedata/BackupCompare.h"
+#include "facedata/BackupOrigin.h"
 #include "facedata/FaceFormat.h"
 #include "platform/OsFile.h"
 #include "TestGameDir.h"
@@ -106,7 +107,8 @@ TEST(Backup, BaseGameOnlyAndNamesInAnyCase) {
     EXPECT_TRUE(report.Ok());
     EXPECT_EQ(report.copied, (std::vector<std::string>{"G_FaceL.S9", "G_FaceS.S9", "G_FaceT.S9", "D_FacPnt.S9"}));
     EXPECT_EQ(report.absent, (std::vector<std::string>{"G_FacLPK.S9", "G_FacSPK.S9", "G_FacTPK.S9", "D_FcPtPK.S9"}));
-    EXPECT_EQ(Names(report.folder), (std::set<std::string>{"G_FaceL.S9", "G_FaceS.S9", "G_FaceT.S9", "D_FacPnt.S9"}));
+    EXPECT_EQ(Names(report.folder),
+              (std::set<std::string>{"G_FaceL.S9", "G_FaceS.S9", "G_FaceT.S9", "D_FacPnt.S9", kBackupOriginFileName}));
     EXPECT_EQ(test::ReadBytes(fs::path(report.folder) / "G_FaceS.S9"), Content("G_FaceS.S9", 1));
 }
 
@@ -123,6 +125,66 @@ TEST(Backup, FailedCopyIsReportedAndLeavesNoPartialFile) {
     EXPECT_EQ(report.failed, std::vector<std::string>{"G_FaceT.S9"});
     EXPECT_EQ(report.copied.size(), size_t(kFaceFileCount - 1));
     EXPECT_FALSE(fs::exists(fs::path(report.folder) / "G_FaceT.S9"));
+}
+
+// A backup notes the game it came from; a restore tells this game's
+// backups from another installation's, and a folder renamed is the same game.
+TEST(BackupOrigin, RecordsTheGameAndTellsItFromAnother) {
+    TempDir root, programs;
+    const fs::path gameA = root.Path() / "A", gameB = root.Path() / "B";
+    fs::create_directories(gameA);
+    fs::create_directories(gameB);
+    WriteGameFiles(gameA, 1);
+    WriteGameFiles(gameB, 1);
+    const fs::path& a = gameA;
+    const fs::path& b = gameB;
+    const CopyReport report = BackupFiles(a, programs.Folder(), LocalTime(2006, 2, 15, 9, 5, 3));
+    ASSERT_TRUE(report.Ok());
+    EXPECT_FALSE(report.originFailed);
+
+    const std::optional<BackupOrigin> origin = ReadBackupOrigin(report.folder);
+    ASSERT_TRUE(origin.has_value());
+    EXPECT_EQ(origin->gameFolder, CanonicalFolder(a));
+    EXPECT_EQ(origin->folderIdentity, FolderIdentity(a));
+    ASSERT_EQ(origin->files.size(), size_t(kFaceFileCount));
+    EXPECT_EQ(origin->files[0].name, "G_FaceL.S9");
+    EXPECT_EQ(origin->files[0].identity, IdentityOf(a / "G_FaceL.S9"));
+    EXPECT_EQ(origin->files[0].size, int64_t(Content("G_FaceL.S9", 1).size()));
+
+    EXPECT_EQ(KinshipOf(origin, a), BackupKinship::ThisGame);
+    EXPECT_EQ(KinshipOf(origin, b), BackupKinship::OtherGame);
+    EXPECT_EQ(KinshipOf(std::nullopt, a), BackupKinship::Unknown);
+    // Renamed, the folder is the same game.
+    const fs::path renamed = root.Path() / "A renamed";
+    fs::rename(gameA, renamed);
+    EXPECT_EQ(KinshipOf(origin, renamed), BackupKinship::ThisGame);
+    // Made anew at the old path (installed again), it is still that game's place.
+    fs::create_directories(gameA);
+    EXPECT_EQ(KinshipOf(origin, a), BackupKinship::ThisGame);
+}
+
+TEST(BackupOrigin, ReadsBackWhatItWritesAndNothingElse) {
+    BackupOrigin origin;
+    origin.gameFolder = "/games/a\\b\nc";
+    origin.folderIdentity = FileIdentity{7, 1234567890123ull};
+    origin.files.push_back({"G_FaceL.S9", FileIdentity{7, 42}, 4147200});
+    const std::string text = BackupOriginText(origin);
+    const std::optional<BackupOrigin> read = ParseBackupOrigin(text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->gameFolder, origin.gameFolder);
+    EXPECT_EQ(read->folderIdentity, origin.folderIdentity);
+    ASSERT_EQ(read->files.size(), 1u);
+    EXPECT_EQ(read->files[0].identity, (FileIdentity{7, 42}));
+    EXPECT_EQ(read->files[0].size, 4147200);
+    // Line ends of another system, and keys of a later version, are read past.
+    std::string crlf;
+    for (char c : text + "later key\n") crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_TRUE(ParseBackupOrigin(crlf).has_value());
+    for (const char* broken : {"", "not an origin\nfolder /x\n", "Morvex backup origin 1\n",
+                               "Morvex backup origin 1\nfolder /x\\q\n",
+                               "Morvex backup origin 1\nfolder /x\nfolder-identity 1\n",
+                               "Morvex backup origin 1\nfolder /x\nfile G_FaceL.S9 1 2 x\n"})
+        EXPECT_FALSE(ParseBackupOrigin(broken).has_value()) << broken;
 }
 
 TEST(Restore, ReplacesOnlyTheFilesTheFolderHolds) {
@@ -223,7 +285,8 @@ TEST(BackupComparison, CountsTheFacesARestoreWouldChange) {
     const BackupComparison changed = CompareBackup(backup.Folder(), game.Folder());
     EXPECT_TRUE(changed.Complete());
     EXPECT_EQ(changed.filesCompared, kFaceFileCount - 1);
-    EXPECT_EQ(changed.differingFaces, 5);  // base 3, 7, 18, 19; expansion 1
+    EXPECT_EQ(changed.differingFaces, 5);
+    EXPECT_EQ(changed.differingLabels, (std::vector<int>{3, 7, 18, 19, 801}));
 
     // A game directory without the files: every face of the backup differs.
     TempDir none;

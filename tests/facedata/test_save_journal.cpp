@@ -523,6 +523,7 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
     } cases[] = {{"removed", false}, {"torn", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const test::OwnUserDataFolder data;  // the torn journal goes aside in a folder of its own
         Open();
         const std::vector<uint8_t> image = test::FilledImage(FaceSize::Small, 0x3C);
         store.StoreImage(785, FaceSize::Small, image.data());
@@ -543,7 +544,6 @@ TEST_F(JournalTest, ASaveGoesOnOnceTheKeptJournalIsGone) {
         EXPECT_EQ(store.DirtyFlags(785), 0);
         EXPECT_EQ(Record(785, FaceSize::Small), image);
         store.CloseFiles();
-        for (const auto& entry : fs::directory_iterator(journal.parent_path())) fs::remove(entry.path());
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/Paths.h"
 #include "facedata/Backup.h"
+#include "facedata/BackupOrigin.h"
 #include "app/MainWindow.h"
 #include "ui/FaceListView.h"
 #include "GuiTestSupport.h"
@@ -74,6 +75,17 @@ std::vector<uint8_t> WriteChangedArchive(const fs::path& dir, FaceSize size, int
     return bytes;
 }
 
+// Noon of the first of the month in that year, local time.
+std::time_t LocalTimeIn(int year, int month) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = 1;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
 bool EndsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -106,6 +118,7 @@ private slots:
     void restoreBacksUpTheCurrentFilesFirst();
     void failedBackupBeforeRestoreAsksFirst();
     void backupOffersToSaveUnsavedChanges();
+    void backupsOfTwoInstallationsAreKeptApart();
 
 private:
     std::unique_ptr<test::OwnUserDataFolder> m_data;
@@ -155,13 +168,22 @@ void BackupCommandsTest::restoreOffersTheBackupsFoundNewestFirst() {
     test::WriteBytes(test::GameFile(newer, FaceFileId::BaseSmall), newest);
 
     prompts.AnswerRestoreList(0);
+    prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(prompts.restoreLists.size(), size_t(1));
     const std::vector<std::filesystem::path>& listed = prompts.restoreLists[0];
     QVERIFY(listed.size() >= 2);
     QCOMPARE(listed[0], newer);
     QCOMPARE(listed[1], older);
+    // Made without a note of their game: of unknown origin, none chosen for the user.
+    QCOMPARE(prompts.restoreListings[0][0].kinship, BackupKinship::Unknown);
+    QCOMPARE(prompts.restorePreselected[0], std::optional<int>());
     QVERIFY(prompts.folderPrompts.isEmpty());
+    // The one question names the face that changes, the game folder and the unknown origin.
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY(prompts.messages[0].text.contains(QStringLiteral("[000]")));
+    QVERIFY(prompts.messages[0].text.contains(QStringOf(game.Folder())));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), newest);
     const std::vector<std::filesystem::path> automatic = FindBackupFolders({UserDataFolder()});
     QCOMPARE(automatic.size(), size_t(1));
@@ -253,6 +275,8 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
     std::vector<uint8_t> small = FileBytes(compared, FaceFileId::BaseSmall);
     for (int slot : {2, 9}) small[size_t(RecordPixelOffset(FaceSize::Small, slot))] ^= 0x5A;
     test::WriteBytes(test::GameFile(compared, FaceFileId::BaseSmall), small);
+    // The first made from this game (it notes so), the other of unknown origin.
+    QVERIFY(Written(WriteBackupOrigin(compared, OriginOf(game.Folder()))));
     const std::vector<std::filesystem::path> found{compared, "/a/BACKUP-2998-01-01-00.00.00/"};
     struct Row {
         QString time, difference, folder;
@@ -264,20 +288,24 @@ void BackupCommandsTest::restoreListDialogOffersTheFoldersAndTheBrowser() {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QTreeWidget* list = dialog ? dialog->findChild<QTreeWidget*>() : nullptr;
             if (!list) QFAIL("no list dialog");
+            // Each group under its heading: this game's, then those of unknown origin.
+            QCOMPARE(list->topLevelItemCount(), 2);
+            QCOMPARE(list->topLevelItem(0)->text(0), guitest::Translated("RestoreChooser", "这个游戏目录的备份"));
+            QCOMPARE(list->topLevelItem(1)->text(0),
+                     guitest::Translated("RestoreChooser", "来源不明的备份(没有记录是哪个游戏目录的)"));
+            QTreeWidgetItem* rows[] = {list->topLevelItem(0)->child(0), list->topLevelItem(1)->child(0)};
             // The comparisons run on their own: wait for both rows.
             const QString comparing = guitest::Translated("RestoreChooser", "正在比较...");
-            QTRY_VERIFY(list->topLevelItem(0)->text(1) != comparing && list->topLevelItem(1)->text(1) != comparing);
+            QTRY_VERIFY(rows[0]->text(1) != comparing && rows[1]->text(1) != comparing);
             shown.clear();
-            for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                const QTreeWidgetItem* item = list->topLevelItem(row);
-                shown.push_back({item->text(0), item->text(1), item->text(2)});
-            }
-            QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), 0);
+            for (const QTreeWidgetItem* item : rows) shown.push_back({item->text(0), item->text(1), item->text(2)});
+            // This game's newest is selected.
+            QCOMPARE(list->currentItem(), rows[0]);
             act(*dialog, *list);
         });
     };
     answer([](QDialog& dialog, QTreeWidget& list) {
-        list.setCurrentItem(list.topLevelItem(1));
+        list.setCurrentItem(list.topLevelItem(1)->child(0));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     QCOMPARE(ChooseRestoreFolder(nullptr, found, "/start/", game.Folder()), std::optional(found[1]));
@@ -337,7 +365,7 @@ void BackupCommandsTest::restoreReplacesOnlyFilesPresentAndShowsThem() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QCOMPARE(prompts.messages[0].buttons, tk::MessageButtons::YesNo);
     const QString named = guitest::Translated("BackupCommands", "未保存的修改在 %n 个头像中：%1", 1).arg("[005]");
-    QVERIFY2(prompts.messages[0].text.endsWith(QLatin1Char('\n') + named), qPrintable(prompts.messages[0].text));
+    QVERIFY2(prompts.messages[0].text.contains(named), qPrintable(prompts.messages[0].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), before[size_t(FaceFileId::BaseSmall)]);
     QCOMPARE(dlg->Document().Store().DirtyFlags(kShown), kImageBits);
 
@@ -412,10 +440,11 @@ void BackupCommandsTest::failedCopiesAreNamed() {
         return path.rfind(PathText(game.Folder()), 0) == 0;
     });
     prompts.AnswerFolder(BrowserAnswer(source.Path()));
+    prompts.AnswerMessage(tk::MessageResult::Yes);  // the restore's question
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     SetWriteFaultHookForTesting({});
-    QCOMPARE(prompts.messages.size(), size_t(1));
-    QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[0].text));
+    QCOMPARE(prompts.messages.size(), size_t(2));
+    QVERIFY2(prompts.messages[1].text.contains(QString::fromStdString(tinyName)), qPrintable(prompts.messages[1].text));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseTiny), tinyBefore);
     // The store reads the game files again.
     QVERIFY(dlg->Document().Store().IsFileOpen(FaceFileId::BaseTiny));
@@ -457,8 +486,9 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
     for (int id = 0; id < kFaceFileCount; ++id) before.push_back(FileBytes(game.Path(), FaceFileId(id)));
 
     prompts.AnswerFolder(BrowserAnswer(backup.Path()));
+    prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
-    QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
+    QVERIFY2(prompts.messages.size() == 1, qPrintable(prompts.messageTexts().join("\n")));
     QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseSmall), restored);
     const std::vector<std::filesystem::path> listed = FindBackupFolders(BackupSearchFolders());
     std::vector<std::filesystem::path> automatic;
@@ -473,9 +503,14 @@ void BackupCommandsTest::restoreBacksUpTheCurrentFilesFirst() {
 
     // Restoring the automatic backup undoes the restore (and backs up again).
     prompts.Clear();
-    const auto at = std::find(listed.begin(), listed.end(), automatic[0]);
-    prompts.AnswerRestoreList(int(at - listed.begin()));
+    const std::vector<ListedBackup> grouped = ListBackups(listed, game.Folder());
+    const auto at = std::find_if(grouped.begin(), grouped.end(),
+                                 [&](const ListedBackup& b) { return b.folder == automatic[0]; });
+    QCOMPARE(at->kinship, BackupKinship::ThisGame);
+    prompts.AnswerRestoreList(int(at - grouped.begin()));
+    prompts.AnswerMessage(tk::MessageResult::Yes);
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
+    QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Question);
     for (int id = 0; id < kFaceFileCount; ++id)
         QVERIFY2(FileBytes(game.Path(), FaceFileId(id)) == before[size_t(id)],
                  std::string(kFaceFileNames[size_t(id)]).c_str());
@@ -498,12 +533,13 @@ void BackupCommandsTest::failedBackupBeforeRestoreAsksFirst() {
     for (tk::MessageResult answer : {tk::MessageResult::No, tk::MessageResult::Yes}) {
         prompts.Clear();
         prompts.AnswerFolder(BrowserAnswer(backup.Path()));
+        prompts.AnswerMessage(tk::MessageResult::Yes);  // the restore's question
         prompts.AnswerMessage(answer);
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
-        QCOMPARE(prompts.messages.size(), size_t(1));
-        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
-        QVERIFY2(prompts.messages[0].text.contains(QString::fromStdString(tinyName)),
-                 qPrintable(prompts.messages[0].text));
+        QCOMPARE(prompts.messages.size(), size_t(2));
+        QCOMPARE(prompts.messages[1].icon, tk::MessageIcon::Warning);
+        QVERIFY2(prompts.messages[1].text.contains(QString::fromStdString(tinyName)),
+                 qPrintable(prompts.messages[1].text));
         QCOMPARE(FileBytes(game.Path(), FaceFileId::BaseTiny),
                  answer == tk::MessageResult::Yes ? restored : tinyBefore);
     }
@@ -538,6 +574,55 @@ void BackupCommandsTest::backupOffersToSaveUnsavedChanges() {
     QCOMPARE(FileBytes(made[0], FaceFileId::BaseTiny), FileBytes(game.Path(), FaceFileId::BaseTiny));
     QVERIFY(FileBytes(made[0], FaceFileId::BaseTiny) != tinyOnDisk);
     QCOMPARE(dlg->StatusText(), BackedUpStatus(8, 0, made[0]));
+}
+
+// In game B the restore list shows B's own backups first and starts on
+// B's newest; A's are listed apart, under A's folder, and never chosen for
+// the user (nor is any when B has none). Restoring A's asks once, naming the
+// faces that change, B's folder and that the backup is A's.
+void BackupCommandsTest::backupsOfTwoInstallationsAreKeptApart() {
+    guitest::GameDir gameA, gameB;
+    ScriptedPrompts prompts;
+    BackupFolders backups;
+    const FaceFileId small = ArchiveFile(FaceSet::Base, FaceSize::Small);
+    std::vector<uint8_t> bytesA = FileBytes(gameA.Path(), small);
+    for (int slot : {3, 5}) bytesA[size_t(RecordPixelOffset(FaceSize::Small, slot))] ^= 0x5A;
+    test::WriteBytes(test::GameFile(gameA.Path(), small), bytesA);
+    const std::filesystem::path backupA =
+        morvex::BackupFiles(gameA.Folder(), GetProgramFolder(), LocalTimeIn(2997, 3)).folder;
+
+    GameWindow dlg(gameB.Folder());
+    prompts.AnswerRestoreList(std::nullopt);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
+    QCOMPARE(prompts.restorePreselected.at(0), std::optional<int>());
+
+    const std::filesystem::path backupB =
+        morvex::BackupFiles(gameB.Folder(), GetProgramFolder(), LocalTimeIn(2996, 1)).folder;
+    prompts.Clear();
+    prompts.AnswerRestoreList(std::nullopt);
+    QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
+    const std::vector<ListedBackup> listed = prompts.restoreListings.at(0);
+    QCOMPARE(listed.front().folder, backupB);
+    QCOMPARE(listed.front().kinship, BackupKinship::ThisGame);
+    QCOMPARE(prompts.restorePreselected.at(0), std::optional<int>(0));
+    const auto a = std::find_if(listed.begin(), listed.end(), [&](const ListedBackup& b) { return b.folder == backupA; });
+    QVERIFY(a != listed.end());
+    QCOMPARE(a->kinship, BackupKinship::OtherGame);
+    QCOMPARE(a->originFolder, CanonicalFolder(gameA.Folder()));
+
+    for (tk::MessageResult answer : {tk::MessageResult::No, tk::MessageResult::Yes}) {
+        prompts.Clear();
+        prompts.AnswerRestoreList(int(a - listed.begin()));
+        prompts.AnswerMessage(answer);
+        QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
+        QCOMPARE(prompts.messages.size(), size_t(1));
+        const QString question = prompts.messages[0].text;
+        QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
+        for (const QString& named : {QStringLiteral("[003] [005]"), QStringOf(gameB.Folder()),
+                                     QStringOf(CanonicalFolder(gameA.Folder()))})
+            QVERIFY2(question.contains(named), qPrintable(question));
+        QCOMPARE(FileBytes(gameB.Path(), small) == bytesA, answer == tk::MessageResult::Yes);
+    }
 }
 
 QTEST_MAIN(BackupCommandsTest)

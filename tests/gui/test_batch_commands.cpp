@@ -108,6 +108,7 @@ private slots:
     void chineseFolderNamesInEveryCommand();
     void exportNeverGoesIntoTheGameFolder();
     void exportWritesPngWhenChosen();
+    void exportRefusesTheWorkingFolderOfAnEmptyGamePath();
 };
 
 // After Replace and before Save the export writes the replaced image; the
@@ -580,10 +581,12 @@ void BatchCommandsTest::chineseFolderNamesInEveryCommand() {
     test::WriteArchive(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small)), FaceSize::Small,
                        kBaseFaceCount);
     prompts.AnswerFolder(QStringOf(backup));
+    prompts.AnswerMessage(MessageResult::Yes);  // the restore's question
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
     QCOMPARE(test::ReadBytes(baseSmall), test::ReadBytes(test::GameFile(backup, ArchiveFile(FaceSet::Base, FaceSize::Small))));
 
-    QVERIFY2(prompts.messages.empty(), qPrintable(prompts.messageTexts().join("\n")));
+    QVERIFY2(prompts.messages.size() == 1, qPrintable(prompts.messageTexts().join("\n")));
+    QVERIFY(prompts.messages[0].text.contains(QStringOf(backup)));
     QCOMPARE(prompts.unexpectedQuestions, 0);
     QCOMPARE(dlg.settings.recentExportPath, out);
     QCOMPARE(dlg.settings.recentImportPath, in);
@@ -661,6 +664,43 @@ void BatchCommandsTest::exportWritesPngWhenChosen() {
     QCOMPARE(prompts.messages.size(), size_t(1));
     QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAsBitmap));
     QCOMPARE(dlg.settings.exportFormat, std::string("bmp"));
+}
+
+// With the game files in the working folder and no game folder set (the
+// first start, the demo of ./dev.sh run), the export never starts there and
+// refuses it however it is named; the face shown is remembered for the next
+// start in that folder.
+void BatchCommandsTest::exportRefusesTheWorkingFolderOfAnEmptyGamePath() {
+    guitest::GameDir game;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QStringOf(game.Path())));
+    const auto files = [&] { return std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()); };
+    const auto count = files();
+    AppSettings kept;
+    {
+        ScriptedPrompts prompts;
+        GameWindow dlg("");
+        QCOMPARE(dlg->ItemCount(), kSlotCount);
+        for (const QString& answer : {QStringOf(game.Path()), QStringLiteral(".")}) {
+            prompts.Clear();
+            prompts.AnswerFolder(answer);
+            QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::ExportAll));
+            QVERIFY(!IsSameFolder(PathOf(prompts.folderStarts.value(0)), ""));
+            QCOMPARE(prompts.messages.size(), size_t(1));
+            QCOMPARE(prompts.messages[0].icon, tk::MessageIcon::Warning);
+            QCOMPARE(files(), count);
+        }
+        SelectFace(*dlg, 7);
+        QVERIFY(dlg->close());
+        kept = dlg.settings;
+    }
+    QVERIFY(IsSameFolder(kept.currentFaceGamePath, game.Folder()));
+    {
+        ScriptedPrompts prompts;
+        MainWindow dlg(kept);
+        QCOMPARE(dlg.Document().CurrentSlot(), 7);
+    }
+    QDir::setCurrent(before);
 }
 
 QTEST_MAIN(BatchCommandsTest)

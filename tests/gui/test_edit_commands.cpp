@@ -314,9 +314,12 @@ void EditCommandsTest::contextMenusOfferTheirSizesCommands() {
     ScriptedPrompts prompts;
     GameWindow dlg(game.Folder());
     const QStringList expected[] = {
-        {"打开(&O)...=OpenLarge", "-", "竖直翻转(&V)=FlipLargeV", "水平翻转(&H)=FlipLargeH"},
-        {"打开(&O)...=OpenSmall", "-", "竖直翻转(&V)=FlipSmallV", "水平翻转(&H)=FlipSmallH", "-", "生成微头像(&T)=MakeTiny"},
-        {"打开(&O)...=OpenTiny", "-", "竖直翻转(&V)=FlipTinyV", "水平翻转(&H)=FlipTinyH"},
+        {"打开(&O)...=OpenLarge", "在外部编辑器中编辑(&X)=EditOutsideLarge", "-", "竖直翻转(&V)=FlipLargeV",
+         "水平翻转(&H)=FlipLargeH"},
+        {"打开(&O)...=OpenSmall", "在外部编辑器中编辑(&X)=EditOutsideSmall", "-", "竖直翻转(&V)=FlipSmallV",
+         "水平翻转(&H)=FlipSmallH", "-", "生成微头像(&T)=MakeTiny"},
+        {"打开(&O)...=OpenTiny", "在外部编辑器中编辑(&X)=EditOutsideTiny", "-", "竖直翻转(&V)=FlipTinyV",
+         "水平翻转(&H)=FlipTinyH"},
     };
     const std::optional<CommandId> chosen[] = {CommandId::FlipLargeV, CommandId::MakeTiny, std::nullopt};
     std::vector<std::vector<uint8_t>> before;

@@ -152,12 +152,14 @@ void LanguageTest::menusInEnglish() {
                           "&Save=SaveFiles", "-", "&Import Small Images...=ImportBatch", "&Export Small Images>",
                           "&Current Face=ExportCurrent", "&All Faces=ExportAll", "&Range...=ExportRange",
                           "&Selected Faces=ExportSelected", "-", "As &Bitmaps (BMP)=ExportAsBitmap",
-                          "As P&NG Pictures=ExportAsPng", "<", "-", "Im&port Face Pack...=ImportPack",
+                          "As P&NG Pictures=ExportAsPng", "<", "Export Pa&lette...=ExportPalette", "-",
+                          "Im&port Face Pack...=ImportPack",
                           "Export Face Pac&k...=ExportPack", "-", "E&xit=Exit"}));
     QCOMPARE(guitest::DescribeMenu(*BarMenu(*dlg, 1)),
              (QStringList{"&Undo=Undo", "Re&do=Redo", "-", "&Open Image>", "&Large Image...=OpenLarge",
                           "&Small Image...=OpenSmall", "&Tiny Image...=OpenTiny", "<",
-                          "&All Three Images from One Picture...=OpenAllSizes", "-", "&Replace=Replace"}));
+                          "&All Three Images from One Picture...=OpenAllSizes",
+                          "Edit in E&xternal Editor=EditOutside", "-", "&Replace=Replace"}));
     for (int menu = 0; menu < 4; ++menu)
         for (const QString& entry : guitest::DescribeMenu(*BarMenu(*dlg, menu)))
             QVERIFY2(!HasChinese(entry) || NamesALanguage(entry), qPrintable(entry));
@@ -165,7 +167,8 @@ void LanguageTest::menusInEnglish() {
     AskForContextMenu(dlg->ViewFor(FaceSize::Small));
     QCOMPARE(m_prompts->popups.size(), size_t(1));
     QCOMPARE(m_prompts->popups[0],
-             (QStringList{"&Open...=OpenSmall", "-", "Flip &Vertically=FlipSmallV", "Flip &Horizontally=FlipSmallH", "-",
+             (QStringList{"&Open...=OpenSmall", "Edit in E&xternal Editor=EditOutsideSmall", "-",
+                          "Flip &Vertically=FlipSmallV", "Flip &Horizontally=FlipSmallH", "-",
                           "Make &Tiny Image=MakeTiny"}));
     AskForContextMenu(dlg->FaceList()->viewport());
     QCOMPARE(m_prompts->popups.size(), size_t(2));

@@ -93,11 +93,13 @@ private slots:
                               "重读文件(&R)=ReloadFiles", "保存文件(&S)=SaveFiles", "-", "批量导入小头像(&I)...=ImportBatch", "导出小头像(&E)>",
                               "当前头像(&C)=ExportCurrent", "全部头像(&A)=ExportAll", "范围(&G)...=ExportRange",
                               "选中的头像(&S)=ExportSelected", "-", "导出为BMP位图(&B)=ExportAsBitmap",
-                              "导出为PNG图片(&N)=ExportAsPng", "<", "-", "导入头像包(&J)...=ImportPack",
+                              "导出为PNG图片(&N)=ExportAsPng", "<", "导出调色板(&L)...=ExportPalette", "-",
+                              "导入头像包(&J)...=ImportPack",
                               "导出头像包(&K)...=ExportPack", "-", "退出(&X)=Exit"}));
         QCOMPARE(guitest::DescribeMenu(*top[1]->menu()),
                  (QStringList{"撤销(&U)=Undo", "重做(&Y)=Redo", "-", "指定(&P)>", "大头像(&L)...=OpenLarge", "小头像(&S)...=OpenSmall", "微头像(&T)...=OpenTiny", "<",
-                              "从一张图片生成三种头像(&A)...=OpenAllSizes", "-", "替换(&R)=Replace"}));
+                              "从一张图片生成三种头像(&A)...=OpenAllSizes", "在外部编辑器中编辑(&X)=EditOutside", "-",
+                              "替换(&R)=Replace"}));
         QCOMPARE(guitest::DescribeMenu(*top[2]->menu()),
                  (QStringList{"浏览选择(&B)>", "前一张(&P)=PrevFace", "后一张(&N)=NextFace", "第一张(&F)=FirstFace",
                               "最末张(&L)=LastFace", "转到(&G)...=GotoFace", "<", "-", "显示方式(&M)>", "大头像(&L)=ShowLarge",

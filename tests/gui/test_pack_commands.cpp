@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest>
+#include <ctime>
+#include <filesystem>
 #include <chrono>
 #include <thread>
 
@@ -25,6 +27,7 @@
 #include "app/PathText.h"
 #include "platform/OsFile.h"
 #include "document/FaceDocument.h"
+#include "facedata/Backup.h"
 #include "facedata/Bitmap.h"
 #include "facepack/PackProblem.h"
 #include "ui/FaceListView.h"
@@ -170,6 +173,8 @@ private slots:
     void packFromOneGameAppliedToAnother();
     void droppedPackOpensTheDialog();
     void damagedPackIsRefusedByName();
+    void baseStartsOnThisGamesOldestBackup();
+    void packIsNeverWrittenAmongTheGameFiles();
     void packDialogsStartWhereTheLastPackWasSaved();
     void aPackIsReadOffTheWindowsThreadAndStops();
 };
@@ -353,6 +358,76 @@ void PackCommandsTest::damagedPackIsRefusedByName() {
     QVERIFY2(text.contains(QStringLiteral("broken.mvxpack")), qPrintable(text));
     QVERIFY2(text.contains(PackProblemText(facepack::PackProblemKind::NotZip)), qPrintable(text));
     QVERIFY(!dlg->Document().IsModified());
+}
+
+// The base starts on this game's oldest backup: not another installation's
+// (older still), not the automatic one made before a restore; then on the
+// one picked last for this game. Without a backup of its own, on none.
+void PackCommandsTest::baseStartsOnThisGamesOldestBackup() {
+    const test::OwnUserDataFolder userData;
+    guitest::GameDir gameA, gameB;
+    const fs::path data = UserDataFolder();
+    QVERIFY(CreateFolders(data));
+    const auto at = [](int day) {
+        std::tm tm{};
+        tm.tm_year = 2990 - 1900;
+        tm.tm_mday = day;
+        tm.tm_hour = 12;
+        tm.tm_isdst = -1;
+        return std::mktime(&tm);
+    };
+    const fs::path ofA = BackupFiles(gameA.Folder(), data, at(1)).folder;
+    const fs::path beforeRestore = BackupBeforeRestore(gameB.Folder(), data, at(2)).folder;
+    GameWindow dlg(gameB.Folder());
+    auto startingBase = [&] {
+        QString base = QStringLiteral("(not shown)");
+        WhenShown<PackExportDialog> look([&](PackExportDialog& dialog) {
+            base = dialog.BaseFolder();
+            dialog.reject();
+        });
+        dlg->RunCommand(CommandId::ExportPack);
+        return base;
+    };
+    QCOMPARE(startingBase(), QString());
+    const fs::path oldest = BackupFiles(gameB.Folder(), data, at(3)).folder;
+    const fs::path newer = BackupFiles(gameB.Folder(), data, at(4)).folder;
+    QVERIFY(!ofA.empty() && !beforeRestore.empty() && !newer.empty());
+    QCOMPARE(startingBase(), FolderQString(oldest));
+
+    // Picked and taken, a base is offered again for this game.
+    WhenShown<PackExportDialog> pick([&](PackExportDialog& dialog) {
+        QComboBox* bases = dialog.BaseChoice();
+        bases->setCurrentIndex(bases->findData(FolderQString(newer)));
+        dialog.OkButton()->click();
+    });
+    m_prompts->AnswerSaveFile(std::nullopt);
+    dlg->RunCommand(CommandId::ExportPack);
+    QCOMPARE(startingBase(), FolderQString(newer));
+}
+
+// The pack's save dialog never starts among the game files, and a pack
+// file put there is refused, whatever the folder's spelling.
+void PackCommandsTest::packIsNeverWrittenAmongTheGameFiles() {
+    const test::OwnUserDataFolder userData;
+    guitest::GameDir game, base;
+    GameWindow dlg(game.Folder());
+    dlg.settings.recentExportPath = game.Folder();
+    const auto files = [&] { return std::distance(fs::directory_iterator(game.Path()), fs::directory_iterator()); };
+    const auto before = files();
+    m_prompts->AnswerFolder(QStringOf(base.Folder()));
+    m_prompts->AnswerSaveFile(QStringOf(game.Path() / "." / "faces.mvxpack"));
+    WhenShown<PackExportDialog> answer([&](PackExportDialog& dialog) {
+        dialog.BrowseButton()->click();
+        dialog.SelectedChoice()->setChecked(true);
+        dialog.OkButton()->click();
+    });
+    dlg->RunCommand(CommandId::ExportPack);
+    QVERIFY(answer.ran);
+    QCOMPARE(m_prompts->saveSuggestions.size(), 1);
+    QVERIFY(!m_prompts->saveSuggestions[0].startsWith(QStringOf(game.Folder())));
+    QCOMPARE(m_prompts->messages.size(), size_t(1));
+    QCOMPARE(m_prompts->messages[0].icon, tk::MessageIcon::Warning);
+    QCOMPARE(files(), before);
 }
 
 // The save dialog starts in the last export folder until a pack is saved,

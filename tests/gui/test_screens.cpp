@@ -276,7 +276,7 @@ private slots:
         test::TempDir dir;
         const QStringList backups{FolderQString(LongFolder(dir, "BACKUP-2024-05-20-21.14.07-before-restore")),
                                   FolderQString(LongFolder(dir, "BACKUP-2024-05-12-18.05.41"))};
-        PackExportDialog dialog(backups, FolderQString(dir.Folder()), 3, nullptr);
+        PackExportDialog dialog(backups, FolderQString(dir.Folder()), 3, backups.back(), nullptr);
         Show(dialog);
         CheckLaidOut(dialog, QStringLiteral("pack export"));
     }
@@ -407,6 +407,7 @@ private slots:
         const fs::path backup = UserDataFolder() / "BACKUP-2999-12-31-23.59.59";
         test::MakeGameDir(backup);
         m_prompts->AnswerRestoreList(0);
+        m_prompts->AnswerMessage(tk::MessageResult::Yes);  // the restore's question
         QVERIFY(guitest::TriggerMenuCommand(*dlg, CommandId::RestoreFiles));
         const QString status = dlg->StatusText();
         QVERIFY2(status.contains(QStringLiteral("-before-restore")), qPrintable(status));

@@ -438,7 +438,7 @@ private slots:
             },
             *options);
         QCOMPARE(opened, *options->gameDir);
-        QVERIFY(SameFolder(opened, given.Folder()));
+        QVERIFY(IsSameFolder(opened, given.Folder()));
         QCOMPARE(ReadSettings().gamePath, *options->gameDir);
         QCOMPARE(prompts.messages.size(), size_t(0));
 

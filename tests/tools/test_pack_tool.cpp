@@ -381,6 +381,7 @@ TEST_F(PackToolTest, BadPackCommandLinesChangeNothing) {
         {"pack", modded, out, "--base", Base(), "--faces", "20-10"},
         {"pack", modded, out, "--base", Base(), "--title", std::string(201, 't')},
         {"pack", modded, out, "--base", Base(), "--force"},
+        {"pack", target, (fs::path(target) / "into-the-game.mvxpack").string(), "--base", Base()},
         {"apply", target},
         {"apply", target, (m_work.Path() / "missing.mvxpack").string()},
         {"apply", target, m_work.Path().string()},
@@ -399,6 +400,7 @@ TEST_F(PackToolTest, BadPackCommandLinesChangeNothing) {
         EXPECT_TRUE(outcome.out.empty()) << Lines(args) << outcome.out;
     }
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(fs::path(target) / "into-the-game.mvxpack"));
     EXPECT_TRUE(GameFiles(target) == *s_base);
 }
 

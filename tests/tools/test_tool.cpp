@@ -16,6 +16,7 @@
 #include "facedata/Batch.h"
 #include "facedata/Bitmap.h"
 #include "facedata/FaceFormat.h"
+#include "facedata/PaletteFile.h"
 #include "platform/OsFile.h"
 #include "facedata/SaveJournal.h"
 #include "res/CheckDetail.h"
@@ -100,7 +101,8 @@ TEST_F(ToolTest, HelpNamesEveryCommand) {
     const Outcome help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word : {"Usage: morvex-tool", "demo DIR", "check DIR", "export DIR OUT", "import DIR IN", "--size",
-                             "diff A B", "pack DIR OUT.mvxpack --base BASE", "apply DIR PACK", "info PACK"})
+                             "diff A B", "pack DIR OUT.mvxpack --base BASE", "apply DIR PACK", "info PACK",
+                             "palette OUT"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
@@ -151,6 +153,33 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), tinyBefore);
+}
+
+// The palette goes into the file its extension names; any other extension,
+// a folder or a missing name is a bad command line and writes nothing.
+TEST_F(ToolTest, PaletteWritesTheFormatItsExtensionNames) {
+    const struct {
+        const char* name;
+        PaletteFileFormat format;
+    } formats[] = {{"game.gpl", PaletteFileFormat::Gimp}, {"GAME.ACT", PaletteFileFormat::Photoshop},
+                   {"game.pal", PaletteFileFormat::Jasc}};
+    for (const auto& f : formats) {
+        const Outcome written = RunTool({"palette", (m_work.Path() / f.name).string()});
+        EXPECT_EQ(written.exitCode, 0) << f.name << written.err;
+        EXPECT_EQ(test::ReadBytes(m_work.Path() / f.name), PaletteFileBytes(BuiltInPalette(), f.format)) << f.name;
+    }
+    const std::string folder = m_work.SubFolder("palette.gpl").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"palette", (m_work.Path() / "game.png").string()}, {"palette", (m_work.Path() / "game").string()},
+             {"palette", folder}, {"palette"}}) {
+        const Outcome refused = RunTool(args);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    }
+    EXPECT_NE(RunTool({"palette", (m_work.Path() / "game.png").string()}).err.find(".gpl, .act or .pal"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(m_work.Path() / "game.png"));
+    EXPECT_FALSE(fs::exists(m_work.Path() / "game"));
 }
 
 TEST_F(ToolTest, DoubleDashEndsTheOptions) {
@@ -483,6 +512,8 @@ TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
         {"sheet", game, out + ".png"},
         {"sheet", game, out + ".png", "--size", "small", "--columns", "0"},
         {"sheet", game, m_work.Path().string(), "--size", "small"},
+        {"sheet", game, (GamePath() / "sheet.png").string(), "--size", "small"},
+        {"sheet", game, (GamePath() / "." / "sheet.png").string(), "--size", "small"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -493,6 +524,7 @@ TEST_F(ToolTest, BadPictureArgumentsChangeNothing) {
     }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(out + ".png"));
+    EXPECT_FALSE(fs::exists(GamePath() / "sheet.png"));
     EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Large)), largeBefore);
 }
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "app/MainWindow.h"
-#include "app/RestoreChooser.h"
 #include "ui/RangeDialog.h"
 #include "toolkit/PopupMenu.h"
 
@@ -80,8 +79,13 @@ QStringList DescribeMenu(const QMenu& menu) {
 }
 
 ScriptedPrompts::ScriptedPrompts() {
-    app::SetRestoreListHandler([this](const std::vector<std::filesystem::path>& listed) -> std::optional<int> {
-        restoreLists.push_back(listed);
+    app::SetRestoreListHandler([this](const std::vector<app::ListedBackup>& listed,
+                                      std::optional<int> preselected) -> std::optional<int> {
+        std::vector<std::filesystem::path> folders;
+        for (const app::ListedBackup& backup : listed) folders.push_back(backup.folder);
+        restoreLists.push_back(folders);
+        restoreListings.push_back(listed);
+        restorePreselected.push_back(preselected);
         if (m_restoreListAnswers.empty()) return app::kOtherFolder;
         std::optional<int> choice = m_restoreListAnswers.front();
         m_restoreListAnswers.pop_front();
@@ -146,6 +150,8 @@ void ScriptedPrompts::Clear() {
     saveSuggestions.clear();
     popups.clear();
     restoreLists.clear();
+    restoreListings.clear();
+    restorePreselected.clear();
     unexpectedQuestions = 0;
     m_messageAnswers.clear();
     m_folderAnswers.clear();

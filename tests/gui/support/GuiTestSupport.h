@@ -17,6 +17,7 @@
 
 #include "toolkit/Prompts.h"
 #include "app/Command.h"
+#include "app/RestoreChooser.h"
 #include "app/Settings.h"
 #include "ui/RangeDialog.h"
 #include "TestGameDir.h"
@@ -90,8 +91,11 @@ public:
     // Each popup's entries as "text=command" (the command's name), sub-menus as
     // "text>" then their entries, separators as "-".
     std::vector<QStringList> popups;
-    // The backup folders each restore list offered.
+    // The backup folders each restore list offered, in its order; the same
+    // with the game each came from; and the one each list started on.
     std::vector<std::vector<std::filesystem::path>> restoreLists;
+    std::vector<std::vector<app::ListedBackup>> restoreListings;
+    std::vector<std::optional<int>> restorePreselected;
     // Message boxes with a choice that had no scripted answer.
     int unexpectedQuestions = 0;
 
