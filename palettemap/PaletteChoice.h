@@ -79,6 +79,13 @@ public:
         const uint8_t known = std::atomic_ref<uint8_t>(m_gridChoice[GridSlot(r, g, b)]).load(std::memory_order_relaxed);
         return known != m_unmade ? known : MakeGridChoice(r, g, b);
     }
+    // Asks the processor for the grid step of a linear colour that a
+    // choice soon after will likely read (nothing else changes).
+    void PrefetchGrid(Float4 linear) const {
+        int level[3];
+        Levels(linear, level);
+        __builtin_prefetch(&m_gridChoice[GridSlot(level[0] >> kGridShift, level[1] >> kGridShift, level[2] >> kGridShift)]);
+    }
     const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
         constexpr int shift = 8 - kCellBits;
         return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));

@@ -74,11 +74,10 @@ constexpr float kMovedReach = 0.25f;
 // the neighbours it takes error from is largestStep (in levels), and whose
 // colour the gamut moved to source (linear) from the pixel's own p.
 [[gnu::always_inline]] inline float BoundsWidth(int largestStep, Float4 source, const uint8_t* p, const PerceptualFrame& f,
-                                                float spacing) {
+                                                float spacing, const std::array<float, 256>& toLinear) {
     const float edge = float(std::clamp(largestStep, kSmoothLevels, kEdgeLevels) - kSmoothLevels) /
                        float(kEdgeLevels - kSmoothLevels);
     if (edge >= 1.0f) return 1.0f;
-    const std::array<float, 256>& toLinear = LinearLevels();
     const Float4 moved = source - Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
     float makes = 1.0f;
     if (moved[0] != 0 || moved[1] != 0 || moved[2] != 0) {
@@ -217,6 +216,7 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
     const Float4 mostBelow = Float4{} - kCarriedError, mostAbove = Float4{} + kCarriedError;
     const int warm = std::min(kWarmRows, height - 1);
     const float spacing = choice.Spacing(), knee = kErrorKnee * spacing;
+    const std::array<float, 256>& toLinear = LinearLevels();
     const FixedMap fixedMap(fixed, width, height);
     Scratch<CandidateJitter> jitterScratch;
     const int8_t* jitter = kept ? jitterScratch->For(width, height) : nullptr;
@@ -236,6 +236,11 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
         for (int i = 0; i < width; ++i, x += step) {
             const uint8_t* p = in + kPixelBytes * size_t(x);
             const size_t at = size_t(y) * size_t(width) + size_t(x);
+            // The next pixel's grid step, from what is known of its target
+            // already: the grid is too large for the processor's caches.
+            if (i + 1 < width)
+                choice.PrefetchGrid(sources[size_t(ptrdiff_t(at) + step)] +
+                                    strength * (above[size_t(x + 1 + step)] + carry));
             const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
             if (kept && r >= 0) {
                 KeepChoices(choice, p, jitter + 4 * at, *kept, at);
@@ -254,7 +259,7 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
                 largestStep = std::max({largestStep, LargestStep(p, before + kPixelBytes * size_t(behindX)),
                                         LargestStep(p, before + kPixelBytes * size_t(x)),
                                         LargestStep(p, before + kPixelBytes * size_t(aheadX))});
-            const float bounds = BoundsWidth(largestStep, sources[at], p, frame, spacing);
+            const float bounds = BoundsWidth(largestStep, sources[at], p, frame, spacing, toLinear);
             const Float4 wanted =
                 sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee * bounds);
             Float4 target = wanted < none ? none : wanted;
