@@ -19,6 +19,16 @@ size_t CellOf(int r, int g, int b) {
            size_t(b >> kCellShift);
 }
 
+// Finer cells of 4 levels a channel, for the bitmap of those near an entry.
+constexpr int kNearShift = 2;
+constexpr int kNearPerChannel = 256 >> kNearShift;
+constexpr size_t kNearCells = size_t(kNearPerChannel) * kNearPerChannel * kNearPerChannel;
+
+size_t NearCell(int r, int g, int b) {
+    return (size_t(r >> kNearShift) * kNearPerChannel + size_t(g >> kNearShift)) * kNearPerChannel +
+           size_t(b >> kNearShift);
+}
+
 int Difference(RgbColour a, uint8_t r, uint8_t g, uint8_t b) {
     return std::max({std::abs(int(a.r) - r), std::abs(int(a.g) - g), std::abs(int(a.b) - b)});
 }
@@ -52,10 +62,52 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
         m_cellEntries.insert(m_cellEntries.end(), cell.begin(), cell.end());
     }
     m_cellStart.push_back(uint32_t(m_cellEntries.size()));
+    m_near.assign((kNearCells + 63) / 64, 0);
+    for (const RgbColour c : colours) {
+        auto range = [](uint8_t v) {
+            return std::pair{std::max(0, v - kOwnPixelTolerance) >> kNearShift,
+                             std::min(255, v + kOwnPixelTolerance) >> kNearShift};
+        };
+        const auto [r0, r1] = range(c.r);
+        const auto [g0, g1] = range(c.g);
+        const auto [b0, b1] = range(c.b);
+        for (int r = r0; r <= r1; ++r)
+            for (int g = g0; g <= g1; ++g)
+                for (int b = b0; b <= b1; ++b) {
+                    const size_t near = NearCell(r << kNearShift, g << kNearShift, b << kNearShift);
+                    m_near[near / 64] |= uint64_t(1) << (near % 64);
+                }
+    }
+    // The lowest entry of each colour, and the lowest choosable one, from
+    // the highest down.
+    for (size_t i = colours.size(); i-- > 0;) {
+        Exact& slot = ExactSlot(Key(colours[i].r, colours[i].g, colours[i].b));
+        slot.key = Key(colours[i].r, colours[i].g, colours[i].b);
+        slot.any = int16_t(i);
+        if (m_choosable[i]) slot.choosable = int16_t(i);
+    }
+}
+
+EntryColours::Exact& EntryColours::ExactSlot(uint32_t key) {
+    return const_cast<Exact&>(static_cast<const EntryColours*>(this)->ExactSlot(key));
+}
+
+const EntryColours::Exact& EntryColours::ExactSlot(uint32_t key) const {
+    // Open addressing, one step on at a time: twice the slots of the
+    // largest palette, so an absent colour mostly meets an empty slot at once.
+    size_t slot = (key * 0x9E3779B1u) >> (32 - kExactBits);
+    while (m_exact[slot].key != 0 && m_exact[slot].key != key) slot = (slot + 1) & (kExactSlots - 1);
+    return m_exact[slot];
 }
 
 int EntryColours::Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const {
+    const size_t near = NearCell(r, g, b);
+    if (!(m_near[near / 64] >> (near % 64) & 1)) return -1;
     const size_t cell = CellOf(r, g, b);
+    if (rule.tolerance <= 0) {
+        const Exact& exact = ExactSlot(Key(r, g, b));
+        return exact.key == 0 ? -1 : rule.anyEntry ? exact.any : exact.choosable;
+    }
     // The cells hold what kOwnPixelTolerance reaches, and no more.
     int kept = -1, nearest = std::clamp(rule.tolerance, 0, kOwnPixelTolerance) + 1;
     // The cell lists its entries lowest first: the first of equal ones stays.

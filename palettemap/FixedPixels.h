@@ -6,6 +6,7 @@
 // input and skip its pixels; nothing else of them depends on it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,24 @@ private:
     // tolerance of any of its colours.
     std::vector<uint32_t> m_cellStart;  // one past the last cell too
     std::vector<uint8_t> m_cellEntries;
+    // A bit for each finer cell (4 levels a channel) that holds a colour
+    // within the largest tolerance of an entry: most colours of a photograph
+    // are no entry's, and this says so from the nearest caches.
+    std::vector<uint64_t> m_near;
+    // The entries of each colour of the palette, for a rule of no
+    // tolerance: a scaled picture's pixels keep only an entry's very colour.
+    struct Exact {
+        uint32_t key = 0;  // the colour and a bit above it; 0: an empty slot
+        int16_t any = -1, choosable = -1;
+    };
+    static constexpr int kExactBits = 9;
+    static constexpr size_t kExactSlots = size_t(1) << kExactBits;
+    static uint32_t Key(uint8_t r, uint8_t g, uint8_t b) {
+        return uint32_t(1) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    }
+    const Exact& ExactSlot(uint32_t key) const;
+    Exact& ExactSlot(uint32_t key);
+    std::array<Exact, kExactSlots> m_exact{};
     std::vector<RgbColour> m_colours;
     std::vector<bool> m_choosable;
 };

@@ -140,7 +140,7 @@ ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.
             for (int b = 0; b < side; ++b) {
                 const int centre[3] = {r, g, b};
                 double rgb[3];
-                for (int c = 0; c < 3; ++c) rgb[c] = SrgbToLinear(((centre[c] << kFrameShift) + 7.5) / 255.0);
+                for (int c = 0; c < 3; ++c) rgb[c] = SrgbToLinear(((centre[c] << kFrameShift) + ((1 << kFrameShift) - 1) / 2.0) / 255.0);
                 m_frames[FrameCell(uint8_t(r << kFrameShift), uint8_t(g << kFrameShift), uint8_t(b << kFrameShift))] =
                     FrameOfLinear(rgb);
             }
@@ -162,11 +162,15 @@ ChoiceTables::ChoiceTables(const MappingPalette& palette) : m_choosable(palette.
     for (size_t k = 0; k < m_gridLinear.size(); ++k)
         m_gridLinear[k] = float(SrgbToLinear(((k << kGridShift) + (1 << kGridShift) / 2.0 - 0.5) / 255.0));
     const size_t points = size_t(1) << (3 * kGridBits);
-    m_gridChoice.reset(static_cast<uint16_t*>(std::calloc(points, sizeof(uint16_t))));
+    m_unmade = 255;
+    for (int i = 255; i >= 0; --i)
+        if (std::find(m_choosable.begin(), m_choosable.end(), uint8_t(i)) == m_choosable.end()) m_unmade = uint8_t(i);
+    m_gridChoice.reset(static_cast<uint8_t*>(std::calloc(points, 1)));
     if (!m_gridChoice) throw std::bad_alloc();
+    if (m_unmade != 0) std::memset(m_gridChoice.get(), m_unmade, points);
 }
 
-void ChoiceTables::FreeMemory::operator()(uint16_t* p) const { std::free(p); }
+void ChoiceTables::FreeMemory::operator()(uint8_t* p) const { std::free(p); }
 
 ChoiceTables::~ChoiceTables() = default;
 
@@ -235,25 +239,15 @@ uint8_t ChoiceTables::Choose(const Cell& cell, Float4 target) const {
     return cell.index[size_t(best)];
 }
 
-uint8_t ChoiceTables::ChooseOnGrid(Float4 linear) const {
-    int level[3];
-    Levels(linear, level);
-    const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
-    std::atomic_ref<uint16_t> slot(m_gridChoice[(size_t(r) << (2 * kGridBits)) | (size_t(g) << kGridBits) | size_t(b)]);
-    const uint16_t known = slot.load(std::memory_order_relaxed);
-    if (known) return uint8_t(known - 1);
+uint8_t ChoiceTables::MakeGridChoice(int r, int g, int b) const {
+    std::atomic_ref<uint8_t> slot(m_gridChoice[GridSlot(r, g, b)]);
     // Two threads may both make it: they make the same.
     const Float4 point{m_gridLinear[size_t(r)], m_gridLinear[size_t(g)], m_gridLinear[size_t(b)], 0};
     const uint8_t chosen = Choose(CellOf(point), point);
-    slot.store(uint16_t(chosen + 1), std::memory_order_relaxed);
+    if (chosen != m_unmade) slot.store(chosen, std::memory_order_relaxed);
     return chosen;
 }
 
-void ChoiceTables::Levels(Float4 linear, int* out) const {
-    const Float4 none{}, full{1, 1, 1, 1};
-    const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
-    for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(c[k])];
-}
 
 const PerceptualFrame& ChoiceTables::FrameAt(Float4 linear) const {
     int level[3];

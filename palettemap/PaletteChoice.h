@@ -72,7 +72,20 @@ public:
     // what a level or two of sRGB makes (up to 2 units of CIEDE2000 at a
     // near grey, where it counts a step of a and b most); the error the
     // diffusion passes on is still the colour's own.
-    uint8_t ChooseOnGrid(Float4 linear) const;
+    uint8_t ChooseOnGrid(Float4 linear) const {
+        int level[3];
+        Levels(linear, level);
+        const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
+        const uint8_t known = std::atomic_ref<uint8_t>(m_gridChoice[GridSlot(r, g, b)]).load(std::memory_order_relaxed);
+        return known != m_unmade ? known : MakeGridChoice(r, g, b);
+    }
+    // Asks the processor for the grid step of a linear colour that a
+    // choice soon after will likely read (nothing else changes).
+    void PrefetchGrid(Float4 linear) const {
+        int level[3];
+        Levels(linear, level);
+        __builtin_prefetch(&m_gridChoice[GridSlot(level[0] >> kGridShift, level[1] >> kGridShift, level[2] >> kGridShift)]);
+    }
     const Cell& CellOf(uint8_t r, uint8_t g, uint8_t b) const {
         constexpr int shift = 8 - kCellBits;
         return CellAt((size_t(r >> shift) << (2 * kCellBits)) | (size_t(g >> shift) << kCellBits) | size_t(b >> shift));
@@ -104,22 +117,49 @@ private:
     static constexpr int kLevelSteps = 1 << 12;
     std::array<uint8_t, kLevelSteps + 1> m_levels{};
     // Each lane's level (clamped to 0-1) into the first three ints.
-    void Levels(Float4 linear, int* out) const;
-    static constexpr int kFrameBits = 4;
+    void Levels(Float4 linear, int* out) const {
+        const Float4 none{}, full{1, 1, 1, 1};
+        const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
+        // All four lanes truncated at once (within 0.5 to kLevelSteps + 0.5).
+        using Int4 = int32_t __attribute__((vector_size(16)));
+        const Int4 steps = __builtin_convertvector(c, Int4);
+        for (int k = 0; k < 3; ++k) out[k] = m_levels[size_t(steps[k])];
+    }
+    // Makes and keeps the choice of a grid step not made yet.
+    uint8_t MakeGridChoice(int r, int g, int b) const;
+    // The frames are kept for cells of 8 levels a channel, as the
+    // candidates are (the refinement takes both at the pixel's colour moved
+    // by up to half a cell): with cells of 16, where a smooth gradient
+    // crossed into the next cell the refinement's measure of its error
+    // changed at once, a band across the face.
+    static constexpr int kFrameBits = 5;
     static constexpr int kFrameShift = 8 - kFrameBits;
+    static_assert(kFrameBits == kCellBits);
 
     void Fill(size_t cell) const;
 
     static constexpr int kGridBits = 7;
     static constexpr int kGridShift = 8 - kGridBits;
     std::array<float, 1 << kGridBits> m_gridLinear{};  // each grid step's middle, linear
-    // Each grid step's choice plus one (0: not made yet), set by whichever
-    // thread needs it first. Zeroed pages from the system: only the
-    // colours pictures reach take memory.
+    // Each grid step's choice, or m_unmade where it is not made yet, set by
+    // whichever thread needs it first: a byte a step, so that the colours a
+    // picture reaches stay in the processor's nearer caches. m_unmade is an
+    // entry that is never chosen (where every entry may be, the last, whose
+    // steps are then decided afresh each time). Zeroed pages from the system
+    // where it is 0: only the colours pictures reach take memory.
     struct FreeMemory {
-        void operator()(uint16_t* p) const;
+        void operator()(uint8_t* p) const;
     };
-    std::unique_ptr<uint16_t[], FreeMemory> m_gridChoice;
+    std::unique_ptr<uint8_t[], FreeMemory> m_gridChoice;
+    uint8_t m_unmade = 0;
+    // The grid's steps in blocks of 4 x 4 x 4, one cache line each: the
+    // targets of neighbouring pixels differ by their errors, a few levels
+    // each way, and mostly meet in one block.
+    static size_t GridSlot(int r, int g, int b) {
+        constexpr int kBlockBits = kGridBits - 2;
+        const size_t block = (size_t(r >> 2) << (2 * kBlockBits)) | (size_t(g >> 2) << kBlockBits) | size_t(b >> 2);
+        return block << 6 | size_t(r & 3) << 4 | size_t(g & 3) << 2 | size_t(b & 3);
+    }
 
     std::array<Float4, 256> m_linear{};
     std::vector<uint8_t> m_choosable;

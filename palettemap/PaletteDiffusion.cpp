@@ -41,11 +41,58 @@ constexpr float kCarriedError = 0.25f;
 // is a large step to the eye.
 constexpr float kErrorKnee = 3.0f;
 
-// The refinement's candidates for a pixel are those of the cell of its
-// colour moved by up to half a cell in each channel, by a hash of the
-// pixel's place: with the cell of the colour itself, a smooth gradient
-// would change its whole mixture of entries at once where it crosses into
-// the next cell, a band across the face.
+// Both bounds keep an edge's error from flooding the colours beyond it.
+// Within a smooth area they bind on a colour that only entries far from it
+// make (a sky bluer than every entry near it, between the game's blues and
+// its greys): the error its mixture needs is dropped pixel after pixel, the
+// mixture is then the bounds' rather than the colour's, and where a
+// gradient's colour passes an entry it flips from one mixture to another
+// within a few rows, a band across the face. So the bounds are up to
+// kSmoothBounds times as wide where the pixel differs from each mapped
+// neighbour it takes error from by at most kSmoothLevels in every channel,
+// as they are from kEdgeLevels on, and in proportion between (BoundsWidth).
+// Much wider, the error a smooth colour holds spills where the palette's gap
+// ends, a band of the other side.
+constexpr int kSmoothLevels = 4;
+constexpr int kEdgeLevels = 16;
+constexpr float kSmoothBounds = 2.0f;
+// Only a colour the palette makes takes the wider bounds: one the gamut
+// moved onto its side has no mixture that pays back an error beyond the
+// side, and wider bounds there only hold more of it, choosing the entry it
+// points at pixel after pixel (flat patches in a dusk sky). The share of the
+// widening falls from all of it, for a colour the gamut leaves as it is, to
+// none for one it moves by kMovedReach of the palette's spacings: one rule
+// on both sides of the gamut's edge, which a gradient crosses smoothly.
+constexpr float kMovedReach = 0.25f;
+
+// The largest difference of two pixels' channels, in levels.
+[[gnu::always_inline]] inline int LargestStep(const uint8_t* p, const uint8_t* q) {
+    return std::max({std::abs(int(p[0]) - int(q[0])), std::abs(int(p[1]) - int(q[1])), std::abs(int(p[2]) - int(q[2]))});
+}
+
+// How many times as wide both bounds are at a pixel whose largest step to
+// the neighbours it takes error from is largestStep (in levels), and whose
+// colour the gamut moved to source (linear) from the pixel's own p.
+[[gnu::always_inline]] inline float BoundsWidth(int largestStep, Float4 source, const uint8_t* p, const PerceptualFrame& f,
+                                                float spacing, const std::array<float, 256>& toLinear) {
+    const float edge = float(std::clamp(largestStep, kSmoothLevels, kEdgeLevels) - kSmoothLevels) /
+                       float(kEdgeLevels - kSmoothLevels);
+    if (edge >= 1.0f) return 1.0f;
+    const Float4 moved = source - Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+    float makes = 1.0f;
+    if (moved[0] != 0 || moved[1] != 0 || moved[2] != 0) {
+        const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
+        makes = std::max(0.0f, 1.0f - std::sqrt(l * l + a * a + b * b) / (kMovedReach * spacing));
+    }
+    return 1.0f + (kSmoothBounds - 1.0f) * (1.0f - edge) * makes;
+}
+
+// The refinement's candidates for a pixel, and the frame it measures the
+// pixel's error in, are those of the cell of its colour moved by up to half
+// a cell in each channel, by a hash of the pixel's place: with the cell of
+// the colour itself, a smooth gradient would change its whole mixture of
+// entries at once where it crosses into the next cell, a band across the
+// face.
 constexpr int kCandidateJitter = ChoiceTables::kCellLevels / 2;
 
 uint32_t PlaceHash(int x, int y) {
@@ -57,14 +104,38 @@ uint32_t PlaceHash(int x, int y) {
     return h ^ (h >> 15);
 }
 
-const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_t* rgb, int x, int y) {
-    const uint32_t h = PlaceHash(x, y);
-    uint8_t moved[3];
-    for (int c = 0; c < 3; ++c) {
-        const int shift = int((h >> (8 * c)) & 0xFF) % (2 * kCandidateJitter + 1) - kCandidateJitter;
-        moved[c] = uint8_t(std::clamp(int(rgb[c]) + shift, 0, 255));
+// Each pixel's move of its colour (red, green, blue and a 0), made once
+// for the size it was last made for: the same for every picture of a size.
+struct CandidateJitter {
+    std::vector<int8_t> shifts;
+    int width = 0, height = 0;
+
+    const int8_t* For(int w, int h) {
+        if (width != w || height != h) {
+            shifts.resize(size_t(w) * size_t(h) * 4);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t hash = PlaceHash(x, y);
+                    int8_t* shift = &shifts[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                    for (int c = 0; c < 3; ++c)
+                        shift[c] = int8_t(int((hash >> (8 * c)) & 0xFF) % (2 * kCandidateJitter + 1) - kCandidateJitter);
+                    shift[3] = 0;
+                }
+            width = w;
+            height = h;
+        }
+        return shifts.data();
     }
-    return choice.CellOf(moved[0], moved[1], moved[2]);
+};
+
+// The refinement's candidates and frame of a pixel, at its colour moved by
+// its shift. Inline, as the diffusion asks for every pixel's.
+[[gnu::always_inline]] inline void KeepChoices(const ChoiceTables& choice, const uint8_t* rgb, const int8_t* shift,
+                                               PixelChoices& kept, size_t at) {
+    uint8_t moved[3];
+    for (int c = 0; c < 3; ++c) moved[c] = uint8_t(std::clamp(int(rgb[c]) + shift[c], 0, 255));
+    kept.cells[at] = &choice.CellOf(moved[0], moved[1], moved[2]);
+    kept.frames[at] = &choice.FrameAt(moved[0], moved[1], moved[2]);
 }
 
 // Floyd-Steinberg's shares of a pixel's error (7, 3, 5 and 1 sixteenths)
@@ -76,19 +147,40 @@ const ChoiceTables::Cell& CandidateCell(const ChoiceTables& choice, const uint8_
 struct ErrorShares {
     float ahead, behindBelow, below, aheadBelow;
 };
+constexpr ErrorShares kFloydSteinberg{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16};
+
+// The fixed pixels a byte each (1: fixed), with a margin of free pixels
+// round the picture: a row above and below (the row after the last is -1)
+// and a pixel each side.
+class FixedMap {
+public:
+    FixedMap(const FixedPixels& fixed, int width, int height)
+        : m_line(size_t(width) + 2), m_bytes(fixed.Any() ? m_line * (size_t(height) + 2) : 0, 0) {
+        if (m_bytes.empty()) return;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                m_bytes[(size_t(y) + 1) * m_line + size_t(x) + 1] = fixed.IsFixed(size_t(y) * size_t(width) + size_t(x));
+    }
+    bool Any() const { return !m_bytes.empty(); }
+    // x from -1 to width, y from -1 to height.
+    uint8_t At(ptrdiff_t x, int y) const { return m_bytes[size_t(y + 1) * m_line + size_t(x + 1)]; }
+
+private:
+    size_t m_line;
+    std::vector<uint8_t> m_bytes;
+};
 
 // The shares around (x, y) of the row mapped in the direction step, the
 // next row to be mapped being nextY (-1 after the last).
-ErrorShares SharesAround(const FixedPixels& fixed, int width, int x, int y, ptrdiff_t step, int nextY) {
-    constexpr ErrorShares kAll{7.0f / 16, 3.0f / 16, 5.0f / 16, 1.0f / 16};
-    if (!fixed.Any()) return kAll;
-    auto isFixed = [&](ptrdiff_t px, int py) {
-        return py >= 0 && px >= 0 && px < width && fixed.IsFixed(size_t(py) * size_t(width) + size_t(px));
-    };
-    const float ahead = isFixed(x + step, y) ? 0.0f : 7.0f, behindBelow = isFixed(x - step, nextY) ? 0.0f : 3.0f;
-    const float below = isFixed(x, nextY) ? 0.0f : 5.0f, aheadBelow = isFixed(x + step, nextY) ? 0.0f : 1.0f;
+[[gnu::always_inline]] inline ErrorShares SharesAround(const FixedMap& fixed, ptrdiff_t x, int y, ptrdiff_t step,
+                                                      int nextY) {
+    if (!fixed.Any()) return kFloydSteinberg;
+    const uint8_t fixedAhead = fixed.At(x + step, y), fixedBehindBelow = fixed.At(x - step, nextY);
+    const uint8_t fixedBelow = fixed.At(x, nextY), fixedAheadBelow = fixed.At(x + step, nextY);
+    if ((fixedAhead | fixedBehindBelow | fixedBelow | fixedAheadBelow) == 0) return kFloydSteinberg;
+    const float ahead = fixedAhead ? 0.0f : 7.0f, behindBelow = fixedBehindBelow ? 0.0f : 3.0f;
+    const float below = fixedBelow ? 0.0f : 5.0f, aheadBelow = fixedAheadBelow ? 0.0f : 1.0f;
     const float total = ahead + behindBelow + below + aheadBelow;
-    if (total == 16.0f) return kAll;
     if (total == 0.0f) return ErrorShares{0, 0, 0, 0};
     return ErrorShares{ahead / total, behindBelow / total, below / total, aheadBelow / total};
 }
@@ -123,11 +215,18 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
     const Float4 none{}, full{1, 1, 1, 0};
     const Float4 mostBelow = Float4{} - kCarriedError, mostAbove = Float4{} + kCarriedError;
     const int warm = std::min(kWarmRows, height - 1);
-    const float knee = kErrorKnee * choice.Spacing();
+    const float spacing = choice.Spacing(), knee = kErrorKnee * spacing;
+    const std::array<float, 256>& toLinear = LinearLevels();
+    const FixedMap fixedMap(fixed, width, height);
+    Scratch<CandidateJitter> jitterScratch;
+    const int8_t* jitter = kept ? jitterScratch->For(width, height) : nullptr;
     for (int r = -warm; r < height; ++r) {
         const int y = r < 0 ? -r : r;
         const int nextY = r + 1 >= height ? -1 : std::abs(r + 1);
         const uint8_t* in = rgbx + kPixelBytes * size_t(y) * size_t(width);
+        // The row mapped before, whose pixels pass their error to this one
+        // (none before the first).
+        const uint8_t* before = r > -warm ? rgbx + kPixelBytes * size_t(std::abs(r - 1)) * size_t(width) : nullptr;
         uint8_t* to = r < 0 ? dropped.data() : out + size_t(y) * size_t(width);
         const bool forward = (r + warm) % 2 == 0;
         const ptrdiff_t step = forward ? 1 : -1;
@@ -137,25 +236,40 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
         for (int i = 0; i < width; ++i, x += step) {
             const uint8_t* p = in + kPixelBytes * size_t(x);
             const size_t at = size_t(y) * size_t(width) + size_t(x);
+            // The next pixel's grid step, from what is known of its target
+            // already: the grid is too large for the processor's caches.
+            if (i + 1 < width)
+                choice.PrefetchGrid(sources[size_t(ptrdiff_t(at) + step)] +
+                                    strength * (above[size_t(x + 1 + step)] + carry));
+            const PerceptualFrame& frame = choice.FrameAt(p[0], p[1], p[2]);
             if (kept && r >= 0) {
-                kept->cells[at] = &CandidateCell(choice, p, int(x), y);
-                kept->frames[at] = &choice.FrameAt(p[0], p[1], p[2]);
+                KeepChoices(choice, p, jitter + 4 * at, *kept, at);
             }
             if (fixed.IsFixed(at)) {
                 to[x] = fixed.Entry(at);
                 carry = Float4{};
                 continue;
             }
+            // The neighbours the error came from: behind in the row, and
+            // behind, above and ahead in the row before (within the picture).
+            const ptrdiff_t behindX = std::clamp<ptrdiff_t>(x - step, 0, width - 1);
+            const ptrdiff_t aheadX = std::clamp<ptrdiff_t>(x + step, 0, width - 1);
+            int largestStep = LargestStep(p, in + kPixelBytes * size_t(behindX));
+            if (before)
+                largestStep = std::max({largestStep, LargestStep(p, before + kPixelBytes * size_t(behindX)),
+                                        LargestStep(p, before + kPixelBytes * size_t(x)),
+                                        LargestStep(p, before + kPixelBytes * size_t(aheadX))});
+            const float bounds = BoundsWidth(largestStep, sources[at], p, frame, spacing, toLinear);
             const Float4 wanted =
-                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), choice.FrameAt(p[0], p[1], p[2]), knee);
+                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee * bounds);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
             const uint8_t index = choice.ChooseOnGrid(target);
             to[x] = index;
             Float4 error = wanted - choice.Linear(index);
-            error = error < mostBelow ? mostBelow : error;
-            error = error > mostAbove ? mostAbove : error;
-            const ErrorShares shares = SharesAround(fixed, width, int(x), y, step, nextY);
+            error = error < mostBelow * bounds ? mostBelow * bounds : error;
+            error = error > mostAbove * bounds ? mostAbove * bounds : error;
+            const ErrorShares shares = SharesAround(fixedMap, x, y, step, nextY);
             carry = error * shares.ahead;
             below[size_t(x + 1 - step)] += error * shares.behindBelow;
             below[size_t(x + 1)] += error * shares.below;
@@ -189,6 +303,13 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
             if (given.IsFixed(i)) continue;
+            // Flat first: in a photograph the first neighbour mostly says no.
+            const uint32_t own = colour(i);
+            bool flat = true;
+            for (int v = std::max(0, y - kFlatReach); flat && v <= std::min(height - 1, y + kFlatReach); ++v)
+                for (int u = std::max(0, x - kFlatReach); flat && u <= std::min(width - 1, x + kFlatReach); ++u)
+                    flat = colour(size_t(v) * size_t(width) + size_t(u)) == own;
+            if (!flat) continue;
             const uint8_t* p = rgbx + kPixelBytes * i;
             const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
             const Float4 moved = sources[i] - linear;
@@ -196,32 +317,11 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
             const PerceptualFrame& f = choice.FrameAt(p[0], p[1], p[2]);
             const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
             if (l * l + a * a + b * b <= least) continue;
-            const uint32_t own = colour(i);
-            bool flat = true;
-            for (int v = std::max(0, y - kFlatReach); flat && v <= std::min(height - 1, y + kFlatReach); ++v)
-                for (int u = std::max(0, x - kFlatReach); flat && u <= std::min(width - 1, x + kFlatReach); ++u)
-                    flat = colour(size_t(v) * size_t(width) + size_t(u)) == own;
-            if (!flat) continue;
             if (!any) fixed = given;
             any = true;
             fixed.Fix(i, choice.Choose(choice.CellOf(p[0], p[1], p[2]), linear), count);
         }
     return any;
-}
-
-// What the refinement works towards: the picture itself, in linear light
-// (the eye model weighs what the gamut takes from a colour against what a
-// mixture can give back); a fixed pixel's reference is its entry: it has no
-// error to make up.
-void MakeReference(const ChoiceTables& choice, const uint8_t* rgbx, int width, int height, const FixedPixels& fixed,
-                   std::vector<Float4>& reference) {
-    const std::array<float, 256>& toLinear = LinearLevels();
-    const size_t count = size_t(width) * size_t(height);
-    reference.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = rgbx + kPixelBytes * i;
-        reference[i] = fixed.IsFixed(i) ? choice.Linear(fixed.Entry(i)) : Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-    }
 }
 
 std::vector<Float4> ChoosableLinear(const MappingPalette& palette) {
@@ -253,12 +353,16 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     std::vector<Float4>& sources = *sourceScratch;
     sources.resize(count);
     const std::array<float, 256>& toLinear = LinearLevels();
+    bool anyMoved = false;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
-        sources[i] = tables.gamut.Reachable(p, Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0});
+        const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+        sources[i] = tables.gamut.Reachable(p, linear);
+        anyMoved = anyMoved || AnyBelow(sources[i] - linear, 0.0f) || AnyBelow(linear - sources[i], 0.0f);
     }
     FixedPixels withFlats;
-    const bool flats = FixFlatsBeyondGamut(tables.choice, rgbx, sources.data(), width, height, given, withFlats);
+    const bool flats =
+        anyMoved && FixFlatsBeyondGamut(tables.choice, rgbx, sources.data(), width, height, given, withFlats);
     const FixedPixels& fixed = flats ? withFlats : given;
     Scratch<PixelChoices> scratch;
     PixelChoices& pixels = *scratch;
@@ -268,11 +372,8 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     }
     Diffuse(tables.choice, sources.data(), rgbx, width, height, strength, fixed, out, refine ? &pixels : nullptr);
     if (!refine) return;
-    Scratch<std::vector<Float4>> referenceScratch;
-    std::vector<Float4>& reference = *referenceScratch;
-    MakeReference(tables.choice, rgbx, width, height, fixed, reference);
 
-    Refine(tables.choice, reference.data(), pixels, fixed, width, height, strength, out);
+    Refine(tables.choice, rgbx, pixels, fixed, width, height, strength, out);
 }
 
 }  // namespace morvex::detail

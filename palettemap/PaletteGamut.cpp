@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -135,17 +136,31 @@ PaletteGamut::PaletteGamut(const std::vector<Float4>& entries) {
         for (int g = 0; g < kCells; ++g)
             for (int b = 0; b < kCells; ++b) {
                 m_cellStart.push_back(uint32_t(m_cellSides.size()));
+                std::vector<size_t> beyondSides;
+                // The corner farthest along a side's normal takes, in each
+                // channel, the end with the larger product: as a sum of
+                // rounded products grows with each of them, it is the
+                // corner whose sum is the largest, to the bit.
+                const int last = (1 << kShift) - 1;
+                const Float4 low{toLinear[size_t(r << kShift)], toLinear[size_t(g << kShift)], toLinear[size_t(b << kShift)], 0};
+                const Float4 high{toLinear[size_t((r << kShift) + last)], toLinear[size_t((g << kShift) + last)],
+                                  toLinear[size_t((b << kShift) + last)], 0};
                 for (size_t k = 0; k < m_sides.size(); ++k) {
                     const Float4 side = m_sides[k];
-                    bool beyond = false;
-                    for (int corner = 0; corner < 8 && !beyond; ++corner) {
-                        const int levels[3] = {(r << kShift) + (corner >> 2 ? (1 << kShift) - 1 : 0),
-                                               (g << kShift) + ((corner >> 1) & 1 ? (1 << kShift) - 1 : 0),
-                                               (b << kShift) + (corner & 1 ? (1 << kShift) - 1 : 0)};
-                        const Float4 c{toLinear[size_t(levels[0])], toLinear[size_t(levels[1])], toLinear[size_t(levels[2])], 0};
-                        beyond = Dot3(side, c) - side[3] > kOnSide;
+                    const Float4 atLow = side * low, atHigh = side * high;
+                    const Float4 farthest = atLow > atHigh ? atLow : atHigh;
+                    if (farthest[0] + farthest[1] + farthest[2] - side[3] > kOnSide) beyondSides.push_back(k);
+                }
+                for (size_t first = 0; first < beyondSides.size(); first += 4) {
+                    SideGroup group{Float4{}, Float4{}, Float4{}, Float4{} + std::numeric_limits<float>::infinity()};
+                    for (size_t j = 0; j < 4 && first + j < beyondSides.size(); ++j) {
+                        const Float4 side = m_sides[beyondSides[first + j]];
+                        group.x[j] = side[0];
+                        group.y[j] = side[1];
+                        group.z[j] = side[2];
+                        group.offset[j] = side[3];
                     }
-                    if (beyond) m_cellSides.push_back(uint16_t(k));
+                    m_cellSides.push_back(group);
                 }
             }
     m_cellStart.push_back(uint32_t(m_cellSides.size()));
@@ -164,13 +179,22 @@ Float4 PaletteGamut::Moved(size_t cell, Float4 linear) const {
         anchor = Float4{y, y, y, 0};
     }
     const Float4 away = linear - anchor;
+    // Each side as Dot3 takes it, four at a time: the same sums.
+    Float4 shares = Float4{} + share;
+    using Int4 = int32_t __attribute__((vector_size(16)));
+    Int4 beyondAny{};
     for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
-        const Float4 side = m_sides[m_cellSides[k]];
-        if (Dot3(side, linear) - side[3] <= kOnSide) continue;
-        outside = true;
-        const float towards = Dot3(side, away);
-        if (towards > 0) share = std::min(share, (side[3] - Dot3(side, anchor)) / towards);
+        const SideGroup& g = m_cellSides[k];
+        const Int4 beyond = (g.x * linear[0] + g.y * linear[1] + g.z * linear[2]) - g.offset > kOnSide;
+        beyondAny |= beyond;
+        const Float4 towards = g.x * away[0] + g.y * away[1] + g.z * away[2];
+        const Float4 reach = (g.offset - (g.x * anchor[0] + g.y * anchor[1] + g.z * anchor[2])) / towards;
+        const Int4 counts = beyond & (towards > 0);
+        const Float4 candidate = counts ? reach : Float4{} + 1.0f;
+        shares = candidate < shares ? candidate : shares;
     }
+    outside = (beyondAny[0] | beyondAny[1] | beyondAny[2] | beyondAny[3]) != 0;
+    share = std::min(std::min(shares[0], shares[1]), std::min(shares[2], shares[3]));
     if (!outside) return linear;
     return anchor + std::max(share, 0.0f) * away;
 }

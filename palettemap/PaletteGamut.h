@@ -44,8 +44,14 @@ private:
     std::vector<Float4> m_sides;
     // For each cell, the sides some colour of it lies beyond (none for a
     // cell inside): a colour beyond the hull leaves it through one of those.
+    // Four sides at a time, the normals' red, green and blue parts and the
+    // offsets each a vector (a group short of four filled with sides no
+    // colour lies beyond).
+    struct SideGroup {
+        Float4 x, y, z, offset;
+    };
     std::vector<uint32_t> m_cellStart;  // one past the last cell too
-    std::vector<uint16_t> m_cellSides;
+    std::vector<SideGroup> m_cellSides;
     // The greys inside the hull, by luminance; none when lowest > highest.
     float m_lowestGrey = 0, m_highestGrey = 0;
     Float4 m_middle{};  // the entries' mean, for a hull that holds no grey

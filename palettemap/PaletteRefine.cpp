@@ -21,12 +21,20 @@
 #include "palettemap/PaletteRefine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "palettemap/ColourSpace.h"
 #include "palettemap/FixedPixels.h"
 #include "palettemap/ScratchPool.h"
+#include "palettemap/VectorPath.h"
+
+// Float8 values live only within the loops built for each processor,
+// never passed through a call: GCC's note on passing them differently with
+// and without AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace morvex::detail {
 namespace {
@@ -63,8 +71,6 @@ constexpr size_t kFewPixels = 64 * 80;
 constexpr size_t kAhead = 8;
 // A move must lower the sum by more than this to be made (rounding).
 constexpr float kLeastGain = 1e-5f;
-
-using Float4u = float __attribute__((vector_size(16), aligned(4)));
 
 // The autocorrelation (within radius) of a filter sampled on a square of
 // side taps, into rows of rowLength.
@@ -162,8 +168,10 @@ public:
         m_stride = size_t(width) + 2 * kMargin + kChromaRow;
         m_data.assign(m_stride * (size_t(height) + 2 * kMargin), 0.0f);
     }
-    float* Row(int y) { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
-    const float* Row(int y) const { return &m_data[(size_t(y) + kMargin) * m_stride + kMargin]; }
+    float* Row(int y) { return m_data.data() + (ptrdiff_t(y) + kMargin) * ptrdiff_t(m_stride) + kMargin; }
+    const float* Row(int y) const { return m_data.data() + (ptrdiff_t(y) + kMargin) * ptrdiff_t(m_stride) + kMargin; }
+    // Floats from one row to the next.
+    ptrdiff_t Stride() const { return ptrdiff_t(m_stride); }
 
 private:
     size_t m_stride = 0;
@@ -175,55 +183,95 @@ struct ErrorPlanes {
     Plane error[3], seen[3];
 };
 
-// Adds d[p] times the kernel (rows of rowLength floats, radius taps each
+// The hot loops below are written once on vectors of eight floats and
+// built twice (RefineLoops): for processors with AVX2, in its 8-float
+// registers, and for any other as pairs of 4-float ones. Every lane does
+// the same operations in the same order either way (no fused multiply-add,
+// no reordered sums), so both give the same faces to the bit.
+#define MORVEX_HOT MORVEX_VECTOR_INLINE
+
+// Adds d[p] times the kernel (rows of kKernelRow floats, radius taps each
 // side) round (x, y) to each plane p (the two chroma parts share theirs).
+constexpr int kKernelRow = 12;
+static_assert(kLightnessRow == kKernelRow && kChromaRow == kKernelRow);
+
 template <size_t N>
-void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x, int y, const float* kernel, int radius,
-               int rowLength) {
+MORVEX_HOT void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x, int y, const float* kernel, int radius) {
+    float* rows[N];
+    for (size_t p = 0; p < N; ++p) rows[p] = planes[p]->Row(y - radius) + x - radius;
     for (int dy = -radius; dy <= radius; ++dy) {
-        float* rows[N];
-        for (size_t p = 0; p < N; ++p) rows[p] = planes[p]->Row(y + dy) + x - radius;
-        const float* k = kernel + size_t(dy + radius) * size_t(rowLength);
-        for (int i = 0; i < rowLength; i += 4) {
-            const Float4u w = *reinterpret_cast<const Float4u*>(k + i);
-            for (size_t p = 0; p < N; ++p) {
-                Float4u v = *reinterpret_cast<const Float4u*>(rows[p] + i);
-                v += d[p] * w;
-                *reinterpret_cast<Float4u*>(rows[p] + i) = v;
-            }
+        const float* k = kernel + size_t(dy + radius) * size_t(kKernelRow);
+        const Float8 w8 = Load8(k);
+        const Float4 w4 = Load4(k + 8);
+        for (size_t p = 0; p < N; ++p) {
+            float* row = rows[p];
+            Store8(row, Load8(row) + d[p] * w8);
+            Store4(row + 8, Load4(row + 8) + d[p] * w4);
+            rows[p] += planes[p]->Stride();
         }
     }
 }
 
-// seen = error convolved with the kernel (rows of rowLength floats, radius
+// seen = error convolved with the kernel (rows of kKernelRow floats, radius
 // taps each side, as the lightness kernel, which is no product of a row and
 // a column): each output vector sums its taps in registers, each tap's
 // weight in every lane.
-void Convolve(const Plane& error, const float* kernel, int radius, int rowLength, int width, int height, Plane& seen) {
-    constexpr int kMostSide = 2 * kLightnessRadius + 1;
+// Two rows of output at once, which share all but one of their rows of
+// input: each input vector is loaded once for both (each output still sums
+// its taps in the same order).
+MORVEX_HOT void Convolve(const Plane& error, const float* kernel, int radius, int width, int height, Plane& seen) {
     const int side = 2 * radius + 1;
-    Float4 taps[kMostSide * kMostSide];
-    for (int dy = 0; dy < side; ++dy)
-        for (int dx = 0; dx < side; ++dx) taps[dy * side + dx] = Float4{} + kernel[size_t(dy) * size_t(rowLength) + size_t(dx)];
-    for (int y = 0; y < height; ++y) {
-        float* o = seen.Row(y);
-        for (int x = 0; x < width; x += 4) {
-            Float4 sum{};
-            for (int dy = 0; dy < side; ++dy) {
-                // Whole vectors: the row has room beyond its end.
-                const float* e = error.Row(y + dy - radius) + x - radius;
-                for (int dx = 0; dx < side; ++dx) sum += taps[dy * side + dx] * Load4(e + dx);
+    int y = 0;
+    for (; y + 1 < height; y += 2) {
+        float* o0 = seen.Row(y);
+        float* o1 = seen.Row(y + 1);
+        for (int x = 0; x < width; x += 8) {
+            Float8 sum0{}, sum1{};
+            // Whole vectors: the row has room beyond its end.
+            {
+                const float* e = error.Row(y - radius) + x - radius;
+                for (int dx = 0; dx < side; ++dx) sum0 += kernel[dx] * Load8(e + dx);
             }
-            std::memcpy(o + x, &sum, sizeof sum);
+            for (int dy = 1; dy < side; ++dy) {
+                const float* e = error.Row(y + dy - radius) + x - radius;
+                const float* k0 = kernel + size_t(dy) * size_t(kKernelRow);
+                const float* k1 = k0 - kKernelRow;
+                for (int dx = 0; dx < side; ++dx) {
+                    const Float8 v = Load8(e + dx);
+                    sum0 += k0[dx] * v;
+                    sum1 += k1[dx] * v;
+                }
+            }
+            {
+                const float* e = error.Row(y + side - radius) + x - radius;
+                const float* k1 = kernel + size_t(side - 1) * size_t(kKernelRow);
+                for (int dx = 0; dx < side; ++dx) sum1 += k1[dx] * Load8(e + dx);
+            }
+            Store8(o0 + x, sum0);
+            Store8(o1 + x, sum1);
+        }
+    }
+    for (; y < height; ++y) {
+        float* o = seen.Row(y);
+        for (int x = 0; x < width; x += 8) {
+            Float8 sum{};
+            for (int dy = 0; dy < side; ++dy) {
+                const float* e = error.Row(y + dy - radius) + x - radius;
+                const float* k = kernel + size_t(dy) * size_t(kKernelRow);
+                for (int dx = 0; dx < side; ++dx) sum += k[dx] * Load8(e + dx);
+            }
+            Store8(o + x, sum);
         }
     }
 }
 
 // The lane (0-7) of the least of eight values, if it is below bound; -1
-// otherwise.
-int Least(Float4 a, Float4 b, float bound) {
-    const int lane = LeastLane(a, b);
-    return (lane < 4 ? a[lane] : b[lane - 4]) < bound ? lane : -1;
+// otherwise. Most visits move nothing: one comparison of the eight says so.
+MORVEX_HOT int Least(Float8 v, float bound) {
+    const Float4 low = Low4(v), high = High4(v);
+    if (!AnyBelow(low < high ? low : high, bound)) return -1;
+    const int lane = LeastLane(low, high);
+    return v[lane] < bound ? lane : -1;
 }
 
 // The 64-bit generator of the visiting order (splitmix64): the same order
@@ -279,9 +327,133 @@ struct VisitingOrder {
     }
 };
 
+// What each visit reads, in the order of the visits.
+struct Visit {
+    const ChoiceTables::Cell* cell;
+    const PerceptualFrame* frame;
+    uint32_t index;
+    uint32_t x, y;
+};
+
+// What the refinement's loops work on.
+struct RefineWork {
+    const ChoiceTables* choice;
+    Plane* error;  // the three parts
+    Plane* seen;
+    const float* lightness;  // the kernels at the strength
+    const float* chroma;
+    const float* chromaRow;  // the chroma kernel's row, unscaled
+    float lightnessCentre, chromaCentre, strength;
+    std::vector<float>* across;  // the chroma filter's first pass
+    const Visit* visits;
+    size_t visitCount;
+    int width, height, sweeps;
+    uint8_t* out;
+};
+
+// seen = error convolved with the eye's filters: the lightness part by its
+// kernel, the chroma parts by theirs, which is the product of its rows and
+// columns but for its centre: strength times the product, and the centre
+// whole.
+MORVEX_HOT void SeeErrors(RefineWork& w) {
+    const int width = w.width, height = w.height;
+    Convolve(w.error[0], w.lightness, kLightnessRadius, width, height, w.seen[0]);
+    // Rows of whole vectors, with room beyond the last.
+    const size_t stride = (size_t(width) + 7) / 8 * 8;
+    std::vector<float>& across = *w.across;
+    across.assign(stride * size_t(height + 2 * kChromaRadius) + 8, 0.0f);
+    const float* taps = w.chromaRow;
+    for (int part = 1; part < 3; ++part) {
+        for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
+            const float* e = w.error[part].Row(y);
+            float* a = &across[size_t(y + kChromaRadius) * stride];
+            for (int x = 0; x < width; x += 8) {
+                Float8 sum{};
+                for (int d = -kChromaRadius; d <= kChromaRadius; ++d) sum += taps[d + kChromaRadius] * Load8(e + x + d);
+                Store8(a + x, sum);
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            float* o = w.seen[part].Row(y);
+            const float* e = w.error[part].Row(y);
+            for (int x = 0; x < width; x += 8) {
+                Float8 sum{};
+                for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+                    sum += taps[d + kChromaRadius] * Load8(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
+                Store8(o + x, w.strength * sum + (1 - w.strength) * w.chromaCentre * Load8(e + x));
+            }
+        }
+    }
+}
+
+// The sweeps: each visit moves its pixel to the candidate that lowers the
+// seen error most, if any does.
+MORVEX_HOT void Sweep(RefineWork& w) {
+    const ChoiceTables& choice = *w.choice;
+    Plane* seen = w.seen;
+    const Visit* visits = w.visits;
+    const size_t visitCount = w.visitCount;
+    uint8_t* out = w.out;
+    const float lightnessCentre = w.lightnessCentre, chromaCentre = w.chromaCentre;
+    static_assert(ChoiceTables::kCandidates == 8, "the candidates are one vector of eight");
+    for (int sweep = 0; sweep < w.sweeps; ++sweep) {
+        size_t moved = 0;
+        for (size_t k = 0; k < visitCount; ++k) {
+            // What a visit a few ahead will read, asked for now: the order
+            // has no locality to lean on.
+            if (k + kAhead < visitCount) {
+                const Visit& ahead = visits[k + kAhead];
+                for (int p = 0; p < 3; ++p) __builtin_prefetch(seen[p].Row(int(ahead.y)) + ahead.x);
+                __builtin_prefetch(ahead.cell);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.cell) + 64);
+                __builtin_prefetch(ahead.frame);
+                __builtin_prefetch(out + ahead.index);
+            }
+            const Visit& visit = visits[k];
+            const uint32_t i = visit.index;
+            const int x = int(visit.x), y = int(visit.y);
+            const ChoiceTables::Cell& cell = *visit.cell;
+            const PerceptualFrame& f = *visit.frame;
+            const Float4 now = choice.Linear(out[i]);
+            const float c0 = 2 * seen[0].Row(y)[x], c1 = 2 * seen[1].Row(y)[x], c2 = 2 * seen[2].Row(y)[x];
+            const Float8 dr = Load8(cell.r.data()) - now[0];
+            const Float8 dg = Load8(cell.g.data()) - now[1];
+            const Float8 db = Load8(cell.b.data()) - now[2];
+            const Float8 l = f.lightness[0] * dr + f.lightness[1] * dg + f.lightness[2] * db;
+            const Float8 a = f.redGreen[0] * dr + f.redGreen[1] * dg + f.redGreen[2] * db;
+            const Float8 b = f.yellowBlue[0] * dr + f.yellowBlue[1] * dg + f.yellowBlue[2] * db;
+            const Float8 gains = l * (c0 + l * lightnessCentre) + a * (c1 + a * chromaCentre) + b * (c2 + b * chromaCentre);
+            const int chosen = Least(gains, -kLeastGain);
+            if (chosen < 0) continue;
+            out[i] = cell.index[size_t(chosen)];
+            ++moved;
+            AddKernel({&seen[0]}, {l[chosen]}, x, y, w.lightness, kLightnessRadius);
+            AddKernel({&seen[1], &seen[2]}, {a[chosen], b[chosen]}, x, y, w.chroma, kChromaRadius);
+        }
+        if (moved == 0) break;
+    }
+}
+
+MORVEX_HOT void RefineLoopsBody(RefineWork& w) {
+    SeeErrors(w);
+    Sweep(w);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void RefineLoopsWide(RefineWork& w) { RefineLoopsBody(w); }
+#endif
+void RefineLoopsPlain(RefineWork& w) { RefineLoopsBody(w); }
+
+void RefineLoops(RefineWork& w) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (UseWideVectors()) return RefineLoopsWide(w);
+#endif
+    RefineLoopsPlain(w);
+}
+
 }  // namespace
 
-void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoices& pixels, const FixedPixels& fixed,
+void Refine(const ChoiceTables& choice, const uint8_t* rgbx, const PixelChoices& pixels, const FixedPixels& fixed,
             int width, int height, float strength, uint8_t* out) {
     const Filters& filters = EyeFilters();
     const size_t count = size_t(width) * size_t(height);
@@ -305,115 +477,52 @@ void Refine(const ChoiceTables& choice, const Float4* reference, const PixelChoi
     Plane (&seen)[3] = planes->seen;
     for (Plane& plane : error) plane.Reset(width, height);
     for (Plane& plane : seen) plane.Reset(width, height);
-    for (int y = 0; y < height; ++y)
+    const std::array<float, 256>& toLinear = LinearLevels();
+    for (int y = 0; y < height; ++y) {
+        float* const parts[3] = {error[0].Row(y), error[1].Row(y), error[2].Row(y)};
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
-            const Float4 e = choice.Linear(out[i]) - reference[i];
-            error[0].Row(y)[x] = Dot3(frames[i]->lightness, e);
-            error[1].Row(y)[x] = Dot3(frames[i]->redGreen, e);
-            error[2].Row(y)[x] = Dot3(frames[i]->yellowBlue, e);
-        }
-    Convolve(error[0], lightness.data(), kLightnessRadius, kLightnessRow, width, height, seen[0]);
-    {
-        // The chroma kernel is the product of its rows and columns but for
-        // its centre: strength times the product, and the centre whole.
-        // Rows of whole vectors, with room beyond the last.
-        const size_t stride = (size_t(width) + 3) / 4 * 4;
-        Scratch<std::vector<float>> acrossScratch;
-        std::vector<float>& across = *acrossScratch;
-        across.assign(stride * size_t(height + 2 * kChromaRadius) + 4, 0.0f);
-        const float* taps = filters.chromaRow;
-        for (int part = 1; part < 3; ++part) {
-            for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
-                const float* e = error[part].Row(y);
-                float* a = &across[size_t(y + kChromaRadius) * stride];
-                for (int x = 0; x < width; x += 4) {
-                    Float4 sum{};
-                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d) sum += taps[d + kChromaRadius] * Load4(e + x + d);
-                    std::memcpy(a + x, &sum, sizeof sum);
-                }
-            }
-            for (int y = 0; y < height; ++y) {
-                float* o = seen[part].Row(y);
-                const float* e = error[part].Row(y);
-                for (int x = 0; x < width; x += 4) {
-                    Float4 sum{};
-                    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
-                        sum += taps[d + kChromaRadius] * Load4(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
-                    const Float4 v = strength * sum + (1 - strength) * chromaCentre * Load4(e + x);
-                    std::memcpy(o + x, &v, sizeof v);
-                }
-            }
+            const uint8_t* p = rgbx + 4 * i;
+            const Float4 reference = fixed.IsFixed(i) ? choice.Linear(fixed.Entry(i))
+                                                      : Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
+            const Float4 e = choice.Linear(out[i]) - reference;
+            parts[0][x] = Dot3(frames[i]->lightness, e);
+            parts[1][x] = Dot3(frames[i]->redGreen, e);
+            parts[2][x] = Dot3(frames[i]->yellowBlue, e);
         }
     }
 
     Scratch<VisitingOrder> visiting;
     const std::vector<VisitingOrder::Place>& order = visiting->For(width, height);
-    // What each visit reads, in the order of the visits; fixed pixels are
-    // not visited.
-    struct Visit {
-        const ChoiceTables::Cell* cell;
-        const PerceptualFrame* frame;
-        uint32_t index;
-        uint32_t x, y;
-    };
+    // Fixed pixels are not visited.
     Scratch<std::vector<Visit>> visitScratch;
     std::vector<Visit>& visits = *visitScratch;
-    visits.clear();
+    visits.resize(count);
+    size_t visitCount = 0;
     for (size_t k = 0; k < count; ++k) {
         const VisitingOrder::Place place = order[k];
-        if (!fixed.IsFixed(place.index))
-            visits.push_back({cells[place.index], frames[place.index], place.index, place.x, place.y});
+        visits[visitCount] = {cells[place.index], frames[place.index], place.index, place.x, place.y};
+        visitCount += fixed.Any() && fixed.IsFixed(place.index) ? 0 : 1;
     }
-    const size_t visitCount = visits.size();
-
-    constexpr int n = ChoiceTables::kCandidates;
-    const int sweeps = count <= kFewPixels ? kFewPixelSweeps : kSweeps;
-    for (int sweep = 0; sweep < sweeps; ++sweep) {
-        size_t moved = 0;
-        for (size_t k = 0; k < visitCount; ++k) {
-            // What a visit a few ahead will read, asked for now: the order
-            // has no locality to lean on.
-            if (k + kAhead < visitCount) {
-                const Visit& ahead = visits[k + kAhead];
-                for (const Plane& plane : seen) __builtin_prefetch(plane.Row(ahead.y) + ahead.x);
-                __builtin_prefetch(ahead.cell);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead.cell) + 64);
-                __builtin_prefetch(ahead.frame);
-                __builtin_prefetch(out + ahead.index);
-            }
-            const Visit& visit = visits[k];
-            const uint32_t i = visit.index;
-            const int x = visit.x, y = visit.y;
-            const ChoiceTables::Cell& cell = *visit.cell;
-            const PerceptualFrame& f = *visit.frame;
-            const Float4 now = choice.Linear(out[i]);
-            const float c0 = 2 * seen[0].Row(y)[x], c1 = 2 * seen[1].Row(y)[x], c2 = 2 * seen[2].Row(y)[x];
-            Float4 gains[2], parts[3][2];
-            for (int h = 0; h < 2; ++h) {
-                const Float4 dr = Load4(&cell.r[size_t(4 * h)]) - now[0];
-                const Float4 dg = Load4(&cell.g[size_t(4 * h)]) - now[1];
-                const Float4 db = Load4(&cell.b[size_t(4 * h)]) - now[2];
-                const Float4 l = f.lightness[0] * dr + f.lightness[1] * dg + f.lightness[2] * db;
-                const Float4 a = f.redGreen[0] * dr + f.redGreen[1] * dg + f.redGreen[2] * db;
-                const Float4 b = f.yellowBlue[0] * dr + f.yellowBlue[1] * dg + f.yellowBlue[2] * db;
-                gains[h] = l * (c0 + l * lightnessCentre) + a * (c1 + a * chromaCentre) + b * (c2 + b * chromaCentre);
-                parts[0][h] = l;
-                parts[1][h] = a;
-                parts[2][h] = b;
-            }
-            const int chosen = Least(gains[0], gains[1], -kLeastGain);
-            if (chosen < 0) continue;
-            static_assert(n == 8, "the candidates are two vectors");
-            const float d0 = parts[0][chosen / 4][chosen % 4], d1 = parts[1][chosen / 4][chosen % 4],
-                        d2 = parts[2][chosen / 4][chosen % 4];
-            out[i] = cell.index[size_t(chosen)];
-            ++moved;
-            AddKernel({&seen[0]}, {d0}, x, y, lightness.data(), kLightnessRadius, kLightnessRow);
-            AddKernel({&seen[1], &seen[2]}, {d1, d2}, x, y, chroma2d.data(), kChromaRadius, kChromaRow);
-        }
-        if (moved == 0) break;
-    }
+    visits.resize(visitCount);
+    Scratch<std::vector<float>> across;
+    RefineWork work{&choice,
+                    error,
+                    seen,
+                    lightness.data(),
+                    chroma2d.data(),
+                    filters.chromaRow,
+                    lightnessCentre,
+                    chromaCentre,
+                    strength,
+                    &*across,
+                    visits.data(),
+                    visits.size(),
+                    width,
+                    height,
+                    count <= kFewPixels ? kFewPixelSweeps : kSweeps,
+                    out};
+    RefineLoops(work);
 }
 
 }  // namespace morvex::detail

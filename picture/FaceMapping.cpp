@@ -1,5 +1,7 @@
 #include "picture/FaceMapping.h"
 
+#include <array>
+
 #include "facedata/Bitmap.h"
 
 namespace morvex {
@@ -16,9 +18,24 @@ const PaletteMapper& GamePaletteMapper() {
 }
 
 void KeepHeldEntries(const uint8_t* held, uint8_t* image, size_t pixelCount) {
-    const std::vector<RgbColour>& colours = GamePaletteMapper().Colours();
+    // Each entry's colour by the lowest entry of that colour: two entries
+    // show one colour where they have one lowest. Made once; the import
+    // runs this for every face on one thread, after the mapping.
+    static const std::array<uint8_t, 256> lowest = [] {
+        const std::vector<RgbColour>& colours = GamePaletteMapper().Colours();
+        std::array<uint8_t, 256> table{};
+        for (size_t i = 0; i < table.size(); ++i) {
+            table[i] = uint8_t(i);
+            for (size_t j = 0; j < i && j < colours.size() && i < colours.size(); ++j)
+                if (colours[j] == colours[i]) {
+                    table[i] = uint8_t(j);
+                    break;
+                }
+        }
+        return table;
+    }();
     for (size_t i = 0; i < pixelCount; ++i)
-        if (image[i] != held[i] && colours[image[i]] == colours[held[i]]) image[i] = held[i];
+        if (lowest[image[i]] == lowest[held[i]]) image[i] = held[i];
 }
 
 }  // namespace morvex

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "facedata/Bitmap.h"
+#include "palettemap/FixedPixels.h"
 #include "palettemap/PictureMapping.h"
 #include "picture/FaceMapping.h"
 
@@ -181,6 +182,41 @@ TEST(FixedPixels, TheEntryAPixelKeeps) {
     const PaletteMapper close({{10, 10, 10}, {11, 11, 11}, {12, 12, 12}}, 0, 2);
     EXPECT_EQ(close.KeptEntry(RgbColour{12, 12, 13}), 2);
     EXPECT_EQ(close.KeptEntry(RgbColour{10, 11, 10}), 0);
+}
+
+// A scaled picture's pixel keeps only an entry of its very colour: of
+// several the lowest, of the choosable ones only, or of any entry where
+// the rule says so.
+TEST(FixedPixels, TheEntryOfAnExactColour) {
+    const std::vector<RgbColour> colours = {{5, 5, 5}, {9, 9, 9}, {5, 5, 5}, {9, 9, 9}, {40, 41, 42}, {40, 41, 42}};
+    const detail::EntryColours entries(colours, {1, 2, 5});
+    struct Case {
+        RgbColour colour;
+        int choosable, any;
+    };
+    const Case cases[] = {
+        {{5, 5, 5}, 2, 0}, {{9, 9, 9}, 1, 1}, {{40, 41, 42}, 5, 4}, {{40, 41, 43}, -1, -1}, {{6, 5, 5}, -1, -1},
+        {{0, 0, 0}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(entries.Kept(c.colour.r, c.colour.g, c.colour.b, detail::KeepRule{0, false}), c.choosable)
+            << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+        EXPECT_EQ(entries.Kept(c.colour.r, c.colour.g, c.colour.b, detail::KeepRule{0, true}), c.any)
+            << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+    }
+    // Every colour of the game's palette, as the tolerance's own search finds it.
+    std::vector<RgbColour> game(256);
+    std::vector<uint8_t> usable;
+    for (int i = 0; i < 256; ++i) game[size_t(i)] = EntryColour(i);
+    for (int i = 1; i < 255; ++i) usable.push_back(uint8_t(i));
+    const detail::EntryColours gameEntries(game, usable);
+    for (int i = 0; i < 256; ++i) {
+        const RgbColour c = game[size_t(i)];
+        int lowest = -1;
+        for (int j = 0; j < 256 && lowest < 0; ++j)
+            if (game[size_t(j)] == c && j >= 1 && j < 255) lowest = j;
+        EXPECT_EQ(gameEntries.Kept(c.r, c.g, c.b, detail::KeepRule{0, false}), lowest) << i;
+    }
 }
 
 }  // namespace

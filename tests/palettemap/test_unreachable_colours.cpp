@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "facedata/Bitmap.h"
 #include "palettemap/PaletteGamut.h"
@@ -66,6 +67,64 @@ TEST(UnreachableColours, SmoothSkiesDiffuseWithoutFlatPatches) {
         const std::vector<uint8_t> picture = Ramp(240, 240, sky.top, sky.bottom);
         const std::vector<uint8_t> face = MapFacePicture(RgbaPicture{240, 240, picture.data()}, FaceSize::Large, draft);
         EXPECT_LE(LargestFlatSquare(face, 240, 240), 10) << sky.name;
+    }
+}
+
+// The mean colour of each band of rows in linear light, as CIELAB.
+std::vector<LabColour> BandColours(const std::vector<uint8_t>& rgb, int width, int height, int rows) {
+    const std::array<float, 256>& toLinear = LinearLevels();
+    std::vector<LabColour> bands;
+    for (int top = 0; top + rows <= height; top += rows) {
+        double sum[3] = {0, 0, 0};
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c) sum[c] += toLinear[rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]];
+        const double n = double(rows) * width;
+        bands.push_back(LabFromLinear(sum[0] / n, sum[1] / n, sum[2] / n));
+    }
+    return bands;
+}
+
+double Distance(const LabColour& p, const LabColour& q) {
+    return std::sqrt((p.L - q.L) * (p.L - q.L) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+}
+
+// A sky gradient inside the palette's gamut but bluer than every entry near
+// it: only the game's far blues mixed with its greys make it. Each band of
+// ten rows of the face keeps the picture's mean colour, with no step in its
+// error from one band to the next, with the refinement and without (a
+// diffusion whose error bounds bind there mixes too little blue over half
+// the face and flips to a greyer mixture within a few rows, a band: 2.8 from
+// the picture's colour, the step between bands 0.7 refined and 1.3 alone).
+TEST(UnreachableColours, SkyBetweenFarEntriesKeepsItsColourWithoutABand) {
+    constexpr int kSide = 120, kBand = 10;
+    const std::vector<uint8_t> picture = Ramp(kSide, kSide, {135, 170, 197}, {165, 185, 190});
+    std::vector<uint8_t> pictureRgb;
+    for (size_t i = 0; i < picture.size(); i += 4) pictureRgb.insert(pictureRgb.end(), &picture[i], &picture[i + 3]);
+    const std::vector<LabColour> wanted = BandColours(pictureRgb, kSide, kSide, kBand);
+    const PaletteMapper& mapper = GamePaletteMapper();
+    const RgbaPicture rgba{kSide, kSide, picture.data()};
+    for (const bool draft : {true, false}) {
+        MappingOptions options;
+        options.draft = draft;
+        const std::vector<uint8_t> face = mapper.MapPicture(rgba, WholeFrame(rgba), kSide, kSide, options);
+        std::vector<uint8_t> faceRgb;
+        for (const uint8_t index : face) {
+            const RgbColour c = mapper.Colours()[index];
+            faceRgb.insert(faceRgb.end(), {c.r, c.g, c.b});
+        }
+        const std::vector<LabColour> seen = BandColours(faceRgb, kSide, kSide, kBand);
+        double farthest = 0, largestStep = 0;
+        for (size_t k = 0; k < seen.size(); ++k) {
+            farthest = std::max(farthest, Distance(seen[k], wanted[k]));
+            if (k == 0) continue;
+            const LabColour error{seen[k].L - wanted[k].L, seen[k].a - wanted[k].a, seen[k].b - wanted[k].b};
+            const LabColour last{seen[k - 1].L - wanted[k - 1].L, seen[k - 1].a - wanted[k - 1].a,
+                                 seen[k - 1].b - wanted[k - 1].b};
+            largestStep = std::max(largestStep, Distance(error, last));
+        }
+        EXPECT_LE(farthest, 1.2) << (draft ? "draft" : "refined");
+        EXPECT_LE(largestStep, draft ? 1.0 : 0.5) << (draft ? "draft" : "refined");
     }
 }
 

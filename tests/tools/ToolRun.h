@@ -78,11 +78,18 @@ inline Outcome RunToolLine(const std::string& arguments, bool unprivileged = fal
     Outcome outcome;
 #ifdef _WIN32
     // cmd.exe takes away the outermost pair of quotes. std::system gives -1
-    // when the command processor itself could not be started (Wine on a
-    // busy machine, now and then): that is tried again, the tool's own exit
-    // codes are not.
-    for (int attempt = 0; attempt < 3 && outcome.exitCode == -1; ++attempt)
+    // when the command processor itself could not be started, and cmd.exe
+    // exits 9009 ("Can't recognize ... as an internal or external command")
+    // when it could not start the tool (both Wine on a busy machine, now and
+    // then): those are tried again, the tool's own exit codes (0, 1, 2) are
+    // not.
+    constexpr int kNotStarted = -1, kCommandNotFound = 9009, kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         outcome.exitCode = std::system(("\"" + command + "\"").c_str());
+        if (outcome.exitCode != kNotStarted && outcome.exitCode != kCommandNotFound) break;
+        // What cmd.exe said is not the tool's (the last try's stays, to be seen).
+        if (attempt + 1 < kAttempts) std::filesystem::remove(capture.Path() / "err");
+    }
 #else
     const int status = std::system(command.c_str());
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
