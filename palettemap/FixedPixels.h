@@ -34,8 +34,21 @@ public:
     // The entry a pixel of the colour keeps by the rule: the nearest entry
     // within the tolerance (of equal ones the lowest), or -1 when none is.
     int Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const;
+    // Whether a colour may keep an entry at all (Kept is -1 where not): one
+    // bit, inline, as most colours of a photograph keep none.
+    bool MayKeep(uint8_t r, uint8_t g, uint8_t b) const {
+        const size_t near = NearCell(r, g, b);
+        return m_near[near / 64] >> (near % 64) & 1;
+    }
 
 private:
+    // Finer cells of 4 levels a channel, for the bitmap of those near an entry.
+    static constexpr int kNearShift = 2;
+    static constexpr int kNearPerChannel = 256 >> kNearShift;
+    static size_t NearCell(int r, int g, int b) {
+        return (size_t(r >> kNearShift) * kNearPerChannel + size_t(g >> kNearShift)) * kNearPerChannel +
+               size_t(b >> kNearShift);
+    }
     // Cells of the colour cube, each listing the entries within the largest
     // tolerance of any of its colours.
     std::vector<uint32_t> m_cellStart;  // one past the last cell too
