@@ -3,6 +3,7 @@
 // Both take a fitted picture of 4 bytes a pixel (red, green, blue, one not
 // read) and write palette indices.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -324,6 +325,29 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
     return any;
 }
 
+// The colours of a picture the gamut may move, as it moved them, kept by
+// the colour: neighbouring pixels of a photograph often have one colour,
+// and moving one takes a side of the hull after another.
+class MovedColours {
+public:
+    void Clear() { m_keys.fill(kNone); }
+    Float4 Reachable(const PaletteGamut& gamut, const uint8_t* p, Float4 linear) {
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        const size_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
+        if (m_keys[slot] != key) {
+            m_keys[slot] = key;
+            m_moved[slot] = gamut.Reachable(p, linear);
+        }
+        return m_moved[slot];
+    }
+
+private:
+    static constexpr int kSlotBits = 11;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;  // no colour of 24 bits
+    std::array<uint32_t, size_t(1) << kSlotBits> m_keys{};
+    std::array<Float4, size_t(1) << kSlotBits> m_moved{};
+};
+
 std::vector<Float4> ChoosableLinear(const MappingPalette& palette) {
     const std::array<float, 256>& toLinear = LinearLevels();
     std::vector<Float4> entries;
@@ -354,10 +378,17 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     sources.resize(count);
     const std::array<float, 256>& toLinear = LinearLevels();
     bool anyMoved = false;
+    Scratch<MovedColours> movedScratch;
+    MovedColours& moved = *movedScratch;
+    moved.Clear();
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-        sources[i] = tables.gamut.Reachable(p, linear);
+        if (!tables.gamut.MayMove(p)) {
+            sources[i] = linear;
+            continue;
+        }
+        sources[i] = moved.Reachable(tables.gamut, p, linear);
         anyMoved = anyMoved || AnyBelow(sources[i] - linear, 0.0f) || AnyBelow(linear - sources[i], 0.0f);
     }
     FixedPixels withFlats;
