@@ -208,8 +208,12 @@ Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
 // the distance to the palette would change the mixture of entries abruptly
 // where a gradient crosses that distance. A fixed pixel takes its entry and
 // neither takes nor passes on any error.
-void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height, float strength,
-             const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
+// Built for full strength (the usual) apart: the error passed on whole,
+// with no multiplication by 1 between one pixel's error and the next
+// pixel's choice.
+template <bool kFullStrength>
+void DiffuseAt(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height,
+               float strength, const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
     const ptrdiff_t line = ptrdiff_t(width) + 2;  // a pixel of margin at each end
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
     std::vector<uint8_t> dropped(static_cast<size_t>(width));
@@ -261,11 +265,12 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
                                         LargestStep(p, before + kPixelBytes * size_t(x)),
                                         LargestStep(p, before + kPixelBytes * size_t(aheadX))});
             const float bounds = BoundsWidth(largestStep, sources[at], p, frame, spacing, toLinear);
+            const Float4 passed = above[size_t(x + 1)] + carry;
             const Float4 wanted =
-                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee * bounds);
+                sources[at] + BoundedError(kFullStrength ? passed : strength * passed, frame, knee * bounds);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
-            const uint8_t index = choice.ChooseOnGrid(target);
+            const uint8_t index = choice.ChooseOnGridWithin(target);
             to[x] = index;
             Float4 error = wanted - choice.Linear(index);
             error = error < mostBelow * bounds ? mostBelow * bounds : error;
@@ -278,6 +283,12 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
         }
         above.swap(below);
     }
+}
+
+void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height, float strength,
+             const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
+    if (strength == 1.0f) return DiffuseAt<true>(choice, sources, rgbx, width, height, strength, fixed, out, kept);
+    DiffuseAt<false>(choice, sources, rgbx, width, height, strength, fixed, out, kept);
 }
 
 // A drawing's flat colour beyond the palette's gamut keeps the entry
