@@ -226,38 +226,60 @@ MORVEX_HOT void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x,
 // weight in every lane.
 // Two rows of output at once, which share all but one of their rows of
 // input: each input vector is loaded once for both (each output still sums
-// its taps in the same order).
+// its taps in the same order). And Columns vectors of each row at once:
+// each sum waits on the one before it, and one sum alone would leave the
+// processor waiting on every addition.
+template <int Columns>
+MORVEX_HOT void ConvolveRowPair(const Plane& error, const float* kernel, int radius, int x, int y, float* o0, float* o1) {
+    const int side = 2 * radius + 1;
+    Float8 sum0[Columns] = {}, sum1[Columns] = {};
+    // Whole vectors: the row has room beyond its end.
+    {
+        const float* e = error.Row(y - radius) + x - radius;
+        for (int dx = 0; dx < side; ++dx)
+            #pragma GCC unroll 4
+            for (int c = 0; c < Columns; ++c) sum0[c] += kernel[dx] * Load8(e + 8 * c + dx);
+    }
+    for (int dy = 1; dy < side; ++dy) {
+        const float* e = error.Row(y + dy - radius) + x - radius;
+        const float* k0 = kernel + size_t(dy) * size_t(kKernelRow);
+        const float* k1 = k0 - kKernelRow;
+        for (int dx = 0; dx < side; ++dx)
+            #pragma GCC unroll 4
+            for (int c = 0; c < Columns; ++c) {
+                const Float8 v = Load8(e + 8 * c + dx);
+                sum0[c] += k0[dx] * v;
+                sum1[c] += k1[dx] * v;
+            }
+    }
+    {
+        const float* e = error.Row(y + side - radius) + x - radius;
+        const float* k1 = kernel + size_t(side - 1) * size_t(kKernelRow);
+        for (int dx = 0; dx < side; ++dx)
+            #pragma GCC unroll 4
+            for (int c = 0; c < Columns; ++c) sum1[c] += k1[dx] * Load8(e + 8 * c + dx);
+    }
+    #pragma GCC unroll 4
+    for (int c = 0; c < Columns; ++c) {
+        Store8(o0 + x + 8 * c, sum0[c]);
+        Store8(o1 + x + 8 * c, sum1[c]);
+    }
+}
+
+constexpr int kConvolveColumns = 4;
+
 MORVEX_HOT void Convolve(const Plane& error, const float* kernel, int radius, int width, int height, Plane& seen) {
     const int side = 2 * radius + 1;
+    const int vectors = (width + 7) / 8;
+    const int blocked = vectors / kConvolveColumns * kConvolveColumns * 8;
     int y = 0;
     for (; y + 1 < height; y += 2) {
         float* o0 = seen.Row(y);
         float* o1 = seen.Row(y + 1);
-        for (int x = 0; x < width; x += 8) {
-            Float8 sum0{}, sum1{};
-            // Whole vectors: the row has room beyond its end.
-            {
-                const float* e = error.Row(y - radius) + x - radius;
-                for (int dx = 0; dx < side; ++dx) sum0 += kernel[dx] * Load8(e + dx);
-            }
-            for (int dy = 1; dy < side; ++dy) {
-                const float* e = error.Row(y + dy - radius) + x - radius;
-                const float* k0 = kernel + size_t(dy) * size_t(kKernelRow);
-                const float* k1 = k0 - kKernelRow;
-                for (int dx = 0; dx < side; ++dx) {
-                    const Float8 v = Load8(e + dx);
-                    sum0 += k0[dx] * v;
-                    sum1 += k1[dx] * v;
-                }
-            }
-            {
-                const float* e = error.Row(y + side - radius) + x - radius;
-                const float* k1 = kernel + size_t(side - 1) * size_t(kKernelRow);
-                for (int dx = 0; dx < side; ++dx) sum1 += k1[dx] * Load8(e + dx);
-            }
-            Store8(o0 + x, sum0);
-            Store8(o1 + x, sum1);
-        }
+        int x = 0;
+        for (; x < blocked; x += 8 * kConvolveColumns)
+            ConvolveRowPair<kConvolveColumns>(error, kernel, radius, x, y, o0, o1);
+        for (; x < width; x += 8) ConvolveRowPair<1>(error, kernel, radius, x, y, o0, o1);
     }
     for (; y < height; ++y) {
         float* o = seen.Row(y);
@@ -355,6 +377,19 @@ struct RefineWork {
     uint8_t* out;
 };
 
+// The chroma filter's row, across (step 1) or down (step a row's floats)
+// from the centre in: Columns vectors into out, each its taps' sum in
+// order.
+template <int Columns>
+MORVEX_HOT void RowTaps(const float* in, ptrdiff_t step, const float* taps, float* out) {
+    Float8 sum[Columns] = {};
+    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+        #pragma GCC unroll 4
+        for (int c = 0; c < Columns; ++c) sum[c] += taps[d + kChromaRadius] * Load8(in + d * step + 8 * c);
+    #pragma GCC unroll 4
+    for (int c = 0; c < Columns; ++c) Store8(out + 8 * c, sum[c]);
+}
+
 // seen = error convolved with the eye's filters: the lightness part by its
 // kernel, the chroma parts by theirs, which is the product of its rows and
 // columns but for its centre: strength times the product, and the centre
@@ -368,25 +403,25 @@ MORVEX_HOT void SeeErrors(RefineWork& w) {
     // Every float of it is written before it is read.
     across.resize(stride * size_t(height + 2 * kChromaRadius) + 8);
     const float* taps = w.chromaRow;
+    const int blocked = int(stride) / (8 * kConvolveColumns) * (8 * kConvolveColumns);
     for (int part = 1; part < 3; ++part) {
         for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
             const float* e = w.error[part].Row(y);
             float* a = &across[size_t(y + kChromaRadius) * stride];
-            for (int x = 0; x < width; x += 8) {
-                Float8 sum{};
-                for (int d = -kChromaRadius; d <= kChromaRadius; ++d) sum += taps[d + kChromaRadius] * Load8(e + x + d);
-                Store8(a + x, sum);
-            }
+            int x = 0;
+            for (; x < blocked; x += 8 * kConvolveColumns) RowTaps<kConvolveColumns>(e + x, 1, taps, a + x);
+            for (; x < width; x += 8) RowTaps<1>(e + x, 1, taps, a + x);
         }
         for (int y = 0; y < height; ++y) {
             float* o = w.seen[part].Row(y);
             const float* e = w.error[part].Row(y);
-            for (int x = 0; x < width; x += 8) {
-                Float8 sum{};
-                for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
-                    sum += taps[d + kChromaRadius] * Load8(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
-                Store8(o + x, w.strength * sum + (1 - w.strength) * w.chromaCentre * Load8(e + x));
-            }
+            const float* a = &across[size_t(y + kChromaRadius) * stride];
+            int x = 0;
+            for (; x < blocked; x += 8 * kConvolveColumns)
+                RowTaps<kConvolveColumns>(a + x, ptrdiff_t(stride), taps, o + x);
+            for (; x < width; x += 8) RowTaps<1>(a + x, ptrdiff_t(stride), taps, o + x);
+            for (x = 0; x < width; x += 8)
+                Store8(o + x, w.strength * Load8(o + x) + (1 - w.strength) * w.chromaCentre * Load8(e + x));
         }
     }
 }
