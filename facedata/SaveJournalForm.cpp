@@ -31,8 +31,6 @@ constexpr uint8_t kMagic[8] = {'M', 'V', 'X', 'J', 'R', 'N', 'L', 0x03};
 constexpr uint8_t kRecordTag = 'R';
 constexpr uint8_t kEndTag = 'E';
 constexpr uint8_t kEndedTag = 'S';
-// A record's fields before its block hashes: tag, file, offset, length.
-constexpr size_t kRecordFieldBytes = 1 + 1 + 8 + 4;
 constexpr size_t kBlockHashBytes = 16;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {

@@ -210,6 +210,7 @@ std::string FileProblemReason(const CheckFailure& failure) {
         case CheckProblem::SameFile:
             return "it is the same file as " + std::string(FaceFileName(failure.sameAs)) + ", a link between game files";
         case CheckProblem::WrongSize: return "its size or header is not the game's";
+        case CheckProblem::HeaderMismatch: return "its header does not agree with its size";
         case CheckProblem::FolderDenied: return "the game directory may not be entered";
         case CheckProblem::LinkLoop: return "symbolic links on the way lead round in a circle";
         case CheckProblem::NameTooLong: return "its path is longer than the system allows";
@@ -324,23 +325,23 @@ int RunDemo(const Arguments& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunPalette(const Arguments& args, std::ostream& out, std::ostream& err) {
-    const std::string& path = args.operands[0];
+    const std::filesystem::path path = PathFromText(args.operands[0]);
     const std::optional<PaletteFileFormat> format = PaletteFormatOf(path);
     if (!format || IsDirectory(path)) {
         err << "morvex-tool: the palette's name must end in " << kPaletteExtensionsText << " and not be a folder: "
-            << Shown(path) << "\n";
+            << ShownPath(path) << "\n";
         return kExitUsage;
     }
     switch (WritePaletteFile(path, BuiltInPalette(), *format)) {
         case WriteResult::Created:
-        case WriteResult::Replaced: out << "Wrote the game's palette to " << Shown(path) << "\n"; return kExitOk;
+        case WriteResult::Replaced: out << "Wrote the game's palette to " << ShownPath(path) << "\n"; return kExitOk;
         case WriteResult::Refused:
             err << "morvex-tool: not written: a link, a game file or a file with other names is in its place: "
-                << Shown(path) << "\n";
+                << ShownPath(path) << "\n";
             return kExitFailed;
         case WriteResult::Failed: break;
     }
-    err << "morvex-tool: the palette could not be written: " << Shown(path) << "\n";
+    err << "morvex-tool: the palette could not be written: " << ShownPath(path) << "\n";
     return kExitFailed;
 }
 

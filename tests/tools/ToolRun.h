@@ -85,7 +85,10 @@ inline Outcome RunToolLine(const std::string& arguments, bool unprivileged = fal
     // not.
     constexpr int kNotStarted = -1, kCommandNotFound = 9009, kAttempts = 3;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        outcome.exitCode = std::system(("\"" + command + "\"").c_str());
+        // The command line is UTF-8 (names in any script): it goes to
+        // cmd.exe as UTF-16, as the system's code page would lose them.
+        const std::string line = "\"" + command + "\"";
+        outcome.exitCode = _wsystem(std::filesystem::path(std::u8string(line.begin(), line.end())).c_str());
         if (outcome.exitCode != kNotStarted && outcome.exitCode != kCommandNotFound) break;
         // What cmd.exe said is not the tool's (the last try's stays, to be seen).
         if (attempt + 1 < kAttempts) std::filesystem::remove(capture.Path() / "err");

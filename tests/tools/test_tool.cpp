@@ -155,18 +155,21 @@ TEST_F(ToolTest, BadArgumentsChangeNothing) {
     EXPECT_EQ(test::ReadBytes(GamePath() / ArchiveName(FaceSet::Base, FaceSize::Tiny)), tinyBefore);
 }
 
-// The palette goes into the file its extension names; any other extension,
-// a folder or a missing name is a bad command line and writes nothing.
+// The palette goes into the file its extension names (a name in any
+// script, as typed); any other extension, a folder or a missing name is a
+// bad command line and writes nothing.
 TEST_F(ToolTest, PaletteWritesTheFormatItsExtensionNames) {
     const struct {
         const char* name;
         PaletteFileFormat format;
     } formats[] = {{"game.gpl", PaletteFileFormat::Gimp}, {"GAME.ACT", PaletteFileFormat::Photoshop},
-                   {"game.pal", PaletteFileFormat::Jasc}};
+                   {"game.pal", PaletteFileFormat::Jasc}, {"游戏调色板.gpl", PaletteFileFormat::Gimp}};
     for (const auto& f : formats) {
-        const Outcome written = RunTool({"palette", (m_work.Path() / f.name).string()});
+        const fs::path file = m_work.Path() / PathFromText(f.name);
+        const Outcome written = RunTool({"palette", PathText(file)});
         EXPECT_EQ(written.exitCode, 0) << f.name << written.err;
-        EXPECT_EQ(test::ReadBytes(m_work.Path() / f.name), PaletteFileBytes(BuiltInPalette(), f.format)) << f.name;
+        EXPECT_NE(written.out.find(f.name), std::string::npos) << written.out;
+        EXPECT_EQ(test::ReadBytes(file), PaletteFileBytes(BuiltInPalette(), f.format)) << f.name;
     }
     const std::string folder = m_work.SubFolder("palette.gpl").string();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
