@@ -19,16 +19,6 @@ size_t CellOf(int r, int g, int b) {
            size_t(b >> kCellShift);
 }
 
-// Finer cells of 4 levels a channel, for the bitmap of those near an entry.
-constexpr int kNearShift = 2;
-constexpr int kNearPerChannel = 256 >> kNearShift;
-constexpr size_t kNearCells = size_t(kNearPerChannel) * kNearPerChannel * kNearPerChannel;
-
-size_t NearCell(int r, int g, int b) {
-    return (size_t(r >> kNearShift) * kNearPerChannel + size_t(g >> kNearShift)) * kNearPerChannel +
-           size_t(b >> kNearShift);
-}
-
 int Difference(RgbColour a, uint8_t r, uint8_t g, uint8_t b) {
     return std::max({std::abs(int(a.r) - r), std::abs(int(a.g) - g), std::abs(int(a.b) - b)});
 }
@@ -62,6 +52,7 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
         m_cellEntries.insert(m_cellEntries.end(), cell.begin(), cell.end());
     }
     m_cellStart.push_back(uint32_t(m_cellEntries.size()));
+    constexpr size_t kNearCells = size_t(kNearPerChannel) * kNearPerChannel * kNearPerChannel;
     m_near.assign((kNearCells + 63) / 64, 0);
     for (const RgbColour c : colours) {
         auto range = [](uint8_t v) {
@@ -101,8 +92,7 @@ const EntryColours::Exact& EntryColours::ExactSlot(uint32_t key) const {
 }
 
 int EntryColours::Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const {
-    const size_t near = NearCell(r, g, b);
-    if (!(m_near[near / 64] >> (near % 64) & 1)) return -1;
+    if (!MayKeep(r, g, b)) return -1;
     const size_t cell = CellOf(r, g, b);
     if (rule.tolerance <= 0) {
         const Exact& exact = ExactSlot(Key(r, g, b));
@@ -129,7 +119,7 @@ FixedPixels::FixedPixels(const EntryColours& entries, const KeepRule& rule, cons
     std::vector<int16_t> kept(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = pixels + i * pixelBytes;
-        kept[i] = int16_t(entries.Kept(p[0], p[1], p[2], rule));
+        kept[i] = entries.MayKeep(p[0], p[1], p[2]) ? int16_t(entries.Kept(p[0], p[1], p[2], rule)) : int16_t(-1);
         any = any || kept[i] >= 0;
     }
     if (any) m_entries = std::move(kept);

@@ -34,13 +34,29 @@ public:
     // The entry a pixel of the colour keeps by the rule: the nearest entry
     // within the tolerance (of equal ones the lowest), or -1 when none is.
     int Kept(uint8_t r, uint8_t g, uint8_t b, const KeepRule& rule) const;
+    // Whether a colour may keep an entry at all (Kept is -1 where not): one
+    // bit, inline, as most colours of a photograph keep none.
+    bool MayKeep(uint8_t r, uint8_t g, uint8_t b) const {
+        const size_t near = NearCell(r, g, b);
+        return m_near[near / 64] >> (near % 64) & 1;
+    }
 
 private:
+    // Finer cells of 2 levels a channel, for the bitmap of those near an entry
+    // (256 KB): a cell of 4 levels holds 64 colours of which some 27 lie
+    // within a tolerance of 1 of an entry, and each colour its bit let
+    // through cost a look-up of its cell's entries.
+    static constexpr int kNearShift = 1;
+    static constexpr int kNearPerChannel = 256 >> kNearShift;
+    static size_t NearCell(int r, int g, int b) {
+        return (size_t(r >> kNearShift) * kNearPerChannel + size_t(g >> kNearShift)) * kNearPerChannel +
+               size_t(b >> kNearShift);
+    }
     // Cells of the colour cube, each listing the entries within the largest
     // tolerance of any of its colours.
     std::vector<uint32_t> m_cellStart;  // one past the last cell too
     std::vector<uint8_t> m_cellEntries;
-    // A bit for each finer cell (4 levels a channel) that holds a colour
+    // A bit for each finer cell (2 levels a channel) that holds a colour
     // within the largest tolerance of an entry: most colours of a photograph
     // are no entry's, and this says so from the nearest caches.
     std::vector<uint64_t> m_near;

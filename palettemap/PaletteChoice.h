@@ -73,8 +73,15 @@ public:
     // near grey, where it counts a step of a and b most); the error the
     // diffusion passes on is still the colour's own.
     uint8_t ChooseOnGrid(Float4 linear) const {
+        const Float4 none{}, full{1, 1, 1, 1};
+        return ChooseOnGridWithin(linear < none ? none : linear > full ? full : linear);
+    }
+    // The same for a colour each of whose channels lies within 0-1 (the
+    // diffusion's target, clamped already: one clamp less on the way from
+    // one pixel's error to the next pixel's choice).
+    uint8_t ChooseOnGridWithin(Float4 linear) const {
         int level[3];
-        Levels(linear, level);
+        LevelsWithin(linear, level);
         const int r = level[0] >> kGridShift, g = level[1] >> kGridShift, b = level[2] >> kGridShift;
         const uint8_t known = std::atomic_ref<uint8_t>(m_gridChoice[GridSlot(r, g, b)]).load(std::memory_order_relaxed);
         return known != m_unmade ? known : MakeGridChoice(r, g, b);
@@ -119,7 +126,10 @@ private:
     // Each lane's level (clamped to 0-1) into the first three ints.
     void Levels(Float4 linear, int* out) const {
         const Float4 none{}, full{1, 1, 1, 1};
-        const Float4 c = (linear < none ? none : linear > full ? full : linear) * float(kLevelSteps) + 0.5f;
+        LevelsWithin(linear < none ? none : linear > full ? full : linear, out);
+    }
+    void LevelsWithin(Float4 linear, int* out) const {
+        const Float4 c = linear * float(kLevelSteps) + 0.5f;
         // All four lanes truncated at once (within 0.5 to kLevelSteps + 0.5).
         using Int4 = int32_t __attribute__((vector_size(16)));
         const Int4 steps = __builtin_convertvector(c, Int4);

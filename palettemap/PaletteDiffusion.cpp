@@ -3,6 +3,7 @@
 // Both take a fitted picture of 4 bytes a pixel (red, green, blue, one not
 // read) and write palette indices.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -207,8 +208,12 @@ Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
 // the distance to the palette would change the mixture of entries abruptly
 // where a gradient crosses that distance. A fixed pixel takes its entry and
 // neither takes nor passes on any error.
-void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height, float strength,
-             const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
+// Built for full strength (the usual) apart: the error passed on whole,
+// with no multiplication by 1 between one pixel's error and the next
+// pixel's choice.
+template <bool kFullStrength>
+void DiffuseAt(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height,
+               float strength, const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
     const ptrdiff_t line = ptrdiff_t(width) + 2;  // a pixel of margin at each end
     std::vector<Float4> above(size_t(line), Float4{}), below(size_t(line), Float4{});
     std::vector<uint8_t> dropped(static_cast<size_t>(width));
@@ -260,11 +265,12 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
                                         LargestStep(p, before + kPixelBytes * size_t(x)),
                                         LargestStep(p, before + kPixelBytes * size_t(aheadX))});
             const float bounds = BoundsWidth(largestStep, sources[at], p, frame, spacing, toLinear);
+            const Float4 passed = above[size_t(x + 1)] + carry;
             const Float4 wanted =
-                sources[at] + BoundedError(strength * (above[size_t(x + 1)] + carry), frame, knee * bounds);
+                sources[at] + BoundedError(kFullStrength ? passed : strength * passed, frame, knee * bounds);
             Float4 target = wanted < none ? none : wanted;
             target = target > full ? full : target;
-            const uint8_t index = choice.ChooseOnGrid(target);
+            const uint8_t index = choice.ChooseOnGridWithin(target);
             to[x] = index;
             Float4 error = wanted - choice.Linear(index);
             error = error < mostBelow * bounds ? mostBelow * bounds : error;
@@ -277,6 +283,12 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
         }
         above.swap(below);
     }
+}
+
+void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* rgbx, int width, int height, float strength,
+             const FixedPixels& fixed, uint8_t* out, PixelChoices* kept) {
+    if (strength == 1.0f) return DiffuseAt<true>(choice, sources, rgbx, width, height, strength, fixed, out, kept);
+    DiffuseAt<false>(choice, sources, rgbx, width, height, strength, fixed, out, kept);
 }
 
 // A drawing's flat colour beyond the palette's gamut keeps the entry
@@ -324,6 +336,29 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
     return any;
 }
 
+// The colours of a picture the gamut may move, as it moved them, kept by
+// the colour: neighbouring pixels of a photograph often have one colour,
+// and moving one takes a side of the hull after another.
+class MovedColours {
+public:
+    void Clear() { m_keys.fill(kNone); }
+    Float4 Reachable(const PaletteGamut& gamut, const uint8_t* p, Float4 linear) {
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        const size_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
+        if (m_keys[slot] != key) {
+            m_keys[slot] = key;
+            m_moved[slot] = gamut.Reachable(p, linear);
+        }
+        return m_moved[slot];
+    }
+
+private:
+    static constexpr int kSlotBits = 11;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;  // no colour of 24 bits
+    std::array<uint32_t, size_t(1) << kSlotBits> m_keys{};
+    std::array<Float4, size_t(1) << kSlotBits> m_moved{};
+};
+
 std::vector<Float4> ChoosableLinear(const MappingPalette& palette) {
     const std::array<float, 256>& toLinear = LinearLevels();
     std::vector<Float4> entries;
@@ -354,10 +389,17 @@ void DiffuseOntoPalette(const DiffusionTables& tables, const uint8_t* rgbx, int 
     sources.resize(count);
     const std::array<float, 256>& toLinear = LinearLevels();
     bool anyMoved = false;
+    Scratch<MovedColours> movedScratch;
+    MovedColours& moved = *movedScratch;
+    moved.Clear();
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgbx + kPixelBytes * i;
         const Float4 linear{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
-        sources[i] = tables.gamut.Reachable(p, linear);
+        if (!tables.gamut.MayMove(p)) {
+            sources[i] = linear;
+            continue;
+        }
+        sources[i] = moved.Reachable(tables.gamut, p, linear);
         anyMoved = anyMoved || AnyBelow(sources[i] - linear, 0.0f) || AnyBelow(linear - sources[i], 0.0f);
     }
     FixedPixels withFlats;

@@ -25,9 +25,15 @@ public:
     // The linear colour of an 8-bit sRGB colour, moved into the hull:
     // colours inside are their own.
     Float4 Reachable(const uint8_t* rgb, Float4 linear) const {
-        const size_t cell = (size_t(rgb[0] >> kShift) * kCells + size_t(rgb[1] >> kShift)) * kCells + size_t(rgb[2] >> kShift);
+        const size_t cell = CellOf(rgb);
         if (m_sides.empty() || m_cellStart[cell] == m_cellStart[cell + 1]) return linear;
         return Moved(cell, linear);
+    }
+    // Whether Reachable may move the colour at all: where not, it is the
+    // colour itself, found from its cell alone.
+    bool MayMove(const uint8_t* rgb) const {
+        const size_t cell = CellOf(rgb);
+        return !m_sides.empty() && m_cellStart[cell] != m_cellStart[cell + 1];
     }
     // Whether the palette's entries span a solid (four of them not in one
     // plane); otherwise every colour is taken as it is.
@@ -38,6 +44,9 @@ private:
     static constexpr int kShift = 3;
     static constexpr int kCells = 256 >> kShift;
     Float4 Moved(size_t cell, Float4 linear) const;
+    static size_t CellOf(const uint8_t* rgb) {
+        return (size_t(rgb[0] >> kShift) * kCells + size_t(rgb[1] >> kShift)) * kCells + size_t(rgb[2] >> kShift);
+    }
 
     // The hull's sides: normal (outwards, unit length) and, in the last
     // lane, the offset of the plane normal . x = offset.

@@ -162,11 +162,19 @@ const Filters& EyeFilters() {
 // room for a padded kernel row beyond the right margin).
 class Plane {
 public:
-    // Cleared for a picture of that size; its memory is kept from one
-    // picture to the next.
+    // Sized for a picture, its margins zero; its memory is kept from one
+    // picture to the next. Cleared only for a picture of another size: the
+    // error's planes are written inside their margins alone, and a seen
+    // plane's margins are never read (its inside is made whole from the
+    // error before it is read), so a plane of the same size is ready as it
+    // is (clearing six planes a face cost more than the lightness filter's
+    // first pass).
     void Reset(int width, int height) {
-        m_stride = size_t(width) + 2 * kMargin + kChromaRow;
-        m_data.assign(m_stride * (size_t(height) + 2 * kMargin), 0.0f);
+        const size_t stride = size_t(width) + 2 * kMargin + kChromaRow;
+        const size_t size = stride * (size_t(height) + 2 * kMargin);
+        if (stride == m_stride && size == m_data.size()) return;
+        m_stride = stride;
+        m_data.assign(size, 0.0f);
     }
     float* Row(int y) { return m_data.data() + (ptrdiff_t(y) + kMargin) * ptrdiff_t(m_stride) + kMargin; }
     const float* Row(int y) const { return m_data.data() + (ptrdiff_t(y) + kMargin) * ptrdiff_t(m_stride) + kMargin; }
@@ -218,38 +226,60 @@ MORVEX_HOT void AddKernel(Plane* const (&planes)[N], const float (&d)[N], int x,
 // weight in every lane.
 // Two rows of output at once, which share all but one of their rows of
 // input: each input vector is loaded once for both (each output still sums
-// its taps in the same order).
+// its taps in the same order). And Columns vectors of each row at once:
+// each sum waits on the one before it, and one sum alone would leave the
+// processor waiting on every addition.
+template <int Columns>
+MORVEX_HOT void ConvolveRowPair(const Plane& error, const float* kernel, int radius, int x, int y, float* o0, float* o1) {
+    const int side = 2 * radius + 1;
+    Float8 sum0[Columns] = {}, sum1[Columns] = {};
+    // Whole vectors: the row has room beyond its end.
+    {
+        const float* e = error.Row(y - radius) + x - radius;
+        for (int dx = 0; dx < side; ++dx)
+            #pragma GCC unroll 4
+            for (int c = 0; c < Columns; ++c) sum0[c] += kernel[dx] * Load8(e + 8 * c + dx);
+    }
+    for (int dy = 1; dy < side; ++dy) {
+        const float* e = error.Row(y + dy - radius) + x - radius;
+        const float* k0 = kernel + size_t(dy) * size_t(kKernelRow);
+        const float* k1 = k0 - kKernelRow;
+        for (int dx = 0; dx < side; ++dx)
+            #pragma GCC unroll 4
+            for (int c = 0; c < Columns; ++c) {
+                const Float8 v = Load8(e + 8 * c + dx);
+                sum0[c] += k0[dx] * v;
+                sum1[c] += k1[dx] * v;
+            }
+    }
+    {
+        const float* e = error.Row(y + side - radius) + x - radius;
+        const float* k1 = kernel + size_t(side - 1) * size_t(kKernelRow);
+        for (int dx = 0; dx < side; ++dx)
+            #pragma GCC unroll 4
+            for (int c = 0; c < Columns; ++c) sum1[c] += k1[dx] * Load8(e + 8 * c + dx);
+    }
+    #pragma GCC unroll 4
+    for (int c = 0; c < Columns; ++c) {
+        Store8(o0 + x + 8 * c, sum0[c]);
+        Store8(o1 + x + 8 * c, sum1[c]);
+    }
+}
+
+constexpr int kConvolveColumns = 4;
+
 MORVEX_HOT void Convolve(const Plane& error, const float* kernel, int radius, int width, int height, Plane& seen) {
     const int side = 2 * radius + 1;
+    const int vectors = (width + 7) / 8;
+    const int blocked = vectors / kConvolveColumns * kConvolveColumns * 8;
     int y = 0;
     for (; y + 1 < height; y += 2) {
         float* o0 = seen.Row(y);
         float* o1 = seen.Row(y + 1);
-        for (int x = 0; x < width; x += 8) {
-            Float8 sum0{}, sum1{};
-            // Whole vectors: the row has room beyond its end.
-            {
-                const float* e = error.Row(y - radius) + x - radius;
-                for (int dx = 0; dx < side; ++dx) sum0 += kernel[dx] * Load8(e + dx);
-            }
-            for (int dy = 1; dy < side; ++dy) {
-                const float* e = error.Row(y + dy - radius) + x - radius;
-                const float* k0 = kernel + size_t(dy) * size_t(kKernelRow);
-                const float* k1 = k0 - kKernelRow;
-                for (int dx = 0; dx < side; ++dx) {
-                    const Float8 v = Load8(e + dx);
-                    sum0 += k0[dx] * v;
-                    sum1 += k1[dx] * v;
-                }
-            }
-            {
-                const float* e = error.Row(y + side - radius) + x - radius;
-                const float* k1 = kernel + size_t(side - 1) * size_t(kKernelRow);
-                for (int dx = 0; dx < side; ++dx) sum1 += k1[dx] * Load8(e + dx);
-            }
-            Store8(o0 + x, sum0);
-            Store8(o1 + x, sum1);
-        }
+        int x = 0;
+        for (; x < blocked; x += 8 * kConvolveColumns)
+            ConvolveRowPair<kConvolveColumns>(error, kernel, radius, x, y, o0, o1);
+        for (; x < width; x += 8) ConvolveRowPair<1>(error, kernel, radius, x, y, o0, o1);
     }
     for (; y < height; ++y) {
         float* o = seen.Row(y);
@@ -327,14 +357,6 @@ struct VisitingOrder {
     }
 };
 
-// What each visit reads, in the order of the visits.
-struct Visit {
-    const ChoiceTables::Cell* cell;
-    const PerceptualFrame* frame;
-    uint32_t index;
-    uint32_t x, y;
-};
-
 // What the refinement's loops work on.
 struct RefineWork {
     const ChoiceTables* choice;
@@ -345,11 +367,28 @@ struct RefineWork {
     const float* chromaRow;  // the chroma kernel's row, unscaled
     float lightnessCentre, chromaCentre, strength;
     std::vector<float>* across;  // the chroma filter's first pass
-    const Visit* visits;
+    // The pixels in the order of the visits, and each pixel's candidates
+    // and frame in the order of the picture.
+    const VisitingOrder::Place* visits;
     size_t visitCount;
+    const ChoiceTables::Cell* const* cells;
+    const PerceptualFrame* const* frames;
     int width, height, sweeps;
     uint8_t* out;
 };
+
+// The chroma filter's row, across (step 1) or down (step a row's floats)
+// from the centre in: Columns vectors into out, each its taps' sum in
+// order.
+template <int Columns>
+MORVEX_HOT void RowTaps(const float* in, ptrdiff_t step, const float* taps, float* out) {
+    Float8 sum[Columns] = {};
+    for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
+        #pragma GCC unroll 4
+        for (int c = 0; c < Columns; ++c) sum[c] += taps[d + kChromaRadius] * Load8(in + d * step + 8 * c);
+    #pragma GCC unroll 4
+    for (int c = 0; c < Columns; ++c) Store8(out + 8 * c, sum[c]);
+}
 
 // seen = error convolved with the eye's filters: the lightness part by its
 // kernel, the chroma parts by theirs, which is the product of its rows and
@@ -361,27 +400,28 @@ MORVEX_HOT void SeeErrors(RefineWork& w) {
     // Rows of whole vectors, with room beyond the last.
     const size_t stride = (size_t(width) + 7) / 8 * 8;
     std::vector<float>& across = *w.across;
-    across.assign(stride * size_t(height + 2 * kChromaRadius) + 8, 0.0f);
+    // Every float of it is written before it is read.
+    across.resize(stride * size_t(height + 2 * kChromaRadius) + 8);
     const float* taps = w.chromaRow;
+    const int blocked = int(stride) / (8 * kConvolveColumns) * (8 * kConvolveColumns);
     for (int part = 1; part < 3; ++part) {
         for (int y = -kChromaRadius; y < height + kChromaRadius; ++y) {
             const float* e = w.error[part].Row(y);
             float* a = &across[size_t(y + kChromaRadius) * stride];
-            for (int x = 0; x < width; x += 8) {
-                Float8 sum{};
-                for (int d = -kChromaRadius; d <= kChromaRadius; ++d) sum += taps[d + kChromaRadius] * Load8(e + x + d);
-                Store8(a + x, sum);
-            }
+            int x = 0;
+            for (; x < blocked; x += 8 * kConvolveColumns) RowTaps<kConvolveColumns>(e + x, 1, taps, a + x);
+            for (; x < width; x += 8) RowTaps<1>(e + x, 1, taps, a + x);
         }
         for (int y = 0; y < height; ++y) {
             float* o = w.seen[part].Row(y);
             const float* e = w.error[part].Row(y);
-            for (int x = 0; x < width; x += 8) {
-                Float8 sum{};
-                for (int d = -kChromaRadius; d <= kChromaRadius; ++d)
-                    sum += taps[d + kChromaRadius] * Load8(&across[size_t(y + d + kChromaRadius) * stride + size_t(x)]);
-                Store8(o + x, w.strength * sum + (1 - w.strength) * w.chromaCentre * Load8(e + x));
-            }
+            const float* a = &across[size_t(y + kChromaRadius) * stride];
+            int x = 0;
+            for (; x < blocked; x += 8 * kConvolveColumns)
+                RowTaps<kConvolveColumns>(a + x, ptrdiff_t(stride), taps, o + x);
+            for (; x < width; x += 8) RowTaps<1>(a + x, ptrdiff_t(stride), taps, o + x);
+            for (x = 0; x < width; x += 8)
+                Store8(o + x, w.strength * Load8(o + x) + (1 - w.strength) * w.chromaCentre * Load8(e + x));
         }
     }
 }
@@ -391,8 +431,10 @@ MORVEX_HOT void SeeErrors(RefineWork& w) {
 MORVEX_HOT void Sweep(RefineWork& w) {
     const ChoiceTables& choice = *w.choice;
     Plane* seen = w.seen;
-    const Visit* visits = w.visits;
+    const VisitingOrder::Place* visits = w.visits;
     const size_t visitCount = w.visitCount;
+    const ChoiceTables::Cell* const* cells = w.cells;
+    const PerceptualFrame* const* frames = w.frames;
     uint8_t* out = w.out;
     const float lightnessCentre = w.lightnessCentre, chromaCentre = w.chromaCentre;
     static_assert(ChoiceTables::kCandidates == 8, "the candidates are one vector of eight");
@@ -400,20 +442,27 @@ MORVEX_HOT void Sweep(RefineWork& w) {
         size_t moved = 0;
         for (size_t k = 0; k < visitCount; ++k) {
             // What a visit a few ahead will read, asked for now: the order
-            // has no locality to lean on.
+            // has no locality to lean on. Its candidates and frame are
+            // found from their pointers, which are asked for further ahead.
+            if (k + 2 * kAhead < visitCount) {
+                const uint32_t later = visits[k + 2 * kAhead].index;
+                __builtin_prefetch(cells + later);
+                __builtin_prefetch(frames + later);
+            }
             if (k + kAhead < visitCount) {
-                const Visit& ahead = visits[k + kAhead];
+                const VisitingOrder::Place& ahead = visits[k + kAhead];
                 for (int p = 0; p < 3; ++p) __builtin_prefetch(seen[p].Row(int(ahead.y)) + ahead.x);
-                __builtin_prefetch(ahead.cell);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead.cell) + 64);
-                __builtin_prefetch(ahead.frame);
+                const ChoiceTables::Cell* aheadCell = cells[ahead.index];
+                __builtin_prefetch(aheadCell);
+                __builtin_prefetch(reinterpret_cast<const char*>(aheadCell) + 64);
+                __builtin_prefetch(frames[ahead.index]);
                 __builtin_prefetch(out + ahead.index);
             }
-            const Visit& visit = visits[k];
+            const VisitingOrder::Place& visit = visits[k];
             const uint32_t i = visit.index;
             const int x = int(visit.x), y = int(visit.y);
-            const ChoiceTables::Cell& cell = *visit.cell;
-            const PerceptualFrame& f = *visit.frame;
+            const ChoiceTables::Cell& cell = *cells[i];
+            const PerceptualFrame& f = *frames[i];
             const Float4 now = choice.Linear(out[i]);
             const float c0 = 2 * seen[0].Row(y)[x], c1 = 2 * seen[1].Row(y)[x], c2 = 2 * seen[2].Row(y)[x];
             const Float8 dr = Load8(cell.r.data()) - now[0];
@@ -494,17 +543,20 @@ void Refine(const ChoiceTables& choice, const uint8_t* rgbx, const PixelChoices&
 
     Scratch<VisitingOrder> visiting;
     const std::vector<VisitingOrder::Place>& order = visiting->For(width, height);
-    // Fixed pixels are not visited.
-    Scratch<std::vector<Visit>> visitScratch;
-    std::vector<Visit>& visits = *visitScratch;
-    visits.resize(count);
-    size_t visitCount = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const VisitingOrder::Place place = order[k];
-        visits[visitCount] = {cells[place.index], frames[place.index], place.index, place.x, place.y};
-        visitCount += fixed.Any() && fixed.IsFixed(place.index) ? 0 : 1;
+    // Fixed pixels are not visited: the order without them, where there
+    // are any.
+    Scratch<std::vector<VisitingOrder::Place>> visitScratch;
+    std::vector<VisitingOrder::Place>& unfixed = *visitScratch;
+    if (fixed.Any()) {
+        unfixed.resize(count);
+        size_t visitCount = 0;
+        for (size_t k = 0; k < count; ++k) {
+            unfixed[visitCount] = order[k];
+            visitCount += fixed.IsFixed(order[k].index) ? 0 : 1;
+        }
+        unfixed.resize(visitCount);
     }
-    visits.resize(visitCount);
+    const std::vector<VisitingOrder::Place>& visits = fixed.Any() ? unfixed : order;
     Scratch<std::vector<float>> across;
     RefineWork work{&choice,
                     error,
@@ -518,6 +570,8 @@ void Refine(const ChoiceTables& choice, const uint8_t* rgbx, const PixelChoices&
                     &*across,
                     visits.data(),
                     visits.size(),
+                    cells.data(),
+                    frames.data(),
                     width,
                     height,
                     count <= kFewPixels ? kFewPixelSweeps : kSweeps,

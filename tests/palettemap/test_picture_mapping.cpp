@@ -224,7 +224,16 @@ TEST(PictureMapping, MappingIsPure) {
     FitOptions options;
     options.zoom = 1.7;
     options.offsetX = -20;
-    EXPECT_EQ(MapPicture(picture.View(), FaceSize::Large, options), MapPicture(picture.View(), FaceSize::Large, options));
+    const std::vector<uint8_t> first = MapPicture(picture.View(), FaceSize::Large, options);
+    EXPECT_EQ(MapPicture(picture.View(), FaceSize::Large, options), first);
+    // The memory a mapping keeps for the next picture (of the same size: not
+    // cleared) carries nothing over: not after a picture half of an entry's
+    // own colour (fixed pixels) nor after a face of another size.
+    Rgba other = Filled(333, 211, PaletteColour(77));
+    for (size_t i = 0; i < other.pixels.size() / 2; ++i) other.pixels[i] = uint8_t(random()) | 3;
+    MapPicture(other.View(), FaceSize::Large, options);
+    MapPicture(other.View(), FaceSize::Tiny, options);
+    EXPECT_EQ(MapPicture(picture.View(), FaceSize::Large, options), first);
     EXPECT_TRUE(MapPicture(RgbaPicture{}, FaceSize::Large, options).empty());
 }
 
