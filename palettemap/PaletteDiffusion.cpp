@@ -82,8 +82,7 @@ constexpr float kMovedReach = 0.25f;
     const Float4 moved = source - Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
     float makes = 1.0f;
     if (moved[0] != 0 || moved[1] != 0 || moved[2] != 0) {
-        const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
-        makes = std::max(0.0f, 1.0f - std::sqrt(l * l + a * a + b * b) / (kMovedReach * spacing));
+        makes = std::max(0.0f, 1.0f - FrameLength(f, moved) / (kMovedReach * spacing));
     }
     return 1.0f + (kSmoothBounds - 1.0f) * (1.0f - edge) * makes;
 }
@@ -189,8 +188,7 @@ private:
 // The error passed to a pixel, bounded (kErrorKnee) by its length in the
 // frame of the pixel's colour.
 Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
-    const float l = Dot3(f.lightness, passed), a = Dot3(f.redGreen, passed), b = Dot3(f.yellowBlue, passed);
-    const float length = std::sqrt(l * l + a * a + b * b);
+    const float length = FrameLength(f, passed);
     if (length <= knee) return passed;
     const float bounded = length < 3 * knee ? knee + 0.5f * (length - knee) : 2 * knee;
     return passed * (bounded / length);
@@ -327,8 +325,7 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
             const Float4 moved = sources[i] - linear;
             if (moved[0] == 0 && moved[1] == 0 && moved[2] == 0) continue;  // inside the gamut
             const PerceptualFrame& f = choice.FrameAt(p[0], p[1], p[2]);
-            const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
-            if (l * l + a * a + b * b <= least) continue;
+            if (FrameLengthSquared(f, moved) <= least) continue;
             if (!any) fixed = given;
             any = true;
             fixed.Fix(i, choice.Choose(choice.CellOf(p[0], p[1], p[2]), linear), count);
