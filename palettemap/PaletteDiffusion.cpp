@@ -289,6 +289,9 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
     DiffuseAt<false>(choice, sources, rgbx, width, height, strength, fixed, out, kept);
 }
 
+// A pixel's red, green and blue as one number.
+uint32_t ColourKey(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+
 // A drawing's flat colour beyond the palette's gamut keeps the entry
 // nearest to it, as other mappers give it: diffused towards the gamut it
 // would show a pattern of the entries round the gamut's side where the
@@ -304,10 +307,7 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
     const std::array<float, 256>& toLinear = LinearLevels();
     const size_t count = size_t(width) * size_t(height);
     const float least = choice.Spacing() * choice.Spacing();
-    auto colour = [rgbx](size_t i) {
-        const uint8_t* p = rgbx + kPixelBytes * i;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    };
+    auto colour = [rgbx](size_t i) { return ColourKey(rgbx + kPixelBytes * i); };
     bool any = false;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -340,7 +340,7 @@ class MovedColours {
 public:
     void Clear() { m_keys.fill(kNone); }
     Float4 Reachable(const PaletteGamut& gamut, const uint8_t* p, Float4 linear) {
-        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        const uint32_t key = ColourKey(p);
         const size_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
         if (m_keys[slot] != key) {
             m_keys[slot] = key;
