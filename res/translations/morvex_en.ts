@@ -810,27 +810,27 @@ File: %2</translation>
     </message>
     <message>
         <source>其它程序改动了游戏文件 %1，已重新读入。</source>
-        <translation>Another program changed the game files %1; they were read again.</translation>
+        <translation>Another program changed %1; the game was read again.</translation>
     </message>
     <message>
         <source>其它程序改动了游戏文件 %1，但新的文件现在无法打开，仍显示原来读入的头像。</source>
-        <translation>Another program changed the game files %1, but the new files cannot be opened now; the faces read before are still shown.</translation>
+        <translation>Another program changed %1, but the game cannot be opened as it is now; the faces read before are still shown.</translation>
     </message>
     <message>
         <source>其它程序改动了游戏文件 %1。这里的修改尚未保存：保存时会先读入新的文件，两边都改过的头像会先询问。</source>
-        <translation>Another program changed the game files %1. The changes made here are not saved yet: saving reads the new files first and asks about faces changed on both sides.</translation>
+        <translation>Another program changed %1. The changes made here are not saved yet: saving reads the game again first and asks about faces changed on both sides.</translation>
     </message>
     <message>
         <source>没有保存：其它程序改动了游戏文件 %1。
 %2
 修改仍然保留。可以先导出这些头像，或把游戏文件恢复原样后再保存。</source>
-        <translation>Not saved: another program changed the game files %1.
+        <translation>Not saved: another program changed %1.
 %2
 The changes are kept. Export those faces first, or put the game files back as they were, and save again.</translation>
     </message>
     <message>
         <source>已先读入其它程序改动的游戏文件 %1。</source>
-        <translation>Read the game files %1 that another program changed first.</translation>
+        <translation>Another program had changed %1: read again first.</translation>
     </message>
 </context>
 <context>
