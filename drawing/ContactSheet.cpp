@@ -38,6 +38,9 @@ const Glyph* FindGlyph(char c) {
 int LabelScale(FaceSize size) { return size == FaceSize::Large ? 2 : 1; }
 int CellWidth(FaceSize size) { return FaceWidth(size) + kGap; }
 int CellHeight(FaceSize size) { return FaceHeight(size) + kGlyphHeight * LabelScale(size) + 3 * kGap; }
+// The columns a sheet of that many faces has: at least one, and no more
+// than it has faces.
+int SheetColumns(int faces, int columns) { return std::max(1, std::min(columns, std::max(1, faces))); }
 
 void DrawLabel(SheetImage& sheet, const std::string& text, int centreX, int top, int scale) {
     const int advance = (kGlyphWidth + 1) * scale;
@@ -65,7 +68,7 @@ void DrawLabel(SheetImage& sheet, const std::string& text, int centreX, int top,
 int DefaultSheetColumns(FaceSize size) { return std::max(1, kSheetWidthGoal / CellWidth(size)); }
 
 SheetSize ContactSheetSize(int faces, FaceSize size, int columns) {
-    columns = std::max(1, std::min(columns, std::max(1, faces)));
+    columns = SheetColumns(faces, columns);
     const int rows = faces <= 0 ? 0 : (faces + columns - 1) / columns;
     return SheetSize{columns * CellWidth(size) + kGap, std::max(1, rows * CellHeight(size))};
 }
@@ -73,7 +76,7 @@ SheetSize ContactSheetSize(int faces, FaceSize size, int columns) {
 SheetImage MakeContactSheet(const std::vector<SheetFace>& faces, FaceSize size, int columns) {
     SheetImage sheet;
     const SheetSize extent = ContactSheetSize(int(faces.size()), size, columns);
-    columns = std::max(1, std::min(columns, std::max(1, int(faces.size()))));
+    columns = SheetColumns(int(faces.size()), columns);
     sheet.width = extent.width;
     sheet.height = extent.height;
     sheet.pixels.assign(size_t(sheet.width) * size_t(sheet.height), kSheetBackground);

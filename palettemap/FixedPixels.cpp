@@ -19,6 +19,21 @@ size_t CellOf(int r, int g, int b) {
            size_t(b >> kCellShift);
 }
 
+// Calls visit(r, g, b) with the first colour of every cell of 1 << shift
+// levels a channel that holds a colour within kOwnPixelTolerance of c.
+template <typename Visit>
+void ForCellsNear(RgbColour c, int shift, Visit visit) {
+    auto range = [shift](uint8_t v) {
+        return std::pair{std::max(0, v - kOwnPixelTolerance) >> shift, std::min(255, v + kOwnPixelTolerance) >> shift};
+    };
+    const auto [r0, r1] = range(c.r);
+    const auto [g0, g1] = range(c.g);
+    const auto [b0, b1] = range(c.b);
+    for (int r = r0; r <= r1; ++r)
+        for (int g = g0; g <= g1; ++g)
+            for (int b = b0; b <= b1; ++b) visit(r << shift, g << shift, b << shift);
+}
+
 int Difference(RgbColour a, uint8_t r, uint8_t g, uint8_t b) {
     return std::max({std::abs(int(a.r) - r), std::abs(int(a.g) - g), std::abs(int(a.b) - b)});
 }
@@ -32,20 +47,8 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
     // Each entry goes into every cell that holds a colour within the largest
     // tolerance of it.
     std::vector<std::vector<uint8_t>> cells(kCells);
-    for (size_t i = 0; i < colours.size(); ++i) {
-        const RgbColour c = colours[i];
-        auto range = [](uint8_t v) {
-            return std::pair{std::max(0, v - kOwnPixelTolerance) >> kCellShift,
-                             std::min(255, v + kOwnPixelTolerance) >> kCellShift};
-        };
-        const auto [r0, r1] = range(c.r);
-        const auto [g0, g1] = range(c.g);
-        const auto [b0, b1] = range(c.b);
-        for (int r = r0; r <= r1; ++r)
-            for (int g = g0; g <= g1; ++g)
-                for (int b = b0; b <= b1; ++b)
-                    cells[CellOf(r << kCellShift, g << kCellShift, b << kCellShift)].push_back(uint8_t(i));
-    }
+    for (size_t i = 0; i < colours.size(); ++i)
+        ForCellsNear(colours[i], kCellShift, [&](int r, int g, int b) { cells[CellOf(r, g, b)].push_back(uint8_t(i)); });
     m_cellStart.reserve(kCells + 1);
     for (const std::vector<uint8_t>& cell : cells) {
         m_cellStart.push_back(uint32_t(m_cellEntries.size()));
@@ -54,21 +57,11 @@ EntryColours::EntryColours(const std::vector<RgbColour>& colours, const std::vec
     m_cellStart.push_back(uint32_t(m_cellEntries.size()));
     constexpr size_t kNearCells = size_t(kNearPerChannel) * kNearPerChannel * kNearPerChannel;
     m_near.assign((kNearCells + 63) / 64, 0);
-    for (const RgbColour c : colours) {
-        auto range = [](uint8_t v) {
-            return std::pair{std::max(0, v - kOwnPixelTolerance) >> kNearShift,
-                             std::min(255, v + kOwnPixelTolerance) >> kNearShift};
-        };
-        const auto [r0, r1] = range(c.r);
-        const auto [g0, g1] = range(c.g);
-        const auto [b0, b1] = range(c.b);
-        for (int r = r0; r <= r1; ++r)
-            for (int g = g0; g <= g1; ++g)
-                for (int b = b0; b <= b1; ++b) {
-                    const size_t near = NearCell(r << kNearShift, g << kNearShift, b << kNearShift);
-                    m_near[near / 64] |= uint64_t(1) << (near % 64);
-                }
-    }
+    for (const RgbColour c : colours)
+        ForCellsNear(c, kNearShift, [&](int r, int g, int b) {
+            const size_t near = NearCell(r, g, b);
+            m_near[near / 64] |= uint64_t(1) << (near % 64);
+        });
     // The lowest entry of each colour, and the lowest choosable one, from
     // the highest down.
     for (size_t i = colours.size(); i-- > 0;) {

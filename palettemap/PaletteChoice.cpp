@@ -87,11 +87,6 @@ PerceptualFrame FrameOfLinear(const double* rgb) {
     return frame;
 }
 
-float FrameLength(const PerceptualFrame& f, Float4 step) {
-    const float l = Dot3(f.lightness, step), a = Dot3(f.redGreen, step), b = Dot3(f.yellowBlue, step);
-    return std::sqrt(l * l + a * a + b * b);
-}
-
 // About CIEDE2000 without its rotation of blues, squared: enough to find
 // the few entries worth deciding between exactly.
 float RoughDifference(const LabColour& p, double pChroma, const LabColour& q, double qChroma) {

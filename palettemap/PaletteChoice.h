@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,13 @@ LabMetric MetricAt(const LabColour& colour);
 struct PerceptualFrame {
     Float4 lightness, redGreen, yellowBlue;
 };
+
+// The square of a step's length as the eye sees it at the frame's colour.
+inline float FrameLengthSquared(const PerceptualFrame& f, Float4 step) {
+    const float l = Dot3(f.lightness, step), a = Dot3(f.redGreen, step), b = Dot3(f.yellowBlue, step);
+    return l * l + a * a + b * b;
+}
+inline float FrameLength(const PerceptualFrame& f, Float4 step) { return std::sqrt(FrameLengthSquared(f, step)); }
 
 class ChoiceTables {
 public:

@@ -82,8 +82,7 @@ constexpr float kMovedReach = 0.25f;
     const Float4 moved = source - Float4{toLinear[p[0]], toLinear[p[1]], toLinear[p[2]], 0};
     float makes = 1.0f;
     if (moved[0] != 0 || moved[1] != 0 || moved[2] != 0) {
-        const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
-        makes = std::max(0.0f, 1.0f - std::sqrt(l * l + a * a + b * b) / (kMovedReach * spacing));
+        makes = std::max(0.0f, 1.0f - FrameLength(f, moved) / (kMovedReach * spacing));
     }
     return 1.0f + (kSmoothBounds - 1.0f) * (1.0f - edge) * makes;
 }
@@ -189,8 +188,7 @@ private:
 // The error passed to a pixel, bounded (kErrorKnee) by its length in the
 // frame of the pixel's colour.
 Float4 BoundedError(Float4 passed, const PerceptualFrame& f, float knee) {
-    const float l = Dot3(f.lightness, passed), a = Dot3(f.redGreen, passed), b = Dot3(f.yellowBlue, passed);
-    const float length = std::sqrt(l * l + a * a + b * b);
+    const float length = FrameLength(f, passed);
     if (length <= knee) return passed;
     const float bounded = length < 3 * knee ? knee + 0.5f * (length - knee) : 2 * knee;
     return passed * (bounded / length);
@@ -291,6 +289,9 @@ void Diffuse(const ChoiceTables& choice, const Float4* sources, const uint8_t* r
     DiffuseAt<false>(choice, sources, rgbx, width, height, strength, fixed, out, kept);
 }
 
+// A pixel's red, green and blue as one number.
+uint32_t ColourKey(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+
 // A drawing's flat colour beyond the palette's gamut keeps the entry
 // nearest to it, as other mappers give it: diffused towards the gamut it
 // would show a pattern of the entries round the gamut's side where the
@@ -306,10 +307,7 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
     const std::array<float, 256>& toLinear = LinearLevels();
     const size_t count = size_t(width) * size_t(height);
     const float least = choice.Spacing() * choice.Spacing();
-    auto colour = [rgbx](size_t i) {
-        const uint8_t* p = rgbx + kPixelBytes * i;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    };
+    auto colour = [rgbx](size_t i) { return ColourKey(rgbx + kPixelBytes * i); };
     bool any = false;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -327,8 +325,7 @@ bool FixFlatsBeyondGamut(const ChoiceTables& choice, const uint8_t* rgbx, const 
             const Float4 moved = sources[i] - linear;
             if (moved[0] == 0 && moved[1] == 0 && moved[2] == 0) continue;  // inside the gamut
             const PerceptualFrame& f = choice.FrameAt(p[0], p[1], p[2]);
-            const float l = Dot3(f.lightness, moved), a = Dot3(f.redGreen, moved), b = Dot3(f.yellowBlue, moved);
-            if (l * l + a * a + b * b <= least) continue;
+            if (FrameLengthSquared(f, moved) <= least) continue;
             if (!any) fixed = given;
             any = true;
             fixed.Fix(i, choice.Choose(choice.CellOf(p[0], p[1], p[2]), linear), count);
@@ -343,7 +340,7 @@ class MovedColours {
 public:
     void Clear() { m_keys.fill(kNone); }
     Float4 Reachable(const PaletteGamut& gamut, const uint8_t* p, Float4 linear) {
-        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        const uint32_t key = ColourKey(p);
         const size_t slot = (key * 0x9E3779B1u) >> (32 - kSlotBits);
         if (m_keys[slot] != key) {
             m_keys[slot] = key;

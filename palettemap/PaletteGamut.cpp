@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "palettemap/ColourSpace.h"
+#include "palettemap/FloatCiede2000.h"
 #include "palettemap/FloatVector.h"
 
 namespace morvex::detail {
@@ -107,7 +108,11 @@ std::vector<Side> ConvexHull(const std::vector<Vec>& p) {
 // A colour this near a side's plane, or nearer, is on the hull.
 constexpr float kOnSide = 1e-6f;
 
-float Luminance(Float4 c) { return 0.2126729f * c[0] + 0.7151522f * c[1] + 0.0721750f * c[2]; }
+// The Y row of the colour space's matrix (the white's Y is 1).
+float Luminance(Float4 c) {
+    constexpr float r = float(kLinearToXyz[1][0]), g = float(kLinearToXyz[1][1]), b = float(kLinearToXyz[1][2]);
+    return r * c[0] + g * c[1] + b * c[2];
+}
 
 }  // namespace
 

@@ -381,18 +381,6 @@ FacePictureRead ReadFacePictureFile(const std::filesystem::path& path, FaceSize 
     return read;
 }
 
-bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason) {
-    FacePictureRead read = ReadFacePictureFile(path, size, dither);
-    if (!read.Ok()) {
-        *reason = read.reason;
-        return false;
-    }
-    *image = std::move(read.image);
-    *fitted = read.fitted;
-    return true;
-}
-
 std::vector<std::string> ReadablePictureExtensions() {
     std::vector<std::string> readable;
     for (const char* extension : kImportExtensions)

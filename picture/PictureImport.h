@@ -153,10 +153,6 @@ struct FacePictureRead {
 };
 FacePictureRead ReadFacePictureFile(const std::filesystem::path& path, FaceSize size, DitherMode dither, double strength = 1.0);
 
-// The same, false with a reason in *reason. fitted says which.
-bool ReadFacePicture(const std::filesystem::path& path, FaceSize size, DitherMode dither, std::vector<uint8_t>* image,
-                     bool* fitted, std::string* reason);
-
 // One line in English: why the file was passed over, and what the import
 // looks for instead.
 std::string DescribePassedOver(const PassedOver& passed, FaceSize size, int first, int last, bool picturesToo);

@@ -145,13 +145,17 @@ bool RowsStoredWhole(uint32_t compression) {
     return compression == kNone || compression == kBitFields || compression == kAlphaBitFields;
 }
 
-// A bitmap of whole rows whose file ends before its last row (Qt shows the
-// missing rows black without a word).
-bool IsShortBitmap(const PictureBytes& bytes) {
+// The bitmap's header, read once for the checks below; false where it
+// cannot be parsed.
+bool ReadBitmapInfo(const PictureBytes& bytes, BitmapHeaderInfo* info) {
     uint8_t head[64] = {};
     const int64_t got = bytes.ReadAt(0, head, sizeof head);
-    BitmapHeaderInfo info;
-    if (got <= 0 || !ParseBitmapHeader(head, size_t(got), &info)) return false;
+    return got > 0 && ParseBitmapHeader(head, size_t(got), info);
+}
+
+// A bitmap of whole rows whose file ends before its last row (Qt shows the
+// missing rows black without a word).
+bool IsShortBitmap(const PictureBytes& bytes, const BitmapHeaderInfo& info) {
     if (!RowsStoredWhole(info.compression) || info.width <= 0 || info.height <= 0 || info.bitCount <= 0) return false;
     // Larger ones are refused by their size before this matters (and would overflow the sums below).
     if (info.width > kMaxSide || info.height > kMaxSide || info.bitCount > 64) return false;
@@ -161,23 +165,21 @@ bool IsShortBitmap(const PictureBytes& bytes) {
 
 // A bitmap header whose width or height is no size at all (Qt says only
 // that it cannot read the pixels).
-bool HasImpossibleSize(const PictureBytes& bytes) {
-    uint8_t head[64] = {};
-    const int64_t got = bytes.ReadAt(0, head, sizeof head);
-    BitmapHeaderInfo info;
-    return got > 0 && ParseBitmapHeader(head, size_t(got), &info) && (info.width <= 0 || info.height <= 0);
-}
+bool HasImpossibleSize(const BitmapHeaderInfo& info) { return info.width <= 0 || info.height <= 0; }
 
 bool ReadHeader(const PictureBytes& bytes, PictureHeader* header, DecodeFailure* failure) {
-    if (header->format == "bmp" && HasImpossibleSize(bytes)) {
-        failure->problem = Problem::Broken;
-        SetCause(failure, Cause::HeaderUnreadable);
-        return false;
-    }
-    if (header->format == "bmp" && IsShortBitmap(bytes)) {
-        failure->problem = Problem::Broken;
-        SetCause(failure, Cause::EndsInsidePixels);
-        return false;
+    BitmapHeaderInfo bitmap;
+    if (header->format == "bmp" && ReadBitmapInfo(bytes, &bitmap)) {
+        if (HasImpossibleSize(bitmap)) {
+            failure->problem = Problem::Broken;
+            SetCause(failure, Cause::HeaderUnreadable);
+            return false;
+        }
+        if (IsShortBitmap(bytes, bitmap)) {
+            failure->problem = Problem::Broken;
+            SetCause(failure, Cause::EndsInsidePixels);
+            return false;
+        }
     }
     WarningCatcher warnings;
     PictureDevice device(bytes);

@@ -381,12 +381,9 @@ TEST_F(PictureImportTest, FindsFitsAndRefuses) {
 
 // A file that is gone by the time it is read is refused by name.
 TEST_F(PictureImportTest, VanishedFileIsNamed) {
-    std::vector<uint8_t> face;
-    bool fitted = false;
-    std::string reason;
-    EXPECT_FALSE(ReadFacePicture(m_in.Folder() / "007S.png", FaceSize::Small, DitherMode::Diffuse, &face, &fitted,
-                                 &reason));
-    EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
+    const FacePictureRead read = ReadFacePictureFile(m_in.Folder() / "007S.png", FaceSize::Small, DitherMode::Diffuse);
+    EXPECT_FALSE(read.Ok());
+    EXPECT_NE(read.reason.find("cannot be read"), std::string::npos) << read.reason;
 }
 
 // Stopping between faces keeps what was done and changes nothing else.
