@@ -53,6 +53,11 @@ QString FileLines(const std::vector<std::string>& names) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The files of a backup that were there but not copied, and where to.
+QString NotBackedUpText(const CopyReport& report) {
+    return Texts::tr("下列文件未能备份到 %1：\n%2").arg(FolderQString(report.folder), FileLines(report.failed));
+}
+
 // The folder that receives the backup a restore makes first: the user's
 // data folder (the restore chooser lists its backups), or where other
 // backups go when it cannot be made.
@@ -84,8 +89,7 @@ bool BackUpBeforeRestore(EditorContext& c, std::filesystem::path& backupFolder) 
     }
     const QString problem = report.folderFailed
                                 ? Texts::tr("无法创建备份目录：%1").arg(FolderQString(report.folder))
-                                : Texts::tr("下列文件未能备份到 %1：\n%2")
-                                      .arg(FolderQString(report.folder), FileLines(report.failed));
+                                : NotBackedUpText(report);
     if (c.Ask(Texts::tr("还原前的自动备份失败！\n%1\n\n不备份就还原，游戏目录中现在的文件将无法找回。要不备份就还原吗？")
                   .arg(problem),
               tk::MessageIcon::Warning, tk::MessageButtons::YesNo) != tk::MessageResult::Yes)
@@ -196,8 +200,7 @@ void BackupFiles(EditorContext& c) {
                    tk::MessageIcon::Warning);
     }
     if (!report.folderFailed && !report.failed.empty())
-        c.Tell(Texts::tr("下列文件未能备份到 %1：\n%2").arg(FolderQString(report.folder), FileLines(report.failed)),
-               tk::MessageIcon::Error);
+        c.Tell(NotBackedUpText(report), tk::MessageIcon::Error);
 }
 
 void RestoreFiles(EditorContext& c) {

@@ -28,7 +28,6 @@
 namespace morvex::app {
 
 namespace {
-constexpr std::string_view kBackupPrefix = "BACKUP-";
 // The time stamp a backup folder's name carries after its prefix.
 constexpr int kStampLength = 19;  // 2006-02-15-21.05.03
 const char* const kStampFormat = "yyyy-MM-dd-HH.mm.ss";

@@ -441,7 +441,7 @@ void FaceDocument::EndPointDrag() {
     m_drag.reset();
     const FacePoint after = *m_store.FacePointOf(drag.slot);
     const FaceParts flagsAfter = m_store.DirtyFlags(drag.slot);
-    if (after.x == drag.before.x && after.y == drag.before.y && flagsAfter == drag.flagsBefore) return;
+    if (after == drag.before && flagsAfter == drag.flagsBefore) return;
     Push(new MoveFacePointCommand(*this, drag.slot, QString::fromUtf8(kMovePointName), drag.before, drag.flagsBefore,
                                   after, flagsAfter));
 }

@@ -17,6 +17,8 @@ public:
     OutsideEditCommand(FaceDocument& document, int slot, FaceSize size, const QString& name,
                        std::vector<uint8_t> image);
     size_t Bytes() const override;
+    // It names no face (Slot() is -1) but changes one.
+    bool Touches(int slot) const override { return slot == m_face; }
 
 protected:
     void Apply() override;

@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBackupPrefix = "BACKUP-";
 constexpr const char* kBackupTimeFormat = "%Y-%m-%d-%H.%M.%S";
 // A restored file is copied under this suffix first and renamed into place,
 // so the game's file is either the old one or the whole new one.
@@ -52,7 +51,7 @@ bool CanCreateFileIn(const fs::path& folder) {
 }
 
 std::string BackupFolderName(std::time_t when) {
-    std::string name = kBackupPrefix;
+    std::string name(kBackupPrefix);
     const std::tm* local = std::localtime(&when);
     char text[128];
     if (local != nullptr && std::strftime(text, sizeof text, kBackupTimeFormat, local) > 0) name += text;

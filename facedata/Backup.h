@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvex {
@@ -16,7 +17,9 @@ std::filesystem::path ProgramFolderOf(const std::filesystem::path& executablePat
 // True when a new file can be created in folder (empty: the working directory).
 bool CanCreateFileIn(const std::filesystem::path& folder);
 
-// "BACKUP-2006-02-15-21.05.03" for that local time (no separator).
+// A backup folder's name: this prefix, then the local time it was made
+// ("BACKUP-2006-02-15-21.05.03", no separator), then perhaps an ending.
+inline constexpr std::string_view kBackupPrefix = "BACKUP-";
 std::string BackupFolderName(std::time_t when);
 // The ending of the name of a backup made by itself before a restore
 // ("BACKUP-2006-02-15-21.05.03-before-restore"), and whether a backup

@@ -104,6 +104,7 @@ inline constexpr FaceFileId PointFile(FaceSet set) {
 struct FacePoint {
     uint8_t x;
     uint8_t y;
+    bool operator==(const FacePoint&) const = default;
 };
 inline constexpr int kFacePointBytes = 2;
 inline constexpr int64_t FacePointOffset(int entry) { return int64_t(entry) * kFacePointBytes; }

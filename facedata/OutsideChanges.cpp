@@ -14,8 +14,6 @@ namespace morvex {
 
 namespace {
 
-bool SamePoint(const FacePoint& a, const FacePoint& b) { return a.x == b.x && a.y == b.y; }
-
 // Where a slot's face lives in files of those counts; nothing when they do not hold it.
 std::optional<FaceAddress> AddressWith(int slot, int baseCount, int expansionCount) {
     if (slot < 0) return std::nullopt;
@@ -202,9 +200,9 @@ std::vector<OutsideChange> FaceStore::CompareWithKnown(bool everyKnownPart, int 
         }
         const size_t entry = size_t(AddressOf(slot).pointEntry);
         if (dirty & kPointBit) pendingEntry[entry] = true;
-        if ((compared & kPointBit) && !SamePoint(fresh[entry], block.filePoints[entry])) {
+        if ((compared & kPointBit) && fresh[entry] != block.filePoints[entry]) {
             change.parts |= kPointBit;
-            if ((dirty & kPointBit) && !SamePoint(block.points[entry], fresh[entry]))
+            if ((dirty & kPointBit) && block.points[entry] != fresh[entry])
                 change.conflicts |= kPointBit;
             else
                 block.filePoints[entry] = fresh[entry];

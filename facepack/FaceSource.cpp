@@ -1,7 +1,5 @@
 #include "facepack/FaceSource.h"
 
-#include <cstring>
-
 #include "facedata/FaceStore.h"
 
 namespace morvex::facepack {
@@ -23,11 +21,7 @@ int StoreFaces::ExpansionCount() const { return m_store.ExpansionCount(); }
 std::string StoreFaces::Label(int slot) const { return m_store.Label(slot); }
 
 bool StoreFaces::ReadImage(int slot, FaceSize size, uint8_t* target) const {
-    if (const uint8_t* cached = m_store.CachedImage(slot, size)) {
-        std::memcpy(target, cached, size_t(FacePixelBytes(size)));
-        return true;
-    }
-    return m_store.ReadImage(target, slot, size);
+    return m_store.ReadHeldImage(slot, size, target);
 }
 
 bool StoreFaces::ReadImages(int first, int count, FaceSize size, uint8_t* target, size_t stride) const {

@@ -11,12 +11,10 @@
 namespace morvex::facepack {
 namespace {
 
-bool Same(FacePoint a, FacePoint b) { return a.x == b.x && a.y == b.y; }
-
 PartState PointState(const PackPoint& point, const std::optional<FacePoint>& target) {
     if (!target) return PartState::Unreadable;
-    if (Same(*target, point.own)) return PartState::AlreadyThere;
-    return Same(*target, point.base) ? PartState::New : PartState::Conflict;
+    if (*target == point.own) return PartState::AlreadyThere;
+    return *target == point.base ? PartState::New : PartState::Conflict;
 }
 
 }  // namespace

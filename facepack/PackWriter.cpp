@@ -19,10 +19,6 @@
 namespace morvex::facepack {
 namespace {
 
-bool SamePoint(const std::optional<FacePoint>& a, const std::optional<FacePoint>& b) {
-    return a && b && a->x == b->x && a->y == b->y;
-}
-
 // The preview: every face of the pack in the preview size, as the source shows it.
 std::vector<uint8_t> DrawPreview(const FaceSource& source, const std::vector<PackFace>& faces) {
     std::vector<std::vector<uint8_t>> images(faces.size());
@@ -68,7 +64,7 @@ std::vector<PackChoice> WholeFaces(const std::vector<int>& faces, const FaceSour
         const std::optional<FacePoint> own = source.Point(slot);
         const std::optional<FacePoint> was =
             inBase != baseSlots.end() ? base.Point(inBase->second) : std::optional<FacePoint>();
-        choice.point = own && was && !SamePoint(own, was);
+        choice.point = own && was && *own != *was;
         choices.push_back(choice);
     }
     return choices;

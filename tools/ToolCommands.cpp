@@ -252,15 +252,22 @@ bool RequireFaceNumbersFit(const FaceStore& store, const Range& range, std::ostr
     return false;
 }
 
+namespace {
+// The end of the line of a save whose journal could not be written: where
+// it was to go, and that nothing was written.
+std::string JournalNotWritten(const SaveResult& saved) {
+    return (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
+                                      : " to " + ShownPath(saved.journalPath)) +
+           ", so nothing was written into the game files\n";
+}
+}  // namespace
+
 void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const std::filesystem::path& inDir,
                    const std::string& detail, const SaveResult& saved, std::ostream& out) {
     const std::string faces = SizeName(size) + std::string(" face");
     if (saved.journalFailed) {
         out << "Not saved: " << Count(int(importedSlots.size()), faces) << " read from " << ShownFolder(inDir)
-            << ", but the save journal could not be written"
-            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
-                                          : " to " + ShownPath(saved.journalPath))
-            << ", so nothing was written into the game files\n";
+            << ", but the save journal could not be written" << JournalNotWritten(saved);
         return;
     }
     int stored = 0;
@@ -275,10 +282,7 @@ void PrintImported(const std::vector<int>& importedSlots, FaceSize size, const s
 
 void PrintSaveFailures(const SaveResult& saved, std::ostream& out) {
     if (saved.journalFailed) {
-        out << "Not saved: the save journal could not be written"
-            << (saved.journalPath.empty() ? std::string(" (the system names no user data folder)")
-                                          : " to " + ShownPath(saved.journalPath))
-            << ", so nothing was written into the game files\n";
+        out << "Not saved: the save journal could not be written" << JournalNotWritten(saved);
         return;
     }
     // Runs of faces in one line: a folder that cannot be written fails them all.

@@ -72,6 +72,7 @@ private slots:
     void aNewFileIsReadWithTheCurrentFaceKept();
 #ifndef _WIN32  // Windows refuses these while the files are held (tests/gui, test_game_watch)
     void nothingPendingReadsAgainKeepingFaceAndHistory();
+    void anImageEditorsStepOnAFaceChangedThereIsForgotten();
     void aPendingChangeGoesIntoTheFileNowThere();
     void facesChangedOnBothSidesAreAsked_data();
     void facesChangedOnBothSidesAreAsked();
@@ -134,6 +135,21 @@ void OutsideChangesTest::nothingPendingReadsAgainKeepingFaceAndHistory() {
     QVERIFY(!doc.CanUndo());
     QCOMPARE(doc.HistoryCount(), 4);  // each face opened and replaced
     QVERIFY(!doc.IsModified());
+}
+
+// An image editor's saved image taken in for a face that is not the
+// current one; the game's file then brings another image for that face.
+void OutsideChangesTest::anImageEditorsStepOnAFaceChangedThereIsForgotten() {
+    FaceDocument& doc = *m_doc;
+    doc.ShowFace(2);
+    QVERIFY(doc.SetOutsideImage(4, FaceSize::Small, Filled(FaceSize::Small, 40).data(), QStringLiteral("外部编辑")));
+    QVERIFY(doc.Save().Ok());
+    QVERIFY(!test::ReplaceByRename(File(FaceFileId::BaseSmall), SmallWith(4, 41)));
+
+    QVERIFY(doc.ReadChangedFiles().Reopened());
+    QCOMPARE(doc.StoredImage(4, FaceSize::Small), Filled(FaceSize::Small, 41));
+    // Undone, the step would put back over face 4 what it replaced.
+    QVERIFY(!doc.CanUndo());
 }
 
 void OutsideChangesTest::aPendingChangeGoesIntoTheFileNowThere() {
